@@ -8,7 +8,7 @@ set(VELMORA_UNITY_ALONE
   game/bullets/GVBulletFactory.cpp
   game/modifiers/GVModifierFactory.cpp
   game/objects/GVCommonObjectFactory.cpp
-  game/skills/GVSkillFactory.cpp
+  game/skillcore/GVSkillFactory.cpp
   game/towers/GVTowerFactory.cpp
   game/units/GVUnitFactory.cpp
 )

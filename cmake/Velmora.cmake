@@ -83,7 +83,7 @@ set(VELMORA_PCH_GAME ${VELMORA_PCH_ENGINE} game/uikit/GVUtils.h
   game/uikit/focus/GVFocusController.h)
 # The stage simulation and its tests.
 set(VELMORA_PCH_STAGE ${VELMORA_PCH_GAME} game/gameplay/GVGameplayScene.h
-  game/gameplay/core/GVGameObject.h game/level/GVLayerEntities.h game/skills/GVSkill.h
+  game/core/GVGameObject.h game/level/GVLayerEntities.h game/skillcore/GVSkill.h
   game/units/GVUnit.h)
 
 # Unity builds (VELMORA_UNITY): the sanitized test build compiles each

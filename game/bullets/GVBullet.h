@@ -6,8 +6,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVWeak.h"
 
 namespace engine {
 class Action;

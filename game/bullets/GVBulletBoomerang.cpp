@@ -12,7 +12,7 @@
 #include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

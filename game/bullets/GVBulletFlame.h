@@ -4,7 +4,7 @@
 
 #include "engine/base/Vec2.h"
 #include "game/bullets/GVBullet.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 
 // A stream of fire: the bullet sends out "flames" sprites one after the
 // other, all travelling in a straight line to the aim point fixed at launch;

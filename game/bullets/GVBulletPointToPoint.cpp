@@ -13,7 +13,7 @@
 #include "game/bullets/GVBulletFactory.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"

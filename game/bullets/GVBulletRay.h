@@ -5,7 +5,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/bullets/GVBullet.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 
 // A beam: a sprite anchored at the shooter and stretched to its target,
 // which stays for a duration, follows the target, and deals its damage in

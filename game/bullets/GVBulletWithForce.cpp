@@ -8,7 +8,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "game/bullets/GVBulletRecord.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 
 // An invisible stage object that drives the dialogue system's timers from the
 // stage's late update, once per stage step, while it is in a stage.

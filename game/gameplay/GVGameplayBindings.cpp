@@ -14,7 +14,7 @@
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/GVNotificationTooltipBase.h"

@@ -10,8 +10,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
-#include "game/gameplay/core/GVStage.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVStage.h"
+#include "game/core/GVWeak.h"
 #include "game/screens/GVScene.h"
 #include "game/uikit/focus/GVFocusController.h"
 

@@ -5,7 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"

@@ -1,7 +1,7 @@
 // The stage as the tutorial's controller prompts see it: the focus
 // controller, the cursor, the camera and the prompt objects.
 #include "engine/2d/ActionInterval.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/powers/GVPowerCard.h"

@@ -6,7 +6,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Director.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGameHud.h"

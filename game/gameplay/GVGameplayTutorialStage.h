@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/meta/TowerSkillStage.h"
 #include "game/meta/TutorialStage.h"
 

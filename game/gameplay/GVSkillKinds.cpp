@@ -2,13 +2,13 @@
 // folder of skills, so the factory below them names no skill class.
 #include <vector>
 
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillClusterStrikeSpread.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillFactory.h"
-#include "game/skills/GVSkillShield.h"
-#include "game/skills/GVSkillUnitAnimation.h"
-#include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillClusterStrikeSpread.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillFactory.h"
+#include "game/skillcore/GVSkillShield.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/movement/GVAttackVariants.h"
 #include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
 #include "game/skills/movement/GVSkillUnitAnimationSpawnObjectOnTarget.h"

@@ -13,7 +13,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"

@@ -8,7 +8,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSkeletonFiles.h"
 

@@ -10,7 +10,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/meta/CardManager.h"
 #include "game/uikit/GVUtils.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 
 namespace engine {
 class EventListenerCustom;

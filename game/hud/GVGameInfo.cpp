@@ -21,7 +21,7 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/NotificationArt.h"
 #include "game/hud/NotificationTooltipEnemies.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVWeak.h"
 
 class GVButton;
 

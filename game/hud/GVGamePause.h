@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/uikit/focus/GVFocusGO.h"
 
 namespace engine {

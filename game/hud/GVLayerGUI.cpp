@@ -9,7 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGameInfo.h"

@@ -7,7 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVWaveFlag.h"

@@ -12,7 +12,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
 #include "game/hud/NotificationTooltipEnemies.h"
 #include "game/hud/NotificationTooltipTips.h"

@@ -6,7 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/GVNotificationButton.h"
 #include "game/hud/NotificationArt.h"
 #include "game/meta/NotificationRecord.h"

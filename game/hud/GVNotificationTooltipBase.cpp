@@ -6,7 +6,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/sound/GVGameSoundEngine.h"

@@ -10,7 +10,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/GVQuickMenuItem.h"
 #include "game/hud/GVToolTipQuickMenu.h"
 #include "game/hud/GVLayerIngameGUI.h"

@@ -11,11 +11,11 @@
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/ui/WidgetShading.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/GVQuickMenuItemPriceBox.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

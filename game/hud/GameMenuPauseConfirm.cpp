@@ -10,7 +10,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"

@@ -12,7 +12,7 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/meta/Bridges.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/2d/Sprite.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/hud/TowerButtonTouch.h"
 #include "game/uikit/GVSoundHooks.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 
 namespace engine {
 class Action;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVWeak.h"
 
 namespace engine {
 class Sprite;

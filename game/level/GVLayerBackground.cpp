@@ -2,8 +2,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/Touch.h"
-#include "game/gameplay/core/GVGameplayActions.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVGameplayActions.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVStageLayers.h"
 #include "game/uikit/GVUtils.h"
 

@@ -6,7 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"

@@ -12,7 +12,7 @@
 #include "engine/base/Vector.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 
 namespace engine {
 class Size;

@@ -3,8 +3,8 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVModifierCalls.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVModifierCalls.h"
 #include "game/level/GVPathSegmentDecoration.h"
 
 namespace {

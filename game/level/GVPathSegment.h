@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 
 namespace engine {
 class Node;

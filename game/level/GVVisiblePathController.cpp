@@ -1,9 +1,9 @@
 #include "game/level/GVVisiblePathController.h"
 
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVCommonObjectMaker.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVCommonObjectMaker.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathArrow.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 
 class GVGameObject;
 class GVLayerEntities;

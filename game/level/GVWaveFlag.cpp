@@ -17,7 +17,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"

@@ -12,7 +12,7 @@
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVStageLayers.h"
 
 namespace {

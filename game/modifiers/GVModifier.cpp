@@ -1,7 +1,7 @@
 #include "game/modifiers/GVModifier.h"
 
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"

@@ -5,8 +5,8 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVModifierBase.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVModifierBase.h"
+#include "game/core/GVWeak.h"
 
 class GVGameObject;
 class GVModifiedTower;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/gameplay/core/GVModifierBase.h"
+#include "game/core/GVModifierBase.h"
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierShield.h"
 #include "game/units/GVUnit.h"

@@ -6,8 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVSkillBase.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVSkillBase.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"

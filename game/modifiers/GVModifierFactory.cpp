@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierDataChange.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVModifierCalls.h"
+#include "game/core/GVModifierCalls.h"
 
 class GVGameObject;
 class GVModifier;

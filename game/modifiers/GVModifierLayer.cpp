@@ -1,8 +1,8 @@
 #include "game/modifiers/GVModifierLayer.h"
 
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
 

@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierSilence.h"
 #include "game/modifiers/GVModifierValues.h"

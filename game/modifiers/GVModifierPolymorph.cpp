@@ -5,9 +5,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/2d/Node.h"
-#include "game/gameplay/core/GVCommonObjectMaker.h"
+#include "game/core/GVCommonObjectMaker.h"
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"

@@ -1,6 +1,6 @@
 #include "game/modifiers/GVModifierShowAffected.h"
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 bool GVModifierShowAffected::init(GVGameObject* targetObject, engine::ValueMap data,

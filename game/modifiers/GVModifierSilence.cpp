@@ -1,7 +1,7 @@
 #include "game/modifiers/GVModifierSilence.h"
 
 #include "engine/2d/ActionInterval.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
 

@@ -7,7 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/gameplay/core/ShaderController.h"
+#include "game/core/ShaderController.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;

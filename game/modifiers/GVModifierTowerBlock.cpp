@@ -9,10 +9,10 @@
 #include "engine/base/Vec3.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/gameplay/core/GVCommonObjectMaker.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVCommonObjectMaker.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/gameplay/core/ShaderController.h"
+#include "game/core/ShaderController.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/GVUtils.h"
 

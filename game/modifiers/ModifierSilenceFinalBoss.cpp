@@ -1,7 +1,7 @@
 #include "game/modifiers/ModifierSilenceFinalBoss.h"
 
 #include "engine/2d/Action.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/modifiers/GVModifierValues.h"
 

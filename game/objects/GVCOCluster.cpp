@@ -10,7 +10,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/objects/GVCommonObject.h"
 
 namespace engine {

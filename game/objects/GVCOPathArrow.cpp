@@ -5,7 +5,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/core/GVMovement.h"
+#include "game/core/GVMovement.h"
 
 namespace {
 

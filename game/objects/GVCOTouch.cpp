@@ -8,7 +8,7 @@
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVPath.h"
 #include "game/uikit/GVUtils.h"
 

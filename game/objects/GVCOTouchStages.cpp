@@ -9,7 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/meta/CardManager.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/settings/GameSettings.h"

@@ -14,7 +14,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/level/PathAndLane.h"

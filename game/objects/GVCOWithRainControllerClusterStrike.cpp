@@ -6,8 +6,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkillClusterStrikeSpread.h"
+#include "game/core/GVStage.h"
+#include "game/skillcore/GVSkillClusterStrikeSpread.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVWeak.h"
 #include "game/level/GVSpawnerOwner.h"
 
 class GVTarget;

@@ -2,8 +2,8 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVCommonObjectMaker.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVCommonObjectMaker.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/uikit/GVUtils.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/gameplay/core/GVCommonObjectMaker.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVCommonObjectMaker.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"

@@ -9,7 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"

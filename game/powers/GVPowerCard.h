@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/powers/GVPower.h"
 #include "game/uikit/focus/GVFocusGO.h"
 

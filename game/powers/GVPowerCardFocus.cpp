@@ -1,7 +1,7 @@
 // The card under keyboard and game-controller focus: when a click may act,
 // what it does, and the highlight that follows the focus.
-#include "game/gameplay/core/GVGameplayActions.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVGameplayActions.h"
+#include "game/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"

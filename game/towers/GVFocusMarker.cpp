@@ -8,7 +8,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

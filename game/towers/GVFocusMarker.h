@@ -4,8 +4,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVWeak.h"
 
 // The highlight under the object that has the keyboard or controller focus:
 // up to two plain sprites, one in the decals layer (under everything on the

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVModifierCalls.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillShield.h"
+#include "game/core/GVModifierCalls.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillShield.h"
 #include "game/towers/GVLayerArmies.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"

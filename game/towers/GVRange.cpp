@@ -5,7 +5,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {

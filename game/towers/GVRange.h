@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 
 // A range drawn flat on the ground: an ellipse made of one quarter picture
 // mirrored into the other three. Its kind ("range", "range_min", "rally",

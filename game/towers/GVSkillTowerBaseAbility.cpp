@@ -6,9 +6,9 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/GVSkillServices.h"
+#include "game/core/GVStage.h"
+#include "game/skillcore/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillServices.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 namespace engine {
 class Label;

@@ -7,7 +7,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/focus/GVFocusGO.h"
 #include "game/units/GVOwnerTower.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerDoor.h"
 #include "game/towers/GVTowerRecord.h"

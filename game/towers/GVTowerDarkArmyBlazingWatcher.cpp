@@ -1,7 +1,7 @@
 #include "game/towers/GVTowerDarkArmyBlazingWatcher.h"
 
 #include "engine/2d/ActionComposite.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/uikit/GVUtils.h"
 

@@ -4,9 +4,9 @@
 // record of the info panel.
 
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/uikit/GVUtils.h"

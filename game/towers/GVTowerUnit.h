@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 
 // A shooter figure standing on a tower. The tower's shooting skills turn it
 // up or down toward its target, play its shot animations, mirror it and ask

@@ -4,10 +4,10 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerRecord.h"

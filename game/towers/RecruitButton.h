@@ -6,7 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/Button.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 
 namespace engine {
 class Label;

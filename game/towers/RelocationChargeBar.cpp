@@ -7,7 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"

@@ -11,7 +11,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 
 class GVUnit;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/level/GVPath.h"
 #include "game/units/GVUnitShield.h"
 

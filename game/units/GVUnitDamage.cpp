@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"

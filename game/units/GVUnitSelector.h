@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVWeak.h"
 
 class GVUnit;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVWeak.h"
 #include "game/units/GVUnit.h"
 
 // A short-lived, invisible object that carries one unit to another place

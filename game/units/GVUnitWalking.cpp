@@ -7,7 +7,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/uikit/GVUtils.h"

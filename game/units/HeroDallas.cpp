@@ -1,6 +1,6 @@
 #include "game/units/HeroDallas.h"
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnitSelector.h"

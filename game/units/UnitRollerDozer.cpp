@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"

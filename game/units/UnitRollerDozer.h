@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/units/GVUnit.h"
 
 class GVHealthBar;

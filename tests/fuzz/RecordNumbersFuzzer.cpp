@@ -25,8 +25,8 @@
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/fuzz/FuzzStage.h"
-#include "tests/game/skills/RecordNumbers.h"
-#include "tests/game/skills/SampleStageSupport.h"
+#include "tests/game/skillcore/RecordNumbers.h"
+#include "tests/game/skillcore/SampleStageSupport.h"
 
 namespace {
 

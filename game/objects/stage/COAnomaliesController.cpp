@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/objects/CommonObjectSupport.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/objects/GVCOTouch.h"
 
 // A factory line that announces a spawn of enemies: the level's wave-tied

@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVStage.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"

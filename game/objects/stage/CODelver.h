@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/objects/GVCOTouch.h"
 
 class GVUnit;

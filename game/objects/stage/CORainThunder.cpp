@@ -9,7 +9,7 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/base/Director.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::isPresent;

@@ -7,7 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/objects/stage/COSandstormCloud.h"
 #include "game/objects/stage/WeatherSupport.h"
 #include "game/uikit/GVFadeActions.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/objects/stage/COSandStormController.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"

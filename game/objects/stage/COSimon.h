@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/objects/GVCOTouch.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/objects/stage/COStormController.h"
 
 // The toxic rain: each storm brings a rain-thunder object (lightning and a

@@ -7,7 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/objects/GVCommonObject.h"
 
 // Puts one unit ("unit") at its position in a stage layer ("layer", the

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/skills/unit/GVMovementSteps.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

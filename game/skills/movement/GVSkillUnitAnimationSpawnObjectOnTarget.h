@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 class GVGameObject;
 class GVTarget;

@@ -4,8 +4,8 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/unit/GVMovementSteps.h"
 #include "game/units/GVUnit.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Sends an enemy underground: it digs in ("buriedIn"), walks on out of play
 // with its health bar hidden and its status effects gone for "duration"

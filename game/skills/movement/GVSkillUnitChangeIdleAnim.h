@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // When it starts, the unit's idle animation becomes the record's
 // "animation"; the skill ends at once.

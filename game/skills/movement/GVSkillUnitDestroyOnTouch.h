@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // The unit dies after the player has touched it a number of times drawn
 // once, at creation, between "touches_min" and "touches_max"; with

@@ -9,8 +9,8 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/unit/GVMovementSteps.h"
 #include "game/uikit/GVUtils.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/2d/ActionInterval.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Lets a unit start extra spawns of the stage while it lives: named events
 // of the stage's custom spawners. "spawns" as a map fires an event when the

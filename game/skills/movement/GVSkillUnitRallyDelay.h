@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // When it starts, the unit stands idle for a random time up to "delay_max"
 // (0.25 s when absent), then the skill ends.

@@ -6,7 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 namespace engine {
 class EventCustom;

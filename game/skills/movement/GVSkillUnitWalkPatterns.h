@@ -3,7 +3,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Makes a freely walking unit follow the nearest path node by node,
 // forwards or ("backwards") towards its start, and takes it off the stage

@@ -4,7 +4,7 @@
 
 #include "engine/2d/ActionInterval.h"
 #include "engine/base/Value.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 
 // Small reads and steps the boss skills share.
 namespace boss_skill {

@@ -3,7 +3,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 #include "game/skills/movement/spawning/GVSkillUnitObjectsSpawner.h"
 #include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 
 class GVUnit;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // Chainer's grab ("chainer_grab"): the hero throws its chain at an enemy
 // between 180 points and "range" away, hurts it, pulls it beside itself and

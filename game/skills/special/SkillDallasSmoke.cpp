@@ -1,10 +1,10 @@
 #include "game/skills/special/SkillDallasSmoke.h"
 
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"

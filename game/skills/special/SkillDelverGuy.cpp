@@ -1,8 +1,8 @@
 #include "game/skills/special/SkillDelverGuy.h"
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkillCreation.h"
+#include "game/skillcore/GVSkillCreation.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // The guest character's walk ("skill_delver_guy"): puts its unit on the lane
 // of the path node nearest to it and sets it walking, then finishes.

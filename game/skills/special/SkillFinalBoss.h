@@ -2,9 +2,9 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 #include "game/skills/movement/passive/GVTowerTargetingSkills.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/core/GVStage.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

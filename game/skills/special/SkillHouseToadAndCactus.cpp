@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 
 // The house toad's eat ("house_toad_eat"): swallows up to "max_units"

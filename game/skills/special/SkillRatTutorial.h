@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // The tutorial rat ("rat_tutorial"): while the first-level tutorial runs,
 // the rat walks to node "road_node" of its path, where its health becomes

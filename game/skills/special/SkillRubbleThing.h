@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 class GVBullet;
 class GVUnit;

@@ -1,9 +1,9 @@
 #include "game/skills/special/SkillSniperAssassinRange.h"
 
 #include "game/uikit/GVExoSkeletonNode.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/core/GVGameObject.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

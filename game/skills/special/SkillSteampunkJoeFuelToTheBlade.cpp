@@ -4,9 +4,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/core/GVGameObject.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
 #include "game/units/GVUnit.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/skills/SkillUnitOnReceiveDamage.h"
+#include "game/skillcore/SkillUnitOnReceiveDamage.h"
 
 class GVSkillUnitAnimationMultipleTargetOnArea;
 

@@ -1,7 +1,7 @@
 #include "game/skills/special/SkillTitanychtSpawner.h"
 
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/skills/GVSkillCreation.h"
+#include "game/core/GVGameObject.h"
+#include "game/skillcore/GVSkillCreation.h"
 #include "game/skills/movement/passive/GVHeroAndBossPassives.h"
 
 VELMORA_DEFINE_SKILL_CREATE(SkillTitanychtSpawner)

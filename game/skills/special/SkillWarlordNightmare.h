@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveSpawn.h"
 
 namespace engine {

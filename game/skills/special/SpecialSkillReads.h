@@ -6,7 +6,7 @@
 #include "engine/2d/Action.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
 // Small reads and steps the special skills share.

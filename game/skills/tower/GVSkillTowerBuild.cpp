@@ -3,9 +3,9 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
-#include "game/skills/GVSkillAnimationReads.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillAnimationReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 

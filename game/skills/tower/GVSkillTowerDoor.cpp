@@ -5,10 +5,10 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/skills/GVSkillAnimationReads.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/core/GVGameObject.h"
+#include "game/skillcore/GVSkillAnimationReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;

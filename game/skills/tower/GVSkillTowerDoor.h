@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTowerDoor.h"
 
 // "door": the tower's units leave it through a door. Soldiers coming back

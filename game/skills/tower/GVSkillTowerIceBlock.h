@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // The ice block's golem ("ice_block"): on start the block freezes under its
 // "modifier_ice_block" and plays its pre-spawn loop; after

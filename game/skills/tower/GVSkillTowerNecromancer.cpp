@@ -5,8 +5,8 @@
 
 #include "engine/base/EventCustom.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"

@@ -5,8 +5,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/skills/tower/TowerSkillTimer.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 namespace engine {
 class EventCustom;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 class GVTower;
 class GVTowerUnit;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkill.h"
 
 class GVBullet;
 class GVGameObject;

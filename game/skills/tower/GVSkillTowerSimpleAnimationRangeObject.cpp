@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/tower/GVTowerShotEffects.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"

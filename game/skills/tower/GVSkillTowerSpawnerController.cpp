@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillAnimationReads.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillAnimationReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/tower/TowerCrewSupport.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"

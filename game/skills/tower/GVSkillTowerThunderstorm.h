@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // A storm of lightning ("thunderstruck"): strike i falls on target i of the
 // search, the first at once and each next one after a random pause, up to

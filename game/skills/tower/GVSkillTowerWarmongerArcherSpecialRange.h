@@ -5,7 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 
 class GVUnit;

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

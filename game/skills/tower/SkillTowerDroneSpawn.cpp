@@ -2,10 +2,10 @@
 
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkill.h"
 
 namespace engine {
 class EventCustom;

@@ -5,9 +5,9 @@
 
 #include "engine/2d/Action.h"
 #include "game/modifiers/GVModifierFactory.h"
-#include "game/skills/GVSkillAnimationReads.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillAnimationReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/tower/TowerCrewSupport.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"

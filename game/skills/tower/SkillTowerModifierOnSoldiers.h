@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // "modifier_on_soldiers": whenever its cooldown runs out the tower puts
 // "modifier" on each of its own units that can take it, plays

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/core/GVGameObject.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVTarget.h"

@@ -5,10 +5,10 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/skills/tower/TowerSkillTimer.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/base/EventCustom.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
-#include "game/skills/GVSkillCreation.h"
+#include "game/skillcore/GVSkillCreation.h"
 #include "game/units/GVUnit.h"
 
 VELMORA_DEFINE_SKILL_CREATE(SkillUnitDoubleTrouble)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/towers/GVSkillTowerBaseAbility.h"
 
 class GVCommonObject;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 class GVTower;
 

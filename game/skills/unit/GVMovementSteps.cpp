@@ -1,10 +1,10 @@
 #include "game/skills/unit/GVMovementSteps.h"
 
 #include "engine/2d/ActionInterval.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

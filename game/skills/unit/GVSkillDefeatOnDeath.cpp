@@ -3,9 +3,9 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Node.h"
-#include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/core/GVStage.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
 GVSkillDefeatOnDeath* GVSkillDefeatOnDeath::create(GVGameObject* owner, engine::ValueMap record) {

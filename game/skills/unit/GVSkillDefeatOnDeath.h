@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // The stage is lost when the owner dies: "delay" seconds after the death
 // every life left goes. The delay runs on the scene, so the defeat comes

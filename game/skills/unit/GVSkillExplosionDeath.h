@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // A unit that blows up instead of dying: once its health falls below
 // "health_to_activate" it enters a timed death loop (with fresh health,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 
 // Reads of the ranged skills' records that tolerate a missing or mistyped
 // entry: the data are hand-written plists.

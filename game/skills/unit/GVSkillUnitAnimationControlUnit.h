@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // An animated cast that puts "modifier" on the valid target in range (and
 // outside "range_min") with the highest maximum health.

@@ -2,8 +2,8 @@
 
 #include "engine/2d/ActionInterval.h"
 #include "engine/base/SaturatingCast.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

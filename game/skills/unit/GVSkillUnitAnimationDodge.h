@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Lets a unit evade part of a melee hit. The skill registers itself on its
 // owner unit; a melee attack asks it at each single-target hit (`tryDodge`)

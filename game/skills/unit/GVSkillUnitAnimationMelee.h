@@ -2,7 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // The close-combat attack of soldiers, heroes and enemies. A hit strikes the
 // unit the owner fights in melee (for an owner of block type 3, the object

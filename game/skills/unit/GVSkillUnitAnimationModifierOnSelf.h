@@ -2,7 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // An animated cast that puts "modifier" on its own owner: optionally only
 // while the owner fights ("on_fighting", not against bosses with

@@ -6,7 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // The animated skill that, at its action point, acts on every valid unit of
 // an army around its owner or around a point offset from it: it applies

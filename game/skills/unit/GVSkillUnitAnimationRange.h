@@ -6,8 +6,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 class GVBullet;
 class GVGameObject;

@@ -1,10 +1,10 @@
 #include "game/skills/unit/GVSkillUnitAnimationRunSpawner.h"
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
 GVSkillUnitAnimationRunSpawner* GVSkillUnitAnimationRunSpawner::create(GVGameObject* owner,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // A passive cast slot that the stage's spawner controller knows: it never
 // starts by itself; when started from outside, its action hands the stored

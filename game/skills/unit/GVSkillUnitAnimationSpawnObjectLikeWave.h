@@ -5,7 +5,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // An animated cast whose action sends a wave of stage objects along the
 // owner's path: one object every "step_delay" seconds, "step_distance"

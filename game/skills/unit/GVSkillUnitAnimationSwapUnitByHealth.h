@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 // When the owner's health share drops to "life_limit", a cast (the owner
 // invulnerable, its health bar gone) after which a unit of type "unit"

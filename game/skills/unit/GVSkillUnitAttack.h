@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkill.h"
 
 // The attack of units that move by a movement of their own (pets that
 // follow a parent): the owner flies to the nearest valid target, strikes it

@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // The drone's own behaviour: dormant until its drones skill hands it a
 // target, then it flies to its station on an ellipse around the target,

@@ -6,12 +6,12 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Node.h"
 #include "engine/base/EventCustom.h"
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
 using skill_record::get;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/skills/unit/GVSkillOwnedListener.h"
 
 // A boss whose death ends the stage. From its creation the stage cannot be

@@ -1,8 +1,8 @@
 #include "game/skills/unit/GVSkillUnitExplodeOnBlock.h"
 
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitBlast.h"
 #include "game/units/GVUnit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // A bomb that goes off once a soldier has held it in melee, without a
 // break, for longer than a fixed time ("fixed_time_min" to "fixed_time_max"),

@@ -1,9 +1,9 @@
 #include "game/skills/unit/GVSkillUnitExplodeOnProximity.h"
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitBlast.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

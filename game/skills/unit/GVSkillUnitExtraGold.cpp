@@ -1,9 +1,9 @@
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 
-#include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/core/GVGameObject.h"
+#include "game/core/GVStage.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
 GVSkillUnitExtraGold* GVSkillUnitExtraGold::create(GVGameObject* owner, engine::ValueMap record) {

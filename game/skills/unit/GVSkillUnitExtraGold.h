@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Passive: every unit that a bullet of the owner kills pays "gold_reward"
 // extra gold, not scaled by the stage's gold multiplier.

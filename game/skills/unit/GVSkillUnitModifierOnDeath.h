@@ -2,7 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Leaves an effect behind when the owner unit dies: "action_time" after the
 // death it applies its modifiers to the valid units of an army around the

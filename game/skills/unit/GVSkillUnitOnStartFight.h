@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/skills/unit/GVSkillOwnedListener.h"
 
 class GVUnit;

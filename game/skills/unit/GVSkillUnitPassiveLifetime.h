@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // A limited life: it ends when the cooldown first runs out, after
 // "shoots_limit" shots or once "max_healing" has been healed. The end takes

@@ -5,9 +5,9 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVParentFollower.h"
+#include "game/core/GVParentFollower.h"
 #include "game/objects/GVPetAdopter.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/units/GVPetKeeper.h"
 
 class GVUnit;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 
 class GVSkillUnitAttackFollowing;

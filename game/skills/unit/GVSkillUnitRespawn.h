@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkill.h"
 
 // Keeps a dead hero or soldier in the stage, waits its respawn time and
 // brings it back where it fell, through its tower's door, or not at all when

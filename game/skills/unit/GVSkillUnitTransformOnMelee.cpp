@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/units/GVUnit.h"
 
 GVSkillUnitTransformOnMelee* GVSkillUnitTransformOnMelee::create(GVGameObject* owner,

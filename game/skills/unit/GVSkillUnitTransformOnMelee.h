@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // While its owner fights in melee it is transformed: "transform_in" plays,
 // health and maximum health are multiplied by "life_factor", it gains

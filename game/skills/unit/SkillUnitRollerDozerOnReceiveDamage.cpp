@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "game/skills/GVSkillCreation.h"
+#include "game/skillcore/GVSkillCreation.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

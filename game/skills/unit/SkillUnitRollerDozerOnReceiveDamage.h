@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/SkillUnitOnReceiveDamage.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/SkillUnitOnReceiveDamage.h"
 #include "game/units/UnitRollerDozer.h"
 
 // Counts the damage the roller dozer takes in its current level and drops it

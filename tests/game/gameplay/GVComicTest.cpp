@@ -9,7 +9,7 @@
 #include "engine/text/Label.h"
 #include "game/gameplay/GVComicIntro.h"
 #include "game/gameplay/GVComicOutro.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVExoSkeletonData.h"

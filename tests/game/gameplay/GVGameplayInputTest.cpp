@@ -8,7 +8,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/towers/GVLayerArmies.h"
 #include "game/level/PanZoomLayer.h"

@@ -11,8 +11,8 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
-#include "game/skills/GVSkillServices.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/skillcore/GVSkillServices.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 

@@ -6,7 +6,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/towers/RecruitButton.h"

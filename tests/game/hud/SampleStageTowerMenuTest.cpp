@@ -11,7 +11,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVRange.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"

@@ -6,7 +6,7 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/Node.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/towers/GVLayerArmies.h"
 

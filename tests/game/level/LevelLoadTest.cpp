@@ -11,7 +11,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "game/gameplay/core/GVGameObject.h"
+#include "game/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVStageLayers.h"
 #include "game/objects/GVCommonObject.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 

@@ -7,7 +7,7 @@
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierOverTime.h"
 #include "game/modifiers/GVModifierShield.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/units/GVHealthBar.h"

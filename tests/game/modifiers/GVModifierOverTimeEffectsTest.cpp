@@ -8,10 +8,10 @@
 
 #include "ControlTestSupport.h"
 #include "engine/2d/Node.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVStageLayers.h"
 #include "game/modifiers/GVModifierOverTime.h"
-#include "game/skills/GVSkillShield.h"
+#include "game/skillcore/GVSkillShield.h"
 
 namespace {
 

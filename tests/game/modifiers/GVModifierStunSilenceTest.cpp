@@ -5,7 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/modifiers/GVModifierLevitate.h"
 #include "game/modifiers/GVModifierStun.h"
-#include "game/gameplay/core/ShaderController.h"
+#include "game/core/ShaderController.h"
 #include "system/foundation/SourceTree.h"
 
 namespace {

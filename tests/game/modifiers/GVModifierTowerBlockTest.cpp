@@ -11,7 +11,7 @@
 #include "game/modifiers/GVModifierSilence.h"
 #include "game/modifiers/GVModifierTowerBlock.h"
 #include "game/modifiers/ModifierSilenceFinalBoss.h"
-#include "game/gameplay/core/ShaderController.h"
+#include "game/core/ShaderController.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "system/foundation/SourceTree.h"

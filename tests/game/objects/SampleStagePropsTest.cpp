@@ -5,7 +5,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOEruptionAndCloud.h"
 #include "game/objects/GVCOPathSegmentDeco.h"

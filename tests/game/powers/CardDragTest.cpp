@@ -14,7 +14,7 @@
 #include "engine/base/EventMouse.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/core/GVGameplayActions.h"
 #include "game/powers/DragCardAction.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/settings/GameSettings.h"

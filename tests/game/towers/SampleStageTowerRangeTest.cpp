@@ -10,7 +10,7 @@
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVStageLayers.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVRange.h"
 #include "game/towers/GVTower.h"
 

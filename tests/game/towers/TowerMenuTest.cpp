@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "TowerMenuTestSupport.h"
-#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/core/GVGameplayActions.h"
 #include "game/meta/GameTutorial.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"

@@ -4,7 +4,7 @@
 
 #include "TowerTestSupport.h"
 #include "game/meta/CardManager.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 namespace towers_test {
 

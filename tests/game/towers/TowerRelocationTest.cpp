@@ -4,7 +4,7 @@
 
 #include "RelocationTestSupport.h"
 #include "engine/base/Touch.h"
-#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/core/GVGameplayActions.h"
 #include "engine/text/Label.h"
 #include "game/towers/RelocationChargeBar.h"
 #include "game/meta/GameTutorial.h"

@@ -6,8 +6,8 @@
 #include "engine/base/EventListenerCustom.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/towers/GVTowerFactory.h"
 
 namespace units_test {

@@ -2,7 +2,7 @@
 // move takes along its line, and selection.
 #include "UnitTestSupport.h"
 #include "engine/base/Touch.h"
-#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/core/GVGameplayActions.h"
 
 namespace units_test {
 namespace {

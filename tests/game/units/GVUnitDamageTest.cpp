@@ -3,9 +3,9 @@
 
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierShield.h"
-#include "game/skills/GVSkillFactory.h"
-#include "game/skills/GVSkillShield.h"
-#include "game/skills/SkillUnitOnReceiveDamage.h"
+#include "game/skillcore/GVSkillFactory.h"
+#include "game/skillcore/GVSkillShield.h"
+#include "game/skillcore/SkillUnitOnReceiveDamage.h"
 
 namespace units_test {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillFactory.h"
 
 namespace units_test {
 namespace {

@@ -1,8 +1,8 @@
 // The info panel's map of a unit, the card upgrades handed to its skills,
 // and the list of status effects it ignores.
 #include "UnitTestSupport.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillFactory.h"
 
 namespace units_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "SettingsTestSupport.h"
 #include "game/meta/GameBoosters.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 namespace units_test {
 namespace {

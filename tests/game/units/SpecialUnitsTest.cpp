@@ -4,7 +4,7 @@
 #include "AnimatedUnitSupport.h"
 #include "UnitTestSupport.h"
 #include "engine/2d/ActionComposite.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/units/GVUnitFlying.h"
 #include "game/units/HeroDallas.h"
 #include "game/units/LenaDummy.h"

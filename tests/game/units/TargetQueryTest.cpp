@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/SkillUnitOnReceiveDamage.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/SkillUnitOnReceiveDamage.h"
 
 // Small unit skills that need no cast of their own. Most are driven by
 // their cooldown: `start` restarts it and does one thing, without the base

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkill.h"
 
 namespace engine {
 class EventCustom;

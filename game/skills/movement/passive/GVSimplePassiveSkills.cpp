@@ -3,13 +3,13 @@
 #include <limits>
 
 #include "engine/base/EventCustom.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/movement/spawning/SpawnPlacement.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 #include "game/uikit/GVUtils.h"

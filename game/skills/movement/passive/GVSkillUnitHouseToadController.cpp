@@ -4,9 +4,9 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/EventCustom.h"
-#include "game/skills/GVOwnerEventListeners.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;

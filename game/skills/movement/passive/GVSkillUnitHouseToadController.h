@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkill.h"
 
 namespace engine {
 class EventCustom;

@@ -1,7 +1,7 @@
 #include "game/skills/movement/passive/GVSkillUnitMainData.h"
 
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/units/GVUnitLevelGains.h"
 
 // A skill that never runs: with each level it gives its owner unit a speed

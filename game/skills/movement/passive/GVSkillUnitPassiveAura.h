@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkill.h"
+#include "game/core/GVWeak.h"
+#include "game/skillcore/GVSkill.h"
 
 // Applies "modifier" to up to "max_units" valid units of its target army in
 // range, once per cooldown, and may put "modifier_on_self" on its owner.

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/movement/spawning/SpawnPlacement.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"

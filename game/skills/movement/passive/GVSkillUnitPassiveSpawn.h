@@ -3,7 +3,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Makes its owner produce units or common objects on its own, once per
 // cooldown: effects on the owner at once, the spawns "action_time" later,

@@ -2,8 +2,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 class GVTower;
 

@@ -5,9 +5,9 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 class GVUnit;
 

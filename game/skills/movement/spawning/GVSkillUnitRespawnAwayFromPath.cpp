@@ -1,7 +1,7 @@
 #include "game/skills/movement/spawning/GVSkillUnitRespawnAwayFromPath.h"
 
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Brings a path walker that was put down beside its path back onto it. The
 // unit walks out of play to the point of its current node, back in play once

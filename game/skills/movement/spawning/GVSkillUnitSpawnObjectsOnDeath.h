@@ -3,7 +3,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 // Leaves projectiles or common objects behind when the owner dies: after
 // "action_time", "quantity" of them, "spawn_step_delay" apart, at the

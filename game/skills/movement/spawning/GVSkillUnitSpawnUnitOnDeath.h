@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 
 class GVUnit;
 

@@ -1,10 +1,10 @@
 #include "game/skills/movement/spawning/SpawnPlacement.h"
 
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
-#include "game/skills/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
 namespace spawn_placement {

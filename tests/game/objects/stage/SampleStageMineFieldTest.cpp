@@ -6,7 +6,7 @@
 #include "SampleStageSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOMine.h"
 #include "game/objects/GVCommonObjectFactory.h"

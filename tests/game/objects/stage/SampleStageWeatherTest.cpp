@@ -11,7 +11,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/stage/COSandStormController.h"

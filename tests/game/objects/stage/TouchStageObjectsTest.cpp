@@ -12,7 +12,7 @@
 #include "game/objects/stage/CODelver.h"
 #include "game/objects/stage/COSimon.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/units/GVUnit.h"
 
 namespace objects_test {

@@ -13,7 +13,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillShield.h"
+#include "game/skillcore/GVSkillShield.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVHealthBar.h"

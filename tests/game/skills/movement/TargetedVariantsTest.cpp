@@ -5,7 +5,7 @@
 
 #include "AnimatedMovementSupport.h"
 #include "LayerTargetQueries.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/movement/GVAttackVariants.h"
 #include "game/skills/movement/GVSkillUnitAnimationSpawnObjectOnTarget.h"
 #include "game/skills/movement/SkillUnitTeleportSwapWithUnit.h"

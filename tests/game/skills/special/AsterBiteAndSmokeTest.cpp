@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "CloseInSkillSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/special/GVSkillHeroAsterBite.h"
 #include "game/skills/special/SkillDallasSmoke.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SpecialRangedTestSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/special/SkillHeroBladeRatGatling.h"
 
 namespace ranged_test {

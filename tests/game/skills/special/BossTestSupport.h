@@ -9,7 +9,7 @@
 #include "game/bullets/GVBullet.h"
 #include "game/level/GVStageLayers.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 
 namespace boss_test {
 

@@ -2,10 +2,10 @@
 
 #include "SpecialRangedTestSupport.h"
 #include "engine/base/Director.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/special/SkillMarneSpecialAttack.h"
 
 namespace ranged_test {

@@ -9,8 +9,8 @@
 #include "SampleStageSupport.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillCreation.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillCreation.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/special/GVSkillHeroAsterBite.h"
 #include "game/units/GVUnit.h"
 

@@ -14,7 +14,7 @@
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillServices.h"
+#include "game/skillcore/GVSkillServices.h"
 #include "game/skills/special/SkillHeroBladeRatGatling.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "SpecialRangedTestSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/special/SkillSaxoTowerUnitActive.h"
 
 namespace ranged_test {

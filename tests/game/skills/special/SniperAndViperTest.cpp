@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "SpecialRangedTestSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/special/SkillSniperAssassinRange.h"
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonDataAsset.h"

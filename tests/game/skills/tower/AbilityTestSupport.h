@@ -12,8 +12,8 @@
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVHolderCache.h"
-#include "game/skills/GVSkillServices.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/skillcore/GVSkillServices.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/towers/GVSkillTowerBaseAbility.h"
 
 namespace ability_test {

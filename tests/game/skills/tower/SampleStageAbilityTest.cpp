@@ -9,7 +9,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkill.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVSkillTowerBaseAbility.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"

@@ -8,7 +8,7 @@
 #include "GameplayTestSupport.h"
 #include "game/bullets/GVBullet.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeLocked.h"

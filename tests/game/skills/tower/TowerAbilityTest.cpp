@@ -3,7 +3,7 @@
 #include "AbilityTestSupport.h"
 #include "engine/text/Label.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/TowerFiringAbilities.h"
 
 namespace {

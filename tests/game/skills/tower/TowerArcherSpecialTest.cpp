@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TowerShotTestSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerWarmongerArcherSpecialRange.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "TowerShotTestSupport.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeModifier.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeObject.h"

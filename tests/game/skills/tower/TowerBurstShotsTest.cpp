@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "TowerShotTestSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/SkillTowerRangeRallyOnUnit.h"
 #include "game/skills/tower/SkillTowerSimpleAnimationMultipleRange.h"
 #include "game/units/GVSquad.h"

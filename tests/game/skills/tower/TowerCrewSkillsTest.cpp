@@ -11,7 +11,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "game/level/GVGenericSpawner.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"

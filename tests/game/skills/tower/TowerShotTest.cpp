@@ -5,7 +5,7 @@
 
 #include "TowerShotTestSupport.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 
 namespace {

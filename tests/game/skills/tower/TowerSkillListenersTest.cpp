@@ -8,8 +8,8 @@
 
 #include "AbilityTestSupport.h"
 #include "engine/base/EventDispatcher.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/towers/GVTower.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/bullets/GVBullet.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerIceBlock.h"
 #include "game/skills/tower/GVSkillTowerInfranetSignal.h"
 #include "game/skills/tower/GVSkillTowerOilSkills.h"

@@ -7,7 +7,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
-#include "game/gameplay/core/GVWeak.h"
+#include "game/core/GVWeak.h"
 #include "game/level/GVHolderCache.h"
 #include "game/skills/tower/SkillTowerSquadSpawn.h"
 #include "game/units/GVSquad.h"

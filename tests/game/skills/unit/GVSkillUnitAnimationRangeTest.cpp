@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RangedTestSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 
 namespace ranged_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/units/GVTarget.h"
 
 namespace skill_test {

@@ -8,7 +8,7 @@
 #include "UnitTestSupport.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
-#include "game/skills/GVSkillServices.h"
+#include "game/skillcore/GVSkillServices.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 

@@ -3,7 +3,7 @@
 #include "UnitSkillStageSupport.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/units/GVTarget.h"

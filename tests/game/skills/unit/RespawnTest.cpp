@@ -3,7 +3,7 @@
 #include "MeleeSkillTestSupport.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/towers/GVTower.h"

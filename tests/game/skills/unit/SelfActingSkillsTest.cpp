@@ -2,7 +2,7 @@
 // on the caster, control of the strongest unit, a spawner slot and a swap
 // at low health.
 #include "UnitSkillStageSupport.h"
-#include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skillcore/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/unit/GVSkillUnitAnimationControlUnit.h"
 #include "game/skills/unit/GVSkillUnitAnimationModifierOnSelf.h"
 #include "game/skills/unit/GVSkillUnitAnimationRunSpawner.h"

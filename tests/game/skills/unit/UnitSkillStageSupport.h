@@ -10,7 +10,7 @@
 #include "game/level/GVStageLayers.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/skills/GVSkillTargetQueries.h"
+#include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnitFactory.h"
 

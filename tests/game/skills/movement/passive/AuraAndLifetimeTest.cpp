@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "../MovementTestSupport.h"
-#include "game/skills/GVSkillFactory.h"
+#include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveAura.h"
 #include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
 

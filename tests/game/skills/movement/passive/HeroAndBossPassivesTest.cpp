@@ -3,7 +3,7 @@
 // underground bosses.
 #include "../MovementTestSupport.h"
 #include "game/bullets/GVBullet.h"
-#include "game/gameplay/core/GVStage.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVStageLayers.h"
 #include "game/skills/movement/passive/GVHeroAndBossPassives.h"
 #include "game/skills/movement/passive/GVHeroPassives.h"

@@ -2,7 +2,7 @@
 // twister events, the walking variant and a unit record's "shield" value.
 #include "MovementTestSupport.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkillShield.h"
+#include "game/skillcore/GVSkillShield.h"
 
 namespace movement_test {
 namespace {
