@@ -14,6 +14,7 @@
 #include "game/meta/Bridges.h"
 #include "game/gameplay/GVComicOutro.h"
 #include "game/meta/GameTutorial.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/UIAlertPopup.h"

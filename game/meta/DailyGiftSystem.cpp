@@ -176,7 +176,13 @@ std::string DailyGiftSystem::formatCountdown(int64_t seconds, bool upperCase) {
         }
     }
     std::string text = std::to_string(parts[first]) + units[first];
-    if (first < 3 && parts[first + 1] > 0) text += " " + std::to_string(parts[first + 1]) + units[first + 1];
+    if (first < 3 && parts[first + 1] > 0) {
+        // Appended piece by piece: GCC 12's optimiser warns falsely on a
+        // literal added to a temporary string.
+        text += ' ';
+        text += std::to_string(parts[first + 1]);
+        text += units[first + 1];
+    }
     return text;
 }
 
