@@ -144,7 +144,7 @@ void showFrames(GVButton* button, const std::string& image) {
 std::vector<std::string> VLOptionsGeneral::pageList(int deviceClass, int platform,
                                                     bool controllerConnected,
                                                     bool onlyRemoteConnected,
-                                                    const std::string& mode) {
+                                                    [[maybe_unused]] const std::string& mode) {
     std::vector<std::string> pages = {"options"};
     const auto addGamepad = [&] {
         pages.push_back("gamepad_help");
