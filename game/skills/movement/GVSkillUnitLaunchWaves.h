@@ -32,7 +32,7 @@ protected:
     // The owner's path node in decimal, or "" off the paths.
     std::string currentNodeKey() const;
     // Hands the event to the stage's custom spawners.
-    virtual void runEvent(const std::string& name) const;
+    void runEvent(const std::string& name) const;
     void fireTier();
 
     engine::Value spawns;

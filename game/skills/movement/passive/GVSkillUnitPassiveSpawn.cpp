@@ -137,7 +137,9 @@ void GVSkillUnitPassiveSpawn::spawnUnitAt(const ValueMap& record, Vec2 point,
     }
     if (skill_record::isMap(get(data, "effect"))) {
         const ValueMap effect = melee_effects::resolve(get(data, "effect"), 1);
-        melee_effects::place(effect, point + melee_effects::pointOf(get(effect, "offset")));
+        GVGameObject* made =
+            melee_effects::place(effect, point + melee_effects::pointOf(get(effect, "offset")));
+        if (made != nullptr) made->setAnchorPoint(self->getAnchorPoint());
     }
 }
 

@@ -1,63 +1,110 @@
 // Wave launching: the time tiers and the path nodes that choose the
-// stage's extra spawns.
+// stage's extra spawns, seen on the stage's own custom spawners.
 #include "MovementTestSupport.h"
+#include "engine/2d/ActionManager.h"
+#include "game/level/GVGenericSpawner.h"
 #include "game/skills/movement/GVSkillUnitLaunchWaves.h"
 
 namespace movement_test {
 namespace {
 
-// Keeps the names of the events instead of running them.
-class RecordingLaunchWaves : public GVSkillUnitLaunchWaves {
-public:
-    void runEvent(const std::string& name) const override { fired.push_back(name); }
-    mutable std::vector<std::string> fired;
-};
-
+// A stage whose custom spawners know five events; each sets up "group1"
+// with a queue as long as the event's number, so the queues, in the order
+// they were set up, name the events that ran.
 class LaunchWavesTest : public MovementTest {
 protected:
-    RecordingLaunchWaves* launcher(GVUnit* unit, ValueMap record) {
-        record["key"] = "launch_waves";
-        auto* skill = new RecordingLaunchWaves();
-        skill->autorelease();
-        EXPECT_TRUE(skill->init(unit, record));
+    void SetUp() override {
+        MovementTest::SetUp();
+        ValueMap events;
+        const std::pair<const char*, int> named[] = {
+            {"early", 1}, {"late", 2}, {"ambush", 3}, {"left", 4}, {"right", 5}};
+        for (const auto& [name, length] : named) {
+            ValueVector entries;
+            for (int i = 0; i < length; ++i) {
+                entries.push_back(Value(ValueMap{{"is_unit", Value(true)},
+                                                 {"type", Value("probe_unit")},
+                                                 {"subpath", Value(0)},
+                                                 {"cant", Value(1)},
+                                                 {"interval", Value(1000.0f)}}));
+            }
+            events[name] = ValueVector{Value(ValueMap{
+                {"delay", Value(0.0f)},
+                {"group", Value("g")},
+                {"config", Value(ValueMap{{"spawns", Value(entries)},
+                                          {"interval_spawns", Value(1000.0f)}})}})};
+        }
+        layer->setupCustomSpawners(ValueMap{
+            {"events", Value(events)},
+            {"groups", Value(ValueMap{{"g", Value(ValueVector{Value("group1")})}})}});
+        group = dynamic_cast<GVGenericSpawnerController*>(
+            layer->getMegaSpawnerController()->getSpawnerController("group1"));
+        ASSERT_NE(group, nullptr);
+    }
+    GVSkillUnitLaunchWaves* launcher(GVUnit* unit) {
+        auto* skill = skillOf<GVSkillUnitLaunchWaves>(unit, "launch_waves");
+        EXPECT_NE(skill, nullptr);
         return skill;
     }
-    static ValueMap tier(ValueMap window, const char* event) {
-        window["spawns"] = ValueVector{Value(event)};
-        return window;
+    // Lets the events' delayed set-ups run; the queues they made, in order.
+    std::vector<size_t> queues() {
+        layer->getMegaSpawnerController()->getActionManager()->update(0.0f);
+        layer->getMegaSpawnerController()->getActionManager()->update(0.0f);
+        std::vector<size_t> lengths;
+        for (const auto& spawner : group->getSpawners()) lengths.push_back(spawner->getQueueLength());
+        return lengths;
     }
+    static ValueMap skill(ValueMap record) {
+        record["key"] = "launch_waves";
+        return record;
+    }
+    static Value tier(ValueMap window, const char* event) {
+        window["spawns"] = ValueVector{Value(event)};
+        return Value(window);
+    }
+    GVGenericSpawnerController* group = nullptr;
 };
 
 TEST_F(LaunchWavesTest, TierWindowsIncludeTheirStartAndExcludeTheirEnd) {
-    const ValueVector tiers{Value(tier({{"time_init", Value(0)}, {"time_end", Value(30)}}, "early")),
-                            Value(tier({{"time_init", Value(30)}}, "late"))};
+    const ValueVector tiers{tier({{"time_init", Value(0)}, {"time_end", Value(30)}}, "early"),
+                            tier({{"time_init", Value(30)}}, "late")};
     struct Case {
         float at;
-        const char* expected;
-    } cases[] = {{0.0f, "early"}, {29.9f, "early"}, {30.0f, "late"}};
+        size_t expected;
+    } cases[] = {{0.0f, 1}, {29.9f, 1}, {30.0f, 2}};
     for (const Case& c : cases) {
-        RecordingLaunchWaves* skill = launcher(unitAt(0, Vec2(100, 300)), {{"tiers", Value(tiers)}});
+        SCOPED_TRACE(c.at);
+        group->reset();
+        GVUnit* unit = unitAt(0, Vec2(100, 300), {Value(skill({{"tiers", Value(tiers)}}))});
+        GVSkillUnitLaunchWaves* waves = launcher(unit);
+        ASSERT_NE(waves, nullptr);
+        const size_t before = group->getSpawners().size();
         // Time counts from the skill's creation, also while it waits.
-        skill->update(c.at);
-        skill->execAction();
-        EXPECT_EQ(skill->fired, (std::vector<std::string>{c.expected})) << "at " << c.at << " s";
+        waves->update(c.at);
+        waves->execAction();
+        const std::vector<size_t> made = queues();
+        ASSERT_EQ(made.size(), before + 1);
+        EXPECT_EQ(made.back(), c.expected);
     }
 }
 
 TEST_F(LaunchWavesTest, EachListedNodeFiresOnceWhateverTheCooldown) {
-    GVUnit* unit = walker({{"health", Value(100)}, {"walk_type", Value(1)}}, 10);
-    RecordingLaunchWaves* skill = launcher(
-        unit, {{"cooldown", Value(1000.0f)},
-               {"spawns", Value(ValueMap{
-                              {"12", Value(ValueMap{{"wave", Value("ambush")}})},
-                              {"20", Value(ValueMap{{"wave", Value(ValueVector{Value("left"), Value("right")})}})}})}});
+    ValueMap record = skill(
+        {{"cooldown", Value(1000.0f)},
+         {"spawns", Value(ValueMap{
+                        {"12", Value(ValueMap{{"wave", Value("ambush")}})},
+                        {"20", Value(ValueMap{{"wave", Value(ValueVector{Value("left"), Value("right")})}})}})}});
+    GVUnit* unit = walker({{"health", Value(100)}, {"walk_type", Value(1)},
+                           {"skills", Value(ValueVector{Value(record)})}},
+                          10);
+    GVSkillUnitLaunchWaves* waves = launcher(unit);
+    ASSERT_NE(waves, nullptr);
     for (int node = 10; node <= 22; ++node) {
         unit->setPathPosition(gvDataPath{0, 0, node});
         for (int tick = 0; tick < 2; ++tick) {
-            if (skill->canStart()) skill->start();
+            if (waves->canStart()) waves->start();
         }
     }
-    EXPECT_EQ(skill->fired, (std::vector<std::string>{"ambush", "left", "right"}));
+    EXPECT_EQ(queues(), (std::vector<size_t>{3, 4, 5}));
 }
 
 }  // namespace
