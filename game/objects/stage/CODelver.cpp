@@ -39,8 +39,6 @@ bool CODelver::init(ValueMap record, engine::Vec2 position, GVTarget* target,
 
 void CODelver::onTouch() {
     GVCOTouch::onTouch();
-    // The spot sends its guest off once.
-    setTouchEnabled(false);
     GVUnit* unit = delverUnit.get();
     if (unit == nullptr) return;
     if (GVSkill* skill = unit->getSkill("on_touch_skill")) {

@@ -121,9 +121,11 @@ void GVSkillUnitLaunch::onLaunched(const Vec2& point) {
             if (engine::Node* decals = GVStage::layerNamed("decals")) decals->addChild(shadowCopy);
         }
     }
-    auto* travel = dynamic_cast<engine::ActionInterval*>(
-        unit->createAnimateAction(get(data, "animation_travel").asString()));
-    if (travel != nullptr) unit->runAction(engine::RepeatForever::create(travel));
+    // Played once: a loop would go on under the landing and after it.
+    if (engine::Action* travel =
+            unit->createAnimateAction(get(data, "animation_travel").asString())) {
+        unit->runAction(travel);
+    }
     startFlight(point);
 }
 

@@ -172,7 +172,7 @@ void GVSkillUnitMoveToUnit::start() {
     GVSkill::start();
     movement_steps::animateThen(unit, get(data, "animation_loop_in").asString(),
                                 guardCall([this] { updateChase(); }));
-    if (!moving && target != nullptr) {
+    if (target != nullptr) {
         const Vec2 at = target->getPosition();
         unit->faceTowards(false, at.x, at.y);
     }

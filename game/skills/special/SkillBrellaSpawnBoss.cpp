@@ -58,7 +58,13 @@ GVUnit* SkillBrellaSpawnBoss::findDreadfurAndEmpower() {
             continue;
         }
         if (!empowers || unit->isDead() || !unit->isActive() || unit->isInPathMargin()) continue;
-        if (!unit->canBeTargeted() && !canIncludeUntargetables) continue;
+        // An untargetable unit is reached when stealth hides it or the skill's
+        // untargetable-name lists let it through.
+        if (!unit->canBeTargeted() && !unit->isStealthed() &&
+            GVUtils::isNameExcluded(excludesUntargetableTargets, includesUntargetableTargets,
+                                    unit->getName())) {
+            continue;
+        }
         GVModifierFactory::getInstance()->applyModifiers(unit, get(data, "global_modifier"), level,
                                                          0, self->getArmyType(), self);
     }

@@ -148,7 +148,7 @@ void SkillChainerGrab::execAction() {
     const float x = unit->getPositionX() <= self->getPositionX() ? self->getPositionX() - offset
                                                                  : self->getPositionX() + offset;
     const Vec2 destination(x, self->getPositionY());
-    unit->setWalkTarget(destination);
+    unit->setDestination(destination);
     auto* pull = engine::Sequence::create(engine::DelayTime::create(kHookDelay),
                                           engine::MoveTo::create(kPullTime, destination));
     pull->setTag(kPullTag);

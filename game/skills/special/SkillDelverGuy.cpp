@@ -19,7 +19,7 @@ void SkillDelverGuy::start() {
             unit->setPathPosition(place);
             unit->setWalkType(GVUnit::WalkPath);
             unit->setRejoinPath(true);
-            unit->walkOnPath(25, 0, false, 50, false, false);
+            unit->walkOnPath(25, 0, true, 50, false, false);
         }
     }
     finish();

@@ -174,7 +174,9 @@ void SkillTitanychtBloodSuck::createEffect() {
     const Value& effect = get(data, "effect");
     if (!skill_record::isMap(effect)) return;
     ValueMap resolved = melee_effects::resolve(effect, level);
-    const Vec2 offset = unit != nullptr ? unit->getHitPosition() - unit->getPosition() : Vec2::ZERO;
+    // The victim's centre (where its modifier effects sit), as an offset.
+    const Vec2 offset =
+        unit != nullptr ? unit->getModifierPoint() - unit->getAnchorPointInPoints() : Vec2::ZERO;
     GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
         resolved, targetPoint + offset, nullptr, nullptr);
     if (object == nullptr) return;

@@ -13,10 +13,12 @@
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skillcore/GVSkillServices.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
@@ -137,6 +139,13 @@ void GVSkillUnitPassiveLifetime::tellSkillsOfDeath(bool flag) {
     std::vector<GVSkill*> skills = self->getSkills();
     for (GVSkill* skill : skills) skill->onDeath(flag);
     for (GVSkill* skill : skills) skill->release();
+    // The pets end with the life, whatever their skill does at a death.
+    if (auto* unit = asUnit(self)) {
+        const std::vector<GVPetKeeper*> keepers = unit->getPetSkills();
+        for (GVPetKeeper* keeper : keepers) {
+            if (auto* pets = dynamic_cast<GVSkillUnitPet*>(keeper)) pets->killPets();
+        }
+    }
 }
 
 void GVSkillUnitPassiveLifetime::start() {
@@ -306,5 +315,7 @@ void GVSkillUnitMayday::createHit(const ValueMap& record) {
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, self);
     engine::Node* layer = GVStage::layerNamed(get(record, "layer").asString());
-    if (object != nullptr && layer != nullptr) layer->addChild(object);
+    if (object == nullptr || layer == nullptr) return;
+    melee_effects::applyColorGrading(object);
+    layer->addChild(object);
 }

@@ -44,7 +44,7 @@ protected:
     void scheduleEndUnit();
     void cancelPendingGameplayAction();
     void startSkillOnEnd();
-    // `onDeath(flag)` on every skill of the unit.
+    // `onDeath(flag)` on every skill of the unit; then its pets end.
     void tellSkillsOfDeath(bool flag);
 
     int shotsFired = 0;

@@ -186,6 +186,7 @@ void SkillUnitDataOnDamaged::execAction() {
         }
     }
     GVLayerEntities* layer = GVLayerEntities::current();
+    // Every unit of the army inside the area (-1: no count limit).
     if (skill_record::isMap(get(data, "damage_area")) && layer != nullptr) {
         const ValueMap& area = get(data, "damage_area").asValueMap();
         const Vec2 at = unit->getPosition();
@@ -193,8 +194,8 @@ void SkillUnitDataOnDamaged::execAction() {
                                  skill_record::intOr(area, "min_damage", 0),
                                  skill_record::intOr(area, "max_damage", 0), 3,
                                  GVLayerEntities::getTargetArmy(unit->getArmyType(), targetArmy),
-                                 false, Value(), at.x, at.y, 0.0f, 0, 0, nullptr, true, nullptr, 0,
-                                 nullptr, false);
+                                 false, Value(), at.x, at.y, 0.0f, -1, 0, nullptr, true, nullptr,
+                                 0, nullptr, false);
     }
 }
 

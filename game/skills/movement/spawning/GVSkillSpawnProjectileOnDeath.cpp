@@ -36,7 +36,7 @@ bool GVSkillSpawnProjectileOnDeath::init(GVGameObject* ownerObject, ValueMap rec
 
 bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    if (unit == nullptr) return true;
+    if (unit == nullptr || isDummy()) return true;
     if (unit->getWalkType() == 1) {
         const int node = unit->getNodeIndex();
         const auto left = static_cast<int64_t>(unit->getNodesLeft());

@@ -232,7 +232,7 @@ protected:
     const Vec2 at = level_test::nodePoint(0, 20) + Vec2(0, 40);
 };
 
-TEST_F(DelverTest, ATouchSendsTheGuestDownThePathOnce) {
+TEST_F(DelverTest, ATouchSendsTheGuestDownThePathAndTheSpotStaysTouchable) {
     CODelver* object = spot();
     GVUnit* guest = object->getDelverUnit();
     ASSERT_NE(guest, nullptr);
@@ -244,8 +244,13 @@ TEST_F(DelverTest, ATouchSendsTheGuestDownThePathOnce) {
     const Vec2 from = guest->getPosition();
     run(1.0f);
     EXPECT_NE(guest->getPosition(), from) << "it walks";
+    // A second touch starts the walk again from the nearest node.
     tap(at);
-    EXPECT_EQ(object->getTouchCount(), 1) << "the spot takes one touch";
+    EXPECT_EQ(object->getTouchCount(), 2);
+    EXPECT_EQ(guest->getWalkType(), GVUnit::WalkPath);
+    const Vec2 again = guest->getPosition();
+    run(0.5f);
+    EXPECT_NE(guest->getPosition(), again) << "still walking";
 }
 
 TEST_F(DelverTest, AGuestThatLeftTheGameIsNotStarted) {

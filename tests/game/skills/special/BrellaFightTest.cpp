@@ -61,6 +61,27 @@ TEST_F(BrellaFightTest, TheRaisedUnitTakesDreadfursPlaceWithHalfItsHealth) {
     }
 }
 
+TEST_F(BrellaFightTest, TheGlobalModifierReachesUntargetableUnitsOnlyAsTheListsOrStealthAllow) {
+    GVUnit* boss = brella({{"global_modifier", Value(probe())},
+                           {"excludes_untargeteable_targets", Value(ValueVector{Value("ghost")})}});
+    onPath(0, 0, 0, 20, {}, {}, "dreadfur");
+    GVUnit* plain = onPath(0, 0, 0, 10, {}, {}, "grunt");
+    GVUnit* shade = onPath(0, 0, 0, 11, {}, {}, "shade");
+    GVUnit* ghost = onPath(0, 0, 0, 12, {}, {}, "ghost");
+    GVUnit* hidden = onPath(0, 0, 0, 13, {}, {}, "ghost");
+    for (GVUnit* unit : {shade, ghost, hidden}) unit->setCanBeTargeted(false);
+    hidden->setStealthed(true);
+    raisingOf(boss)->execAction();
+    const auto reached = [this](GVUnit* unit) {
+        return std::count(applied.begin(), applied.end(), unit) == 1;
+    };
+    EXPECT_TRUE(reached(plain));
+    EXPECT_TRUE(reached(shade)) << "untargetable, and no list leaves it out";
+    EXPECT_FALSE(reached(ghost)) << "untargetable and excluded by name";
+    EXPECT_TRUE(reached(hidden)) << "excluded by name but hidden by stealth";
+    EXPECT_FALSE(reached(boss));
+}
+
 TEST_F(BrellaFightTest, ACastWithNoDreadfurChangesNothing) {
     GVUnit* boss = brella({{"spawn_vfx", Value(fxProbe())}});
     onPath(0, 0, 0, 20, {}, {}, "not_dreadfur");

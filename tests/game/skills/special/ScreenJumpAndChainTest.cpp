@@ -228,6 +228,7 @@ TEST_F(ChainerGrabTest, PullEndsBesideTheHeroOnTheTargetsSide) {
         EXPECT_FALSE(enemy->isActive()) << c.name;
         EXPECT_FALSE(enemy->canUseSkills()) << c.name;
         EXPECT_EQ(enemy->getHealth(), 95) << c.name;
+        EXPECT_NEAR(enemy->getDestination().x, c.endX, 0.01f) << c.name << ": where it is pulled";
         ASSERT_NE(grabOf(unit)->getChainObject(), nullptr);
         EXPECT_TRUE(grabOf(unit)->getChainObject()->isVisible()) << c.name;
         runFor(0.3f);

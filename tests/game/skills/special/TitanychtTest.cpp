@@ -82,6 +82,23 @@ TEST_F(TitanychtTest, AVictimDyingBeforeTheDelayedModifiersGetsNoneAndTheBossRea
     }
 }
 
+TEST_F(TitanychtTest, TheEffectAppearsAtTheVictimsCentre) {
+    GVUnit* boss = titanycht({{"effect", Value(fxProbe())}});
+    GVUnit* victim =
+        onPath(1, 0, 0, 26, {},
+               {{"modifier_position", Value(ValueMap{{"x", Value(0)}, {"y", Value(30)}})},
+                {"hit_position", Value(ValueMap{{"x", Value(0)}, {"y", Value(10)}})}});
+    SkillTitanychtBloodSuck* suck = suckOf(boss);
+    ASSERT_TRUE(suck->canStart());
+    suck->start();
+    runFor(0.05f);
+    ASSERT_TRUE(suck->isShotFired());
+    suck->receiveProyectil(suck->getTarget());
+    runFor(0.05f);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects.front(), victim->getTargetPosition() + Vec2(0, 30));
+}
+
 TEST_F(TitanychtTest, EachCloneIsReportedToTheMovementSkill) {
     GVUnit* boss = onPath(
         0, 0, 0, 20,

@@ -135,13 +135,15 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         int node;
         bool ownerLeaves;
         int shots;
+        bool disabled;
     } cases[] = {
-        {"three shots", 3, 1, 20, false, 3},
-        {"the owner left play first", 3, 1, 20, true, 3},
-        {"quantity 0", 0, 1, 20, false, 0},
-        {"level 0", 3, 0, 20, false, 0},
-        {"within the safe start", 3, 1, 4, false, 0},
-        {"within the safe exit", 3, 1, 36, false, 0},
+        {"three shots", 3, 1, 20, false, 3, false},
+        {"the owner left play first", 3, 1, 20, true, 3, false},
+        {"quantity 0", 0, 1, 20, false, 0, false},
+        {"level 0", 3, 0, 20, false, 0, false},
+        {"within the safe start", 3, 1, 4, false, 0, false},
+        {"within the safe exit", 3, 1, 36, false, 0, false},
+        {"disabled", 3, 1, 20, false, 0, true},
     };
     for (const Case& c : cases) {
         ValueMap record{
@@ -158,6 +160,7 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         GVUnit* owner = walker({{"health", Value(100)}, {"skills", Value(one(record))}}, c.node);
         layer->addUnitToLayer(owner);
         owner->getSkillByKey("spawn_projectile_on_death")->setLevelValue(c.level);
+        if (c.disabled) owner->getSkillByKey("spawn_projectile_on_death")->setDummy(true);
         owner->retain();
         kill(owner);
         layer->removeUnit(owner);

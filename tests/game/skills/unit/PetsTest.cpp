@@ -231,6 +231,26 @@ TEST_F(PetsTest, OwnersDeathKillsThePetsAndCancelsTheirRespawns) {
     }
 }
 
+TEST_F(PetsTest, AnOwnerWhoseLifetimeEndsTakesItsPetsWithIt) {
+    // The pet skill itself keeps its pets at a death; the end of a life
+    // does not.
+    ValueMap lifetime{{"key", Value("lifetime")}, {"cooldown", Value(0.1f)},
+                      {"action_time", Value(0.0f)}};
+    GVUnit* leader = namedUnit("leader", 1, Vec2(200, 300),
+                               ValueVector{Value(petRecord(ValueMap{{"create_on_init", Value(true)}})),
+                                           Value(lifetime)});
+    const std::vector<GVUnit*> pets = petSkill(leader)->getPetList();
+    ASSERT_EQ(pets.size(), 2u);
+    for (GVUnit* pet : pets) {
+        pet->retain();
+        kept.push_back(pet);
+    }
+    runFor(0.05f);
+    EXPECT_FALSE(pets[0]->isDead());
+    runFor(0.2f);
+    for (GVUnit* pet : pets) EXPECT_TRUE(pet->isDead());
+}
+
 TEST_F(PetsTest, PetReportsItsParentsPositionUnlessToldOtherwise) {
     struct Case {
         const char* name;

@@ -66,7 +66,13 @@ TEST_F(DamageReactionsTest, DataOnDamagedFiresOnceAtTheThresholdAndNotAbove) {
                                           {"type", Value(2)},
                                           {"hp_threshold_percentage", Value(0.5f)},
                                           {"action_time", Value(0.1f)},
-                                          {"speed_factor", Value(2.0f)}})});
+                                          {"speed_factor", Value(2.0f)},
+                                          {"damage_area", Value(ValueMap{{"area", Value(200)},
+                                                                         {"min_damage", Value(10)},
+                                                                         {"max_damage", Value(10)}})}})});
+    // Two enemies inside the area: the blast reaches both.
+    GVUnit* left = unitAt(1, Vec2(170, 300));
+    GVUnit* right = unitAt(1, Vec2(230, 300));
     auto* skill = skillOf<SkillUnitDataOnDamaged>(unit, "unit_data_on_damaged");
     ASSERT_NE(skill, nullptr);
     unit->receiveDamage(49, 3, 0, nullptr, nullptr, 0.0f);
@@ -79,6 +85,8 @@ TEST_F(DamageReactionsTest, DataOnDamagedFiresOnceAtTheThresholdAndNotAbove) {
     EXPECT_FALSE(unit->canBeBlocked());
     runFor(0.2f);
     EXPECT_FLOAT_EQ(unit->getSpeedFactor(), 2.0f) << "the data changes after the action time";
+    EXPECT_EQ(left->getHealth(), 90);
+    EXPECT_EQ(right->getHealth(), 90);
 
     unit->receiveDamage(10, 3, 0, nullptr, nullptr, 0.0f);
     runFor(0.2f);
