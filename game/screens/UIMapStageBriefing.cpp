@@ -685,13 +685,20 @@ void UIMapStageBriefing::hide() {
 
 void UIMapStageBriefing::onPlayTouch(engine::Ref*, TouchType type) {
     if (playButton == nullptr || launching_ || closing) return;
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    // A running lesson lets the stage start only from its play step: a
+    // launch in mid-lesson would leave it waiting on the next map.
+    if (lesson->isActive() && !lesson->isWaitingPlay()) {
+        if (type == TouchType::ENDED) lessonTap();
+        return;
+    }
     pressFeedback(playButton, type);
     if (type != TouchType::ENDED) return;
     playSound("vl_sfx_stagestart");
-    DeckTutorial::getInstance()->onStagePlay();
     playLaunchAnim(false);
     playButton->setEnabled(false);
     hideBoosterTooltips();
+    if (lesson->isActive()) lesson->onStagePlay();
     GVUtils::playClickBounce(playButton, "generic_button");
 }
 
