@@ -459,8 +459,8 @@ TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonTheBriefingStaysOpenAndTaps
 
 // Play starts the stage only at the lesson's play step: earlier, the launch
 // would leave the lesson waiting on the next visit of the map, whose
-// buttons it keeps refusing.
-TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonPlayLaunchesOnlyOnceABoosterIsConfirmed) {
+// buttons it keeps refusing. The stage's indicators wait for the lesson.
+TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonPlayLaunchesOnlyOnceABoosterIsConfirmedAndTheIndicatorsWait) {
     addFrames({{"booster_icon.png", 0, 0, 60, 60}, {"booster_icon_on.png", 0, 0, 60, 60}});
     GameBoosters::getInstance()->setSettings(
         {{"types", Value(ValueMap{{"power", Value(ValueMap{{"price", Value(50)},
@@ -469,6 +469,7 @@ TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonPlayLaunchesOnlyOnceABooste
          {"tutorial_gift", Value(ValueMap{{"power", Value(1)}})}});
     GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
     setWorld("wasteland", 5, {});
+    writeLevel("wasteland", 5, {}, 4);
     watchLaunches();
     MapScene* map = showMap();
     ASSERT_NE(map, nullptr);
@@ -487,6 +488,10 @@ TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonPlayLaunchesOnlyOnceABooste
     EXPECT_TRUE(launches.empty()) << "no launch before a booster is confirmed";
     EXPECT_TRUE(briefing->getPlayButton()->isEnabled());
     EXPECT_EQ(lesson->getStep(), 25);
+    ASSERT_NE(briefing->getStageTooltip(), nullptr) << "four waves: the extra-waves indicator";
+    tapCentre(briefing->getExtraWavesButton());
+    run(0.2f);
+    EXPECT_FALSE(briefing->getStageTooltip()->isVisible()) << "the lesson keeps the indicator still";
 
     UIButtonConfirm* power = briefing->getBoosters()->getButton("power");
     ASSERT_NE(power, nullptr);
