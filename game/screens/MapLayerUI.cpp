@@ -711,7 +711,7 @@ UIMapUpdateGamePopup* MapLayerUI::showUpdateGamePopup() {
 }
 
 GVFocus* MapLayerUI::getDefaultFocusItem() const {
-    return currenciesBar_ != nullptr ? currenciesBar_->getOptionsButton() : nullptr;
+    return currenciesBar_ != nullptr ? currenciesBar_->getOptionsButtonFocus() : nullptr;
 }
 
 // ---- First-time tooltips ----

@@ -829,8 +829,9 @@ void UIMapRewardsMenu::convertCardToGold(engine::Node* card, int gold, float sca
 
     card->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), GVActionBrightness::create(0, 1, 0.2f),
                                              GVFadeOut::create(0.05f), engine::RemoveSelf::create(true), nullptr));
+    // The icon and the effects whiten with the card; its amount does not.
     for (engine::Node* child : card->getChildren()) {
-        if (dynamic_cast<GVAnimatedSkeleton*>(child) == nullptr) continue;
+        if (dynamic_cast<GVAnimatedSkeleton*>(child) == nullptr && child->getName() != "icon") continue;
         child->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                                   GVActionBrightness::create(0, 1, 0.2f), nullptr));
     }

@@ -566,7 +566,8 @@ void UIMapStageBriefing::focusPlayButton() {
 // ---- Touches ----
 
 void UIMapStageBriefing::onIndicatorTouch(GVButton* button, TouchType type) {
-    if (button == nullptr) return;
+    // A lesson keeps the player on its own items.
+    if (button == nullptr || DeckTutorial::getInstance()->isActive()) return;
     pressFeedback(button, type);
     if (type != TouchType::ENDED) return;
     if (stageTooltip != nullptr) {
@@ -581,8 +582,9 @@ void UIMapStageBriefing::onIndicatorTouch(GVButton* button, TouchType type) {
                 engine::FadeIn::create(0.1f), engine::EaseIn::create(engine::ScaleTo::create(0.1f, 1.0f), 2.0f),
                 nullptr));
             if (boosters != nullptr) {
-                hideBoosterTooltips();
+                if (GVUITooltip* tooltip = boosters->getTooltip()) tooltip->hide(true, nullptr);
                 boosters->disarmAll();
+                if (GVUITooltip* lesson = boosters->getTutorialTooltip()) lesson->hide(false, nullptr);
             }
         }
     }
@@ -685,13 +687,20 @@ void UIMapStageBriefing::hide() {
 
 void UIMapStageBriefing::onPlayTouch(engine::Ref*, TouchType type) {
     if (playButton == nullptr || launching_ || closing) return;
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    // A running lesson lets the stage start only from its play step: a
+    // launch in mid-lesson would leave it waiting on the next map.
+    if (lesson->isActive() && !lesson->isWaitingPlay()) {
+        if (type == TouchType::ENDED) lessonTap();
+        return;
+    }
     pressFeedback(playButton, type);
     if (type != TouchType::ENDED) return;
     playSound("vl_sfx_stagestart");
-    DeckTutorial::getInstance()->onStagePlay();
     playLaunchAnim(false);
     playButton->setEnabled(false);
     hideBoosterTooltips();
+    if (lesson->isActive()) lesson->onStagePlay();
     GVUtils::playClickBounce(playButton, "generic_button");
 }
 

@@ -205,6 +205,8 @@ bool VLUIMapDeckBuilder::init() {
         GVUtils::createListView(Size(frameWidth / s, top.y), "", 1, top.x, top.y, 0.5f, 1, 0);
     if (cardList == nullptr) return false;
     cardList->setCascadeOpacityEnabled(true);
+    cardList->setScrollCallback(
+        [this](engine::Ref* sender, engine::ui::ScrollView::EventType type) { onListScroll(sender, type); });
     cardList->setClippingEnabled(true);
     cardList->setSwallowTouches(true);
     addChild(cardList);
@@ -521,6 +523,8 @@ void VLUIMapDeckBuilder::removePopup(VLUIMapDeckBuilderPopup* popup) {
     openPopups.erase(std::remove(openPopups.begin(), openPopups.end(), popup), openPopups.end());
     if (openPopups.empty()) setItemsHoverEnabled(true);
 }
+
+void VLUIMapDeckBuilder::onListScroll(engine::Ref*, engine::ui::ScrollView::EventType) {}
 
 void VLUIMapDeckBuilder::setItemsHoverEnabled(bool enabled) {
     for (VLUIMapDeckBuilderItem* item : collectionItems) item->setHoverEnabled(enabled);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/ui/ScrollView.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -116,6 +117,9 @@ protected:
     VLUIMapDeckBuilder() = default;
 
 private:
+    // The list's scroll events reach here; nothing on the screen follows
+    // the scroll.
+    void onListScroll(engine::Ref* sender, engine::ui::ScrollView::EventType type);
     void createBackButton();
     void addTitlesRow();
     void addDeckRow(const engine::ValueVector& deck);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/ActionManager.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/FileUtils.h"
@@ -138,6 +139,9 @@ TEST_F(UIMapRewardsMenuTest, AListMergesItsRewardsAndTurnsGoldCopiesIntoCoins) {
     ASSERT_EQ(menu->getRecapNodes().size(), 3u);
     engine::Node* coins = menu->getRecapNodes()[2];
     ASSERT_NE(coins, goldCard);
+    engine::Node* icon = goldCard->getChildByName("icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(icon->getActionManager()->getNumberOfRunningActionsInTarget(icon), 0u) << "the icon whitens with its card";
     const int value = CardManager::getInstance()->getCopiesValueInCoins(kRare, 2);
     EXPECT_EQ(amountOf(coins), "+" + std::to_string(value));
     EXPECT_FALSE(coins->isVisible());

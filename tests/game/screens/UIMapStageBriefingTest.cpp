@@ -17,6 +17,7 @@
 #include "game/screens/BriefingBoosters.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapTutorialLink.h"
+#include "game/screens/UIButtonConfirm.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "tests/game/screens/MapTestSupport.h"
@@ -454,6 +455,55 @@ TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonTheBriefingStaysOpenAndTaps
     run(0.5f);
     EXPECT_FALSE(briefing->isClosing());
     EXPECT_EQ(DeckTutorial::getInstance()->getStep(), 25);
+}
+
+// Play starts the stage only at the lesson's play step: earlier, the launch
+// would leave the lesson waiting on the next visit of the map, whose
+// buttons it keeps refusing. The stage's indicators wait for the lesson.
+TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonPlayLaunchesOnlyOnceABoosterIsConfirmedAndTheIndicatorsWait) {
+    addFrames({{"booster_icon.png", 0, 0, 60, 60}, {"booster_icon_on.png", 0, 0, 60, 60}});
+    GameBoosters::getInstance()->setSettings(
+        {{"types", Value(ValueMap{{"power", Value(ValueMap{{"price", Value(50)},
+                                                           {"icon", Value("booster_icon.png")},
+                                                           {"actived_icon", Value("booster_icon_on.png")}})}})},
+         {"tutorial_gift", Value(ValueMap{{"power", Value(1)}})}});
+    GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
+    setWorld("wasteland", 5, {});
+    writeLevel("wasteland", 5, {}, 4);
+    watchLaunches();
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    run(0.5f);
+    UIMapStageBriefing* briefing = UIMapStageBriefing::create(5, false);
+    map->getMapLayerUI()->pushMenu(briefing, 0);
+    run(1.0f);
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    ASSERT_EQ(lesson->getStep(), 18) << "the bubble at the plutonium counter";
+
+    tapCentre(briefing->getPlayButton());
+    run(0.5f);
+    EXPECT_EQ(lesson->getStep(), 25) << "the tap on play turned the bubble";
+    tapCentre(briefing->getPlayButton());
+    run(0.5f);
+    EXPECT_TRUE(launches.empty()) << "no launch before a booster is confirmed";
+    EXPECT_TRUE(briefing->getPlayButton()->isEnabled());
+    EXPECT_EQ(lesson->getStep(), 25);
+    ASSERT_NE(briefing->getStageTooltip(), nullptr) << "four waves: the extra-waves indicator";
+    tapCentre(briefing->getExtraWavesButton());
+    run(0.2f);
+    EXPECT_FALSE(briefing->getStageTooltip()->isVisible()) << "the lesson keeps the indicator still";
+
+    UIButtonConfirm* power = briefing->getBoosters()->getButton("power");
+    ASSERT_NE(power, nullptr);
+    tapCentre(power);
+    tapCentre(power);
+    run(0.5f);
+    ASSERT_EQ(lesson->getStep(), 17) << "the booster armed and confirmed";
+    tapCentre(briefing->getPlayButton());
+    frames(2);
+    EXPECT_EQ(launches.size(), 1u);
+    EXPECT_FALSE(lesson->isActive()) << "the launch ended the lesson";
+    EXPECT_EQ(GameBoosters::getInstance()->getActiveBoosters(), std::vector<std::string>{"power"});
 }
 
 }  // namespace
