@@ -124,10 +124,12 @@ void SkillTowerCommandCenterRange::start() {
     const GVGameObject* ownerObject = getOwner();
     if (has(data, "animation_start_flipped") && ownerObject != nullptr) {
         GVTarget* aimed = target != nullptr ? target : (targets.empty() ? nullptr : targets.front());
+        // With no target known the mirroring of the last cast stays for the
+        // shoot position, but the start animation is the plain one.
         if (aimed != nullptr) {
             mirrored = aimed->getHitPosition().x <= ownerObject->getTargetPosition().x;
+            if (mirrored) startAnimationKey = "animation_start_flipped";
         }
-        if (mirrored) startAnimationKey = "animation_start_flipped";
     }
     shootPositionKey = mirrored ? "shoot_position_flipped" : "shoot_position";
     GVSkillTowerSimpleAnimationRange::start();

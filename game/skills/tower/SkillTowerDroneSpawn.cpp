@@ -42,7 +42,9 @@ void SkillTowerDroneSpawn::addDecoration(float x, float y) {
 }
 
 bool SkillTowerDroneSpawn::canStart() {
-    return !landingPoints.empty() && GVSkillTowerSimpleAnimation::canStart();
+    // The shot aims at the road, but only an enemy that will still be in
+    // range when it lands lets it fire.
+    return !landingPoints.empty() && GVSkillTowerSimpleAnimation::canStart() && findTargets();
 }
 
 bool SkillTowerDroneSpawn::isValidTarget(GVUnit* unit) {

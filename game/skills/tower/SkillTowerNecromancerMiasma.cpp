@@ -1,5 +1,8 @@
 #include "game/skills/tower/SkillTowerNecromancerMiasma.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/core/GVStage.h"
@@ -30,6 +33,34 @@ constexpr float kMaxLayDelay = 0.2f;
 constexpr float kFadeTime = 1.0f;
 constexpr float kRingMaxSquared = 16.0f;
 
+// Puts `replacement` (or nothing) under `key` of `record` for the guard's
+// lifetime, then gives the old entry back.
+class SwappedEntry {
+public:
+    SwappedEntry(ValueMap& record, const char* key, const Value* replacement)
+        : record_(record), key_(key) {
+        const auto found = record_.find(key_);
+        if (found != record_.end()) {
+            had_ = true;
+            saved_ = std::move(found->second);
+            record_.erase(found);
+        }
+        if (replacement != nullptr) record_[key_] = *replacement;
+    }
+    ~SwappedEntry() {
+        record_.erase(key_);
+        if (had_) record_[key_] = std::move(saved_);
+    }
+    SwappedEntry(const SwappedEntry&) = delete;
+    SwappedEntry& operator=(const SwappedEntry&) = delete;
+
+private:
+    ValueMap& record_;
+    std::string key_;
+    bool had_ = false;
+    Value saved_;
+};
+
 }  // namespace
 
 VELMORA_DEFINE_SKILL_CREATE(SkillTowerNecromancerMiasma)
@@ -39,6 +70,7 @@ bool SkillTowerNecromancerMiasma::init(GVGameObject* ownerObject, ValueMap recor
     miasmaFilter = [this](GVUnit* unit) { return isValidMiasmaTarget(unit); };
     miasmaCooldown = floatOr(data, "miasma_cooldown", 0.0f);
     miasmaCooldownLeft = miasmaCooldown;
+    hasStateTests = has(data, "custom_fills") || has(data, "custom_fills_miasma");
     return true;
 }
 
@@ -173,8 +205,25 @@ void SkillTowerNecromancerMiasma::execAction() {
     }
 }
 
+bool SkillTowerNecromancerMiasma::passesBaseMiasmaFilter(GVUnit* unit) {
+    if (!hasStateTests && !hasTargetMinHealthPercentage) return GVSkill::isValidTarget(unit);
+    // The base filter reads the raise's state test and both health bounds
+    // from the skill itself; they are swapped for the miasma's for one call.
+    const bool lowerBound = hasTargetMinHealthPercentage;
+    hasTargetMinHealthPercentage = false;
+    bool valid = false;
+    {
+        const Value miasmaFills = get(data, "custom_fills_miasma");
+        const bool hasMiasmaFills = has(data, "custom_fills_miasma");
+        const SwappedEntry fills(data, "custom_fills", hasMiasmaFills ? &miasmaFills : nullptr);
+        valid = GVSkill::isValidTarget(unit);
+    }
+    hasTargetMinHealthPercentage = lowerBound;
+    return valid;
+}
+
 bool SkillTowerNecromancerMiasma::isValidMiasmaTarget(GVUnit* unit) {
-    if (unit == nullptr || unit->isDead() || !GVSkill::isValidTarget(unit)) return false;
+    if (unit == nullptr || unit->isDead() || !passesBaseMiasmaFilter(unit)) return false;
     const Value& modifier = get(data, "modifier");
     if (skill_record::isMap(modifier)) {
         const Value& id = get(modifier.asValueMap(), "id");

@@ -52,6 +52,10 @@ private:
     bool canFireMiasma();
     void fireMiasma();
     bool findMiasmaTargets();
+    // The base filter as the miasma asks it: the state test of
+    // "custom_fills_miasma" in place of "custom_fills", and no lower health
+    // bound.
+    bool passesBaseMiasmaFilter(GVUnit* unit);
 
     std::vector<engine::Vec2> innerMiasmaPoints;
     std::vector<engine::Vec2> outerMiasmaPoints;
@@ -65,4 +69,7 @@ private:
     int miasmaMaxTargets = 0;
     std::vector<GVWeak<GVUnit>> miasmaTargets;
     std::function<bool(GVUnit*)> miasmaFilter;
+    // Whether the record holds a state test of either search, so that the
+    // base filter must be handed the miasma's own.
+    bool hasStateTests = false;
 };

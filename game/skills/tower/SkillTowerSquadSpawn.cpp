@@ -139,7 +139,7 @@ bool SkillTowerSquadSpawn::findSpawnPoint(bool snapRallyPoints, Vec2& point, gvD
     if (!snap) return true;
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
-    place = scene->findNearestPathNode(point, kSnapRange, false, true, false, false);
+    place = scene->findNearestPathNode(point, kSnapRange, false, true, false, true);
     if (!place.isValid()) {
         // Nowhere on a path to stand: this cast brings no one.
         engine::log("Squad spawn: no path node near (%.0f, %.0f); nothing spawned", point.x,

@@ -281,13 +281,17 @@ void UnlockableSkill::removeUnlock() {
 // --- Power-up ---
 
 void UnlockablePowerUp::applyUnlock() {
-    if (GVGameObject* ownerObject = getOwner(); ownerObject && has(data, "power_up")) {
-        GVModifierFactory::getInstance()->applyModifiers(
-            ownerObject, allowingDuplicates(get(data, "power_up")), level,
-            GVModifierFactory::kSkipTargetRules, GVModifierFactory::kNoArmy, nullptr);
-        notifyInfoChanged();
-    }
+    applyPowerUp();
     UnlockableSkill::applyUnlock();
+}
+
+void UnlockablePowerUp::applyPowerUp() {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr || !has(data, "power_up")) return;
+    GVModifierFactory::getInstance()->applyModifiers(
+        ownerObject, allowingDuplicates(get(data, "power_up")), level,
+        GVModifierFactory::kSkipTargetRules, GVModifierFactory::kNoArmy, nullptr);
+    notifyInfoChanged();
 }
 
 void UnlockablePowerUp::removeUnlock() {
@@ -339,11 +343,13 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
     if (unit != nullptr) attachAsPart(ownerTower, unit, stringAt(entry, "attach_point"));
 
     // The other applied unlocks reach the new unit; what they did to the
-    // tower itself is already there and is not done twice.
+    // tower itself is already there and is not done twice, except their
+    // power-ups, which the medal took off the tower with every other effect.
     for (const std::string& other : ownerTower->getAppliedUnlockKeys()) {
         if (other == getId()) continue;
         GVSkill* skill = ownerTower->getSkill(other);
         if (auto* unlock = dynamic_cast<UnlockableSkill*>(skill)) {
+            if (auto* powerUp = dynamic_cast<UnlockablePowerUp*>(unlock)) powerUp->applyPowerUp();
             unlock->applyToUnits();
         } else if (skill) {
             skill->applyUnlock();

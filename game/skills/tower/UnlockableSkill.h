@@ -49,6 +49,9 @@ public:
     void applyUnlock() override;
     void removeUnlock() override;
 
+    // The "power_up" effects on the owner, each allowed to stack.
+    void applyPowerUp();
+
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);

@@ -179,7 +179,25 @@ void GVSkillUnitAnimationSpawnObjectLikeWave::forwardStep() {
     }
     forwardPosition.node = node;
     forwardPoint = placeObjectAt(node);
+    playDecalSound(node);
     forwardPosition.node += stepDistance;
+}
+
+void GVSkillUnitAnimationSpawnObjectLikeWave::playDecalSound(int node) {
+    const Value& sound = get(data, "sound_on_decal");
+    if (!skill_record::isMap(sound)) return;
+    // One play when the wave sets off, then one each time it has run
+    // kSoundSpacing nodes further; the stretch near the end of the path,
+    // where the wave is about to die out, gets no new play.
+    constexpr int kSoundSpacing = 50;
+    constexpr int kQuietNearEnd = 86;
+    const bool first = lastSoundNode == 0;
+    const bool farEnough = node - lastSoundNode >= kSoundSpacing;
+    const bool nearEnd = lastNode - node < kQuietNearEnd;
+    if (!first && (!farEnough || nearEnd)) return;
+    // 0 stands for "not played yet", also for a wave that set off at node 0.
+    lastSoundNode = std::max(node, 1);
+    playSound(sound.asValueMap());
 }
 
 void GVSkillUnitAnimationSpawnObjectLikeWave::backwardStep() {

@@ -46,6 +46,8 @@ protected:
     // The "object" description at the level, at the node's point on lane 0
     // (or a random lane).
     engine::Vec2 placeObjectAt(int node);
+    // Plays "sound_on_decal" at a forward step, spaced along the path.
+    void playDecalSound(int node);
 
     gvDataPath forwardPosition;
     gvDataPath backwardPosition;

@@ -168,4 +168,25 @@ TEST_F(TowerNecromancer, MiasmaFiresOnItsCooldownAndFollowsSilence) {
     EXPECT_EQ(skill->getMiasmaObjects().size(), ringPoints);
 }
 
+// The miasma asks its own state test ("custom_fills_miasma") and no lower
+// health bound: the raise's "custom_fills" and "target_min_health_percentage"
+// are not its business.
+TEST_F(TowerNecromancer, MiasmaFiltersByItsOwnStateTestAndNoLowerHealthBound) {
+    GVUnit* fogged = enemyAt(Vec2(300, 300));
+    fogged->setStateValue("fogged", 1);
+    fogged->setHealth(fogged->getMaxHealth() / 10);
+    GVUnit* marked = enemyAt(Vec2(320, 300));
+    marked->setStateValue("marked", 1);
+    auto* skill = necromancer<SkillTowerNecromancerMiasma>(
+        {{"key", Value("tower_necromancer_miasma")},
+         {"miasma_cooldown", Value(0.5f)},
+         {"modifier", Value(probe("miasma"))},
+         {"custom_fills", Value(ValueMap{{"marked", Value(true)}})},
+         {"custom_fills_miasma", Value(ValueMap{{"fogged", Value(true)}})},
+         {"target_min_health_percentage", Value(0.5f)}});
+    tick(skill, 0.6f);
+    EXPECT_EQ(probesOn(fogged), 1);
+    EXPECT_EQ(probesOn(marked), 0);
+}
+
 }  // namespace

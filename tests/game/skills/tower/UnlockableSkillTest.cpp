@@ -83,7 +83,8 @@ TEST_F(UnlockableSkills, APowerUpAppliesEveryEffectAllowingDuplicates) {
 }
 
 // The medal's new unit gets what the other applied unlocks gave the units,
-// and their tower-wide effects do not happen twice.
+// and their tower-wide effects do not happen twice; their power-ups, which
+// the medal took off the tower with all its effects, are back once.
 TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
     const ValueMap boost{{"key", Value("probe_copy")}, {"id", Value("boost")}, {"duration", Value(100.0f)}};
     GameSettings::getInstance()->unitsSettings["medal_unit"] = ValueMap{
@@ -98,7 +99,7 @@ TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
         {{"units", Value(ValueVector{Value(ValueMap{{"key", Value("medal_unit")}})})},
          {"power_ups", Value(ValueVector{Value(ValueMap{{"key", Value("sharp")}, {"type", Value(0)}})})}});
     owner->getSkill("sharp")->applyUnlock();
-    ASSERT_EQ(applied.size(), 1u);
+    ASSERT_EQ(owner->countModifiersWithId("boost"), 1);
     owner->setAbilityCooldown(2.0f);
 
     owner->getSkill("medal_of_honor")->applyUnlock();
@@ -108,7 +109,7 @@ TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
     ASSERT_NE(eyes, nullptr);
     EXPECT_FALSE(eyes->isDummy()) << "the new unit got the unlock";
     for (GVGameObject* unit : units) unit->release();
-    EXPECT_EQ(applied.size(), 1u) << "no second power-up";
+    EXPECT_EQ(owner->countModifiersWithId("boost"), 1) << "the power-up is back, once";
     EXPECT_FLOAT_EQ(owner->getAbilityCooldown(), 2.0f) << "no cooldown reset";
     GameSettings::getInstance()->unitsSettings.erase("medal_unit");
 }

@@ -1,10 +1,12 @@
 // The path wave: which nodes its objects land on, how it spaces them in
 // time, and the screen shake of its forward steps.
+#include <string>
 #include <vector>
 
 #include "UnitSkillStageSupport.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/base/Director.h"
+#include "game/skillcore/GVSkillServices.h"
 #include "game/skills/unit/GVSkillUnitAnimationSpawnObjectLikeWave.h"
 
 namespace melee_test {
@@ -15,12 +17,14 @@ using level_test::segment;
 using level_test::withSegments;
 
 // Path 0 has 60 free nodes (the entrance's two and the exit's three are
-// always blocked); path 1 is the same with nodes 13 and 14 illegal.
+// always blocked); path 1 is the same with nodes 13 and 14 illegal; path 2
+// is long enough for a wave's spaced sounds.
 class PathWaveTest : public units_test::UnitTest {
 protected:
     void SetUp() override {
         UnitTest::SetUp();
-        loadPaths({pathRecord(60), pathRecord(60, withSegments({}, {segment(13, 14)}))});
+        loadPaths({pathRecord(60), pathRecord(60, withSegments({}, {segment(13, 14)})),
+                   pathRecord(200)});
     }
     // A wave caster standing still on `node` of `path`, lane 0.
     GVSkillUnitAnimationSpawnObjectLikeWave* caster(int path, int node, ValueMap wave) {
@@ -118,6 +122,34 @@ TEST_F(PathWaveTest, EachForwardStepShakesTheScreenUnlessTold) {
         framesFor(0.5f);  // the wave is over
         running->stopAllActions();
     }
+}
+
+// "sound_on_decal" plays when the wave sets off and again each 50 nodes
+// further, but not on the last stretch before the end of the path.
+TEST_F(PathWaveTest, DecalSoundIsSpacedAlongThePath) {
+    struct Names : GVSkillSoundPlayer {
+        int playSound(const std::string& name) override {
+            played.push_back(name);
+            return static_cast<int>(played.size());
+        }
+        void stopSound(int) override {}
+        void stopMusic() override {}
+        std::vector<std::string> played;
+    } names;
+    GVSkillSoundPlayer* previous = GVSkillServices::getSoundPlayer();
+    GVSkillServices::setSoundPlayer(&names);
+    FxProbe probe;
+    caster(2, 10,
+           ValueMap{{"step_distance", Value(10)},
+                    {"step_delay", Value(0.05f)},
+                    {"not_shake", Value(true)},
+                    {"sound_on_decal", Value(ValueMap{{"id", Value("wave_hit")}})}})
+        ->execAction();
+    framesFor(2.0f);
+    GVSkillServices::setSoundPlayer(previous);
+    ASSERT_GT(probe.points.size(), 15u) << "the wave runs to the end of the path";
+    // Nodes 10, 60 and 110; node 160 lies within 86 nodes of the end.
+    EXPECT_EQ(names.played, (std::vector<std::string>{"wave_hit", "wave_hit", "wave_hit"}));
 }
 
 }  // namespace
