@@ -41,12 +41,6 @@ bool isMap(const ValueMap& dictionary, const std::string& key) {
     return it != dictionary.end() && it->second.getType() == Value::Type::MAP;
 }
 
-// The plist's directory as given (up to and including its last '/').
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -80,7 +74,9 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string texturePath;
     if (isMap(dictionary, "metadata")) {
         texturePath = dictionary["metadata"].asValueMap()["textureFileName"].asString();
-        if (!texturePath.empty()) texturePath = directoryOf(plist) + texturePath;
+        if (!texturePath.empty()) {
+            texturePath = FileUtils::getInstance()->pathBesideFile(texturePath, plist);
+        }
     }
     if (texturePath.empty()) {
         texturePath = plist;

@@ -1,10 +1,10 @@
 #include "engine/platform/NinePatchImageParser.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 
@@ -12,11 +12,11 @@ namespace engine {
 
 namespace {
 
-std::atomic<NinePatchImageParser::ContentScaleFactorQuery> s_contentScaleFactor{nullptr};
-
+// Insets are measured in pixels and given in the points of the Director's
+// content scale factor (1 once the Director is gone).
 float contentScaleFactor() {
-    const auto query = s_contentScaleFactor.load(std::memory_order_acquire);
-    return query != nullptr ? query() : 1.0f;
+    const Director* director = Director::getInstance();
+    return director != nullptr ? director->getContentScaleFactor() : 1.0f;
 }
 
 const std::string kNinePatchSuffix = ".9.png";
@@ -39,10 +39,6 @@ void NinePatchImageParser::setSpriteFrameInfo(Image* image, const Rect& frame, b
     _image = image;
     _imageFrame = frame;
     _isRotated = rotated;
-}
-
-void NinePatchImageParser::setContentScaleFactorQuery(ContentScaleFactorQuery query) {
-    s_contentScaleFactor.store(query, std::memory_order_release);
 }
 
 bool NinePatchImageParser::isNinePatchImage(const std::string& filepath) {

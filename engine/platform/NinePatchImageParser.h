@@ -28,11 +28,6 @@ public:
     // True for names longer than ".9.png" that end in it (case-sensitive).
     static bool isNinePatchImage(const std::string& filepath);
 
-    // Where the content scale factor comes from. The Director's factor once it
-    // installs a query; 1 until then. Null restores 1.
-    using ContentScaleFactorQuery = float (*)();
-    static void setContentScaleFactorQuery(ContentScaleFactorQuery query);
-
 private:
     struct Run {
         int start;

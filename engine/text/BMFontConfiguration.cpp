@@ -107,9 +107,10 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseText(const std::st
     auto characterSet = std::make_unique<std::set<uint32_t>>();
     size_t position = 0;
     char line[kLineBufferSize];
-    for (;;) {
-        const size_t newline = text.find('\n', position);
-        if (newline == std::string::npos) break;
+    while (position < text.size()) {
+        // A last line without its newline is still a line: font tools often
+        // leave it off, and dropping it would lose a letter or a kerning pair.
+        const size_t newline = std::min(text.find('\n', position), text.size());
         // Lines longer than the buffer are cut; the rest of such a line is
         // not read.
         const size_t length = std::min(newline - position, kLineBufferSize - 1);
@@ -130,7 +131,6 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseText(const std::st
         } else if (startsWith(line, "kerning first")) {
             parseKerningLine(line);
         }
-        if (position >= text.size()) break;
     }
     return characterSet;
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/GLViewImpl.h"
+#include "game/app/AppResolution.h"
 #include "game/app/RestoreContent.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVNotificationController.h"
@@ -95,12 +96,13 @@ AppDelegate::DesignResolution AppDelegate::designResolutionFor(float frameWidth,
                                                                float frameHeight) {
     // Nearly square screens show the whole design; wider ones keep its
     // width and show more or less of its height. Both give 1068 x 600.
-    const int height = static_cast<int>(kDesignHeight);
+    const int height = static_cast<int>(gvDesignResolutionSize.height);
     if (frameHeight > 0.0f && frameWidth / frameHeight < 1.1f) {
         return {static_cast<float>(static_cast<int>(height * 1.78f)), static_cast<float>(height),
                 static_cast<int>(engine::GLView::ResolutionPolicy::SHOW_ALL)};
     }
-    return {static_cast<float>(static_cast<int>(kDesignWidth)), static_cast<float>(height),
+    return {static_cast<float>(static_cast<int>(gvDesignResolutionSize.width)),
+            static_cast<float>(height),
             static_cast<int>(engine::GLView::ResolutionPolicy::FIXED_WIDTH)};
 }
 

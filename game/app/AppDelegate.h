@@ -17,10 +17,6 @@ class Scene;
 // it stops and restarts the frames around the background.
 class AppDelegate : public engine::Application {
 public:
-    // The design size every screen lays itself out in.
-    static constexpr float kDesignWidth = 1068.0f;
-    static constexpr float kDesignHeight = 600.0f;
-
     // The design size and policy for a view's frame size: show-all (2) on
     // nearly square frames (aspect below 1.1), else fixed-width (4).
     struct DesignResolution {

@@ -179,17 +179,17 @@ ValueMap GameSettings::getDefinition(const std::string& name, int level) const {
     return definition;
 }
 
-const ValueMap& GameSettings::armySettings(bool villain) const {
+const ValueMap& GameSettings::armySettings(bool qorvathSide) const {
     const ValueMap& armies = getMap(getMap(gameModesSettings, "tower_defense"), "army_settings");
-    // The enemy side's defaults sit under "valdren", the player's under
-    // "qorvath", as units read them when they are made.
-    return getMap(armies, villain ? "valdren" : "qorvath");
+    // Units pick their own defaults when they are made (by army number); this
+    // look-up answers by side, and the other side is "ostmark".
+    return getMap(armies, qorvathSide ? "qorvath" : "ostmark");
 }
 
-int GameSettings::getArmyWalkType(bool villain) const {
-    return get(armySettings(villain), "walk_type").asInt();
+int GameSettings::getArmyWalkType(bool qorvathSide) const {
+    return get(armySettings(qorvathSide), "walk_type").asInt();
 }
 
-int GameSettings::getArmyBlockType(bool villain) const {
-    return get(armySettings(villain), "block_type").asInt();
+int GameSettings::getArmyBlockType(bool qorvathSide) const {
+    return get(armySettings(qorvathSide), "block_type").asInt();
 }

@@ -36,10 +36,10 @@ public:
     // "level" when there is no such definition.
     engine::ValueMap getDefinition(const std::string& name, int level) const;
 
-    // The default walk and block types of an army side (true: the villain's
-    // side), for unit records that give none of their own.
-    int getArmyWalkType(bool villain) const;
-    int getArmyBlockType(bool villain) const;
+    // The default walk and block types of an army side (true: "qorvath",
+    // false: "ostmark"); 0 when the side or its key is absent.
+    int getArmyWalkType(bool qorvathSide) const;
+    int getArmyBlockType(bool qorvathSide) const;
 
     // The numbers a stat record gives at `level` (1 for the first level).
     // `perSecond` shows damage over time per second instead of per tick.
@@ -84,5 +84,5 @@ private:
     engine::ValueMap buildCardInfo(const std::string& name, int level, bool isUnit, bool selectById,
                                    const std::string& skillId,
                                    std::vector<std::string>& unitChain) const;
-    const engine::ValueMap& armySettings(bool villain) const;
+    const engine::ValueMap& armySettings(bool qorvathSide) const;
 };

@@ -7,6 +7,7 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace {
@@ -126,6 +127,19 @@ TEST_F(SpriteFrameCacheTest, SheetWithoutUsableTextureLogsAndAddsNothing) {
         EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("a.png"), nullptr);
         EXPECT_FALSE(lines.empty());
     }
+}
+
+TEST_F(SpriteFrameCacheTest, TheSheetsTextureNameGoesThroughTheFileNameLookup) {
+    // A lookup that renames the texture must reach the sheet's texture too,
+    // or the sheet loads nothing.
+    engine::FileUtils::getInstance()->setFilenameLookup({{"atlas.png", engine::Value("sheet.png")}});
+    const std::string plist = writeSheet("looked-up.plist", {{"a.png", key("frame", "{{0,0},{4,4}}")}},
+                                         key("textureFileName", "atlas.png"));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+    engine::FileUtils::getInstance()->setFilenameLookup({});
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("a.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getTexture()->getPixelsWide(), 16);
 }
 
 TEST_F(SpriteFrameCacheTest, CachedFramesAreKeptAndAliasesOutliveRemoval) {

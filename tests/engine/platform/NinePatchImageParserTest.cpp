@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/NinePatchImageParser.h"
 
@@ -44,7 +45,8 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
 
 class NinePatchImageParserTest : public ::testing::Test {
 protected:
-    void TearDown() override { NinePatchImageParser::setContentScaleFactorQuery(nullptr); }
+    void SetUp() override { engine::Director::getInstance()->setContentScaleFactor(1.0f); }
+    void TearDown() override { engine::Director::getInstance()->setContentScaleFactor(1.0f); }
 };
 
 TEST_F(NinePatchImageParserTest, MarksGiveCapInsetsInPoints) {
@@ -53,7 +55,8 @@ TEST_F(NinePatchImageParserTest, MarksGiveCapInsetsInPoints) {
     NinePatchImageParser parser(&image, Rect(0, 0, 10, 10), false);
     expectRect(parser.parseCapInset(), 3, 2, 4, 6);
 
-    NinePatchImageParser::setContentScaleFactorQuery([] { return 2.0f; });
+    // The insets are in the points of the Director's content scale factor.
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
     expectRect(parser.parseCapInset(), 1.5f, 1, 2, 3);
 }
 

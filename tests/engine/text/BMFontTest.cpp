@@ -93,7 +93,8 @@ std::string sampleBinary() {
                       BinaryFnt::character(86, 20, 0, 21, 24, 0, 6, 20) +
                       BinaryFnt::character(32, 0, 30, 0, 0, 0, 30, 9) +
                       BinaryFnt::character(67, 10, 20, 30, 40, 1, -5, 31) +
-                      BinaryFnt::character(70000, 50, 30, 10, 10, 1, 2, 11))
+                      BinaryFnt::character(70000, 50, 30, 10, 10, 1, 2, 11) +
+                      BinaryFnt::character(66, 60, 0, 20, 24, 0, 6, 19))
         .block(5, BinaryFnt::kerning(65, 86, -3) + BinaryFnt::kerning(86, 65, -2) +
                       BinaryFnt::kerning(32, 65, 1))
         .bytes();
@@ -135,8 +136,8 @@ TEST_F(BMFontTest, TextAndBinaryFormsGiveEqualConfigurations) {
         EXPECT_EQ(c->getPadding().bottom, 3);
         EXPECT_EQ(c->getPadding().left, 4);
         EXPECT_EQ(c->getAtlasName(), dir.str() + "sample.png");
-        // The text file's last line has no newline and is not read.
-        EXPECT_EQ(*c->getCharacterSet(), (std::set<uint32_t>{32, 65, 67, 86, 70000}));
+        // The text file's last line (letter 66) has no newline and is read.
+        EXPECT_EQ(*c->getCharacterSet(), (std::set<uint32_t>{32, 65, 66, 67, 86, 70000}));
         EXPECT_EQ(c->getCharacters().at(65).xOffset, -2);
     }
     ASSERT_EQ(text->getCharacters().size(), binary->getCharacters().size());
@@ -271,8 +272,13 @@ TEST_F(BMFontTest, TextLinesAreReadKeyByKey) {
              EXPECT_EQ(c.getCharacters().at(9).rect.origin.x, 0);
              EXPECT_EQ(c.getCommonHeight(), 12);
          }},
-        {"no newline at all reads nothing", "common lineHeight=12",
-         [](const BMFontConfiguration& c) { EXPECT_EQ(c.getCommonHeight(), 0); }},
+        {"a file without any newline is one line", "common lineHeight=12",
+         [](const BMFontConfiguration& c) { EXPECT_EQ(c.getCommonHeight(), 12); }},
+        {"a last line without newline is read",
+         "common lineHeight=12\nkerning first=1 second=2 amount=-4",
+         [](const BMFontConfiguration& c) {
+             EXPECT_EQ(c.getKerning().at(BMFontConfiguration::kerningKey(1, 2)), -4);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -210,10 +210,9 @@ TEST_F(SettingsStoreFiles, SampleBundleLoads) {
     }
     EXPECT_TRUE(store.animationCache.empty());
     EXPECT_EQ(store.unitsSettings.count("examples"), 0u);
-    // Enemies walk the paths and are held; the player's units block them.
-    EXPECT_EQ(store.getArmyWalkType(true), 1);
-    EXPECT_EQ(store.getArmyBlockType(true), 1);
-    EXPECT_EQ(store.getArmyBlockType(false), 0);
+    // The player's units ("qorvath") block; the bundle has no "ostmark" side.
+    EXPECT_EQ(store.getArmyBlockType(true), 0);
+    EXPECT_EQ(store.getArmyWalkType(false), 0);
 
     // The upgraded tower keeps its base's skills and adds its own two.
     const ValueMap& upgraded = store.towersSettings.at("archer_tower_2").asValueMap();
@@ -300,8 +299,9 @@ protected:
         store.gameModesSettings =
             ValueMap{{"tower_defense",
                       ValueMap{{"army_settings",
-                                ValueMap{{"valdren", ValueMap{{"walk_type", 2}, {"block_type", 3}}},
-                                         {"qorvath", "not a map"}}}}}};
+                                ValueMap{{"qorvath", ValueMap{{"walk_type", 2}, {"block_type", 3}}},
+                                         {"valdren", ValueMap{{"walk_type", 4}, {"block_type", 5}}},
+                                         {"ostmark", "not a map"}}}}}};
     }
 
     GameSettings store;
@@ -334,6 +334,7 @@ TEST_F(CommonsLookups, GetDefinitionCopiesWithTheLevel) {
 }
 
 TEST_F(CommonsLookups, ArmyDefaultsPerSide) {
+    // The flag picks "qorvath"; the other side is "ostmark", never "valdren".
     EXPECT_EQ(store.getArmyWalkType(true), 2);
     EXPECT_EQ(store.getArmyBlockType(true), 3);
     // A side whose settings are not a dictionary reads as empty.
