@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -210,16 +209,11 @@ void HttpClient::performRequest(HttpResponse* response) {
         const bool queried = api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK;
         ok = performed && queried;
         if (queried) response->setResponseCode(code);
-    } else if (errorBuffer_[0] == '\0') {
-        std::snprintf(errorBuffer_, sizeof(errorBuffer_), "transfer options refused");
     }
 
-    if (ok && (code < 200 || code >= 300)) {
-        ok = false;
-        // libcurl writes no message for a transfer that only got a status
-        // outside the success range; say which status it was.
-        std::snprintf(errorBuffer_, sizeof(errorBuffer_), "HTTP status %ld", code);
-    }
+    // A transfer that only got a status outside the success range carries no
+    // message of its own: the caller reads the status from the response code.
+    if (ok && (code < 200 || code >= 300)) ok = false;
     if (ok) {
         response->setSucceed(true);
     } else {

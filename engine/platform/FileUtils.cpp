@@ -650,7 +650,8 @@ void FileUtils::listFilesRecursively(const std::string& dirPath,
             if (entry.isDirectory) {
                 files->push_back(entry.path + "/");
                 listFilesRecursively(entry.path + "/", files);
-            } else {
+            } else if (entry.isRegularFile) {
+                // Sockets, pipes and devices are no files to read.
                 files->push_back(entry.path);
             }
         }

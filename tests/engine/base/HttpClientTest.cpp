@@ -248,7 +248,9 @@ TEST_F(HttpClientTest, FailureTextBelongsToItsOwnTransfer) {
 
     EXPECT_FALSE(deliveries[1].succeeded);
     EXPECT_EQ(deliveries[1].code, 404);
-    EXPECT_EQ(deliveries[1].error, "HTTP status 404");
+    // A status outside the success range adds no text of its own, and the
+    // earlier transfer's message is not carried over.
+    EXPECT_EQ(deliveries[1].error, "");
 
     EXPECT_TRUE(deliveries[2].succeeded);
     EXPECT_EQ(deliveries[2].error, "");

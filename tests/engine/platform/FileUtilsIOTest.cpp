@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -138,6 +139,8 @@ TEST_F(FileUtilsIOTest, DirectoriesAreCreatedListedRenamedAndRemoved) {
                              base + "saves/b.plist", base + "saves/deep/"}));
 
     writable.write("saves/deep/er/c.plist", "c");
+    // Only directories and regular files are listed: not a pipe.
+    ASSERT_EQ(::mkfifo((base + "saves/deep/pipe").c_str(), 0600), 0);
     Paths all;
     utils->listFilesRecursively(base + "saves/", &all);
     const auto at = [&](const std::string& p) {

@@ -202,6 +202,25 @@ TEST_F(TextureCacheTest, OnlyNinePatchNamesGetCapInsets) {
     EXPECT_TRUE(delivered->isContain9PatchInfo());
 }
 
+// The marks are read in pixels; the texture keeps its caps in points of the
+// Director's content scale.
+TEST_F(TextureCacheTest, NinePatchCapsAreInPointsOfTheDirectorsScale) {
+    engine::Director* director = engine::Director::getInstance();
+    const float oldScale = director->getContentScaleFactor();
+    for (float scale : {1.0f, 2.0f}) {
+        director->setContentScaleFactor(scale);
+        cache->removeAllTextures();
+        Texture2D* texture = cache->addImage("dot.9.png");
+        ASSERT_NE(texture, nullptr);
+        const engine::Rect caps = texture->getSpriteFrameCapInset(nullptr);
+        EXPECT_TRUE(caps.equals(
+            engine::Rect(2.0f / scale, 2.0f / scale, 1.0f / scale, 1.0f / scale)))
+            << "scale " << scale << ": " << caps.origin.x << "," << caps.origin.y << " "
+            << caps.size.width << "x" << caps.size.height;
+    }
+    director->setContentScaleFactor(oldScale);
+}
+
 TEST_F(TextureCacheTest, CachedTextureInfoListsEveryTextureAndTheTotal) {
     EXPECT_EQ(cache->getCachedTextureInfo(),
               "TextureCache dumpDebugInfo: 0 textures, for 0 KB (0.00 MB)\n");
