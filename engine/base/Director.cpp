@@ -29,7 +29,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
-#include "engine/platform/NinePatchImageParser.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -111,11 +110,6 @@ void installFileTaskHooks(Scheduler* scheduler) {
     });
 }
 
-// Nine-patch cap insets are read in pixels and kept in points.
-float directorContentScaleFactor() {
-    return sharedDirector ? sharedDirector->getContentScaleFactor() : 1.0f;
-}
-
 template <class T>
 void releaseAndForget(T*& ref) {
     T* old = ref;
@@ -149,7 +143,6 @@ bool Director::init() {
     // Actions run before every other per-frame callback.
     scheduler_->scheduleUpdate(actionManager_, INT_MIN, false);
     installFileTaskHooks(scheduler_);
-    NinePatchImageParser::setContentScaleFactorQuery(&directorContentScaleFactor);
 
     eventDispatcher_ = new EventDispatcher();
     eventBeforeSetNextScene_ = makeFrameEvent(EVENT_BEFORE_SET_NEXT_SCENE, this);
@@ -196,7 +189,6 @@ Director::~Director() {
     // File work no longer goes through services that are going away.
     setFileTaskRunner(nullptr);
     setMainThreadPoster(nullptr);
-    NinePatchImageParser::setContentScaleFactorQuery(nullptr);
 
     // The log stops reaching the console before the console goes.
     if (forwardConsole == console_) installConsole(nullptr);
