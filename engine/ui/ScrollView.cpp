@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/2d/TweenFunction.h"
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
@@ -511,10 +512,7 @@ void ScrollView::stepAutoScroll(float deltaTime) {
     float t = autoScrollTotalTime_ > 0.0f
                   ? std::min(autoScrollAccumulatedTime_ / autoScrollTotalTime_, 1.0f)
                   : 1.0f;
-    if (autoScrollAttenuate_) {
-        const float rest = t - 1.0f;
-        t = rest * rest * rest * rest * rest + 1.0f;
-    }
+    if (autoScrollAttenuate_) t = quintEaseOut(t);
     bool reachedEnd = std::fabs(t - 1.0f) <= getAutoScrollEndTolerance();
     Vec2 position = reachedEnd ? autoScrollStartPosition_ + autoScrollTargetDelta_
                                : autoScrollStartPosition_ + autoScrollTargetDelta_ * t;
