@@ -123,7 +123,7 @@ public:
     void animateNewMapUnlockWithCallbackAction(const std::function<void()>& callback);
     static engine::ActionInterval* getMovementNewMapAnimation(engine::Vec2 from, engine::Vec2 to);
     // The large portrait of a new world, over the screen centre.
-    void showWorldPortrait();
+    void createNewMapPortrait();
     void showMapSelector();
     bool isRatePromptDue() const { return ratePromptDue_; }
     bool wasRatePromptShown() const { return ratePromptShown_; }
