@@ -132,6 +132,9 @@ public:
     engine::Sprite* getNewMapPortrait() const { return newMapPortrait_; }
     // The announcement in progress; null once it closed.
     GVUIMapMenu* getNewCardPopup() const;
+    // The announcement the map's keys move on (its "map_newcard" context);
+    // the missions screen's announcements register here too.
+    void setNewCardPopup(GVUIMapMenu* popup);
     void playMapMusic();
     // Takes the HUD's "ad_alert" child away, when it has one.
     void removeAdAlert();

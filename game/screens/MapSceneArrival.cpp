@@ -237,6 +237,14 @@ GVUIMapMenu* MapScene::getNewCardPopup() const {
     return popup ? *popup : nullptr;
 }
 
+void MapScene::setNewCardPopup(GVUIMapMenu* popup) {
+    if (popup == nullptr) {
+        newCardPopup_.reset();
+    } else {
+        newCardPopup_ = popup->getWeakHandle();
+    }
+}
+
 void MapScene::showNextUnlock() {
     newCardPopup_.reset();
     if (pendingUnlocks_.empty()) {
