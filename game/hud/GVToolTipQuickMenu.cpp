@@ -1,6 +1,7 @@
 #include "game/hud/GVToolTipQuickMenu.h"
 
 #include <iterator>
+#include <string>
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
@@ -95,17 +96,25 @@ void GVToolTipQuickMenu::setData(const ValueMap& record, const ValueVector& valu
         const ValueMap& icon = mapOf(valueAt(item, "icon"));
         const ValueMap& text = mapOf(valueAt(item, "text"));
         const int type = valueAt(icon, "icon_type").asInt();
-        if (type < 0 || type >= static_cast<int>(std::size(kIconKinds))) continue;
-        const IconKind& kind = kIconKinds[type];
-        if (kind.value >= values.size()) {
-            engine::log("Quick-menu tooltip: icon type %d needs value %zu, only %zu given", type,
-                        kind.value, values.size());
-            continue;
+        // An icon type outside the table keeps what the item itself gives.
+        std::string shown = valueAt(text, "string").asString();
+        std::string sprite = valueAt(item, "sprite").asString();
+        int spriteOffset = valueAt(item, "sprite_offset").asInt();
+        if (type >= 0 && type < static_cast<int>(std::size(kIconKinds))) {
+            const IconKind& kind = kIconKinds[type];
+            if (kind.value >= values.size()) {
+                engine::log("Quick-menu tooltip: icon type %d needs value %zu, only %zu given",
+                            type, kind.value, values.size());
+                continue;
+            }
+            shown = values[kind.value].asString();
+            sprite = kind.sprite;
+            spriteOffset = kind.offset;
         }
-        labels_[i]->setString(GVUtils::getLocalizedString(values[kind.value].asString()));
-        labels_[i]->setPosition(offsetX(text) + 96.0f + static_cast<float>(kind.offset), 10.0f);
-        iconFrames_[i] = kind.sprite;
-        icons_[i]->setSpriteFrame(kind.sprite);
+        labels_[i]->setString(GVUtils::getLocalizedString(shown));
+        labels_[i]->setPosition(offsetX(text) + 96.0f + static_cast<float>(spriteOffset), 10.0f);
+        iconFrames_[i] = sprite;
+        if (!sprite.empty()) icons_[i]->setSpriteFrame(sprite);
         icons_[i]->setPosition(offsetX(icon) + 96.0f, 10.0f);
         labels_[i]->setVisible(true);
         icons_[i]->setVisible(true);

@@ -87,6 +87,7 @@ GameMenuPauseConfirm::~GameMenuPauseConfirm() {
 
 bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuration,
                                                  Callback onClose) {
+    registersAsCurrentMenu = true;
     if (!GVUIMapMenu::init()) return false;
     EndStageArt::loadSheet();
     setName("GameMenuPauseConfirm");

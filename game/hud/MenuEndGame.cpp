@@ -99,6 +99,8 @@ int MenuEndGame::challengeIdOf(const ValueMap& challenge) const {
 }
 
 bool MenuEndGame::init() {
+    // The end of the stage is the scene's current menu while it is open.
+    registersAsCurrentMenu = true;
     if (!GVUIMapMenu::init()) return false;
     EndStageArt::loadSheet();
     setName("MenuEndGame");
@@ -278,6 +280,12 @@ void MenuEndGame::createMenu() {
             resultImage->setPosition(Vec2(0, 60));
             playForever(resultImage, "loop", "run");
             contentNode->addChild(resultImage);
+            const engine::Size helmet = resultImage->getContentSize();
+            helmetSparks = EndStageArt::skeleton("victory_sparks");
+            helmetSparks->setPosition(Vec2(helmet.width / 2 - 40, helmet.height / 2 + 30));
+            helmetSparks->setOpacity(0);
+            EndStageArt::setSkeletonOpacity(helmetSparks, 0);
+            resultImage->addChild(helmetSparks);
             createRewardsPanel();
             services->setChallengeResult(world, challengeId,
                                          GameChallenges::getDifficultyBit(services->getDifficulty()));

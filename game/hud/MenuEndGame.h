@@ -114,6 +114,7 @@ public:
     GVGameObject* getStar(int place) const;
     engine::Node* getCardArea() const { return cardArea; }
     GVGameObject* getStarGlow() const { return starGlow; }
+    GVGameObject* getHelmetSparks() const { return helmetSparks; }
     const std::vector<engine::Sprite*>& getCardIcons() const { return cardIcons; }
     const std::vector<engine::Sprite*>& getLevelBarFills() const { return levelBarFills; }
     const std::vector<engine::Sprite*>& getLevelBarGains() const { return levelBarGains; }
@@ -180,6 +181,7 @@ private:
     GVButton* xpBonusButton = nullptr;
     engine::Label* bannerLabel = nullptr;
     GVGameObject* resultImage = nullptr;
+    GVGameObject* helmetSparks = nullptr;  // on a won challenge's helmet
     GVGameObject* starGlow = nullptr;
     GVGameObject* leftStarSparks = nullptr;
     GVGameObject* midStarSparks = nullptr;

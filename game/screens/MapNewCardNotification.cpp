@@ -46,7 +46,16 @@ bool MapNewCardNotification::init(bool isHero) {
         GVUtils::getLocalizedString(captionKey(isHero, language)),
         GVUtils::getFontPath("Freeroad Bold.ttf"), language == kArabic ? 20 : 18,
         engine::Color3B::BLACK, engine::Size(120, 0), 1, 1, 0, 0, 0.5f, 0.5f);
-    if (label_ != nullptr) addChild(label_, INT_MAX);
+    if (label_ != nullptr) {
+        // The caption rides the badge's "newcard" point as it animates.
+        GVSkeletonAttachNode* pin = GVSkeletonAttachNode::create(body_->getSkeleton(), kCaptionPoint);
+        if (pin != nullptr) {
+            addChild(pin, INT_MAX);
+            pin->addChild(label_);
+        } else {
+            addChild(label_, INT_MAX);
+        }
+    }
     if (label_ != nullptr) label_->setOpacity(0);
     body_->setOpacity(0);
     setScale(0.8f);

@@ -10,10 +10,13 @@ class GVAnimatedSkeleton;
 
 // The small animated badge with a caption that the map HUD puts on its deck
 // and hero-room buttons when new cards (or a new hero) wait. Created hidden;
-// the body's opacity is its visibility.
+// the body's opacity is its visibility, and the caption rides the body's
+// "newcard" point. The map's screens sit below the stage's object core, so
+// the badge is a node with the screens' skeleton rather than a game object.
 class MapNewCardNotification : public engine::Node {
 public:
     static constexpr const char* kSkeleton = "map_alert_newcard";
+    static constexpr const char* kCaptionPoint = "newcard";
 
     static MapNewCardNotification* create(bool isHero);
 

@@ -364,6 +364,7 @@ void VLUIMapMissions::showNewCards(const std::vector<std::string>& cards) {
     if (cards.empty()) return;
     NewCardScreenPopup* popup = NewCardScreenPopup::create();
     if (popup == nullptr) return;
+    if (MapScene* map = MapScene::getRunning()) map->setNewCardPopup(popup);
     popup->showCards(cards, [] {});
 }
 

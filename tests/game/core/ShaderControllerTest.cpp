@@ -82,4 +82,29 @@ TEST_F(ShaderControllerTest, LinkedObjectsMirrorThePassesTheirUniformsAndTheirRe
     EXPECT_EQ(owner->getOpacity(), 255);
 }
 
+TEST_F(ShaderControllerTest, AShaderScaleWidensThePasses) {
+    struct Case {
+        const char* name;
+        engine::ValueMap data;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"the body's own size", {}, Vec2(40, 30)},
+        {"twice as wide", {{"shader_scale", engine::Value(engine::ValueMap{{"x", engine::Value(2)}, {"y", engine::Value(1)}})}},
+         Vec2(80, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGameObject* object = GVGameObject::createWithData(c.data, Vec2(100, 100));
+        object->setContentSize(engine::Size(40, 30));
+        scene->addChild(object);
+        engine::RenderTexture* pass = object->getShaderController()->createShaderTexture("freeze.frag", 0);
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(pass->getSprite()->getContentSize().width, c.size.x);
+        EXPECT_EQ(pass->getSprite()->getContentSize().height, c.size.y);
+        object->getShaderController()->removeShaderTexture(pass, 0, false);
+        object->removeFromParent();
+    }
+}
+
 }  // namespace

@@ -167,6 +167,10 @@ TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
     enter("testland", 4, 3, ValueMap{{"challenge_id", Value(12)}});
     menu = finish();
     EXPECT_EQ(menu->getPlutoniumReward(), 30);
+    // The helmet of a won challenge carries its sparks, unlit.
+    ASSERT_NE(menu->getHelmetSparks(), nullptr);
+    EXPECT_NE(menu->getHelmetSparks()->getParent(), nullptr);
+    EXPECT_EQ(menu->getHelmetSparks()->getOpacity(), 0);
     EXPECT_FALSE(menu->getRetryButton()->isVisible());
     EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(0, 0));
     const ValueMap params = menu->getExitParams();
@@ -347,11 +351,13 @@ TEST_F(MenuEndGameTest, RetryAsksForConfirmationOrOffersTheBoosters) {
         enter("testland", c.stage, c.lives, c.challenge);
         MenuEndGame* menu = finish();
         ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(stage->getCurrentMenu(), menu) << "the end of the stage is the current menu";
         menu->onRetryTouch(nullptr, kEnded);
         engine::Node* opened = gui->getChildByName(c.opens);
         ASSERT_NE(opened, nullptr);
         if (auto* confirm = dynamic_cast<GameMenuPauseConfirm*>(opened)) {
             EXPECT_EQ(confirm->getConfiguration(), "restart");
+            EXPECT_EQ(stage->getCurrentMenu(), confirm) << "the confirmation takes over";
         }
         EXPECT_EQ(gui->getChildByName("MenuEndGame"), menu) << "the menu stays underneath";
         GVFocusController::getInstance()->reset();

@@ -197,6 +197,23 @@ TEST_F(QuickMenuTest, TheTooltipBottomLineShowsTheFirstThreePairs) {
     EXPECT_EQ(line->getIcon(0)->getPositionX(), 96);
     EXPECT_EQ(line->getLabel(2)->getString(), "80");
     for (size_t i = 0; i < GVToolTipQuickMenu::kPairs; ++i) EXPECT_TRUE(line->getLabel(i)->isVisible());
+    // An icon type outside the table keeps the item's own text, icon and
+    // offset.
+    const ValueMap own{
+        {"icon", Value(ValueMap{{"icon_type", Value(9)},
+                                {"position_offset", Value(ValueMap{{"x", Value(4)}})}})},
+        {"text", Value(ValueMap{{"string", Value("x2")},
+                                {"position_offset", Value(ValueMap{{"x", Value(6)}})}})},
+        {"sprite", Value("quickmenu_tooltip_icons_0001.png")},
+        {"sprite_offset", Value(7)}};
+    line->setData(ValueMap{{"bottom_text", Value(ValueMap{{"items", Value(ValueVector{Value(own)})}})}},
+                  ValueVector{});
+    EXPECT_EQ(line->getLabel(0)->getString(), "x2");
+    EXPECT_EQ(line->getIconFrame(0), "quickmenu_tooltip_icons_0001.png");
+    EXPECT_EQ(line->getLabel(0)->getPositionX(), 6 + 96 + 7);
+    EXPECT_EQ(line->getIcon(0)->getPositionX(), 4 + 96);
+    EXPECT_TRUE(line->getIcon(0)->isVisible());
+    EXPECT_FALSE(line->getLabel(1)->isVisible());
     // Without bottom items the line hides.
     line->setData(ValueMap{}, ValueVector{});
     EXPECT_FALSE(line->isVisible());

@@ -18,6 +18,8 @@
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVSkeletonFiles.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/MapTestSupport.h"
 
@@ -201,19 +203,28 @@ TEST_F(MapLayerUITest, TheCountdownShowsAtMostTwoUnits) {
 }
 
 TEST_F(MapLayerUITest, ANotificationShownTwiceFadesInOnce) {
+    // The badge's skeleton, as the map's asset group loads it.
+    loadSkeletonFiles({MapNewCardNotification::kSkeleton});
     MapNewCardNotification* note = MapNewCardNotification::create(false);
     ASSERT_NE(note, nullptr);
     scene->addChild(note);
     EXPECT_FALSE(note->isShown());
+    // The caption rides the badge's "newcard" point and shows with it.
+    ASSERT_NE(note->getLabel(), nullptr);
+    EXPECT_NE(dynamic_cast<GVSkeletonAttachNode*>(note->getLabel()->getParent()), nullptr);
+    EXPECT_EQ(note->getLabel()->getOpacity(), 0);
     note->show();
     run(1.0f);
     ASSERT_TRUE(note->isShown());
+    EXPECT_EQ(note->getLabel()->getOpacity(), 255);
     const size_t running = director->getActionManager()->getNumberOfRunningActionsInTarget(note);
     note->show();
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(note), running) << "already visible: nothing changes";
     note->hide();
     EXPECT_FALSE(note->isShown());
+    EXPECT_EQ(note->getLabel()->getOpacity(), 0);
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(note), 0u) << "hiding stops the loop too";
+    GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
 }
 
 TEST_F(MapLayerUITest, TheNotificationsCaptionFollowsTheLanguage) {

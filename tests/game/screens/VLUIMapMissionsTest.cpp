@@ -507,6 +507,7 @@ TEST_F(VLUIMapMissionsTest, EveryCardUnlockedInOneOpeningIsAnnounced) {
         if (auto* found = dynamic_cast<NewCardScreenPopup*>(child)) popup = found;
     }
     ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(map->getNewCardPopup(), popup) << "the map's keys move the announcement on";
     std::vector<std::string> announced = popup->getPendingNames();
     announced.push_back(popup->getAnnouncedName());
     std::sort(announced.begin(), announced.end());
