@@ -21,7 +21,7 @@
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/skillcore/GVSkillServices.h"
 #include "game/skillcore/GVSkillTargetQueries.h"
-#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
+#include "game/skills/movement/passive/GVTowerTargetingSkills.h"
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
@@ -342,8 +342,11 @@ GVModifierHooks makeModifierHooks() {
     hooks.wakeSkill = [](GVUnit* unit, const std::string& skillId) {
         if (GVSkill* skill = unit->getSkill(skillId)) skill->setDummy(false);
     };
-    hooks.startSpawnSkill = [](GVUnit* unit) {
-        if (auto* spawn = dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill("spawn"))) spawn->start();
+    hooks.auraAffectedCount = [](GVGameObject* source, bool towers) {
+        auto* aura = dynamic_cast<GVSkillTargetTowerPasiveAura*>(
+            source->getSkillByKey("aura_with_towers"));
+        if (aura == nullptr) return 0;
+        return towers ? aura->getAffectedTowers() : aura->getAffectedUnits();
     };
     hooks.playSound = [](const std::string& name) { return gSoundPlayer.playSound(name); };
     hooks.stopSound = [](int audioId) { gSoundPlayer.stopSound(audioId); };
