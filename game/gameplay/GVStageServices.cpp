@@ -260,6 +260,22 @@ GVBulletServices makeBulletServices() {
     services.receiveProyectil = [](GVSkill* skill, GVTarget* target) {
         skill->receiveProyectil(target);
     };
+    services.holderDamageMultiplier = [](GVGameObject* holder) {
+        auto* tower = dynamic_cast<GVTower*>(holder);
+        return tower ? tower->getDamageMultiplier() : 1.0f;
+    };
+    services.shooterRange = [](GVGameObject* shooter, int& range, Vec2& centre) {
+        if (auto* tower = dynamic_cast<GVTower*>(shooter->getHolder())) {
+            range = tower->getAttackRange();
+            centre = tower->getPosition();
+            return true;
+        }
+        GVSkill* attack = shooter->getAttackSkill();
+        if (attack == nullptr) return false;
+        range = attack->getRange();
+        centre = shooter->getPosition();
+        return true;
+    };
     services.payKillReward = [](GVGameObject* shooter) {
         if (GVSkillUnitExtraGold* extraGold = GVSkillUnitExtraGold::of(shooter)) {
             extraGold->payReward();

@@ -7,6 +7,8 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/level/GVPath.h"
@@ -105,6 +107,29 @@ TEST_F(TowerTargetingTest, AnAurasDamageShareFollowsTheTowersItReaches) {
     ASSERT_EQ(aura->getAffectedTowers(), 2);
     EXPECT_FLOAT_EQ(left->getDamageFactor(), 1.25f) << "half of the bonus each";
     EXPECT_FLOAT_EQ(right->getDamageFactor(), 1.25f);
+    GVStageServices::uninstall(scene);
+}
+
+TEST_F(TowerTargetingTest, ACrewsBulletsTakeTheirTowersDamageMultiplier) {
+    GVStageServices::install(scene);
+    tower->applyStatsModifiers(ValueMap{{"damage", Value(0.25f)}});
+    GVUnit* gunner = enemyAt(tower->getTargetPosition());
+    const ValueMap record{{"type", Value("self_guided")}, {"damage_min", Value(10)},
+                          {"damage_max", Value(10)}};
+    struct Case {
+        const char* name;
+        GVGameObject* holder;
+        int damage;
+    } cases[] = {{"on the tower", tower, 13}, {"on its own", nullptr, 10}};
+    for (const Case& c : cases) {
+        gunner->setHolder(c.holder);
+        GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
+            record, Vec2::ZERO, GVTarget::createWithPosition(Vec2(50, 0), false), gunner, 1);
+        ASSERT_NE(bullet, nullptr) << c.name;
+        EXPECT_EQ(bullet->getDamageMax(), c.damage) << c.name << ": 10 x 1.25 rounds to 13";
+        bullet->removeBullet();
+    }
+    gunner->setHolder(nullptr);
     GVStageServices::uninstall(scene);
 }
 
