@@ -158,7 +158,7 @@ void GVModifierPolymorph::transform() {
         if (get(fx, "on_new_unit").asBool()) {
             // Carried by the new unit: its centre, in the unit's own space.
             if (GVGameObject* effect = makeCommonObject(fx, Vec2::ZERO, nullptr, nullptr)) {
-                effect->setPosition(next->convertToNodeSpace(next->getAnchorWorldPosition()));
+                effect->setPosition(next->getModifierPoint());
                 next->addChild(effect);
             }
         } else if (GVGameObject* effect = makeCommonObject(fx, old->getTargetPosition() - Vec2(0, 1), nullptr, nullptr)) {
