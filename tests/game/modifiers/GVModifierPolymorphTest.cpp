@@ -137,7 +137,10 @@ TEST_F(PolymorphTest, UnknownNewTypeKeepsTheOldUnit) {
 TEST_F(PolymorphTest, TriggerSpawnSkillPlaysTheNewUnitsEntrance) {
     GameSettings::getInstance()->unitsSettings["frog"] =
         ValueMap{{"health", Value(20)},
-                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("spawn")}, {"id", Value("spawn")}})})}};
+                 // A plain entrance that waits: the new unit is still entering.
+                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("spawn")},
+                                                             {"id", Value("spawn")},
+                                                             {"action_time", Value(1.0f)}})})}};
     for (bool trigger : {false, true}) {
         SCOPED_TRACE(trigger ? "trigger_spawn_skill" : "without it");
         const size_t before = living("frog").size();
@@ -149,6 +152,7 @@ TEST_F(PolymorphTest, TriggerSpawnSkillPlaysTheNewUnitsEntrance) {
         GVUnit* frog = frogs.back();
         ASSERT_NE(frog->getSkillBase("spawn"), nullptr);
         EXPECT_EQ(frog->getActiveSkillBase() == frog->getSkillBase("spawn"), trigger);
+        EXPECT_EQ(frog->isSpawning(), trigger);
     }
 }
 
