@@ -8,6 +8,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVStage.h"
@@ -133,6 +134,7 @@ bool GVBullet::init(const ValueMap& record, GVTarget* aim, GVGameObject* shooter
         }
     }
     notifyZeroing = boolAt(data, "notify_zeroing", false);
+    applyColourGrading();
 
     if (has(data, "modifier") && !customData.empty()) {
         Value& modifier = data["modifier"];
@@ -145,6 +147,16 @@ bool GVBullet::init(const ValueMap& record, GVTarget* aim, GVGameObject* shooter
         }
     }
     return true;
+}
+
+void GVBullet::applyColourGrading() {
+    GVStage* scene = GVStage::current();
+    engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr;
+    if (lookUp == nullptr) return;
+    if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(lookUp)) {
+        setProgramState(state);
+        state->release();
+    }
 }
 
 void GVBullet::configure(const ValueMap& /*data*/) {
@@ -313,18 +325,8 @@ void GVBullet::runIdleAnimation() {
 void GVBullet::runIdleMovement() {
     const int kind = intAt(data, "idle_movement");
     if (kind == 0) {
-        // A figure-eight drift of two Bezier halves around the start point,
-        // with a little random spread so bullets shown together do not move
-        // in step.
-        const float duration = GVUtils::randomRange(0.9f, 1.1f);
-        const float width = 35.0f, height = 25.0f;
-        const float jitter = static_cast<float>(GVUtils::randomInt(-10, 10) * GVUtils::randomSign());
-        const Vec2 end(0.0f, -10.0f);
-        engine::BezierConfig first{end, Vec2(width + jitter, height), Vec2(width, -height)};
-        engine::BezierConfig second{-end, Vec2(-width - jitter, -height), Vec2(-width, height)};
-        runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::BezierBy::create(duration, first),
-                                     engine::BezierBy::create(duration, second))));
+        GVUtils::addBezierMovementLemniscate(GVUtils::randomRange(0.9f, 1.1f), true,
+                                             Vec2(0.0f, -10.0f), Vec2(35.0f, 25.0f), this);
     } else if (kind == 1) {
         setOpacity(0);
         runAction(engine::FadeIn::create(0.4f));

@@ -122,6 +122,8 @@ protected:
     void runIdleAnimation();
     void runIdleMovement();
     void startTravelSound();
+    // Drawn through the stage's colour grading, like every stage object.
+    void applyColourGrading();
     // The common object of a definition at a point, parented by the caller.
     GVGameObject* makeCommonObject(engine::ValueMap definition, const engine::Vec2& at);
     float getParticleAngle(const engine::ValueMap& block);

@@ -55,7 +55,10 @@ void GVBulletBoomerang::runStartAnimation() {
 void GVBulletBoomerang::updateDestination() {
     if (target == nullptr) return;
     target->update(kAimLookAhead);
-    Vec2 aim = target->getObject() ? target->getCachedPredictedPosition() : target->getPosition();
+    // Where the followed unit will have walked to, from its current walk
+    // point.
+    GVUnit* unit = target->getObject();
+    Vec2 aim = unit ? unit->predictPointAlongLane(-1, kAimLookAhead) : target->getPosition();
     aim.y += target->getHitHeight();
     Vec2 dir = aim - startPoint;
     dir.normalize();

@@ -90,7 +90,7 @@ void GVBulletParabole::updateDestination() {
     GVUnit* unit = target->getObject();
     if (towardsUnit && unit) {
         aim = unit->isMoving()
-                  ? target->getCachedPredictedPosition() + Vec2(0.0f, target->getHitHeight())
+                  ? unit->predictPointAlongLane(-1, flightTime) + Vec2(0.0f, target->getHitHeight())
                   : unit->getHitPosition();
     } else if (towardsFloor) {
         aim = target->getCachedPredictedPosition();

@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVStage.h"
 
 GVGameplayActions* GVGameplayActions::getInstance() {
     static GVGameplayActions* instance = new GVGameplayActions();
@@ -12,7 +13,9 @@ GVGameplayActions* GVGameplayActions::getInstance() {
 void GVGameplayActions::startAction(int type, GVGameObject* owner,
                                     const engine::ValueMap& params) {
     if (type_ != None) cancelAction(true);
-    if (type != Rally && hideTowerMenu) hideTowerMenu();
+    if (type != Rally) {
+        if (GVStage* scene = GVStage::current()) scene->hideTowerMenu();
+    }
     type_ = type;
     owner_ = owner;
     params_ = params;
@@ -26,7 +29,10 @@ void GVGameplayActions::cancelAction(bool notify) {
     type_ = None;
     owner_.reset();
     if (owner) owner->cancelAction();
-    if (hideRangeCircles) hideRangeCircles();
+    if (GVStage* scene = GVStage::current()) {
+        scene->hideRangeCircles();
+        scene->clearShowAffectedModifiers();
+    }
     if (notify) post();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVWeak.h"
@@ -49,11 +47,6 @@ public:
     GVGameObject* getOwner() const { return owner_.get(); }
     const engine::ValueMap& getParams() const { return params_; }
 
-    // The scene's interface calls: hide the tower menu when an action other
-    // than a rally move starts, hide the range circles and show-affected
-    // markers when one ends. Empty: the scene shows neither.
-    std::function<void()> hideTowerMenu;
-    std::function<void()> hideRangeCircles;
 
 protected:
     GVGameplayActions() = default;

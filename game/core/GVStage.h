@@ -382,6 +382,9 @@ public:
     virtual GVPowerController* getPowerController() const = 0;
     // The hero's card shows its hero selected or not (nothing without one).
     virtual void showHeroCardSelected(bool selected) = 0;
+    // The hero's card counts down the hero's respawn, `seconds` from a full
+    // bar (nothing without a hero card).
+    virtual void startHeroCardCooldown(float seconds) = 0;
     // The health bar on the hero's card; null without a hero card.
     virtual GVHealthBar* getHeroCardHealthBar() const = 0;
     // An enemy kind met for the first time in this save is announced.

@@ -488,6 +488,7 @@ public:
     bool wasTipSeen(const std::string& key) const override;
     GVPowerController* getPowerController() const override;
     void showHeroCardSelected(bool selected) override;
+    void startHeroCardCooldown(float seconds) override;
     GVHealthBar* getHeroCardHealthBar() const override;
     void announceNewEnemy(const std::string& name) override;
 

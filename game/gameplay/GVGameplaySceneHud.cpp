@@ -51,6 +51,11 @@ void GVGameplayScene::showHeroCardSelected(bool selected) {
     }
 }
 
+void GVGameplayScene::startHeroCardCooldown(float seconds) {
+    GVPowerController* hand = getPowerController();
+    if (GVPowerCard* card = hand ? hand->getHeroCard() : nullptr) card->startCooldown(seconds, 100.0f);
+}
+
 GVHealthBar* GVGameplayScene::getHeroCardHealthBar() const {
     GVPowerController* hand = getPowerController();
     GVPowerCard* card = hand ? hand->getHeroCard() : nullptr;

@@ -21,7 +21,7 @@
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/skillcore/GVSkillServices.h"
 #include "game/skillcore/GVSkillTargetQueries.h"
-#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
+#include "game/skills/movement/passive/GVTowerTargetingSkills.h"
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
@@ -260,6 +260,22 @@ GVBulletServices makeBulletServices() {
     services.receiveProyectil = [](GVSkill* skill, GVTarget* target) {
         skill->receiveProyectil(target);
     };
+    services.holderDamageMultiplier = [](GVGameObject* holder) {
+        auto* tower = dynamic_cast<GVTower*>(holder);
+        return tower ? tower->getDamageMultiplier() : 1.0f;
+    };
+    services.shooterRange = [](GVGameObject* shooter, int& range, Vec2& centre) {
+        if (auto* tower = dynamic_cast<GVTower*>(shooter->getHolder())) {
+            range = tower->getAttackRange();
+            centre = tower->getPosition();
+            return true;
+        }
+        GVSkill* attack = shooter->getAttackSkill();
+        if (attack == nullptr) return false;
+        range = attack->getRange();
+        centre = shooter->getPosition();
+        return true;
+    };
     services.payKillReward = [](GVGameObject* shooter) {
         if (GVSkillUnitExtraGold* extraGold = GVSkillUnitExtraGold::of(shooter)) {
             extraGold->payReward();
@@ -342,8 +358,11 @@ GVModifierHooks makeModifierHooks() {
     hooks.wakeSkill = [](GVUnit* unit, const std::string& skillId) {
         if (GVSkill* skill = unit->getSkill(skillId)) skill->setDummy(false);
     };
-    hooks.startSpawnSkill = [](GVUnit* unit) {
-        if (auto* spawn = dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill("spawn"))) spawn->start();
+    hooks.auraAffectedCount = [](GVGameObject* source, bool towers) {
+        auto* aura = dynamic_cast<GVSkillTargetTowerPasiveAura*>(
+            source->getSkillByKey("aura_with_towers"));
+        if (aura == nullptr) return 0;
+        return towers ? aura->getAffectedTowers() : aura->getAffectedUnits();
     };
     hooks.playSound = [](const std::string& name) { return gSoundPlayer.playSound(name); };
     hooks.stopSound = [](int audioId) { gSoundPlayer.stopSound(audioId); };

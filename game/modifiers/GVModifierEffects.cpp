@@ -227,11 +227,12 @@ void GVModifier::placeEffect(GVGameObject* object) {
     GVUnit* u = unit.get();
     const ValueMap& targetData = target->getData();
     switch (get(data, "position_type").asInt()) {
-        case 0: {
-            const engine::Size& size = target->getContentSize();
-            object->setPosition(target->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        case 0:
+            // The target's modifier point: in the target's own space for an
+            // effect it carries, in the stage's for one put in a layer.
+            object->setPosition(has(data, "layer") ? target->convertToWorldSpace(target->getModifierPoint())
+                                                   : target->getModifierPoint());
             break;
-        }
         case 1:
             if (u != nullptr && has(targetData, "head_position")) {
                 Vec2 head = GVUtils::vec2FromValueMap(modifier_values::mapOf(get(targetData, "head_position")));

@@ -47,8 +47,6 @@ struct GVModifierHooks {
     // Switches on the unit's skill of that id (clears its dummy flag), so
     // that it starts running.
     std::function<void(GVUnit* unit, const std::string& skillId)> wakeSkill;
-    // Starts the unit's "spawn" skill when it is a spawning skill.
-    std::function<void(GVUnit* unit)> startSpawnSkill;
     // Sound engine: play answers the audio id, -1 when nothing played.
     std::function<int(const std::string& name)> playSound;
     std::function<void(int audioId)> stopSound;

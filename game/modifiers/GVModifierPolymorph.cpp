@@ -15,6 +15,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitEntrance.h"
 #include "game/units/GVUnitFactory.h"
 #include "game/units/GVUnitShield.h"
 
@@ -157,7 +158,7 @@ void GVModifierPolymorph::transform() {
         if (get(fx, "on_new_unit").asBool()) {
             // Carried by the new unit: its centre, in the unit's own space.
             if (GVGameObject* effect = makeCommonObject(fx, Vec2::ZERO, nullptr, nullptr)) {
-                effect->setPosition(next->convertToNodeSpace(next->getAnchorWorldPosition()));
+                effect->setPosition(next->getModifierPoint());
                 next->addChild(effect);
             }
         } else if (GVGameObject* effect = makeCommonObject(fx, old->getTargetPosition() - Vec2(0, 1), nullptr, nullptr)) {
@@ -170,8 +171,9 @@ void GVModifierPolymorph::transform() {
     if (scene != nullptr) scene->addUnitToLayer(next, nullptr);
     if (has(w, "fx_on_polymorph")) spawnPolymorphFx(modifier_values::mapOf(get(w, "fx_on_polymorph")));
     if (get(w, "trigger_spawn_skill").asBool()) {
-        GVModifierHooks& hooks = GVModifierHooks::get();
-        if (hooks.startSpawnSkill) hooks.startSpawnSkill(next);
+        if (auto* entrance = dynamic_cast<GVUnitEntrance*>(next->getSkillBase("spawn"))) {
+            entrance->startEntrance();
+        }
     }
     if (has(w, "active_skill_on_end")) {
         GVModifierHooks& hooks = GVModifierHooks::get();

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/base/SaturatingCast.h"
+#include "game/core/GVCommonObjectMaker.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
@@ -49,6 +51,18 @@ void GVModifierShield::makeBar() {
     bar->setVisible(true);
 }
 
+void GVModifierShield::showHitFx() {
+    GVUnit* u = getUnit();
+    if (u == nullptr) return;
+    const ValueMap& fx = modifier_values::mapOf(get(workingData, "hit_fx"));
+    GVGameObject* effect = makeCommonObject(fx, u->getHitPosition(), nullptr, nullptr);
+    if (effect == nullptr) return;
+    // The effect stands in the stage layer it names, among the units when it
+    // names none.
+    engine::Node* layer = GVStage::layerNamed(has(fx, "layer") ? get(fx, "layer").asString() : "entities");
+    if (layer != nullptr) layer->addChild(effect);
+}
+
 void GVModifierShield::showPool() {
     if (bar != nullptr) bar->setHealth(pool, true);
 }
@@ -73,6 +87,7 @@ int GVModifierShield::absorbDamage(int amount, float penetration) {
             customRemove();
             return through;
         }
+        if (has(workingData, "hit_fx")) showHitFx();
         showPool();
         return amount - absorbed;
     }

@@ -29,6 +29,8 @@ public:
 private:
     void makeBar();
     void showPool();
+    // "hit_fx" at the unit's hit position, for a blow the pool took.
+    void showHitFx();
 
     bool active = false;
     int shieldType = kHitCount;

@@ -6,6 +6,8 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/skillcore/GVSkill.h"
@@ -116,6 +118,16 @@ void GVSkill::start() {
     resetCooldown();
     resetSkillsOnStart();
     if (turnOnLayerOnStart && !layers.empty()) ownerObject->setLayersVisible(layers, true);
+    const Value& childAnimations = get(data, "ap_anim_on_start");
+    if (skill_record::isList(childAnimations)) {
+        for (const Value& entry : childAnimations.asValueVector()) {
+            if (!skill_record::isMap(entry)) continue;
+            const ValueMap& animation = entry.asValueMap();
+            ownerObject->runChildAnimation(get(animation, "id").asString(),
+                                           get(animation, "anim_name").asString(),
+                                           boolOr(animation, "loop", false));
+        }
+    }
 }
 
 void GVSkill::finish() {
@@ -173,9 +185,22 @@ bool GVSkill::manualTrigger() {
     return started;
 }
 
-void GVSkill::addDecoration(float /*x*/, float /*y*/) {
-    // The "add_deco" object comes from the common-object factory, which
-    // skills do not reach yet.
+void GVSkill::addDecoration(float x, float y) {
+    GVGameObject* ownerObject = owner.get();
+    const Value& description = get(data, "add_deco");
+    if (ownerObject == nullptr || !skill_record::isMap(description)) return;
+    GVGameObject* decoration =
+        makeCommonObject(description.asValueMap(), engine::Vec2::ZERO, nullptr, nullptr);
+    if (decoration == nullptr) return;
+    decoration->setPosition(GVUtils::offsetFromAnchor(ownerObject, x, y));
+    ownerObject->addChild(decoration);
+    GVStage* scene = GVStage::current();
+    if (engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr) {
+        if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(lookUp)) {
+            decoration->setProgramState(state);
+            state->release();
+        }
+    }
 }
 
 void GVSkill::scheduleOn(engine::Node* node, float delay, std::function<void()> call) {

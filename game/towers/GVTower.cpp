@@ -9,6 +9,7 @@
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
@@ -78,6 +79,7 @@ void drawColourGraded(engine::Sprite* sprite, GVStage* scene) {
     if (engine::backend::ProgramState* state =
             GVUtils::createColorGradingState(scene->getColorGradingSprite())) {
         sprite->setProgramState(state);
+        state->release();  // the sprite holds its own reference
     }
 }
 

@@ -68,7 +68,8 @@ ValueMap GVTower::buildSquadConfig() {
     config["ignore_range"] = data["squad_ignore_range"].asBool();
     config["border_size"] = has(data, "squad_border_size") ? data["squad_border_size"].asInt() : 0;
     config["destroy_if_empty"] = data["squad_destroy_if_empty"].asBool();
-    config["speed_variation"] =
+    // Under the name the squad reads it by.
+    config["squad_speed_variation"] =
         has(data, "squad_speed_variation") ? data["squad_speed_variation"].asFloat() : 0.0f;
     config["squad_delayed"] = has(data, "squad_delayed") ? data["squad_delayed"].asBool() : true;
     return config;

@@ -3,6 +3,9 @@
 // new spot and the return to the old one.
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -27,6 +30,7 @@
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/RelocationChargeBar.h"
 #include "game/towers/TowerGhost.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 #include "game/uikit/focus/GVCursor.h"
@@ -198,6 +202,19 @@ void GVTower::beginRelocation() {
         ghost->setCustomRangeDisabled(false);
     } else {
         ghost->showSkillRange(mainSkill, 1);
+    }
+    // The ghost wears the tower's skin: its body, its units' bodies and
+    // its decorations draw the parts the tower's body draws.
+    if (exoSkeleton != nullptr) {
+        const std::set<std::string> parts = exoSkeleton->getMaskedParts();
+        if (GVExoSkeletonNode* body = ghost->getExoSkeleton()) body->setMaskedParts(parts);
+        if (has(definition, "units")) {
+            std::vector<GVGameObject*> carried = ghost->getAttachedUnits();
+            for (GVGameObject* unit : carried) {
+                if (GVExoSkeletonNode* body = unit->getExoSkeleton()) body->setMaskedParts(parts);
+                unit->release();
+            }
+        }
     }
     ghost->copyPartSetToDecos();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
+#include <string>
 
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
@@ -174,9 +176,11 @@ void TowerGhost::createGhostUnits() {
         unit->retain();
         attachedUnits.push_back(unit);
         unit->setHolder(this);
-        // Units stand on the ghost itself; named attach points need a body
-        // that offers them, which the units here do not ask for.
+        // Its position is in the ghost's space: it stands on the ghost, then
+        // moves to the named attach point when there is one.
         addChild(unit, has(record, "z") ? get(record, "z").asInt() : 0);
+        unit->attachToParentPoint(get(record, "attach_point").asString());
+        if (has(record, "z")) unit->setLocalZOrder(get(record, "z").asInt());
         unit->setActive(false);
     }
 }
@@ -192,9 +196,11 @@ void TowerGhost::hideCustomRange() {
 }
 
 void TowerGhost::copyPartSetToDecos() {
-    // The skeletal bodies of this build keep no swappable part sets: every
-    // body already draws the pictures its own data names, so there is
-    // nothing to hand to the decorations.
+    if (exoSkeleton == nullptr) return;
+    const std::set<std::string> parts = exoSkeleton->getMaskedParts();
+    for (GVGameObject* deco : decos) {
+        if (GVExoSkeletonNode* body = deco->getExoSkeleton()) body->setMaskedParts(parts);
+    }
 }
 
 void TowerGhost::update(float dt) {

@@ -67,6 +67,8 @@ float GVSkillUnitAnimationDodge::dodge() {
     if (counter) {
         scheduleOn(ownerObject, get(data, "actions_time_attack").asFloat(),
                    [this] { counterAttack(); });
+    } else if (hidesShadow()) {
+        if (auto* unit = dynamic_cast<GVUnit*>(ownerObject)) unit->hideShadowOnDeath();
     }
     return damageFactor;
 }
@@ -82,4 +84,10 @@ void GVSkillUnitAnimationDodge::counterAttack() {
 
 void GVSkillUnitAnimationDodge::finish() {
     GVSkill::finish();
+    if (!hidesShadow()) return;
+    if (auto* unit = dynamic_cast<GVUnit*>(getOwner())) unit->showShadow();
+}
+
+bool GVSkillUnitAnimationDodge::hidesShadow() const {
+    return skill_record::boolOr(data, "hide_shadow", false);
 }

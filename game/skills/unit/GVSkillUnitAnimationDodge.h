@@ -30,6 +30,8 @@ public:
     float getDamageFactor() const { return damageFactor; }
 
 protected:
+    // "hide_shadow": a plain dodge hides the shadow until it finishes.
+    bool hidesShadow() const;
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillUnitAnimationDodge() = default;

@@ -330,11 +330,12 @@ Vec2 GVSkillUnitAnimationRange::getShootPosition(std::string positionName) {
     }
     if (hasPreCharge && target == nullptr) {
         Vec2 offset = offsetOf(shootPosition);
-        const Value& precharge = get(data, "shoot_position_precharge");
-        if (skill_record::isList(precharge) && !precharge.asValueVector().empty()) {
-            const ValueVector& list = precharge.asValueVector();
-            const size_t index = std::min(chargedProjectiles.size(), list.size() - 1);
-            offset = GVUtils::vec2FromValueMap(asMap(list[index]));
+        if (has(data, "shoot_position_precharge")) {
+            // The projectile charged after n others takes element n.
+            const int charged = static_cast<int>(chargedProjectiles.size());
+            const ValueMap entry =
+                GVUtils::getValueMapForLevel(charged + 1, get(data, "shoot_position_precharge"));
+            if (!entry.empty()) offset = GVUtils::vec2FromValueMap(entry);
         }
         return GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
     }

@@ -11,6 +11,7 @@
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -21,6 +22,15 @@ using engine::Vec2;
 using skill_record::get;
 using skill_record::has;
 using skill_record::intOr;
+
+namespace {
+
+// A pet's link to the unit it follows; null for any other owner.
+GVSkillUnitFollowParent* followParentOf(GVGameObject* owner) {
+    return dynamic_cast<GVSkillUnitFollowParent*>(owner->getFollowParentSkill());
+}
+
+}  // namespace
 
 GVSkillUnitAttack* GVSkillUnitAttack::create(GVGameObject* owner, ValueMap record) {
     return createSkillObject<GVSkillUnitAttack>(owner, std::move(record));
@@ -126,6 +136,7 @@ void GVSkillUnitAttack::updateCustom() {
         return;
     }
     ownerObject->moveStep(head + offset);
+    if (auto* flyer = dynamic_cast<GVUnit*>(ownerObject)) flyer->updateShadowPosition();
 }
 
 void GVSkillUnitAttack::execAction() {
@@ -178,9 +189,15 @@ void GVSkillUnitAttack::faceTarget() {
 void GVSkillUnitAttack::onAttackHit() {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return;
-    // A pet's strikes earn its parent experience, not the pet; the parent
-    // is not reachable from here, so a pet earns nobody experience.
-    if (ownerObject->getFollowParentSkill() == nullptr) addExperience();
+    // A pet's strikes earn its parent experience, not the pet.
+    if (GVSkillUnitFollowParent* follow = followParentOf(ownerObject)) {
+        auto* parent = dynamic_cast<GVUnit*>(follow->getParentOwner());
+        if (parent != nullptr && xpMultiplier > 0.0f) {
+            parent->addExperience(getId(), xpMultiplier * static_cast<float>(level));
+        }
+    } else {
+        addExperience();
+    }
     std::string subtype = "red";
     if (target != nullptr && target->isTargetAlive()) {
         GVUnit* unit = target->getObject();
@@ -236,6 +253,7 @@ void GVSkillUnitAttack::endAttack(bool runBaseFinish) {
                 ? GVMovementFactory::getInstance()->createMovement(ownerObject, own.asValueMap())
                 : nullptr);
     }
+    if (GVSkillUnitFollowParent* follow = followParentOf(ownerObject)) follow->startReturning();
     attacking = false;
     setTarget(nullptr);
     if (runBaseFinish) GVSkill::finish();

@@ -1,6 +1,8 @@
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -10,6 +12,7 @@
 #include "engine/2d/Node.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -22,6 +25,8 @@
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVSquad.h"
+#include "game/units/GVUnitSelector.h"
 #include "game/units/GVUnitFactory.h"
 
 using engine::Value;
@@ -34,9 +39,11 @@ using skill_record::has;
 
 namespace {
 
-GVSkillUnitRespawn::SquadQueries& squadQueries() {
-    static GVSkillUnitRespawn::SquadQueries queries;
-    return queries;
+// Whether a unit of the squad is alive; an empty squad has none.
+bool hasLivingMember(const GVSquad* squad) {
+    const std::vector<GVUnit*> soldiers = squad->getUnits();
+    return std::any_of(soldiers.begin(), soldiers.end(),
+                       [](const GVUnit* soldier) { return !soldier->isDead(); });
 }
 
 // Runs `action` on `owner` from the owner's linked node, so the owner's own
@@ -51,10 +58,6 @@ void runFromLinkedNode(GVGameObject* owner, engine::FiniteTimeAction* action) {
 }
 
 }  // namespace
-
-void GVSkillUnitRespawn::installSquadQueries(SquadQueries queries) {
-    squadQueries() = std::move(queries);
-}
 
 GVSkillUnitRespawn* GVSkillUnitRespawn::create(GVGameObject* owner, ValueMap record) {
     return createSkillObject<GVSkillUnitRespawn>(owner, std::move(record));
@@ -73,19 +76,22 @@ GVUnit* GVSkillUnitRespawn::getOwnerAsUnit() const {
 bool GVSkillUnitRespawn::isStageHero() const {
     GVUnit* unit = getOwnerAsUnit();
     if (unit == nullptr) return false;
+    // The hero's skills are made with the unit, before the stage marks it
+    // its hero: the unit's type tells it first.
+    const std::string heroUnit = CardManager::getInstance()->getEquippedHeroUnit();
+    if (!heroUnit.empty() && unit->getName() == heroUnit) return true;
     GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     return unit->isHero() || (layer != nullptr && layer->getHero() == unit);
 }
 
-bool GVSkillUnitRespawn::squadHasFallen() const {
+bool GVSkillUnitRespawn::inSquad() const {
     GVUnit* unit = getOwnerAsUnit();
-    const SquadQueries& squads = squadQueries();
-    if (unit == nullptr || boolOr(data, "not_use_squad", false) || !squads.belongsToSquad ||
-        !squads.belongsToSquad(unit)) {
-        return false;
-    }
-    return !squads.hasLivingSquadMember || !squads.hasLivingSquadMember(unit);
+    return unit != nullptr && unit->getSquad() != nullptr && !boolOr(data, "not_use_squad", false);
+}
+
+bool GVSkillUnitRespawn::squadHasFallen() const {
+    return inSquad() && !hasLivingMember(getOwnerAsUnit()->getSquad());
 }
 
 bool GVSkillUnitRespawn::init(GVGameObject* ownerObject, ValueMap record) {
@@ -123,11 +129,9 @@ void GVSkillUnitRespawn::update(float dt) {
 bool GVSkillUnitRespawn::canStart() {
     GVUnit* unit = getOwnerAsUnit();
     if (unit == nullptr || !unit->isDead() || !unit->isDeathAnimationFinished()) return false;
-    const SquadQueries& squads = squadQueries();
-    const bool inSquad = squads.belongsToSquad && squads.belongsToSquad(unit);
-    if (!inSquad || boolOr(data, "not_use_squad", false)) return true;
+    if (!inSquad()) return true;
     if (!enabled) return false;
-    if (squads.hasLivingSquadMember && squads.hasLivingSquadMember(unit)) return true;
+    if (!squadHasFallen()) return true;
     unit->removeAfterDeath();
     enabled = false;
     return false;
@@ -169,6 +173,9 @@ void GVSkillUnitRespawn::start() {
     }
     countdown = time;
     pending = true;
+    if (isStageHero()) {
+        if (GVStage* scene = GVStage::current()) scene->startHeroCardCooldown(time);
+    }
 }
 
 bool GVSkillUnitRespawn::manualTrigger() {
@@ -327,9 +334,16 @@ void GVSkillUnitRespawnToPartner::spawnPartner() {
         get(data, "unit").asString(), tower, unit->getArmyType(), 0, 0, 1, unit->getPosition());
     if (standIn == nullptr) return;
     layer->addUnitToLayer(standIn, nullptr);
-    if (tower != nullptr) tower->addCreatedObject(unit);
+    if (tower != nullptr) {
+        // The partner holds the owner's place in the tower's crew; the
+        // owner stays tied to the tower until it comes back.
+        tower->addUnit(standIn);
+        tower->removeUnit(unit);
+        tower->addCreatedObject(unit);
+    }
     standIn->setFlippedX(unit->isFlippedX());
     unit->setVisible(false);
+    if (GVUnitSelector* marker = unit->getSelector()) marker->setVisible(false);
     partner = standIn;
 }
 
@@ -404,6 +418,7 @@ void GVSkillUnitRespawnToPartner::onWalkerArrived() {
     }
     partner.reset();
     unit->setVisible(true);
+    if (GVUnitSelector* marker = unit->getSelector()) marker->setVisible(true);
     auto* animate = dynamic_cast<engine::FiniteTimeAction*>(unit->createAnimateAction("respawn"));
     float length = 0.0f;
     if (animate != nullptr) {
@@ -420,6 +435,9 @@ void GVSkillUnitRespawnToPartner::finishRespawn() {
     // The partner respawn was the owner's running skill; let the others go.
     if (unit->getActiveSkill() == this) unit->setActiveSkill(nullptr);
     if (GVTower* tower = unit->getOwnerTower()) {
+        tower->removeUnit(unit);  // never listed twice
+        tower->addUnit(unit);
+        unit->setRallyPoint(tower->getRallyPoint());
         unit->setHomePoint(tower->getRallyPoint());
         unit->moveToRally(false, false, tower->getRallyPoint());
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/base/Value.h"
 #include "game/core/GVWeak.h"
 #include "game/skillcore/GVSkill.h"
@@ -12,17 +10,6 @@
 // are off.
 class GVSkillUnitRespawn : public GVSkill {
 public:
-    // What the respawn asks of squads. The squads install the answers;
-    // without them no unit belongs to a squad.
-    struct SquadQueries {
-        // Whether the unit belongs to a squad.
-        std::function<bool(GVUnit*)> belongsToSquad;
-        // Whether a unit of the unit's squad is alive (an empty squad has
-        // none).
-        std::function<bool(GVUnit*)> hasLivingSquadMember;
-    };
-    static void installSquadQueries(SquadQueries queries);
-
     static GVSkillUnitRespawn* create(GVGameObject* owner, engine::ValueMap record);
     ~GVSkillUnitRespawn() override;
 
@@ -53,8 +40,11 @@ protected:
     GVSkillUnitRespawn() = default;
 
     GVUnit* getOwnerAsUnit() const;
-    // Whether the owner is the stage's hero.
+    // Whether the owner is the stage's hero: the unit of the equipped hero
+    // card (or the unit the stage made its hero).
     bool isStageHero() const;
+    // In a squad (the squad rules not skipped).
+    bool inSquad() const;
     // In a squad whose units are all dead (the squad rules not skipped).
     bool squadHasFallen() const;
 

@@ -41,11 +41,9 @@ protected:
         listener = engine::EventListenerCustom::create(
             "gv_gameplay_action_changed", [this](engine::EventCustom*) { log.push_back("event"); });
         director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
-        actions->hideTowerMenu = [this] { log.push_back("hide menu"); };
     }
     void TearDown() override {
         actions->clear();
-        actions->hideTowerMenu = nullptr;
         director->getEventDispatcher()->removeEventListener(listener);
         GameplayTest::TearDown();
     }
@@ -61,7 +59,7 @@ TEST_F(PendingAction, StartingOverAPendingActionCancelsItOnce) {
     actions->startAction(GVGameplayActions::Rally, first, {});
     log.clear();
     actions->startAction(GVGameplayActions::Power, second, {});
-    EXPECT_EQ(log, (std::vector<std::string>{"first.cancel", "event", "hide menu", "event"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first.cancel", "event", "event"}));
     EXPECT_EQ(actions->getOwner(), second);
     EXPECT_TRUE(actions->isOwner(second));
     EXPECT_FALSE(actions->isOwner(first));

@@ -4,6 +4,7 @@
 
 #include "ControlTestSupport.h"
 #include "engine/base/EventDispatcher.h"
+#include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierOverTime.h"
 #include "game/modifiers/GVModifierShield.h"
@@ -149,6 +150,18 @@ TEST_F(NumericTest, PoolShieldLetsThePenetratingShareThroughAndShowsWhatIsLeft) 
     EXPECT_FLOAT_EQ(shield->getBar()->getCurrent(), 70.0f);
     // Without "color_back" the bar's background is black.
     EXPECT_EQ(shield->getBar()->getColor(), engine::Color3B(0, 0, 0));
+}
+
+TEST_F(NumericTest, PoolShieldShowsItsHitEffectForEachBlowItTakes) {
+    GVUnit* unit = unitOnStage();
+    apply(unit, {{"key", Value("shield")}, {"shield_type", Value(1)}, {"block_damage_total", Value(100)},
+                 {"hit_fx", Value(ValueMap{{"key", Value("spark")}})}});
+    engine::Node* entities = GVStage::layerNamed("entities");
+    ASSERT_NE(entities, nullptr);
+    const size_t before = entities->getChildrenCount();
+    hit(unit, 30);
+    hit(unit, 30);
+    EXPECT_EQ(entities->getChildrenCount(), before + 2);
 }
 
 TEST_F(NumericTest, HitShieldBreaksOnItsLastHitAndUnlimitedOneNeverBreaks) {

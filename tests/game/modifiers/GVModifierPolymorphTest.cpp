@@ -134,4 +134,26 @@ TEST_F(PolymorphTest, UnknownNewTypeKeepsTheOldUnit) {
     EXPECT_EQ(old->getGold(), 7);
 }
 
+TEST_F(PolymorphTest, TriggerSpawnSkillPlaysTheNewUnitsEntrance) {
+    GameSettings::getInstance()->unitsSettings["frog"] =
+        ValueMap{{"health", Value(20)},
+                 // A plain entrance that waits: the new unit is still entering.
+                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("spawn")},
+                                                             {"id", Value("spawn")},
+                                                             {"action_time", Value(1.0f)}})})}};
+    for (bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger_spawn_skill" : "without it");
+        const size_t before = living("frog").size();
+        apply(grunt(100), {{"key", Value("polymorph")},
+                           {"new_unit", Value("frog")},
+                           {"trigger_spawn_skill", Value(trigger)}});
+        const std::vector<GVUnit*> frogs = living("frog");
+        ASSERT_EQ(frogs.size(), before + 1);
+        GVUnit* frog = frogs.back();
+        ASSERT_NE(frog->getSkillBase("spawn"), nullptr);
+        EXPECT_EQ(frog->getActiveSkillBase() == frog->getSkillBase("spawn"), trigger);
+        EXPECT_EQ(frog->isSpawning(), trigger);
+    }
+}
+
 }  // namespace

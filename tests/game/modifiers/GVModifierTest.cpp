@@ -267,6 +267,27 @@ TEST_F(ModifierTest, EffectsScaleReplaceAndFollow) {
     EXPECT_NE(f->getFollowers()[1]->getPosition(), walker->getTargetPosition());
 }
 
+TEST_F(ModifierTest, AnEffectAtTheCentreStandsOnItsTargetsModifierPoint) {
+    GVUnit* unit = make({{"health", Value(100)},
+                         {"modifier_position", Value(ValueMap{{"x", Value(3)}, {"y", Value(20)}})}});
+    layer->addChild(unit);
+    unit->setPosition(Vec2(200, 300));
+    const Vec2 local = unit->getModifierPoint();
+    struct Case {
+        const char* name;
+        ValueMap effect;
+        Vec2 expected;
+    } cases[] = {
+        {"carried by the unit", {}, local},
+        {"in a layer", {{"layer", Value("entities")}}, unit->convertToWorldSpace(local)},
+    };
+    for (const Case& c : cases) {
+        ProbeModifier* m = probeOn(unit, {{"id", Value(c.name)}, {"effects", Value(ValueVector{Value(c.effect)})}});
+        ASSERT_EQ(m->getEffects().size(), 1u) << c.name;
+        EXPECT_EQ(m->getEffects()[0]->getPosition(), c.expected) << c.name;
+    }
+}
+
 TEST_F(ModifierTest, EffectsTurnWithTheirUnitWhenTheModifierAsks) {
     GVUnit* unit = make({{"health", Value(100)}});
     const ValueMap effect{{"x_on_flipped", Value(12)}};

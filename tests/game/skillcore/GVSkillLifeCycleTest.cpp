@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "SkillTestSupport.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionManager.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/skillcore/GVSkillFactory.h"
+#include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -152,6 +156,23 @@ TEST_F(LifeCycleTest, FinishQueuesLevelsAndPlaysItsSound) {
     EXPECT_EQ(object->getActiveSkill(), object->getSkill("next")) << "the queued skill starts";
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"done", "tune"}));
     EXPECT_EQ(sounds.musicStops, 1);
+}
+
+TEST_F(LifeCycleTest, AddDecoSitsOnTheOwnerOnceTheOwnerIsMade) {
+    GVSkillFactory::getInstance()->registerSkill("test", [] { return new TestSkill(); });
+    const ValueMap skillRecord{{"key", Value("test")},
+                               {"add_deco", Value(ValueMap{{"key", Value("plain_deco")}})}};
+    const ValueMap unitRecord{{"health", Value(10)},
+                              {"skills", Value(ValueVector{Value(skillRecord)})}};
+    GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
+        "grunt", unitRecord, nullptr, 1, 0, 0, 1, engine::Vec2(100, 100));
+    ASSERT_NE(unit, nullptr);
+    std::vector<GVCommonObject*> decorations;
+    for (engine::Node* child : unit->getChildren()) {
+        if (auto* object = dynamic_cast<GVCommonObject*>(child)) decorations.push_back(object);
+    }
+    ASSERT_EQ(decorations.size(), 1u);
+    EXPECT_EQ(decorations[0]->getPosition(), GVUtils::offsetFromAnchor(unit, 0.0f, 0.0f));
 }
 
 TEST_F(LifeCycleTest, ManualTriggerFollowsOnlyTheStartConditions) {

@@ -265,6 +265,23 @@ TEST_F(UnitFilterTest, DeadUnitsAndTheOwnerItself) {
     EXPECT_TRUE(own->isValidTarget(unit()));
 }
 
+TEST_F(UnitFilterTest, SilenceableTargetsAreUnitsWithASkillThatCanBeSilenced) {
+    GVSkillFactory::getInstance()->registerSkill("test_target", [] { return new TargetSkill(); });
+    auto unitWith = [this](bool canBeSilenced) {
+        return unit({{"skills", Value(ValueVector{Value(ValueMap{
+                                    {"key", Value("test_target")},
+                                    {"can_be_silenced", Value(canBeSilenced)}})})}});
+    };
+    TargetUnit* caster = unitWith(true);
+    TargetUnit* deaf = unitWith(false);
+    TargetUnit* bare = unit({});
+    GVSkillFactory::getInstance()->unregisterSkill("test_target");
+    TargetSkill* s = skill({{"targets_silenceable_units", Value(true)}});
+    EXPECT_TRUE(s->isValidTarget(caster)) << "idle, but its skill can be silenced";
+    EXPECT_FALSE(s->isValidTarget(deaf));
+    EXPECT_FALSE(s->isValidTarget(bare));
+}
+
 TEST_F(UnitFilterTest, ExcludedSkillIdSkipsDummies) {
     GVSkillFactory::getInstance()->registerSkill("test_target", [] { return new TargetSkill(); });
     TargetUnit* armed =

@@ -175,6 +175,28 @@ TEST_F(TowerTest, SoldiersGatherAThirdOfTheEllipseApartAroundTheRallyPoint) {
     EXPECT_EQ(swapped->getFormationRadius(), 50);
 }
 
+TEST_F(TowerTest, TheSquadSpreadsItsSoldiersSpeedsWhenTheTowerAsks) {
+    for (const float variation : {0.0f, 0.5f}) {
+        SCOPED_TRACE(variation);
+        ValueMap definition{{"soldiers", Value(ValueMap{{"max", Value(3)}, {"type", Value("t")}})}};
+        if (variation > 0.0f) definition["squad_speed_variation"] = variation;
+        GVTower* tower = build("barracks", definition);
+        ASSERT_NE(tower, nullptr);
+        std::vector<GVUnit*> soldiers = tower->getUnits();
+        ASSERT_EQ(soldiers.size(), 3u);
+        int varied = 0;
+        for (GVUnit* soldier : soldiers) {
+            const float factor = soldier->getSpeedFactor();
+            EXPECT_GE(factor, 1.0f - variation);
+            EXPECT_LE(factor, 1.0f + variation);
+            if (factor != 1.0f) ++varied;
+            soldier->release();
+        }
+        if (variation == 0.0f) EXPECT_EQ(varied, 0);
+        if (variation > 0.0f) EXPECT_GT(varied, 0) << "three draws in [0.5, 1.5]";
+    }
+}
+
 TEST_F(TowerTest, UnitsSpreadEvenlyOnceTheyAreMoreThanThree) {
     const Vec2 rally(300, 200);
     for (const auto& [count, step] : {std::pair{4, 90}, std::pair{5, 72}, std::pair{7, 51}}) {

@@ -98,6 +98,23 @@ TEST_F(RallyTest, ARallyOffThePathOrOutOfRangeIsRefused) {
     EXPECT_FALSE(tower->performActionAt(GVGameplayActions::Power, {}, Vec2(310, 300)));
 }
 
+TEST_F(RallyTest, OnlyARallyActionLeavesTheTowerMenuOpen) {
+    PressTower* tower = soldiersTower(1);
+    GVGameplayActions* actions = GVGameplayActions::getInstance();
+    struct Case {
+        const char* name;
+        int type;
+        bool menuStays;
+    } cases[] = {{"rally", GVGameplayActions::Rally, true},
+                 {"tower move", GVGameplayActions::TowerMove, false}};
+    for (const Case& c : cases) {
+        scene->showTowerMenu(tower, 300, 300);
+        actions->startAction(c.type, tower, {});
+        EXPECT_EQ(scene->getMenuObject() == tower, c.menuStays) << c.name;
+        actions->cancelAction(false);
+    }
+}
+
 TEST_F(RallyTest, PlacementHelpersFindPointsNearThePathAroundTheTower) {
     PressTower* bare = soldiersTower(0);
     ASSERT_NE(bare, nullptr);

@@ -1,6 +1,7 @@
 // The melee attack: damage shared among timed extra hits, dodges, the area
 // hit's unit count, and the instant kill's health threshold.
 #include "MeleeSkillTestSupport.h"
+#include "engine/2d/Sprite.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 
@@ -80,6 +81,29 @@ TEST_F(MeleeAttackTest, DodgeScalesTheHitAndAFullDodgeSkipsModifierAndSound) {
         EXPECT_EQ(enemy->getHealth(), c.health) << c.name;
         EXPECT_EQ(static_cast<int>(applied.size()), c.modifiers) << c.name;
         EXPECT_EQ(combatSounds(), c.sounds) << c.name;
+    }
+}
+
+TEST_F(MeleeAttackTest, APlainDodgeHidesTheShadowUntilItFinishes) {
+    struct Case {
+        const char* name;
+        float counterChance;
+        bool hiddenDuringTheDodge;
+    } cases[] = {{"plain dodge", 0.0f, true}, {"counter-attack", 1.0f, false}};
+    for (const Case& c : cases) {
+        ValueMap dodge{{"key", Value("dodge")},        {"type", Value(2)},
+                       {"chance", Value(1.0f)},        {"dodge_percent", Value(0.5f)},
+                       {"chance_attack", Value(c.counterChance)},
+                       {"animation", Value("dodge")},  {"hide_shadow", Value(true)}};
+        setUpFight(ValueMap{{"damage", Value(30)}}, {Value(dodge)});
+        engine::Sprite* shadow = engine::Sprite::create();
+        enemy->addChild(shadow);
+        enemy->setShadowSprite(shadow);
+        skill->execAction();
+        EXPECT_EQ(shadow->isVisible(), !c.hiddenDuringTheDodge) << c.name;
+        runFor(0.1f);  // the dodge has no animation to wait for
+        EXPECT_TRUE(shadow->isVisible()) << c.name << ": back when the dodge finishes";
+        enemy->setShadowSprite(nullptr);
     }
 }
 

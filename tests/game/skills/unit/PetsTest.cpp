@@ -5,6 +5,7 @@
 #include "UnitSkillStageSupport.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 
@@ -65,6 +66,40 @@ TEST_F(PetsTest, CreateOnInitMakesThePetsAndTheSkillNeverStarts) {
     EXPECT_FALSE(skill->canStart());
     runFor(0.5f);
     EXPECT_EQ(skill->getPetList().size(), 2u);
+}
+
+TEST_F(PetsTest, APetsStrikeEarnsItsParentExperienceAndItsEndSendsThePetBack) {
+    ValueMap follow{{"key", Value("follow")},
+                    {"move_type_returning", Value(ValueMap{{"key", Value("in_line")}})}};
+    ValueMap attack{{"key", Value("unit_attack")}, {"type", Value(2)},
+                    {"cooldown_override", Value(true)}, {"range", Value(400)},
+                    {"range_to_attack", Value(400)}, {"damage", Value(5)},
+                    {"xp_multiplier", Value(3.0f)}};
+    GameSettings::getInstance()->unitsSettings["pup"] = ValueMap{
+        {"health", Value(50)}, {"walk_type", Value(0)}, {"block_type", Value(2)},
+        {"skills", Value(ValueVector{Value(follow), Value(attack)})}};
+    GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)}}, 1));
+    layer->setHero(leader);
+    GVSkillUnitPet* skill = petSkill(leader);
+    ASSERT_NE(skill, nullptr);
+    ASSERT_EQ(skill->getPetList().size(), 1u);
+    GVUnit* pup = skill->getPetList()[0];
+    GVUnit* enemy = namedUnit("enemy", 0, Vec2(260, 300));
+    auto* strike = skillOf<GVSkillUnitAttack>(pup, "unit_attack");
+    auto* link = dynamic_cast<GVSkillUnitFollowParent*>(pup->getFollowParentSkill());
+    ASSERT_TRUE(strike && link);
+    ASSERT_TRUE(strike->manualTrigger());
+    runFor(0.2f);  // the pup reaches the enemy and strikes at once
+    EXPECT_LT(enemy->getHealth(), enemy->getMaxHealth());
+    // Strikes follow one another from each animation's end: every strike
+    // earns the parent xp_multiplier 3 x level 1.
+    EXPECT_GT(leader->getExperience(), 0.0f);
+    EXPECT_FLOAT_EQ(std::fmod(leader->getExperience(), 3.0f), 0.0f);
+    EXPECT_FLOAT_EQ(pup->getExperience(), 0.0f);
+    EXPECT_FALSE(link->isReturning());
+    strike->finish();
+    EXPECT_TRUE(link->isReturning());
+    layer->setHero(nullptr);
 }
 
 TEST_F(PetsTest, LevelsReachThePets) {

@@ -1,6 +1,10 @@
 // Respawning: the respawn time with the hero booster, squads that fell, the
 // respawn limit, towers with doors, and the partner respawn's loose ends.
+#include <algorithm>
+#include <vector>
+
 #include "MeleeSkillTestSupport.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
 #include "game/skillcore/GVSkillFactory.h"
@@ -8,6 +12,7 @@
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnitFactory.h"
 
 namespace melee_test {
@@ -18,9 +23,10 @@ namespace {
 class RespawnTest : public MeleeSkillTest {
 protected:
     void TearDown() override {
-        GVSkillUnitRespawn::installSquadQueries({});
         GameBoosters::getInstance()->clearStageBoosters();
         GameBoosters::getInstance()->setSettings({});
+        CardManager::getInstance()->setSettings({});
+        CardManager::getInstance()->setEquippedHero(heroBefore);
         kept.clear();
         MeleeSkillTest::TearDown();
     }
@@ -43,6 +49,7 @@ protected:
     static void kill(GVUnit* unit) { unit->die(false, false, false, true); }
 
     engine::Vector<GVUnit*> kept;
+    const std::string heroBefore = CardManager::getInstance()->getEquippedHero();
 };
 
 TEST_F(RespawnTest, TimeTakesTheHeroBoosterAsAFloat) {
@@ -64,19 +71,26 @@ TEST_F(RespawnTest, TimeTakesTheHeroBoosterAsAFloat) {
     };
     for (const Case& c : cases) {
         boosters->clearStageBoosters();
-        GVUnit* unit = unitAt(1, Vec2(200, 300));
+        // The hero's skills are made with the unit, before the stage marks
+        // it its hero: the equipped hero card's unit type tells it.
+        CardManager::getInstance()->setSettings(
+            {{"cards", Value(ValueMap{{"card_test_hero",
+                                       Value(ValueMap{{"unit", Value(c.hero ? "grunt" : "someone")}})}})}});
+        CardManager::getInstance()->setEquippedHero("card_test_hero");
+        const std::string unitName = "grunt";
         if (c.booster) {
             // An hour left on the hero's respawn timer.
             const ValueMap timer{{"qty", Value(0)},
                                  {"startTime", Value(double(MetaClock::now()))},
                                  {"interval", Value(3600)}};
-            boosters->load({{"boosters", Value(ValueMap{{"hero_respawn_cooldown" + unit->getName(), Value(timer)}})}});
-            boosters->enableStageBoosters(unit->getName());
+            boosters->load({{"boosters", Value(ValueMap{{"hero_respawn_cooldown" + unitName, Value(timer)}})}});
+            boosters->enableStageBoosters(unitName);
         }
-        unit->setHero(c.hero);
-        GVSkillUnitRespawn* skill =
-            GVSkillUnitRespawn::create(unit, ValueMap{{"time", c.time}, {"level", Value(c.level)}});
+        GVUnit* unit = unitAt(1, Vec2(200, 300),
+                              {Value(respawnRecord({{"time", c.time}, {"level", Value(c.level)}}))});
+        auto* skill = skillOf<GVSkillUnitRespawn>(unit, "respawn");
         ASSERT_NE(skill, nullptr);
+        ASSERT_EQ(unit->getName(), unitName);
         EXPECT_FLOAT_EQ(skill->getTime(), c.expected) << c.name;
         EXPECT_FLOAT_EQ(skill->getStatsInfo()["respawn"].asFloat(), c.expected) << c.name;
     }
@@ -94,26 +108,44 @@ TEST_F(RespawnTest, RespawnsAfterItsTime) {
 }
 
 TEST_F(RespawnTest, SquadThatFellDuringTheCountdownRemovesTheBody) {
-    bool squadAlive = true;
-    GVSkillUnitRespawn::installSquadQueries(
-        {[](GVUnit*) { return true; }, [&squadAlive](GVUnit*) { return squadAlive; }});
     struct Case {
         const char* name;
         bool notUseSquad, respawns;
     } cases[] = {{"squad rules", false, false}, {"not_use_squad", true, true}};
     for (const Case& c : cases) {
-        squadAlive = true;
+        GVSquad* squad = GVSquad::create({}, Vec2(200, 300));
+        layer->addChild(squad);
         GVUnit* unit = soldier(respawnRecord(ValueMap{{"not_use_squad", Value(c.notUseSquad)}}));
+        // The mate stays dead well past the soldier's countdown.
+        GVUnit* mate = soldier(respawnRecord(ValueMap{{"time", Value(100)}}));
+        squad->addUnit(unit);
+        squad->addUnit(mate);
         kill(unit);
         runFor(0.2f);
         auto* skill = skillOf<GVSkillUnitRespawn>(unit, "respawn");
         ASSERT_TRUE(skill && skill->isPending()) << c.name;
-        squadAlive = false;
+        kill(mate);
         runFor(1.0f);
         EXPECT_EQ(!unit->isDead(), c.respawns) << c.name;
         runFor(3.0f);  // the body's fade time
         EXPECT_EQ(unit->isRemoved(), !c.respawns) << c.name;
+        layer->removeUnit(mate);
     }
+}
+
+TEST_F(RespawnTest, SoldierOfAFallenSquadIsNotCountedDown) {
+    GVSquad* squad = GVSquad::create({}, Vec2(200, 300));
+    layer->addChild(squad);
+    GVUnit* unit = soldier(respawnRecord());
+    squad->addUnit(unit);
+    kill(unit);
+    runFor(0.5f);
+    auto* skill = skillOf<GVSkillUnitRespawn>(unit, "respawn");
+    ASSERT_NE(skill, nullptr);
+    EXPECT_FALSE(skill->isPending());
+    EXPECT_FALSE(skill->isEnabled());
+    runFor(3.5f);
+    EXPECT_TRUE(unit->isRemoved());
 }
 
 TEST_F(RespawnTest, MaxRespawnsMakesTheThirdDeathFinal) {
@@ -191,6 +223,13 @@ TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
     GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
     scene->addChild(tower);
     GVUnit* unit = owner(tower);
+    tower->addUnit(unit);
+    auto crewHas = [tower](GVUnit* member) {
+        const std::vector<GVUnit*> crew = tower->getUnits();
+        const bool found = std::find(crew.begin(), crew.end(), member) != crew.end();
+        for (GVUnit* each : crew) each->release();
+        return found;
+    };
     auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");
     ASSERT_NE(skill, nullptr);
     kill(unit);
@@ -199,12 +238,17 @@ TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
     ASSERT_NE(partner, nullptr);
     kept.pushBack(partner);
     EXPECT_FALSE(unit->isVisible());
+    EXPECT_TRUE(crewHas(partner)) << "the partner holds the owner's place in the crew";
+    EXPECT_FALSE(crewHas(unit));
     // 1 s of stand-in, then the walker covers about 224 units at 100 a second.
     runFor(3.5f);
     EXPECT_FALSE(unit->isDead());
     EXPECT_TRUE(partner->isRemoved());
     EXPECT_EQ(skill->getPartnerUnit(), nullptr);
     EXPECT_EQ(unit->getActiveSkill(), nullptr) << "the respawn no longer blocks other skills";
+    EXPECT_TRUE(crewHas(unit)) << "the owner is back in the crew";
+    EXPECT_FALSE(crewHas(partner));
+    EXPECT_EQ(unit->getRallyPoint(), tower->getRallyPoint());
 }
 
 TEST_F(PartnerRespawnTest, TheTowersDoorIsAskedToOpenWhenThePartnerIsRelieved) {

@@ -7,7 +7,10 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVStageServices.h"
 #include "game/level/GVPath.h"
 #include "game/level/PathAndLane.h"
 #include "game/settings/GameSettings.h"
@@ -79,6 +82,55 @@ TEST_F(TowerTargetingTest, AuraSizeComesOnceShortlyAfterTheTowerCountChanges) {
     framesFor(0.05f);
     EXPECT_EQ(posted, std::vector<void*>{tower});
     events->removeEventListener(listener);
+}
+
+TEST_F(TowerTargetingTest, AnAurasDamageShareFollowsTheTowersItReaches) {
+    // The stage's own services answer the share's count.
+    GVStageServices::install(scene);
+    const ValueMap share{{"key", Value("damage_multiplier")}, {"id", Value("drums")},
+                         {"multiplier", Value(1.5f)}, {"use_divisor", Value(true)}};
+    const ValueMap auraRecord{{"key", Value("aura_with_towers")}, {"target_army", Value(1)},
+                              {"exclude_me", Value(true)}, {"range", Value(400)},
+                              {"update_modifier_divisor", Value(true)}, {"modifier", Value(share)}};
+    // Far from the fixture's own tower, so the aura reaches only these two.
+    const Vec2 at = tower->getTargetPosition() + Vec2(0, 2000);
+    GVTower* source = GVTowerFactory::getInstance()->createTower(
+        "archer", ValueMap{{"skills", Value(ValueVector{Value(auraRecord)})}}, 0, 1, at, at);
+    layer->addTowerUncounted(source);
+    source->setCanAct(true);
+    GVTower* left = towerAt(at + Vec2(-60, 0));
+    GVTower* right = towerAt(at + Vec2(60, 0));
+    auto* aura = dynamic_cast<GVSkillTargetTowerPasiveAura*>(source->getSkillByKey("aura_with_towers"));
+    ASSERT_NE(aura, nullptr);
+    aura->start();
+    framesFor(0.1f);
+    ASSERT_EQ(aura->getAffectedTowers(), 2);
+    EXPECT_FLOAT_EQ(left->getDamageFactor(), 1.25f) << "half of the bonus each";
+    EXPECT_FLOAT_EQ(right->getDamageFactor(), 1.25f);
+    GVStageServices::uninstall(scene);
+}
+
+TEST_F(TowerTargetingTest, ACrewsBulletsTakeTheirTowersDamageMultiplier) {
+    GVStageServices::install(scene);
+    tower->applyStatsModifiers(ValueMap{{"damage", Value(0.25f)}});
+    GVUnit* gunner = enemyAt(tower->getTargetPosition());
+    const ValueMap record{{"type", Value("self_guided")}, {"damage_min", Value(10)},
+                          {"damage_max", Value(10)}};
+    struct Case {
+        const char* name;
+        GVGameObject* holder;
+        int damage;
+    } cases[] = {{"on the tower", tower, 13}, {"on its own", nullptr, 10}};
+    for (const Case& c : cases) {
+        gunner->setHolder(c.holder);
+        GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
+            record, Vec2::ZERO, GVTarget::createWithPosition(Vec2(50, 0), false), gunner, 1);
+        ASSERT_NE(bullet, nullptr) << c.name;
+        EXPECT_EQ(bullet->getDamageMax(), c.damage) << c.name << ": 10 x 1.25 rounds to 13";
+        bullet->removeBullet();
+    }
+    gunner->setHolder(nullptr);
+    GVStageServices::uninstall(scene);
 }
 
 TEST_F(TowerTargetingTest, DoubleTroubleRowsStandBeforeTheExitAndMoveUpWhenALowerRowGoes) {
