@@ -12,6 +12,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "game/core/GVCarriedUnitMaker.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVStage.h"
 #include "game/core/GVHeldSnapshot.h"
@@ -982,6 +983,40 @@ ValueVector alternatingKeys(ValueMap& record) {
 }
 
 }  // namespace
+
+void GVGameObject::createAttachedUnits() {
+    Value& block = data["units"];
+    if (block.getType() != Value::Type::MAP) return;
+    Value& entries = block.asValueMap()["units"];
+    if (entries.getType() == Value::Type::VECTOR) {
+        // By index: the list is read again at every entry.
+        for (size_t i = 0; i < entries.asValueVector().size(); ++i) {
+            const Value& entryValue = entries.asValueVector()[i];
+            if (entryValue.getType() != Value::Type::MAP) continue;
+            const ValueMap entry = entryValue.asValueMap();
+            const auto key = entry.find("key");
+            const auto position = entry.find("position");
+            if (key == entry.end() || position == entry.end()) {
+                engine::log("\"%s\": a carried unit without \"key\" or \"position\"; skipped",
+                            getName().c_str());
+                continue;
+            }
+            GVGameObject* unit = makeCarriedUnit(key->second.asString(), armyType,
+                                                 readPoint(position->second, "units position"));
+            if (unit == nullptr) continue;
+            addAttachedUnit(unit);
+            const auto point = entry.find("attach_point");
+            hangCarriedUnit(unit, point == entry.end() ? std::string() : point->second.asString());
+            const auto z = entry.find("z");
+            if (z != entry.end() && holdsValue(z->second)) unit->setLocalZOrder(z->second.asInt());
+            const auto army = entry.find("add_to_army");
+            if (army != entry.end() && army->second.asBool()) {
+                if (GVStage* scene = GVStage::current()) scene->addUnitToArmy(unit);
+            }
+        }
+    }
+    resetAlternatingTurns();
+}
 
 void GVGameObject::resetAlternatingTurns() {
     attachedUnitIndex = 0;

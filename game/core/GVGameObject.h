@@ -327,6 +327,9 @@ public:
     // Whether `unit` is one of the carried units (no reference taken).
     bool hasAttachedUnit(const GVGameObject* unit) const;
     int32_t getAttachedUnitIndex() const { return attachedUnitIndex; }
+    // Builds the units of the record's "units" block on this carrier's body
+    // (their holder), then hands out the turns of "skills_alternate".
+    void createAttachedUnits();
 
     // --- Plain fields read by other parts ---
     int32_t getArmyType() const { return armyType; }
