@@ -13,9 +13,11 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/core/GVCarriedUnitMaker.h"
+#include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVStage.h"
 #include "game/core/GVHeldSnapshot.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/core/GVMovement.h"
 #include "game/core/ShaderController.h"
@@ -983,6 +985,49 @@ ValueVector alternatingKeys(ValueMap& record) {
 }
 
 }  // namespace
+
+void GVGameObject::createDecos() {
+    const Value& block = data["decos"];
+    std::vector<Value> descriptions;
+    if (block.getType() == Value::Type::MAP) {
+        for (const auto& entry : block.asValueMap()) descriptions.push_back(entry.second);
+    } else if (block.getType() == Value::Type::VECTOR) {
+        descriptions = block.asValueVector();
+    }
+    for (const Value& description : descriptions) {
+        if (description.getType() != Value::Type::MAP) continue;
+        ValueMap record = description.asValueMap();
+        const auto offset = record.find("position");
+        const Vec2 position =
+            offset == record.end() ? Vec2::ZERO : readPoint(offset->second, "decos position");
+        const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, 1);
+        GVGameObject* deco = makeCommonObject(resolved, position, nullptr, nullptr);
+        if (deco == nullptr) continue;
+        const auto anchor = record.find("anchor");
+        if (anchor != record.end()) deco->setAnchorPoint(readPoint(anchor->second, "decos anchor"));
+        const auto zValue = record.find("z");
+        const bool hasZ = zValue != record.end() && holdsValue(zValue->second);
+        const auto layerName = record.find("layer");
+        if (layerName != record.end() && holdsValue(layerName->second)) {
+            deco->setPosition(getPosition() + position);
+            engine::Node* layer = GVStage::layerNamed(layerName->second.asString());
+            if (layer == nullptr) {
+                engine::log("\"%s\": no stage layer \"%s\" for a decoration", getName().c_str(),
+                            layerName->second.asString().c_str());
+                continue;
+            }
+            layer->addChild(deco);
+            addCreatedObject(deco);
+        } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+            exoSkeleton->addChild(deco, hasZ ? zValue->second.asInt() : 1);
+        } else if (animationKind == KindLayered && layeredBody) {
+            static_cast<engine::Node*>(layeredBody)->addChild(deco,
+                                                              hasZ ? zValue->second.asInt() : 10);
+        } else {
+            addChild(deco, hasZ ? zValue->second.asInt() : 1);
+        }
+    }
+}
 
 void GVGameObject::createAttachedUnits() {
     Value& block = data["units"];

@@ -82,6 +82,7 @@ void GVTower::onBuildFinished() {
     runIdleAnimation();
     createShooters();
     createSoldiers();
+    createDecos();
     createAttachedUnits();
     playBuildSounds();
 }

@@ -219,6 +219,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     updateFacingAngles();
     createHealthBars();
     createTouchListener();
+    createDecos();
     runLevitate();
     tickSkillsPlaced();
     createAttachedUnits();

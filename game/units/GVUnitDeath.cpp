@@ -405,6 +405,7 @@ void GVUnit::remove(bool deferred) {
         left->removeUnit(this);
         left->release();
     }
+    removeDecorations();
     removeAttachedObjects(this);
     if (!deferred) {
         finishRemoval();

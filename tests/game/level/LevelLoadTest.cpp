@@ -474,6 +474,43 @@ TEST_F(LevelLoadTest, ACarrierMadeInPlayCarriesTheUnitsOfItsRecord) {
     dropStageLayers();
 }
 
+// A unit's "decos" stand on the stage layer they name, at the unit's
+// position plus their own, or on its body; the layer's leave with the unit.
+TEST_F(LevelLoadTest, AUnitsDecorationsStandOnTheirLayerOrItsBody) {
+    const auto point = [](int x, int y) { return Value(ValueMap{{"x", Value(x)}, {"y", Value(y)}}); };
+    unitsTable()["decorated"] = ValueMap{
+        {"speed", Value(10)},
+        {"health", Value(50)},
+        {"decos", Value(ValueMap{
+                      {"on_map", Value(ValueMap{{"key", Value("test_deco_kind")},
+                                                {"position", point(3, 4)},
+                                                {"layer", Value("decals")}})},
+                      {"on_body", Value(ValueMap{{"key", Value("test_deco_kind")},
+                                                 {"position", point(1, 2)}, {"z", Value(4)}})}})}};
+    GVLayerEntities* layer = load({}, true);
+    ASSERT_TRUE(loaded);
+    GVUnit* unit = layer->spawnFreeUnit("decorated", 0, false, 0, "", 1, 100, 100);
+    ASSERT_NE(unit, nullptr);
+    GVCommonObject* onMap = nullptr;
+    for (engine::Node* child : decals->getChildren()) {
+        auto* object = dynamic_cast<GVCommonObject*>(child);
+        if (object != nullptr && object->getPosition() == engine::Vec2(103, 104)) onMap = object;
+    }
+    ASSERT_NE(onMap, nullptr);
+    onMap->retain();
+    GVCommonObject* onBody = nullptr;
+    for (engine::Node* child : unit->getChildren()) {
+        if (auto* object = dynamic_cast<GVCommonObject*>(child)) onBody = object;
+    }
+    ASSERT_NE(onBody, nullptr);
+    EXPECT_EQ(onBody->getPosition(), engine::Vec2(1, 2));
+    EXPECT_EQ(onBody->getLocalZOrder(), 4);
+    unit->remove(false);
+    EXPECT_EQ(onMap->getParent(), nullptr);
+    onMap->release();
+    dropStageLayers();
+}
+
 // The stage's wave multipliers reach only the units its waves spawn; the
 // level's enemy multipliers reach every enemy as it is made.
 TEST_F(LevelLoadTest, WaveUnitsTakeTheWaveMultipliersEveryEnemyTheLevels) {
