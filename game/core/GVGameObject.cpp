@@ -12,9 +12,12 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "game/core/GVCarriedUnitMaker.h"
+#include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVStage.h"
 #include "game/core/GVHeldSnapshot.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/core/GVMovement.h"
 #include "game/core/ShaderController.h"
@@ -982,6 +985,83 @@ ValueVector alternatingKeys(ValueMap& record) {
 }
 
 }  // namespace
+
+void GVGameObject::createDecos() {
+    const Value& block = data["decos"];
+    std::vector<Value> descriptions;
+    if (block.getType() == Value::Type::MAP) {
+        for (const auto& entry : block.asValueMap()) descriptions.push_back(entry.second);
+    } else if (block.getType() == Value::Type::VECTOR) {
+        descriptions = block.asValueVector();
+    }
+    for (const Value& description : descriptions) {
+        if (description.getType() != Value::Type::MAP) continue;
+        ValueMap record = description.asValueMap();
+        const auto offset = record.find("position");
+        const Vec2 position =
+            offset == record.end() ? Vec2::ZERO : readPoint(offset->second, "decos position");
+        const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, 1);
+        GVGameObject* deco = makeCommonObject(resolved, position, nullptr, nullptr);
+        if (deco == nullptr) continue;
+        const auto anchor = record.find("anchor");
+        if (anchor != record.end()) deco->setAnchorPoint(readPoint(anchor->second, "decos anchor"));
+        const auto zValue = record.find("z");
+        const bool hasZ = zValue != record.end() && holdsValue(zValue->second);
+        const auto layerName = record.find("layer");
+        if (layerName != record.end() && holdsValue(layerName->second)) {
+            deco->setPosition(getPosition() + position);
+            engine::Node* layer = GVStage::layerNamed(layerName->second.asString());
+            if (layer == nullptr) {
+                engine::log("\"%s\": no stage layer \"%s\" for a decoration", getName().c_str(),
+                            layerName->second.asString().c_str());
+                continue;
+            }
+            layer->addChild(deco);
+            addCreatedObject(deco);
+        } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+            exoSkeleton->addChild(deco, hasZ ? zValue->second.asInt() : 1);
+        } else if (animationKind == KindLayered && layeredBody) {
+            static_cast<engine::Node*>(layeredBody)->addChild(deco,
+                                                              hasZ ? zValue->second.asInt() : 10);
+        } else {
+            addChild(deco, hasZ ? zValue->second.asInt() : 1);
+        }
+    }
+}
+
+void GVGameObject::createAttachedUnits() {
+    Value& block = data["units"];
+    if (block.getType() != Value::Type::MAP) return;
+    Value& entries = block.asValueMap()["units"];
+    if (entries.getType() == Value::Type::VECTOR) {
+        // By index: the list is read again at every entry.
+        for (size_t i = 0; i < entries.asValueVector().size(); ++i) {
+            const Value& entryValue = entries.asValueVector()[i];
+            if (entryValue.getType() != Value::Type::MAP) continue;
+            const ValueMap entry = entryValue.asValueMap();
+            const auto key = entry.find("key");
+            const auto position = entry.find("position");
+            if (key == entry.end() || position == entry.end()) {
+                engine::log("\"%s\": a carried unit without \"key\" or \"position\"; skipped",
+                            getName().c_str());
+                continue;
+            }
+            GVGameObject* unit = makeCarriedUnit(key->second.asString(), armyType,
+                                                 readPoint(position->second, "units position"));
+            if (unit == nullptr) continue;
+            addAttachedUnit(unit);
+            const auto point = entry.find("attach_point");
+            hangCarriedUnit(unit, point == entry.end() ? std::string() : point->second.asString());
+            const auto z = entry.find("z");
+            if (z != entry.end() && holdsValue(z->second)) unit->setLocalZOrder(z->second.asInt());
+            const auto army = entry.find("add_to_army");
+            if (army != entry.end() && army->second.asBool()) {
+                if (GVStage* scene = GVStage::current()) scene->addUnitToArmy(unit);
+            }
+        }
+    }
+    resetAlternatingTurns();
+}
 
 void GVGameObject::resetAlternatingTurns() {
     attachedUnitIndex = 0;

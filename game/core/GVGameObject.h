@@ -327,6 +327,13 @@ public:
     // Whether `unit` is one of the carried units (no reference taken).
     bool hasAttachedUnit(const GVGameObject* unit) const;
     int32_t getAttachedUnitIndex() const { return attachedUnitIndex; }
+    // Makes the record's "decos": common objects on a named stage layer
+    // (listed; `removeDecorations` takes them away) or on the body (they go
+    // with it).
+    virtual void createDecos();
+    // Builds the units of the record's "units" block on this carrier's body
+    // (their holder), then hands out the turns of "skills_alternate".
+    void createAttachedUnits();
 
     // --- Plain fields read by other parts ---
     int32_t getArmyType() const { return armyType; }

@@ -133,6 +133,9 @@ public:
     // A damage listener of its owner unit (`GVUnit::addDamageListener`) is
     // told, after each hit, the hit points it cost; nothing by default.
     virtual void onReceiveDamage(int /*amount*/) {}
+    // The owner's level changed: a skill with "activate_on_level" takes the
+    // level its thresholds give; nothing by default.
+    virtual void activateOnLevel(int /*ownerLevel*/) {}
 
     // --- What a modifier changes ---
     virtual void refreshLevelValues() = 0;

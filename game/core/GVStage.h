@@ -77,6 +77,8 @@ public:
     virtual engine::TMXTiledMap* getTileMap() const = 0;
     virtual PanZoomLayer* getPanZoomLayer() const = 0;
     virtual engine::Sprite* getColorGradingSprite() const = 0;
+    // The background's look-up table: tiles and map props are graded by it.
+    virtual engine::Sprite* getBackgroundGradingSprite() const = 0;
     virtual void setPanBounds(const engine::Rect& bounds) = 0;
     virtual void setBackgroundGradient(engine::LayerGradient* gradient) = 0;
     // Adds a node (bullets, effects over the units) to the top layer.
@@ -135,14 +137,18 @@ public:
     virtual void setLevelDialogues(const engine::ValueMap& dialogues) = 0;
     virtual const engine::ValueMap& getIngameNewCards() const = 0;
     virtual void setIngameNewCards(const engine::ValueMap& cards) = 0;
-    virtual float getEnemySpeedMultiplier() const = 0;
+    // The stage's own multipliers for wave units ("speed_enemies_multiplier",
+    // "health_enemies_multiplier"), applied as each wave unit spawns.
+    virtual float getWaveEnemySpeedMultiplier() const = 0;
     virtual void setEnemySpeedMultiplier(float value) = 0;
-    virtual float getEnemyHealthMultiplier() const = 0;
+    virtual float getWaveEnemyHealthMultiplier() const = 0;
     virtual void setEnemyHealthMultiplier(float value) = 0;
     // Level values that units and towers take at init, read from the
     // entities layer (the level files). A value set here overrides the
     // level's (stage tools and tests); with neither, 1.0.
     virtual float getEnemyDamageMultiplier() const = 0;
+    virtual float getEnemyHealthMultiplier() const = 0;
+    virtual float getEnemiesSpeedMultiplier() const = 0;
     virtual float getAlliesSpeedMultiplier() const = 0;
     virtual float getTowerRangeMultiplier() const = 0;
     virtual void setGoldMultiplier(float value) = 0;
@@ -271,6 +277,9 @@ public:
     virtual GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
                                 int walkDirection, float x, float y) = 0;
     virtual void addUnitToLayer(GVUnit* unit, engine::Node* parent) = 0;
+    // The army lists only (a carried unit stays on its carrier's body); an
+    // object that is no unit is ignored.
+    virtual void addUnitToArmy(GVGameObject* unit) = 0;
     virtual void removeUnit(GVUnit* unit) = 0;
     virtual void killUnitsOfArmy(int army, bool withSwapped) = 0;
     virtual void moveUnitToOtherSide(GVUnit* unit) = 0;

@@ -831,7 +831,7 @@ void GVGameplayScene::showOptionsIfIdle() {
     const bool lessonHolds = tutorial && GameTutorial::getInstance()->pauseTutorial();
     worldHeldByMenu_ = !lessonHolds && worldContainer != nullptr;
     if (worldHeldByMenu_) GVUtils::pauseRecursive(worldContainer);
-    if (layerGUI) layerGUI->pauseCards();
+    if (layerGUI) layerGUI->pausePowers();
     clampNextFrame_ = true;
     if (panZoomLayer) {
         panZoomLayer->stopAllActions();
@@ -857,7 +857,7 @@ void GVGameplayScene::onOptionsMenuClosed() {
         playing = true;
         if (worldHeldByMenu_) GVUtils::resumeRecursive(worldContainer);
         if (panZoomLayer) panZoomLayer->unlock();
-        if (layerGUI) layerGUI->resumeCards();
+        if (layerGUI) layerGUI->resumePowers();
         if (tutorial) GameTutorial::getInstance()->resumeTutorial();
     }
     cSetGuiState("idle");

@@ -40,7 +40,6 @@
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/towers/GVRange.h"
-#include "game/uikit/TowerGrid.h"
 #include "game/towers/GVTower.h"
 
 using engine::Value;
@@ -468,8 +467,7 @@ void GVGameplayScene::setRangeCircleKinds(const std::string& range, const std::s
 }
 
 engine::Vec2 GVGameplayScene::findBuildSpot(const engine::Vec2& point) const {
-    TowerGrid* grid = layerEntities ? layerEntities->getTowerGrid() : nullptr;
-    return grid ? grid->findTowerPosition(point) : engine::Vec2::ZERO;
+    return layerEntities ? layerEntities->getTowerGridPlacement(point) : engine::Vec2::ZERO;
 }
 
 void GVGameplayScene::addDecal(engine::Node* node) {

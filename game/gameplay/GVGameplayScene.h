@@ -124,9 +124,9 @@ public:
     void setWinHeld(bool value) override { winHeld = value; }
     virtual bool isStageStarted() const { return stageStarted; }
     virtual void setStageStarted(bool value) { stageStarted = value; }
-    float getEnemySpeedMultiplier() const override { return enemySpeedMultiplier; }
+    float getWaveEnemySpeedMultiplier() const override { return enemySpeedMultiplier; }
     void setEnemySpeedMultiplier(float value) override { enemySpeedMultiplier = value; }
-    float getEnemyHealthMultiplier() const override { return enemyHealthMultiplier; }
+    float getWaveEnemyHealthMultiplier() const override { return enemyHealthMultiplier; }
     void setEnemyHealthMultiplier(float value) override { enemyHealthMultiplier = value; }
     bool isPreWave() const override { return preWave; }
     virtual void setPreWave(bool value) { preWave = value; }
@@ -180,7 +180,7 @@ public:
     int getStageIndex() const override { return stageIndex; }
     engine::ValueMap getLevelInfo() const;
     engine::Sprite* getColorGradingSprite() const override { return unitsLut; }
-    engine::Sprite* getBackgroundLutSprite() const { return backgroundLut; }
+    engine::Sprite* getBackgroundGradingSprite() const override { return backgroundLut; }
     GVLayerEntities* getLayerEntities() const override { return layerEntities; }
     engine::TMXTiledMap* getTileMap() const override { return tileMap; }
     void setTileMap(engine::TMXTiledMap* map) { tileMap = map; }
@@ -364,7 +364,10 @@ public:
     void setAlliesSpeedMultiplier(float value) { alliesSpeedMultiplier_ = value; }
     float getTowerRangeMultiplier() const override;
     void setTowerRangeMultiplier(float value) { towerRangeMultiplier_ = value; }
-    float getEnemiesSpeedMultiplier() const;
+    float getEnemyHealthMultiplier() const override;
+    void setLevelEnemyHealthMultiplier(float value) { levelEnemyHealthMultiplier_ = value; }
+    float getEnemiesSpeedMultiplier() const override;
+    void setEnemiesSpeedMultiplier(float value) { enemiesSpeedMultiplier_ = value; }
     // A copy of the level's "modifiers_on_init"; empty before the level.
     engine::ValueVector getModifiersOnInit() const;
     float getGoldCooldown() const override;
@@ -410,6 +413,7 @@ public:
     GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
                         int walkDirection, float x, float y) override;
     void addUnitToLayer(GVUnit* unit, engine::Node* parent) override;
+    void addUnitToArmy(GVGameObject* unit) override;
     void removeUnit(GVUnit* unit) override;
     void killUnitsOfArmy(int army, bool withSwapped) override;
     void moveUnitToOtherSide(GVUnit* unit) override;
@@ -470,9 +474,10 @@ public:
         bool skillTutorialActive = false;
     };
     virtual TutorialState getTutorialState() const;
-    // The wave flags the in-game GUI shows, in their order; none until the
-    // stage has flag items.
-    virtual std::vector<GVFocus*> getWaveFlags() const { return {}; }
+    // The wave flags of the in-game GUI layer, in their order.
+    virtual std::vector<GVFocus*> getWaveFlags() const;
+    // A flag shown for the coming wave (its active mark) and not removed.
+    virtual bool isWaveFlagActive(GVFocus* flag) const;
 
     void showOptionsIfIdle() override;
     void hideOptionsMenu();
@@ -650,6 +655,8 @@ private:
     std::optional<float> enemyDamageMultiplier_;
     std::optional<float> alliesSpeedMultiplier_;
     std::optional<float> towerRangeMultiplier_;
+    std::optional<float> levelEnemyHealthMultiplier_;
+    std::optional<float> enemiesSpeedMultiplier_;
     std::map<std::string, int> countedTowers_;
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.

@@ -74,7 +74,7 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
     if (layerEntities) layerEntities->setKeepScreenAwake(false);
     if (worldContainer) GVUtils::pauseRecursive(worldContainer);
     if (pauseHud && layerGUI) GVUtils::pauseRecursive(layerGUI);
-    if (layerGUI) layerGUI->pauseCards();
+    if (layerGUI) layerGUI->pausePowers();
     if (panZoomLayer) {
         panZoomLayer->stopAllActions();
         panZoomLayer->lock();
@@ -87,7 +87,7 @@ void GVGameplayScene::resumeGame(bool skipTutorialCheck) {
     if (layerEntities) layerEntities->setKeepScreenAwake(true);
     if (worldContainer) GVUtils::resumeRecursive(worldContainer);
     if (layerGUI) GVUtils::resumeRecursive(layerGUI);
-    if (layerGUI) layerGUI->resumeCards();
+    if (layerGUI) layerGUI->resumePowers();
     if (panZoomLayer) panZoomLayer->unlock();
     playing = true;
     cSetGuiState("idle");

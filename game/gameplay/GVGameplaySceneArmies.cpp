@@ -20,6 +20,11 @@ GVUnit* GVGameplayScene::spawnUnitAt(const std::string& type, int64_t pathAndLan
     return layerEntities->spawnUnitAt(type, pathAndLane, node, army, walkDirection, x, y);
 }
 
+void GVGameplayScene::addUnitToArmy(GVGameObject* object) {
+    auto* unit = dynamic_cast<GVUnit*>(object);
+    if (unit != nullptr && layerEntities != nullptr) layerEntities->addToArmyList(unit);
+}
+
 void GVGameplayScene::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
     if (layerEntities != nullptr) layerEntities->addUnitToLayer(unit, parent);
 }

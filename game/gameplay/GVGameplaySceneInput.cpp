@@ -17,6 +17,8 @@
 #include "game/hud/GVNotificationController.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
+#include "game/level/GVWaveFlag.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
@@ -108,18 +110,24 @@ GVPowerCard* GVGameplayScene::powerSlotCard(int slot) const {
     return row[static_cast<size_t>(slot - 1)];
 }
 
+std::vector<GVFocus*> GVGameplayScene::getWaveFlags() const {
+    std::vector<GVFocus*> flags;
+    if (layerIngameGUI == nullptr) return flags;
+    for (GVWaveFlag* flag : layerIngameGUI->getWaveFlags()) flags.push_back(flag);
+    return flags;
+}
+
+bool GVGameplayScene::isWaveFlagActive(GVFocus* item) const {
+    auto* flag = dynamic_cast<GVWaveFlag*>(item);
+    return flag != nullptr && flag->isActive() && !flag->isRemoved();
+}
+
 bool GVGameplayScene::hasActiveWaveFlag() {
     const TutorialState tutorialState = getTutorialState();
     if (tutorialState.active && (tutorialState.step == 1 || tutorialState.step == 15)) return false;
-    const std::vector<GVFocus*> flags = getWaveFlags();
-    // Without flag items the announced wave stands for its flags.
-    if (flags.empty()) return waveFlagsShown_;
-    for (GVFocus* flag : flags) {
+    for (GVFocus* flag : getWaveFlags()) {
         engine::Node* node = nodeOf(flag);
-        if (node == nullptr || !node->isVisible()) continue;
-        auto* object = dynamic_cast<GVGameObject*>(node);
-        if (object && object->isRemoved()) continue;
-        return true;
+        if (node != nullptr && node->isVisible() && isWaveFlagActive(flag)) return true;
     }
     return false;
 }
@@ -249,11 +257,7 @@ void GVGameplayScene::navigateWaveFlags(const InputContext& input) {
     const int direction = directionFromInput(input);
     std::vector<GVFocus*> active;
     for (GVFocus* flag : getWaveFlags()) {
-        engine::Node* node = nodeOf(flag);
-        if (node == nullptr || !node->isVisible()) continue;
-        auto* object = dynamic_cast<GVGameObject*>(node);
-        if (object && object->isRemoved()) continue;
-        active.push_back(flag);
+        if (isWaveFlagActive(flag)) active.push_back(flag);
     }
     GVFocus* focused = GVFocus::getFocused();
     const bool fromFocusedFlag = focused && !focused->isFocusBlocked() && input.code != 0 &&
@@ -277,9 +281,12 @@ void GVGameplayScene::navigateWaveFlags(const InputContext& input) {
         }
     }
     if (target == nullptr) return;
-    // A second move onto the focused flag would show its wave's details;
-    // the focus stays where it is.
-    if (target != focused) target->focus();
+    if (target == focused) {
+        // Moving onto the focused flag again shows what its wave brings.
+        if (auto* flag = dynamic_cast<GVWaveFlag*>(target)) flag->openTooltip();
+    } else {
+        target->focus();
+    }
     scrollToShowObject(target);
 }
 

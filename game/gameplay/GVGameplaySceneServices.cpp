@@ -124,7 +124,13 @@ engine::ValueVector GVGameplayScene::getModifiersOnInit() const {
 }
 
 float GVGameplayScene::getEnemiesSpeedMultiplier() const {
+    if (enemiesSpeedMultiplier_) return *enemiesSpeedMultiplier_;
     return layerEntities ? layerEntities->getEnemiesSpeedMultiplier() : 1.0f;
+}
+
+float GVGameplayScene::getEnemyHealthMultiplier() const {
+    if (levelEnemyHealthMultiplier_) return *levelEnemyHealthMultiplier_;
+    return layerEntities ? layerEntities->getEnemyHealthMultiplier() : 1.0f;
 }
 
 float GVGameplayScene::getGoldCooldown() const {

@@ -190,7 +190,7 @@ bool GVGameplayTutorialStage::isBuildPhase() const {
 void GVGameplayTutorialStage::holdPlay(bool pauseCards) {
     scene_->pauseGame(true, false);
     GVLayerGUI* hud = scene_->getLayerGUI();
-    if (hud != nullptr && !pauseCards) hud->resumeCards();
+    if (hud != nullptr && !pauseCards) hud->resumePowers();
 }
 
 void GVGameplayTutorialStage::resumePlay() { scene_->resumeGame(true); }

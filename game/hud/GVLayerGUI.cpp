@@ -66,20 +66,27 @@ GVLayerGUI::~GVLayerGUI() {
     if (powerController_ != nullptr) powerController_->release();
 }
 
+void GVLayerGUI::setPowerController(GVPowerController* controller) {
+    if (controller == powerController_) return;
+    if (controller != nullptr) controller->retain();
+    if (powerController_ != nullptr) powerController_->release();
+    powerController_ = controller;
+}
+
 void GVLayerGUI::createPowerController(const engine::ValueMap& stageData) {
     if (powerController_ != nullptr) return;
-    powerController_ = GVPowerController::create(stageData);
-    if (powerController_ == nullptr) return;
-    powerController_->retain();
+    GVPowerController* hand = GVPowerController::create(stageData);
+    if (hand == nullptr) return;
+    setPowerController(hand);
     if (hudShown_) powerController_->showReinforcementPower();
     if (!buildPhase_ && buildBanners_ > 0) powerController_->startFightPhase();
 }
 
-void GVLayerGUI::pauseCards() {
+void GVLayerGUI::pausePowers() {
     if (powerController_) powerController_->pauseCards();
 }
 
-void GVLayerGUI::resumeCards() {
+void GVLayerGUI::resumePowers() {
     if (powerController_) powerController_->resumeCards();
 }
 

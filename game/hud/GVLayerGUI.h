@@ -89,9 +89,11 @@ public:
     // once the level is loaded; null before.
     void createPowerController(const engine::ValueMap& stageData);
     virtual GVPowerController* getPowerController() const { return powerController_; }
-    // Play stops and resumes: the hand's cooldowns and animations with it.
-    void pauseCards();
-    void resumeCards();
+    // Holds `controller` (a reference taken) in place of the one before.
+    virtual void setPowerController(GVPowerController* controller);
+    // The hand's node tree stops and resumes: cooldowns and animations.
+    void pausePowers();
+    void resumePowers();
 
 protected:
     GVLayerGUI() = default;

@@ -181,6 +181,14 @@ void GVLayerEntities::setGridGenerator(AStarGridGenerator* generator) {
     gridGenerator_ = generator;
 }
 
+engine::Vec2 GVLayerEntities::getTowerGridPlacement(const engine::Vec2& point) const {
+    return towerGrid_ != nullptr ? towerGrid_->findTowerPosition(point) : engine::Vec2::ZERO;
+}
+
+void GVLayerEntities::setTowerGridArea(const engine::Vec2& point, bool occupied) {
+    if (towerGrid_ != nullptr) towerGrid_->setTowerFootprint(point, occupied);
+}
+
 bool GVLayerEntities::isTerrainAt(int mask, float x, float y) const {
     if (aStar_ == nullptr || aStar_->getGrid() == nullptr) return false;
     const GVAStarNode* node = aStar_->getGrid()->getNodeAtPosition(x, y);

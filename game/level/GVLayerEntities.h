@@ -231,6 +231,10 @@ public:
     // A unit that comes out at (x, y) beside its lane and walks back to it.
     virtual GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node,
                                 int army, int walkDirection, float x, float y) = 0;
+    // A wave unit as it spawns: its walking speed times the stage's wave
+    // speed multiplier, and its health times the wave health multiplier
+    // when that is not exactly 1.
+    virtual void applyWaveMultipliers(GVUnit* unit) = 0;
     // A unit with no place on a path.
     virtual GVUnit* spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
                                   int walkDirection, const std::string& spawnSkillId, int level,
@@ -302,6 +306,9 @@ public:
 
     // The world step, once per fixed step.
     virtual void step(float dt);
+    // Counts the ambience sounds down; each that runs out plays one of its
+    // sounds and draws its next wait.
+    void updateCooldowns(float dt);
     // Depth-sorts the layer's children: lower on the screen (smaller y less
     // height) is drawn later.
     virtual void lateUpdate(float dt);
@@ -337,6 +344,7 @@ public:
 
     // Path `index`, or null outside the path list.
     std::shared_ptr<GVPath> getPath(int index) const;
+    std::vector<std::shared_ptr<GVPath>> getPaths() const { return paths_; }
     int getPathCount() const { return static_cast<int>(paths_.size()); }
     // The arrows that show where a coming wave walks (one row per path).
     void createPathArrows(int path);
@@ -414,6 +422,11 @@ public:
     void setGridGenerator(AStarGridGenerator* generator);
     // True when the path finder's cell under the point has a terrain bit of mask.
     bool isTerrainAt(int mask, float x, float y) const;
+    // Where a tower's footprint snaps at `point` on the tower grid, or (0, 0)
+    // when a cell under it is taken (also without a grid).
+    engine::Vec2 getTowerGridPlacement(const engine::Vec2& point) const;
+    // Marks the footprint at `point` taken, or free again.
+    void setTowerGridArea(const engine::Vec2& point, bool occupied);
 
 protected:
     GVLayerEntities();

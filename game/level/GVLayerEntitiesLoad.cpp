@@ -484,8 +484,9 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
         }
         // Wave units are enemies walking forward from the node's point, and
         // start their "spawn" skill.
-        spawnUnit(order.unitType, order.pathAndLane, order.node, 0, 0, true, order.gems, 0.0f,
-                  0.0f, false, "spawn");
+        GVUnit* unit = spawnUnit(order.unitType, order.pathAndLane, order.node, 0, 0, true,
+                                 order.gems, 0.0f, 0.0f, false, "spawn");
+        if (unit != nullptr) applyWaveMultipliers(unit);
     });
     if (scene != nullptr) scene->setChestsPerWave(CardManager::getInstance()->getChestsPerWave());
     waveList_->setChestsPerWave(scene != nullptr ? scene->getChestsPerWave() : 0);

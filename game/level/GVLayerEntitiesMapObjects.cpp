@@ -9,6 +9,8 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/level/AStarGridGenerator.h"
@@ -159,9 +161,12 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
             if (startsWith(key, "object_data_")) extra[key.substr(12)] = value;
         }
         if (!extra.empty()) data = GVUtils::mergeValueMaps(data, extra);
-        // The plain common object: the kinds of common object come later.
-        placed = GVGameObject::createWithData(data, Vec2::ZERO);
-        if (placed == nullptr) return;
+        placed = makeCommonObject(data, Vec2::ZERO, nullptr, nullptr);
+        if (placed == nullptr) {
+            engine::log("Map group \"%s\": no object of type \"%s\"; skipped", groupName.c_str(),
+                        valueAt(tile, "object_type").asString().c_str());
+            return;
+        }
         placed->setScale(static_cast<float>(width) / getPropSize(data).width);
     } else {
         const std::string frameName = valueAt(tile, "sprite_frame").asString();
@@ -180,6 +185,15 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
         if (entitiesGroup) placed->setName(frameName);
     }
     placed->setPosition(centre);
+    // Props are graded with the background's look-up table, like the tiles.
+    if (!valueAt(tile, "ignore_grading").asBool()) {
+        GVStage* scene = GVStage::current();
+        engine::Sprite* lookUp = scene != nullptr ? scene->getBackgroundGradingSprite() : nullptr;
+        if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(lookUp)) {
+            placed->setProgramState(state);
+            state->release();
+        }
+    }
     placed->setFlippedX((gid & kFlipX) != 0);
     placed->setFlippedY((gid & kFlipY) != 0);
 

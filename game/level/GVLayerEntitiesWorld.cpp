@@ -67,6 +67,10 @@ void GVLayerEntities::step(float dt) {
     if (waveList_) waveList_->update(dt);
     updatePathSegments(dt);
     if (visiblePaths_) visiblePaths_->update(dt);
+    updateCooldowns(dt);
+}
+
+void GVLayerEntities::updateCooldowns(float dt) {
     for (engine::Value& entry : ambienceSounds_) {
         if (entry.getType() != engine::Value::Type::MAP) continue;
         engine::ValueMap& sound = entry.asValueMap();

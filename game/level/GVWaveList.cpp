@@ -95,14 +95,15 @@ GVSubwave::GVSubwave(std::shared_ptr<GVWaveHooks> hooks, int pathIndex, int dela
 
 void GVSubwave::addSpawn(const std::string& unitType, int count, int intervalFrames,
                          int intervalNextSpawnFrames, int fixedSubPath, int node) {
-    if (count <= 0) {
-        engine::log("Wave entry of \"%s\" spawns %d units; dropped", unitType.c_str(), count);
-        return;
+    if (count < 0) {
+        engine::log("Wave entry of \"%s\" spawns %d units; none spawned", unitType.c_str(), count);
+        count = 0;
     }
     spawns_.push_back(std::make_shared<GVWaveSpawn>(hooks_, unitType, count, intervalFrames,
                                                     intervalNextSpawnFrames, pathIndex_,
                                                     fixedSubPath, node));
-    unitCounts_[unitType] += count;
+    // A flag never lists a type the wave does not bring.
+    if (count > 0) unitCounts_[unitType] += count;
 }
 
 bool GVSubwave::lastEntryDone() const { return spawns_.empty() || spawns_.back()->isDone(); }
@@ -291,15 +292,13 @@ void GVWaveList::update(float dt) {
 }
 
 void GVWaveList::updateSubwaves(float dt) {
-    for (const auto& subwave : unfinished_) subwave->update(dt);
-    std::erase_if(unfinished_, [](const auto& subwave) { return subwave->isDone(); });
     if (currentWave_ >= 0 && currentWave_ < static_cast<int>(waves_.size())) {
         for (const auto& subwave : waves_[static_cast<size_t>(currentWave_)]) subwave->update(dt);
     }
     if (isLastWaveDone()) {
         active_ = false;
         reportFinished();
-    } else if (unfinished_.empty() && isCurrentWaveDone()) {
+    } else if (isCurrentWaveDone()) {
         waitingForClear_ = true;
         if (pauseAfterWave_[static_cast<size_t>(currentWave_)]) active_ = false;
     }
@@ -312,12 +311,8 @@ void GVWaveList::launchNextWave() {
     countdownRunning_ = false;
     waitingForClear_ = false;
     countdownElapsed_ = 0.0f;
-    // A wave called early lets the one before it finish spawning.
-    if (currentWave_ >= 0) {
-        for (const auto& subwave : waves_[static_cast<size_t>(currentWave_)]) {
-            if (!subwave->isDone()) unfinished_.push_back(subwave);
-        }
-    }
+    // A wave called early leaves the rest of the one before it unspawned:
+    // only the subwaves of the current wave are stepped.
     ++currentWave_;
     if (currentWave_ < static_cast<int>(waveCount_) - 1) {
         const auto next = static_cast<size_t>(currentWave_ + 1);
@@ -348,7 +343,7 @@ bool GVWaveList::isCurrentWaveDone() const {
 bool GVWaveList::isLastWaveDone() const {
     if (waveCount_ == 0) return true;
     if (currentWave_ < static_cast<int>(waveCount_) - 1) return false;
-    return unfinished_.empty() && isCurrentWaveDone();
+    return isCurrentWaveDone();
 }
 
 std::map<std::string, int> GVWaveList::getNextWaveUnitCounts(int pathIndex) const {

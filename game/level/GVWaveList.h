@@ -70,7 +70,8 @@ class GVSubwave {
 public:
     GVSubwave(std::shared_ptr<GVWaveHooks> hooks, int pathIndex, int delayFrames);
 
-    // Entries without units are dropped here: they would never be done.
+    // An entry of no units is done at once (a negative count is taken as
+    // none); its gap still delays the next entry.
     void addSpawn(const std::string& unitType, int count, int intervalFrames,
                   int intervalNextSpawnFrames, int fixedSubPath, int node);
     void start();
@@ -194,9 +195,6 @@ private:
     int32_t nextOil_ = 0;
     bool waitingForClear_ = false;
 
-    // Subwaves of earlier waves that were still spawning when the player
-    // called the next wave; they keep spawning beside it.
-    std::vector<std::shared_ptr<GVSubwave>> unfinished_;
     bool finishedReported_ = false;
     int chestsPerWave_ = 0;
     std::shared_ptr<GVWaveHooks> hooks_;

@@ -107,7 +107,7 @@ public:
     void setLevel(int level) override;
     // Stores the level only; nothing is reloaded.
     void setLevelValue(int value) { level = value; }
-    void activateOnLevel(int ownerLevel);
+    void activateOnLevel(int ownerLevel) override;
     virtual int getRange();
     void multiplyRangeFactor(float x) override;
     void divideRangeFactor(float x) override;

@@ -9,6 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
@@ -279,6 +280,17 @@ GVUnit* GVLayerArmies::spawnUnit(const std::string& type, int64_t pathAndLane, i
     if (runSpawnSkill) startSpawnSkill(unit, spawnSkillId);
     addUnitToLayer(unit);
     return unit;
+}
+
+void GVLayerArmies::applyWaveMultipliers(GVUnit* unit) {
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    unit->setWalkSpeed(unit->getWalkSpeed() * scene->getWaveEnemySpeedMultiplier());
+    const float health = scene->getWaveEnemyHealthMultiplier();
+    if (health == 1.0f) return;
+    unit->setMaxHealth(engine::truncateSaturating<int>(static_cast<float>(unit->getMaxHealth()) * health));
+    unit->setHealth(engine::truncateSaturating<int>(static_cast<float>(unit->getHealth()) * health));
+    unit->resetHealthBars();
 }
 
 GVUnit* GVLayerArmies::spawnUnitAt(const std::string& type, int64_t pathAndLane, int node,

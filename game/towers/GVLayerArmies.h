@@ -83,6 +83,7 @@ public:
     GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
                       int walkDirection, bool runSpawnSkill, int gems, float x, float y,
                       bool withoutGold, const std::string& spawnSkillId) override;
+    void applyWaveMultipliers(GVUnit* unit) override;
     GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
                         int walkDirection, float x, float y) override;
     GVGameObject* createListedUnit(const std::string& type, int army, int walkDirection,

@@ -82,6 +82,8 @@ void GVTower::onBuildFinished() {
     runIdleAnimation();
     createShooters();
     createSoldiers();
+    createDecos();
+    createAttachedUnits();
     playBuildSounds();
 }
 

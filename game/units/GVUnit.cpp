@@ -219,8 +219,10 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     updateFacingAngles();
     createHealthBars();
     createTouchListener();
+    createDecos();
     runLevitate();
     tickSkillsPlaced();
+    createAttachedUnits();
     applyStageFactors();
     initialised = true;
     // Level gains of skills wait for the stats above, which they add to.
@@ -301,7 +303,7 @@ void GVUnit::applyStageFactors() {
             scene->getWorldName(), scene->getStageIndex(), challengeId);
     } else {
         setDamageFactor(getDamageFactor() * scene->getEnemyDamageMultiplier());
-        setSpeedFactor(getSpeedFactor() * scene->getEnemySpeedMultiplier());
+        setSpeedFactor(getSpeedFactor() * scene->getEnemiesSpeedMultiplier());
         levelDamageFactor = scene->getBoosterEnemyDamageMultiplier();
     }
     const GVLayerEntities* level = scene->getLayerEntities();
@@ -345,6 +347,7 @@ void GVUnit::readStats() {
         (armorType == 0 ? armor : magicArmor) = armorValue;
     }
     if (isInfoShown()) postInfoChanged();
+    for (GVSkillBase* skill : skills) skill->activateOnLevel(level);
 }
 
 void GVUnit::createSkills() {

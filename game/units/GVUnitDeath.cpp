@@ -1,6 +1,7 @@
 // How a unit dies, lies as a corpse, leaves play and comes back.
 
 #include <algorithm>
+#include <vector>
 #include <string>
 
 #include "engine/2d/ActionComposite.h"
@@ -50,6 +51,21 @@ GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
     }
     if (layer != nullptr) layer->addChild(object);
     return object;
+}
+
+// The units a carrier holds leave play with it, each by its own removal
+// (taken at once); the carrier lets go of them first.
+void removeAttachedObjects(GVUnit* carrier) {
+    const std::vector<GVGameObject*> carried = carrier->getAttachedUnits();
+    carrier->clearAttachedUnits();
+    for (GVGameObject* object : carried) {
+        if (auto* unit = dynamic_cast<GVUnit*>(object)) {
+            unit->remove(false);
+        } else {
+            object->removeFromParentAndCleanup(true);
+        }
+        object->release();
+    }
 }
 
 }  // namespace
@@ -389,6 +405,8 @@ void GVUnit::remove(bool deferred) {
         left->removeUnit(this);
         left->release();
     }
+    removeDecorations();
+    removeAttachedObjects(this);
     if (!deferred) {
         finishRemoval();
     } else {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "game/core/GVCarriedUnitMaker.h"
 #include "game/settings/GameSettings.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFlying.h"
@@ -74,4 +75,17 @@ GVUnit* GVUnitFactory::createUnitWithConfig(const std::string& type, ValueMap co
     const auto creator = table_.find(type);
     if (creator != table_.end()) return creator->second(config, position, owner, level);
     return createBasicInstance<GVUnit>(std::move(config), position, owner, level);
+}
+
+GVGameObject* makeCarriedUnit(const std::string& type, int army, const engine::Vec2& position) {
+    return GVUnitFactory::getInstance()->createUnit(type, nullptr, army, 0, 0, 1, position);
+}
+
+void hangCarriedUnit(GVGameObject* object, const std::string& attachPoint) {
+    auto* unit = dynamic_cast<GVUnit*>(object);
+    if (unit == nullptr) return;
+    // Its position was given in the body's space, not the map's.
+    const engine::Vec2 place = unit->getPosition();
+    unit->attachToParentPoint(attachPoint);
+    unit->setPosition(place);
 }

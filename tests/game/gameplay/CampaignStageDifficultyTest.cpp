@@ -54,6 +54,7 @@ TEST_F(CampaignStageDifficulty, EnemiesSpawnWithTheirHealthTimesTheHardFactor) {
     director->replaceScene(stage);
     frames(1);
     ASSERT_FLOAT_EQ(stage->getEnemyHealthMultiplier(), 1.0f);
+    ASSERT_FLOAT_EQ(stage->getWaveEnemyHealthMultiplier(), 1.0f);
     stage->launchNextWave();
 
     int checked = 0;

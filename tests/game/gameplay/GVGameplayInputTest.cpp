@@ -71,6 +71,11 @@ public:
         return scene;
     }
     std::vector<GVFocus*> getWaveFlags() const override { return flags; }
+    // The test's flags are plain items: a shown one stands for the coming wave.
+    bool isWaveFlagActive(GVFocus* flag) const override {
+        auto* node = dynamic_cast<engine::Node*>(flag);
+        return node != nullptr && node->isVisible();
+    }
     TutorialState getTutorialState() const override { return tutorialState; }
 
     std::vector<GVFocus*> flags;
@@ -438,8 +443,12 @@ TEST_F(GameplayInputTest, AnimationFramesWithAnIdPlayTheirSound) {
 
 TEST_F(GameplayInputTest, TheNextWaveKeyCallsAnAnnouncedWaveOnly) {
     stage->cSetGuiState("idle");
+    Item* flag = addFlag(100, 100);
+    flag->setVisible(false);
     EXPECT_FALSE(press(KEY_W)) << "no wave is announced";
     stage->showWaveFlags(0.0f);
+    // The in-game layer shows the announced wave's flag.
+    flag->setVisible(true);
     EXPECT_TRUE(press(BUTTON_X));
     EXPECT_FALSE(stage->areWaveFlagsShown());
 }

@@ -426,7 +426,7 @@ TEST_F(StageTest, MissingLookUpArtLogsOnceAndLeavesTheStageUngraded) {
     enter();
     for (int weather : {3, 3, 42, 0}) stage->applyColorGrading(weather);
     EXPECT_EQ(stage->getColorGradingSprite(), nullptr);
-    EXPECT_EQ(stage->getBackgroundLutSprite(), nullptr);
+    EXPECT_EQ(stage->getBackgroundGradingSprite(), nullptr);
     EXPECT_EQ(stage->getWeatherType(), 0);
     // Once per process: a repeated run of the test finds it said already.
     static bool firstRun = true;

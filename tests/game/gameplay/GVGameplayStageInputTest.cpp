@@ -12,6 +12,7 @@
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVWaveFlag.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "tests/support/VirtualPad.h"
 
@@ -88,6 +89,34 @@ TEST_F(StageInputTest, KeysPauseMoveTheCursorAndCallTheNextWave) {
     tap(Key::KEY_W);
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_FALSE(stage->areWaveFlagsShown());
+}
+
+// The keys reach the stage's own wave flags: "E" browses them once a wave is
+// announced, focusing the first flag shown; after the launch no flag is
+// active and "E" does nothing.
+TEST_F(StageInputTest, TheWaveFlagKeysReachTheFlagsOfTheInGameLayer) {
+    GVLayerIngameGUI* gui = stage->getLayerIngameGUI();
+    ASSERT_NE(gui, nullptr);
+    waitForAnnouncedWave();
+    GVWaveFlag* shown = nullptr;
+    for (GVWaveFlag* flag : gui->getWaveFlags()) {
+        if (flag->isActive()) {
+            shown = flag;
+            break;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(stage->hasActiveWaveFlag());
+    tap(Key::KEY_E);
+    ASSERT_EQ(context(), "wave_flag");
+    EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(shown));
+    tap(Key::KEY_ESCAPE);
+    ASSERT_EQ(context(), "idle");
+
+    stage->launchNextWave();
+    EXPECT_FALSE(stage->hasActiveWaveFlag());
+    tap(Key::KEY_E);
+    EXPECT_EQ(context(), "idle");
 }
 
 // The map's own cursors follow the GUI states: the zoom cursor in the zoom

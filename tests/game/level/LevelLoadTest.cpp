@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,15 @@ protected:
         bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/"});
     }
     void TearDown() override {
+        if (savedUnits) GameSettings::getInstance()->unitsSettings = *savedUnits;
         bundlePaths.reset();
         GameplayTest::TearDown();
+    }
+
+    // The settings' units table, put back as it was when the test ends.
+    ValueMap& unitsTable() {
+        if (!savedUnits) savedUnits = GameSettings::getInstance()->unitsSettings;
+        return GameSettings::getInstance()->unitsSettings;
     }
 
     // Loads testland 1 with the campaign's keys replaced by `challenge`.
@@ -72,6 +81,7 @@ protected:
     }
 
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
+    std::optional<ValueMap> savedUnits;
     engine::TMXTiledMap* map = nullptr;
     GVLayerDecals* decals = nullptr;
     bool loaded = false;
@@ -228,6 +238,48 @@ TEST(MapObjectTest, CentreModePrefixAndOrder) {
     EXPECT_EQ(GVLayerEntities::getPropSize({{"prop_size", Value("huge")}}).width, 40);
 }
 
+// A prop whose tile names an "object_type" is that type's common object,
+// made by the common-object factory from the resolved definition.
+TEST_F(LevelLoadTest, TypedMapPropsAreCommonObjectsOfTheirDefinition) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string original = files->fullPathForFilename("testland_campaign_stage_1.tmx");
+    std::string tmx = files->getStringFromFile(original);
+    const std::string image = "<image source=\"testland-tiles.png\" width=\"320\" height=\"80\"/>";
+    ASSERT_NE(tmx.find(image), std::string::npos);
+    tmx.replace(tmx.find(image), image.size(),
+                image + "<tile id=\"0\"><properties><property name=\"object_type\" "
+                        "value=\"test_prop\"/></properties></tile>");
+    tmx.replace(tmx.rfind("</map>"), 6,
+                "<objectgroup name=\"entities\"><object id=\"90\" gid=\"1\" x=\"400\" "
+                "y=\"480\" width=\"80\" height=\"80\"/></objectgroup></map>");
+    test::TempDir dir;
+    dir.write("testland_campaign_stage_1.tmx", tmx);
+    std::filesystem::copy_file(std::filesystem::path(original).parent_path() / "testland-tiles.png",
+                               dir.path() / "testland-tiles.png");
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->addSearchPath(dir.str(), true);
+    files->clearPathCaches();
+    GameSettings* settings = GameSettings::getInstance();
+    const ValueMap savedCommons = settings->commonsSettings;
+    settings->commonsSettings["test_prop"] = ValueMap{{"key", Value("test_prop_kind")},
+                                                      {"prop_size", Value("big")}};
+
+    GVLayerEntities* layer = load();
+    files->setSearchPaths(saved);
+    files->clearPathCaches();
+    settings->commonsSettings = savedCommons;
+    ASSERT_TRUE(loaded);
+    GVCommonObject* prop = nullptr;
+    for (engine::Node* child : layer->getChildren()) {
+        auto* object = dynamic_cast<GVCommonObject*>(child);
+        if (object != nullptr && object->getData()["type"].asString() == "test_prop") prop = object;
+    }
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->getData()["level"].asInt(), 1);
+    // Scaled from the definition's prop size to the map object's width.
+    EXPECT_FLOAT_EQ(prop->getScale(), 80.0f / GVLayerEntities::getPropSize(prop->getData()).width);
+}
+
 TEST_F(LevelLoadTest, ModePropsSelectTheirGroups) {
     GVLayerEntities* layer = GVLayerArmies::create();
     EXPECT_EQ(layer->matchModePrefix("mode_night_entities_x"), 0);
@@ -274,9 +326,7 @@ TEST_F(LevelLoadTest, TheCheckerWinsFiveSecondsAfterTwoEmptyChecks) {
 // a defense flag is two common objects; every entry joins the event lists
 // it names, except a defense flag, which joins none.
 TEST_F(LevelLoadTest, ListedUnitsAndDefenseFlagsArePlacedAndJoinTheirEventLists) {
-    GameSettings* settings = GameSettings::getInstance();
-    const ValueMap savedUnits = settings->unitsSettings;
-    settings->unitsSettings["listed_walker"] = ValueMap{{"speed", Value(10)}};
+    unitsTable()["listed_walker"] = ValueMap{{"speed", Value(10)}};
     const auto point = [](float x, float y) { return Value(ValueMap{{"x", Value(x)}, {"y", Value(y)}}); };
     const ValueVector objects{
         Value(ValueMap{{"is_unit", Value(true)}, {"type", Value("listed_walker")},
@@ -318,7 +368,6 @@ TEST_F(LevelLoadTest, ListedUnitsAndDefenseFlagsArePlacedAndJoinTheirEventLists)
     EXPECT_TRUE(flagAt(decals, engine::Vec2(30, 40)));
 
     dropStageLayers();
-    settings->unitsSettings = savedUnits;
 }
 
 // The markers stand six nodes before the last node on the map; a second
@@ -363,23 +412,131 @@ TEST_F(LevelLoadTest, DefensePointsMarkEachExitOnceAndTakeTheirOffsets) {
     }
 }
 
-// Every unit of a level with "modifiers_on_init" starts with them.
-TEST_F(LevelLoadTest, UnitsStartWithTheLevelsModifiers) {
-    GameSettings* settings = GameSettings::getInstance();
-    const ValueMap savedUnits = settings->unitsSettings;
-    settings->unitsSettings["listed_walker"] = ValueMap{{"speed", Value(10)}, {"health", Value(50)}};
+// A unit takes the level's "modifiers_on_init" before it is put in play, so
+// only the descriptions that force themselves on inactive units reach it.
+TEST_F(LevelLoadTest, UnitsStartWithTheLevelsModifiersThatForceInactiveUnits) {
+    unitsTable()["listed_walker"] = ValueMap{{"speed", Value(10)}, {"health", Value(50)}};
     DamagedStageFile data("testland_level1_data.plist", [](ValueMap& content) {
-        content["modifiers_on_init"] = ValueVector{Value(ValueMap{
-            {"key", Value("unit_extra_data")}, {"id", Value("level_mark")},
-            {"force_on_inactive", Value(true)}})};
+        content["modifiers_on_init"] = ValueVector{
+            Value(ValueMap{{"key", Value("unit_extra_data")}, {"id", Value("forced_mark")},
+                           {"force_on_inactive", Value(true)}}),
+            Value(ValueMap{{"key", Value("unit_extra_data")}, {"id", Value("plain_mark")}})};
     });
     GVLayerEntities* layer = load({}, true);
     ASSERT_TRUE(loaded);
     GVUnit* unit = layer->spawnFreeUnit("listed_walker", 0, false, 0, "", 1, 100, 100);
     ASSERT_NE(unit, nullptr);
-    EXPECT_TRUE(unit->hasModifierWithId("level_mark"));
+    EXPECT_TRUE(unit->hasModifierWithId("forced_mark"));
+    EXPECT_FALSE(unit->hasModifierWithId("plain_mark"));
+    EXPECT_TRUE(unit->isActive());
     dropStageLayers();
-    settings->unitsSettings = savedUnits;
+}
+
+// A unit whose record has a "units" block carries its riders from its
+// creation on; only a rider marked "add_to_army" joins the army lists.
+TEST_F(LevelLoadTest, ACarrierMadeInPlayCarriesTheUnitsOfItsRecord) {
+    unitsTable()["rider"] = ValueMap{{"speed", Value(10)}, {"health", Value(5)}};
+    const auto point = [](int x, int y) { return Value(ValueMap{{"x", Value(x)}, {"y", Value(y)}}); };
+    unitsTable()["carrier"] = ValueMap{
+        {"speed", Value(10)},
+        {"health", Value(50)},
+        {"units", Value(ValueMap{{"units", Value(ValueVector{
+                      Value(ValueMap{{"key", Value("rider")}, {"position", point(5, 6)},
+                                     {"z", Value(3)}, {"add_to_army", Value(true)}}),
+                      Value(ValueMap{{"key", Value("rider")}, {"position", point(-5, 6)}}),
+                      Value(ValueMap{{"key", Value("rider")}})})}})}};
+    GVLayerEntities* layer = load({}, true);
+    ASSERT_TRUE(loaded);
+    GVUnit* carrier = layer->spawnFreeUnit("carrier", 0, false, 0, "", 1, 100, 100);
+    ASSERT_NE(carrier, nullptr);
+    const std::vector<GVGameObject*> riders = carrier->getAttachedUnits();
+    ASSERT_EQ(riders.size(), 2u) << "the entry without a position is skipped";
+    const engine::Vector<GVUnit*> enemies = layer->getUnitsOfArmy(0);
+    for (size_t i = 0; i < riders.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(riders[i]->getHolder(), carrier);
+        EXPECT_EQ(riders[i]->getArmyType(), 0);
+        EXPECT_NE(riders[i]->getParent(), layer) << "it stands on its carrier, not on the map";
+        EXPECT_EQ(enemies.contains(static_cast<GVUnit*>(riders[i])), i == 0);
+    }
+    EXPECT_EQ(riders[0]->getLocalZOrder(), 3);
+    EXPECT_EQ(riders[0]->getPosition(), engine::Vec2(5, 6));
+    // The riders leave play with their carrier: none stays a target.
+    carrier->retain();
+    carrier->remove(false);
+    EXPECT_TRUE(carrier->getAttachedUnits().empty());
+    carrier->release();
+    for (GVGameObject* rider : riders) {
+        EXPECT_TRUE(rider->isRemoved());
+        EXPECT_FALSE(layer->getUnitsOfArmy(0).contains(static_cast<GVUnit*>(rider)));
+        rider->release();
+    }
+    dropStageLayers();
+}
+
+// A unit's "decos" stand on the stage layer they name, at the unit's
+// position plus their own, or on its body; the layer's leave with the unit.
+TEST_F(LevelLoadTest, AUnitsDecorationsStandOnTheirLayerOrItsBody) {
+    const auto point = [](int x, int y) { return Value(ValueMap{{"x", Value(x)}, {"y", Value(y)}}); };
+    unitsTable()["decorated"] = ValueMap{
+        {"speed", Value(10)},
+        {"health", Value(50)},
+        {"decos", Value(ValueMap{
+                      {"on_map", Value(ValueMap{{"key", Value("test_deco_kind")},
+                                                {"position", point(3, 4)},
+                                                {"layer", Value("decals")}})},
+                      {"on_body", Value(ValueMap{{"key", Value("test_deco_kind")},
+                                                 {"position", point(1, 2)}, {"z", Value(4)}})}})}};
+    GVLayerEntities* layer = load({}, true);
+    ASSERT_TRUE(loaded);
+    GVUnit* unit = layer->spawnFreeUnit("decorated", 0, false, 0, "", 1, 100, 100);
+    ASSERT_NE(unit, nullptr);
+    GVCommonObject* onMap = nullptr;
+    for (engine::Node* child : decals->getChildren()) {
+        auto* object = dynamic_cast<GVCommonObject*>(child);
+        if (object != nullptr && object->getPosition() == engine::Vec2(103, 104)) onMap = object;
+    }
+    ASSERT_NE(onMap, nullptr);
+    onMap->retain();
+    GVCommonObject* onBody = nullptr;
+    for (engine::Node* child : unit->getChildren()) {
+        if (auto* object = dynamic_cast<GVCommonObject*>(child)) onBody = object;
+    }
+    ASSERT_NE(onBody, nullptr);
+    EXPECT_EQ(onBody->getPosition(), engine::Vec2(1, 2));
+    EXPECT_EQ(onBody->getLocalZOrder(), 4);
+    unit->remove(false);
+    EXPECT_EQ(onMap->getParent(), nullptr);
+    onMap->release();
+    dropStageLayers();
+}
+
+// The stage's wave multipliers reach only the units its waves spawn; the
+// level's enemy multipliers reach every enemy as it is made.
+TEST_F(LevelLoadTest, WaveUnitsTakeTheWaveMultipliersEveryEnemyTheLevels) {
+    unitsTable()["grunt"] = ValueMap{{"speed", Value(10)}, {"health", Value(51)}};
+    DamagedStageFile data("testland_level1_data.plist", [](ValueMap& content) {
+        content["enemy_health_multiplier"] = 2.0f;
+        content["enemies_speed_multiplier"] = 0.5f;
+    });
+    GVLayerEntities* layer = load({{"speed_enemies_multiplier", Value(2.0f)},
+                                   {"health_enemies_multiplier", Value(1.5f)}},
+                                  true);
+    ASSERT_TRUE(loaded);
+    GVUnit* free = layer->spawnFreeUnit("grunt", 0, false, 0, "", 1, 100, 100);
+    ASSERT_NE(free, nullptr);
+    layer->startNextWave();
+    GVUnit* wave = nullptr;
+    for (GVUnit* unit : layer->getUnitsOfArmy(0)) {
+        if (unit != free) wave = unit;
+    }
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(free->getMaxHealth(), 102);
+    EXPECT_FLOAT_EQ(free->getEffectiveSpeed(), 5.0f);
+    EXPECT_EQ(wave->getMaxHealth(), 153);
+    EXPECT_EQ(wave->getHealth(), 153);
+    EXPECT_FLOAT_EQ(wave->getEffectiveSpeed(), 10.0f);
+    dropStageLayers();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,12 +100,21 @@ TEST(WaveListTest, EntriesSpawnOnTheirIntervalsAndSubwavesAfterTheirDelay) {
     }
 }
 
-TEST(WaveListTest, AnEntryWithoutUnitsIsDroppedAndTheOthersStillSpawn) {
-    for (int count : {0, -3}) {
-        SCOPED_TRACE(count);
-        Recorder recorder({wave({subwave({spawn("ghost", count, 0), spawn("grunt", 2, 0)})})});
+TEST(WaveListTest, AnEntryWithoutUnitsIsDoneAtOnceAndItsGapStillCounts) {
+    struct Case {
+        int count;
+        int gap;
+        int stepsToSpawn;  // steps after the launch until the grunts come
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{-3, 0, 1}, Case{0, 30, 61}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " ghosts, gap " << c.gap);
+        Recorder recorder({wave({subwave({spawn("ghost", c.count, 0, c.gap), spawn("grunt", 2, 0)})})});
+        EXPECT_EQ(recorder.list.getNextWaveUnitCounts(0),
+                  (std::map<std::string, int>{{"grunt", 2}}));
         recorder.list.launchNextWave();
-        recorder.steps(3);
+        recorder.steps(c.stepsToSpawn - 1);
+        EXPECT_EQ(recorder.count(), 0);
+        recorder.steps(1);
         ASSERT_EQ(recorder.count(), 2);
         EXPECT_EQ(recorder.spawned[0].unitType, "grunt");
         EXPECT_EQ(recorder.finished, 1);
@@ -149,8 +159,8 @@ TEST(WaveListTest, TheNextWaveIsAnnouncedAndPaidOnlyOnceTheEnemiesAreDead) {
     EXPECT_EQ(recorder.count(), 3);
 }
 
-TEST(WaveListTest, CallingAWaveEarlyLetsThePreviousWaveFinishSpawning) {
-    Recorder recorder({wave({subwave({spawn("grunt", 4, 30)})}),
+TEST(WaveListTest, CallingAWaveEarlyLeavesThePreviousWaveUnspawned) {
+    Recorder recorder({wave({subwave({spawn("grunt", 4, 30)}), subwave({spawn("bat", 1, 0)}, 90)}),
                        wave({subwave({spawn("brute", 1, 0)})})});
     recorder.enemiesAlive = true;
     recorder.list.launchNextWave();
@@ -158,11 +168,11 @@ TEST(WaveListTest, CallingAWaveEarlyLetsThePreviousWaveFinishSpawning) {
     ASSERT_EQ(recorder.count(), 1);
     recorder.list.launchNextWave();
     EXPECT_EQ(recorder.count(), 2);
-    recorder.steps(200);
-    int grunts = 0;
-    for (const GVWaveSpawnOrder& order : recorder.spawned) grunts += order.unitType == "grunt";
-    EXPECT_EQ(grunts, 4);
-    // The stage's last wave is done only once the called-over wave is too.
+    recorder.steps(300);
+    // Neither the grunts still to come nor the delayed bat ever spawn.
+    ASSERT_EQ(recorder.count(), 2);
+    EXPECT_EQ(recorder.spawned[0].unitType, "grunt");
+    EXPECT_EQ(recorder.spawned[1].unitType, "brute");
     EXPECT_EQ(recorder.finished, 1);
 }
 

@@ -88,7 +88,7 @@ TEST_F(GVUnitRecordTest, HealthByLevelTakesTheLastEntryBeyondTheList) {
 TEST_F(GVUnitRecordTest, EnemyHealthTruncatesAfterEachFactor) {
     setEnemyHealthFactor(1.25f);
     EXPECT_EQ(make(ValueMap{{"health", Value(10)}}, 0)->getMaxHealth(), 12);
-    scene->setEnemyHealthMultiplier(1.5f);
+    scene->setLevelEnemyHealthMultiplier(1.5f);
     EXPECT_EQ(make(ValueMap{{"health", Value(10)}}, 0)->getMaxHealth(), 18);
     // Allies take neither factor.
     EXPECT_EQ(make(ValueMap{{"health", Value(10)}}, 1)->getMaxHealth(), 10);
@@ -125,7 +125,7 @@ TEST_F(GVUnitRecordTest, TargetPriorityIsKeptWithinTheArmyLists) {
 
 TEST_F(GVUnitRecordTest, StageFactorsApplyBySide) {
     scene->setAlliesSpeedMultiplier(2.0f);
-    scene->setEnemySpeedMultiplier(0.5f);
+    scene->setEnemiesSpeedMultiplier(0.5f);
     scene->setEnemyDamageMultiplier(3.0f);
     scene->setBoosterEnemyDamageMultiplier(0.8f);
     GVUnit* ally = make(ValueMap{{"speed", Value(40)}}, 1);
