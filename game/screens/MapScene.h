@@ -123,7 +123,7 @@ public:
     void animateNewMapUnlockWithCallbackAction(const std::function<void()>& callback);
     static engine::ActionInterval* getMovementNewMapAnimation(engine::Vec2 from, engine::Vec2 to);
     // The large portrait of a new world, over the screen centre.
-    void showWorldPortrait();
+    void createNewMapPortrait();
     void showMapSelector();
     bool isRatePromptDue() const { return ratePromptDue_; }
     bool wasRatePromptShown() const { return ratePromptShown_; }
@@ -132,6 +132,9 @@ public:
     engine::Sprite* getNewMapPortrait() const { return newMapPortrait_; }
     // The announcement in progress; null once it closed.
     GVUIMapMenu* getNewCardPopup() const;
+    // Announcements opened elsewhere on the map (the trophy road's) are held
+    // here too, so the map's input contexts can advance them.
+    void setNewCardPopup(GVUIMapMenu* popup);
     void playMapMusic();
     // Takes the HUD's "ad_alert" child away, when it has one.
     void removeAdAlert();

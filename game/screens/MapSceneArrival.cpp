@@ -237,6 +237,14 @@ GVUIMapMenu* MapScene::getNewCardPopup() const {
     return popup ? *popup : nullptr;
 }
 
+void MapScene::setNewCardPopup(GVUIMapMenu* popup) {
+    if (popup == nullptr) {
+        newCardPopup_.reset();
+        return;
+    }
+    newCardPopup_ = popup->getWeakHandle();
+}
+
 void MapScene::showNextUnlock() {
     newCardPopup_.reset();
     if (pendingUnlocks_.empty()) {
@@ -284,7 +292,7 @@ void MapScene::startMapSelectionLesson() {
     animateNewMapUnlockWithCallbackAction([this] { initAfterDialogues(); });
 }
 
-void MapScene::showWorldPortrait() {
+void MapScene::createNewMapPortrait() {
     if (newMapPortrait_ != nullptr) newMapPortrait_->removeFromParent();
     newMapPortrait_ = engine::Sprite::createWithSpriteFrameName("big_portraits_Map_0005.png");
     if (newMapPortrait_ == nullptr) {
@@ -303,7 +311,7 @@ void MapScene::showWorldPortrait() {
 Vec2 MapScene::toScene(const Vec2& world) const { return convertToNodeSpace(world); }
 
 void MapScene::animateNewMapUnlockWithCallbackAction(const std::function<void()>& callback) {
-    if (newMapPortrait_ == nullptr) showWorldPortrait();
+    if (newMapPortrait_ == nullptr) createNewMapPortrait();
     MapLayerUI* hud = mapLayerUI_;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     const Vec2 from(window.width / 2, window.height / 2);
