@@ -14,6 +14,7 @@ class GVAnimatedSkeleton;
 class MapNewCardNotification : public engine::Node {
 public:
     static constexpr const char* kSkeleton = "map_alert_newcard";
+    static constexpr const char* kCaptionPoint = "newcard";
 
     static MapNewCardNotification* create(bool isHero);
 

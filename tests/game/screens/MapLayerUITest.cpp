@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/2d/ActionManager.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/ValueLookup.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
+#include "game/meta/CardManager.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/VLUIMapMissions.h"
@@ -18,7 +22,10 @@
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -216,6 +223,25 @@ TEST_F(MapLayerUITest, ANotificationShownTwiceFadesInOnce) {
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(note), 0u) << "hiding stops the loop too";
 }
 
+TEST_F(MapLayerUITest, TheNotificationsCaptionRidesTheBadgesAttachPoint) {
+    // The badge's skeleton as the bundle carries it.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPathsAsGiven();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
+    GVUtils::loadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
+    files->setSearchPaths(paths);
+    MapLayerUI* hud = hudAfter(1);
+    for (MapNewCardNotification* note : {hud->getDeckNotification(), hud->getHeroNotification()}) {
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(note->getBody()->getSkeleton(), nullptr);
+        engine::Label* caption = note->getLabel();
+        ASSERT_NE(caption, nullptr);
+        auto* point = dynamic_cast<GVSkeletonAttachNode*>(caption->getParent());
+        ASSERT_NE(point, nullptr) << "the caption sits on the skeleton's \"newcard\" point, not at the badge's centre";
+        EXPECT_EQ(point->getParent(), note->getBody()->getSkeleton());
+    }
+}
+
 TEST_F(MapLayerUITest, TheNotificationsCaptionFollowsTheLanguage) {
     struct Case {
         bool hero;
@@ -254,6 +280,39 @@ TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
     const std::vector<GVFocus*>& focus = GVFocusController::getInstance()->getFocusStack();
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus.back(), static_cast<GVFocus*>(hud->getButton(Button::Maps)));
+}
+
+TEST_F(MapLayerUITest, TheQuestsButtonTellsWhenEverySkillIsLearnt) {
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap saved = cards->save();
+    ValueMap maxed = saved;
+    ValueMap states = engine::mapOf(engine::valueAt(maxed, "cards"));
+    for (const auto& [card, data] : engine::mapOf(engine::valueAt(cards->getSettings(), "cards"))) {
+        const int limit = engine::valueAt(engine::mapOf(data), "skills_upgrades_limit").asInt() + 1;
+        ValueMap state = engine::mapOf(engine::valueAt(states, card));
+        state["skill_1_level"] = limit;
+        state["skill_2_level"] = limit;
+        states[card] = state;
+    }
+    maxed["cards"] = states;
+    struct Case {
+        const char* name;
+        const ValueMap* cards;
+        std::vector<int> heard;
+    } cases[] = {{"a skill still to learn", &saved, {}}, {"every skill learnt", &maxed, {1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cards->load(*c.cards);
+        std::vector<int> heard;
+        auto* listener = director->getEventDispatcher()->addCustomEventListener(
+            MapLayerUI::kAllSkillsMaxedEvent,
+            [&](engine::EventCustom* e) { heard.push_back(*static_cast<int*>(e->getUserData())); });
+        MapLayerUI* hud = hudAfter(6);
+        EXPECT_TRUE(opens(hud, Button::Quests));
+        EXPECT_EQ(heard, c.heard);
+        director->getEventDispatcher()->removeEventListener(listener);
+    }
+    cards->load(saved);
 }
 
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {

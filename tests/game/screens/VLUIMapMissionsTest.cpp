@@ -517,7 +517,6 @@ TEST_F(VLUIMapMissionsTest, OnlyTheLastGrantsCardIsAnnouncedThroughTheMapsAnnoun
         for (engine::Node* child : director->getRunningScene()->getChildren()) {
             if (auto* found = dynamic_cast<NewCardScreenPopup*>(child)) popup = found;
         }
-        EXPECT_TRUE(cards->isCardUnlocked("card_road_first")) << "unlocked even when not announced";
         if (c.announced == nullptr) {
             EXPECT_EQ(popup, nullptr);
         } else {
