@@ -283,26 +283,26 @@ TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
 }
 
 TEST_F(MapLayerUITest, TheQuestsButtonTellsWhenEverySkillIsLearnt) {
+    // One card that is earned, with two levels to learn in each skill.
     CardManager* cards = CardManager::getInstance();
-    const ValueMap saved = cards->save();
-    ValueMap maxed = saved;
-    ValueMap states = engine::mapOf(engine::valueAt(maxed, "cards"));
-    for (const auto& [card, data] : engine::mapOf(engine::valueAt(cards->getSettings(), "cards"))) {
-        const int limit = engine::valueAt(engine::mapOf(data), "skills_upgrades_limit").asInt() + 1;
-        ValueMap state = engine::mapOf(engine::valueAt(states, card));
-        state["skill_1_level"] = limit;
-        state["skill_2_level"] = limit;
-        states[card] = state;
-    }
-    maxed["cards"] = states;
+    const ValueMap savedSettings = cards->getSettings();
+    const ValueMap savedCards = cards->save();
+    ValueMap settings = savedSettings;
+    settings["cards"] = ValueMap{
+        {"card_skilled", Value(ValueMap{{"stars_needed", Value(3)}, {"skills_upgrades_limit", Value(1)}})}};
+    cards->setSettings(settings);
+    const auto learnt = [](int level) {
+        return ValueMap{{"cards", Value(ValueMap{{"card_skilled", Value(ValueMap{{"skill_1_level", Value(level)},
+                                                                                  {"skill_2_level", Value(level)}})}})}};
+    };
     struct Case {
         const char* name;
-        const ValueMap* cards;
+        ValueMap cards;
         std::vector<int> heard;
-    } cases[] = {{"a skill still to learn", &saved, {}}, {"every skill learnt", &maxed, {1}}};
+    } cases[] = {{"a skill still to learn", learnt(1), {}}, {"every skill learnt", learnt(2), {1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cards->load(*c.cards);
+        cards->load(c.cards);
         std::vector<int> heard;
         auto* listener = director->getEventDispatcher()->addCustomEventListener(
             MapLayerUI::kAllSkillsMaxedEvent,
@@ -312,7 +312,8 @@ TEST_F(MapLayerUITest, TheQuestsButtonTellsWhenEverySkillIsLearnt) {
         EXPECT_EQ(heard, c.heard);
         director->getEventDispatcher()->removeEventListener(listener);
     }
-    cards->load(saved);
+    cards->setSettings(savedSettings);
+    cards->load(savedCards);
 }
 
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
