@@ -473,7 +473,10 @@ void MapLayerUI::openMenu(ButtonId id) {
     switch (id) {
         case Maps: menu = UIMapSelection::create(); break;
         case Missions: menu = VLUIMapMissions::create(); break;
-        case Quests: menu = UIMapQuests::create(); break;
+        case Quests:
+            announceAllSkillsMaxed();
+            menu = UIMapQuests::create();
+            break;
         case DailyGifts: menu = UIMapDailyGift::create(); break;
         case HeroRoom: menu = UIMapHeroRoom::create(); break;
         case Deck: menu = VLUIMapDeckBuilder::create(); break;
@@ -481,6 +484,14 @@ void MapLayerUI::openMenu(ButtonId id) {
         default: break;
     }
     if (menu != nullptr) pushMenu(menu, 0);
+}
+
+// The quests that ask for every skill learnt may be done already: tell
+// them before their menu opens.
+void MapLayerUI::announceAllSkillsMaxed() {
+    if (!CardManager::getInstance()->areAllCardsSkillsMaxed()) return;
+    int all = 1;
+    getEventDispatcher()->dispatchCustomEvent(kAllSkillsMaxedEvent, &all);
 }
 
 // ---- The menu stack ----

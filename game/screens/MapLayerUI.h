@@ -32,6 +32,7 @@ public:
     static constexpr const char* kMenuClosedEvent = "vl_menu_closed";
     static constexpr const char* kEnableFlagsEvent = "vl_enable_flags";
     static constexpr const char* kDailyScheduler = "mapLayerUIDailyGiftsScheduler";
+    static constexpr const char* kAllSkillsMaxedEvent = "all_max_level_skills";
     static constexpr int kDeckCentre = 534;
     static constexpr int kButtonSpacing = 110;
 
@@ -115,6 +116,7 @@ private:
                                  const std::string& hoverNumber, engine::Node* group,
                                  const engine::Vec2& position);
     void createBadgesAndNotifications();
+    void announceAllSkillsMaxed();
     void applyInitialLayout();
     void onButton(ButtonId id, int touchType);
     void openMenu(ButtonId id);

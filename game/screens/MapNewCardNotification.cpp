@@ -10,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -47,11 +48,12 @@ bool MapNewCardNotification::init(bool isHero) {
         GVUtils::getFontPath("Freeroad Bold.ttf"), language == kArabic ? 20 : 18,
         engine::Color3B::BLACK, engine::Size(120, 0), 1, 1, 0, 0, 0.5f, 0.5f);
     if (label_ != nullptr) {
-        // The caption rides the badge's "newcard" point as it animates.
-        GVSkeletonAttachNode* pin = GVSkeletonAttachNode::create(body_->getSkeleton(), kCaptionPoint);
-        if (pin != nullptr) {
-            addChild(pin, INT_MAX);
-            pin->addChild(label_);
+        // The caption rides the badge's "newcard" point as the badge bobs;
+        // a body without its skeleton keeps the caption at its centre.
+        GVSkeletonAttachNode* point = GVSkeletonAttachNode::create(body_->getSkeleton(), kCaptionPoint);
+        if (point != nullptr) {
+            body_->getSkeleton()->addChild(point, INT_MAX);
+            point->addChild(label_);
         } else {
             addChild(label_, INT_MAX);
         }

@@ -132,8 +132,8 @@ public:
     engine::Sprite* getNewMapPortrait() const { return newMapPortrait_; }
     // The announcement in progress; null once it closed.
     GVUIMapMenu* getNewCardPopup() const;
-    // The announcement the map's keys move on (its "map_newcard" context);
-    // the missions screen's announcements register here too.
+    // Announcements opened elsewhere on the map (the trophy road's) are held
+    // here too, so the map's input contexts can advance them.
     void setNewCardPopup(GVUIMapMenu* popup);
     void playMapMusic();
     // Takes the HUD's "ad_alert" child away, when it has one.

@@ -240,9 +240,9 @@ GVUIMapMenu* MapScene::getNewCardPopup() const {
 void MapScene::setNewCardPopup(GVUIMapMenu* popup) {
     if (popup == nullptr) {
         newCardPopup_.reset();
-    } else {
-        newCardPopup_ = popup->getWeakHandle();
+        return;
     }
+    newCardPopup_ = popup->getWeakHandle();
 }
 
 void MapScene::showNextUnlock() {

@@ -82,8 +82,9 @@ public:
     // experience, the level-up effect.
     void claimReward(const std::string& world, engine::Sprite* chest, const engine::ValueMap& reward,
                      const engine::Vec2& point);
-    // Announces the cards the road unlocked at this opening.
-    void showNewCards(const std::vector<std::string>& cards);
+    // Announces a card the road unlocked, through the map's announcement
+    // slot.
+    void showNewCard(const std::string& card);
 
     // The header's picture and title key of a world; any world not listed
     // shows the underground.

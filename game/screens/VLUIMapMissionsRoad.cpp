@@ -184,7 +184,9 @@ void VLUIMapMissions::createTrophyRoad() {
 
     std::vector<engine::FiniteTimeAction*> actions{engine::DelayTime::create(1)};
     int reached = lastWon;
-    std::vector<std::string> newCards;
+    // Only the last grant's card is announced; any other card the road
+    // unlocked stays marked new in the collection.
+    ValueMap lastGrant;
     for (const Value& entry : engine::vectorOf(valueAt(road, "rewards"))) {
         const ValueMap reward = mapOf(entry);
         if (!engine::isPresent(reward, "missions") || !engine::isPresent(reward, "type")) {
@@ -202,8 +204,7 @@ void VLUIMapMissions::createTrophyRoad() {
         placeChest(missions, chest);
         if (won < missions) continue;
         rewardGranted_ = true;
-        const ValueMap granted = challenges->claimTrophyReward(world, reward, missions, false);
-        if (engine::isPresent(granted, "newCard")) newCards.push_back(valueAt(granted, "newCard").asString());
+        lastGrant = challenges->claimTrophyReward(world, reward, missions, false);
         actions.push_back(engine::CallFunc::create([] { map_sounds::play(kRoadSound); }));
         actions.push_back(engine::ScaleTo::create(1, ratio(missions), 1));
         actions.push_back(engine::CallFunc::create([this, world, chest, reward, point] {
@@ -224,8 +225,9 @@ void VLUIMapMissions::createTrophyRoad() {
         actions.push_back(engine::CallFunc::create([maxEffect] { maxEffect->setVisible(true); }));
         actions.push_back(engine::TargetedAction::create(maxEffect, GVFadeIn::create(0.3f)));
     }
-    if (!newCards.empty()) {
-        actions.push_back(engine::CallFunc::create([this, newCards] { showNewCards(newCards); }));
+    if (engine::isPresent(lastGrant, "newCard")) {
+        const std::string card = valueAt(lastGrant, "newCard").asString();
+        actions.push_back(engine::CallFunc::create([this, card] { showNewCard(card); }));
     }
     if (actions.size() > 1) progressBar_->runAction(engine::Sequence::create(actions));
 }
@@ -360,12 +362,14 @@ void VLUIMapMissions::claimReward(const std::string& world, engine::Sprite* ches
         nullptr));
 }
 
-void VLUIMapMissions::showNewCards(const std::vector<std::string>& cards) {
-    if (cards.empty()) return;
+void VLUIMapMissions::showNewCard(const std::string& card) {
     NewCardScreenPopup* popup = NewCardScreenPopup::create();
-    if (popup == nullptr) return;
+    if (popup == nullptr) {
+        engine::log("VLUIMapMissions: the announcement pop-up could not be built; %s goes unannounced", card.c_str());
+        return;
+    }
     if (MapScene* map = MapScene::getRunning()) map->setNewCardPopup(popup);
-    popup->showCards(cards, [] {});
+    popup->showCards({card}, [] {});
 }
 
 void VLUIMapMissions::createShine(engine::Node* node) {

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/2d/ActionManager.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/ValueLookup.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
+#include "game/meta/CardManager.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/VLUIMapMissions.h"
@@ -18,9 +22,11 @@
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSkeletonFiles.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -227,6 +233,25 @@ TEST_F(MapLayerUITest, ANotificationShownTwiceFadesInOnce) {
     GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
 }
 
+TEST_F(MapLayerUITest, TheNotificationsCaptionRidesTheBadgesAttachPoint) {
+    // The badge's skeleton as the bundle carries it.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPathsAsGiven();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
+    GVUtils::loadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
+    files->setSearchPaths(paths);
+    MapLayerUI* hud = hudAfter(1);
+    for (MapNewCardNotification* note : {hud->getDeckNotification(), hud->getHeroNotification()}) {
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(note->getBody()->getSkeleton(), nullptr);
+        engine::Label* caption = note->getLabel();
+        ASSERT_NE(caption, nullptr);
+        auto* point = dynamic_cast<GVSkeletonAttachNode*>(caption->getParent());
+        ASSERT_NE(point, nullptr) << "the caption sits on the skeleton's \"newcard\" point, not at the badge's centre";
+        EXPECT_EQ(point->getParent(), note->getBody()->getSkeleton());
+    }
+}
+
 TEST_F(MapLayerUITest, TheNotificationsCaptionFollowsTheLanguage) {
     struct Case {
         bool hero;
@@ -265,6 +290,40 @@ TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
     const std::vector<GVFocus*>& focus = GVFocusController::getInstance()->getFocusStack();
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus.back(), static_cast<GVFocus*>(hud->getButton(Button::Maps)));
+}
+
+TEST_F(MapLayerUITest, TheQuestsButtonTellsWhenEverySkillIsLearnt) {
+    // One card that is earned, with two levels to learn in each skill.
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap savedSettings = cards->getSettings();
+    const ValueMap savedCards = cards->save();
+    ValueMap settings = savedSettings;
+    settings["cards"] = ValueMap{
+        {"card_skilled", Value(ValueMap{{"stars_needed", Value(3)}, {"skills_upgrades_limit", Value(1)}})}};
+    cards->setSettings(settings);
+    const auto learnt = [](int level) {
+        return ValueMap{{"cards", Value(ValueMap{{"card_skilled", Value(ValueMap{{"skill_1_level", Value(level)},
+                                                                                  {"skill_2_level", Value(level)}})}})}};
+    };
+    struct Case {
+        const char* name;
+        ValueMap cards;
+        std::vector<int> heard;
+    } cases[] = {{"a skill still to learn", learnt(1), {}}, {"every skill learnt", learnt(2), {1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cards->load(c.cards);
+        std::vector<int> heard;
+        auto* listener = director->getEventDispatcher()->addCustomEventListener(
+            MapLayerUI::kAllSkillsMaxedEvent,
+            [&](engine::EventCustom* e) { heard.push_back(*static_cast<int*>(e->getUserData())); });
+        MapLayerUI* hud = hudAfter(6);
+        EXPECT_TRUE(opens(hud, Button::Quests));
+        EXPECT_EQ(heard, c.heard);
+        director->getEventDispatcher()->removeEventListener(listener);
+    }
+    cards->setSettings(savedSettings);
+    cards->load(savedCards);
 }
 
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {

@@ -491,28 +491,44 @@ TEST_F(VLUIMapMissionsTest, WinningEveryMissionShowsTheMaxEffect) {
     EXPECT_FLOAT_EQ(again->getProgressBar()->getScaleX(), 1);
 }
 
-TEST_F(VLUIMapMissionsTest, EveryCardUnlockedInOneOpeningIsAnnounced) {
-    CardManager* cards = CardManager::getInstance();
-    const ValueMap savedCards = cards->save();
-    setMissions(6);
-    win({1, 2, 3, 4});
+TEST_F(VLUIMapMissionsTest, OnlyTheLastGrantsCardIsAnnouncedThroughTheMapsAnnouncementSlot) {
     const auto unlock = [](int missions, const char* card) {
         return Value(ValueMap{{"missions", Value(missions)}, {"type", Value("unlock_card")}, {"card", Value(card)}});
     };
-    setRoad({unlock(2, "card_road_first"), unlock(4, "card_road_second")});
-    open();
-    run(5.5f);
-    NewCardScreenPopup* popup = nullptr;
-    for (engine::Node* child : director->getRunningScene()->getChildren()) {
-        if (auto* found = dynamic_cast<NewCardScreenPopup*>(child)) popup = found;
+    struct Case {
+        const char* name;
+        ValueVector road;
+        const char* announced;  // null: no announcement
+    } cases[] = {
+        {"an unlock, then boosters", {unlock(2, "card_road_first"), boosters(4)}, nullptr},
+        {"two unlocks", {unlock(2, "card_road_first"), unlock(4, "card_road_second")}, "card_road_second"},
+    };
+    CardManager* cards = CardManager::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ValueMap savedCards = cards->save();
+        challenges->load({});
+        setMissions(6);
+        win({1, 2, 3, 4});
+        setRoad(c.road);
+        VLUIMapMissions* menu = open();
+        run(5.5f);
+        NewCardScreenPopup* popup = nullptr;
+        for (engine::Node* child : director->getRunningScene()->getChildren()) {
+            if (auto* found = dynamic_cast<NewCardScreenPopup*>(child)) popup = found;
+        }
+        if (c.announced == nullptr) {
+            EXPECT_EQ(popup, nullptr);
+        } else {
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->getAnnouncedName(), c.announced);
+            EXPECT_TRUE(popup->getPendingNames().empty());
+            EXPECT_EQ(map->getNewCardPopup(), popup) << "the map's input contexts advance it";
+        }
+        menu->hide();
+        run(0.5f);
+        cards->load(savedCards);
     }
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(map->getNewCardPopup(), popup) << "the map's keys move the announcement on";
-    std::vector<std::string> announced = popup->getPendingNames();
-    announced.push_back(popup->getAnnouncedName());
-    std::sort(announced.begin(), announced.end());
-    EXPECT_EQ(announced, (std::vector<std::string>{"card_road_first", "card_road_second"}));
-    cards->load(savedCards);
 }
 
 }  // namespace
