@@ -82,13 +82,30 @@ TEST_F(PowerPlayTest, ATapOnTheReadyTowerWithTheRoadEmptyShowsItsRange) {
     const Point tower{arrow->x, arrow->y + kArrowAbove};
     ASSERT_LT(redAround(tower), 0.002) << "red around the tower before the tap";
 
-    clickDesign(tower.x, tower.y);
+    // The first wave's later grunts walk the road above the tower: on a slow
+    // machine one may be in reach at the moment of the tap, and then the
+    // blow strikes (the arrow goes) instead of being refused. The tap is then
+    // made again once the arrow is back and resting; a tap that neither
+    // strikes nor shows the range fails at once.
     double red = 0;
-    // A loaded machine may take seconds to draw the frame after the tap.
-    const bool shown = waitFor(10, [&] {
-        red = redAround(tower);
-        return red > 0.01;
-    });
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        clickDesign(tower.x, tower.y);
+        int arrowless = 0;
+        bool struck = false;
+        // A loaded machine may take seconds to draw the frame after the tap.
+        waitFor(10, [&] {
+            red = redAround(tower);
+            shown = red > 0.01;
+            arrowless = findArrow(shot()).has_value() ? 0 : arrowless + 1;
+            struck = !shown && arrowless >= 2;
+            return shown || struck;
+        });
+        if (!struck) break;
+        keep(shot(), "struck");
+        ASSERT_TRUE(waitFor(90, [&] { return restingArrow().has_value(); }))
+            << "the power struck a grunt in reach and did not come back";
+    }
     keep(shot(), "tapped");
     EXPECT_TRUE(shown) << "no red range ellipse after the tap at (" << tower.x << ", " << tower.y
                        << ") (share " << red << ")";
