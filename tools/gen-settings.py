@@ -1313,10 +1313,13 @@ TOWERS = {
                     "type": 1,
                 },
             ],
-            # The archer on the roof; arrows leave its bow.
+            # The archer on the roof; arrows leave its bow. The position is
+            # the figure's centre from the tower's centre: the roof's top lies
+            # 28% of the picture's height above that, the figure half its own
+            # height above its feet.
             "shooters": [
                 {
-                    "position": {"x": 0, "y": 72},
+                    "position": {"x": 0, "y": 38},
                     "animations": shooter_animations("archer"),
                     "flip_on_shoot": True,
                     "shoot_position": {"x": 8, "y": 10},
@@ -1601,7 +1604,7 @@ TOWERS = {
             "power": {"cooldown": 6.0},
             "shooters": [
                 {
-                    "position": {"x": 0, "y": 60},
+                    "position": {"x": 0, "y": 36},
                     "animations": shooter_animations("quaker"),
                     "shoot_position": {"x": 0, "y": 8},
                     "shoot_position_up": {"x": 0, "y": 12},

@@ -84,6 +84,16 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     ASSERT_NE(archer->getCurrentShooter(), nullptr);
     EXPECT_TRUE(archer->getCurrentShooter()->isFlipOnShoot());
     EXPECT_EQ(archer->getCurrentShooter()->getParent(), archer);
+    // The archer stands on the roof (the top fifth of the picture is roof
+    // and sky), not in the air above it.
+    {
+        const GVTowerUnit* shooter = archer->getCurrentShooter();
+        const float feet =
+            shooter->getPositionY() - shooter->getAnchorPoint().y * shooter->getContentSize().height;
+        const float height = archer->getContentSize().height;
+        EXPECT_GT(feet, 0.6f * height);
+        EXPECT_LT(feet, 0.8f * height) << "the archer floats above its tower";
+    }
 
     GVTower* barracks = buildOn(second, "barracks_tower");
     ASSERT_NE(barracks, nullptr);
