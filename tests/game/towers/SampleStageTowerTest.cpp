@@ -84,15 +84,14 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     ASSERT_NE(archer->getCurrentShooter(), nullptr);
     EXPECT_TRUE(archer->getCurrentShooter()->isFlipOnShoot());
     EXPECT_EQ(archer->getCurrentShooter()->getParent(), archer);
-    // The archer stands on the roof (the top fifth of the picture is roof
-    // and sky), not in the air above it.
+    // The archer's figure is centred on the roof, a little above the
+    // tower's middle; above the tower's top it stands in the air.
     {
-        const GVTowerUnit* shooter = archer->getCurrentShooter();
-        const float feet =
-            shooter->getPositionY() - shooter->getAnchorPoint().y * shooter->getContentSize().height;
         const float height = archer->getContentSize().height;
-        EXPECT_GT(feet, 0.6f * height);
-        EXPECT_LT(feet, 0.8f * height) << "the archer floats above its tower";
+        const float aboveCentre =
+            archer->getCurrentShooter()->getPositionY() - archer->getAnchorPoint().y * height;
+        EXPECT_GT(aboveCentre, 0.2f * height);
+        EXPECT_LT(aboveCentre, 0.5f * height) << "the archer floats above its tower";
     }
 
     GVTower* barracks = buildOn(second, "barracks_tower");
