@@ -3608,7 +3608,7 @@ def wasteland_campaign(stage):
 # these stand on open ground beside the road's bends instead, their soldiers
 # rallying on the road. The tags stay in order.
 WASTELAND_DATA = dict(TESTLAND_DATA, towers=copy.deepcopy(TESTLAND_DATA["towers"]))
-WASTELAND_DATA["towers"][0].update(position={"x": 400, "y": 410}, rally_point={"x": 300, "y": 360})
+WASTELAND_DATA["towers"][0].update(position={"x": 300, "y": 500}, rally_point={"x": 225, "y": 440})
 WASTELAND_DATA["towers"][2].update(position={"x": 762, "y": 358}, rally_point={"x": 679, "y": 358})
 
 WASTELAND_LEVELS = {}
