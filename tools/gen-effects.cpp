@@ -3,8 +3,8 @@
 //     splats a dying unit leaves (red and dark, by the unit's blood type),
 //     a blood splash, the four frames of an explosion, a puff of smoke, a
 //     soft glow, the four frames of a burning floor, a falling rock and the
-//     shadow it casts, a cluster bomb, an explosive drone and the puff of
-//     its trail, a road mine and the scorch it leaves, a spike trap, the
+//     shadow it casts, a cluster bomb, a falling ball of fire, a powder
+//     keg, an explosive drone and the puff of its trail, a road mine and the scorch it leaves, a spike trap, the
 //     four frames of a camp fire, a portal's opening, loop and closing,
 //     the four frames of a hero's smoke cloud, and a hero's chain (two
 //     frames flying out, two with its hook closing).
@@ -139,6 +139,28 @@ Image clusterBomb() {
     image.rect(2, 15, 18, 2, Rgba{0.75, 0.6, 0.25, 1});
     image.rect(10, 3, 2, 5, Rgba{0.5, 0.35, 0.2, 1});
     image.ellipse(11, 3, 2.5, 2.5, Rgba{1.0, 0.75, 0.2, 1});
+    return image;
+}
+
+// A ball of fire falling from the sky, its flames streaming up behind it.
+Image fireDrop() {
+    Image image(26, 40);
+    image.triangle(3, 26, 23, 26, 13, 1, Rgba{1.0, 0.45, 0.08, 0.85});
+    image.triangle(7, 27, 19, 27, 13, 9, Rgba{1.0, 0.75, 0.2, 0.95});
+    image.ellipse(13, 29, 9, 9, Rgba{0.95, 0.3, 0.05, 1});
+    image.ellipse(13, 30, 5.5, 5.5, Rgba{1.0, 0.85, 0.35, 1});
+    return image;
+}
+
+// A wooden powder keg with iron hoops and a burning fuse.
+Image kegDrop() {
+    Image image(26, 32);
+    const Rgba wood{0.55, 0.33, 0.16, 1};
+    image.ellipse(13, 19, 10, 12, wood);
+    image.ellipse(10, 17, 3, 8, shade(wood, 1.3));
+    for (double y : {11.0, 27.0}) image.rect(4, int(y), 18, 2, Rgba{0.3, 0.3, 0.32, 1});
+    image.rect(12, 2, 2, 6, Rgba{0.5, 0.35, 0.2, 1});
+    image.ellipse(13, 2.5, 2.5, 2.5, Rgba{1.0, 0.75, 0.2, 1});
     return image;
 }
 
@@ -282,6 +304,8 @@ int main(int argc, char** argv) {
     frames.push_back({"rock_drop.png", rock()});
     frames.push_back({"drop_shadow.png", dropShadow()});
     frames.push_back({"cluster_bomb.png", clusterBomb()});
+    frames.push_back({"fire_drop.png", fireDrop()});
+    frames.push_back({"keg_drop.png", kegDrop()});
     frames.push_back({"explosive_drone.png", drone()});
     frames.push_back({"drone_trail.png", trailPuff()});
     frames.push_back({"road_mine.png", roadMine()});

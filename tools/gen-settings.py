@@ -1313,10 +1313,13 @@ TOWERS = {
                     "type": 1,
                 },
             ],
-            # The archer on the roof; arrows leave its bow.
+            # The archer on the roof; arrows leave its bow. The position is
+            # the figure's centre from the tower's centre: the roof's top lies
+            # 28% of the picture's height above that, the figure half its own
+            # height above its feet.
             "shooters": [
                 {
-                    "position": {"x": 0, "y": 72},
+                    "position": {"x": 0, "y": 38},
                     "animations": shooter_animations("archer"),
                     "flip_on_shoot": True,
                     "shoot_position": {"x": 8, "y": 10},
@@ -1601,7 +1604,7 @@ TOWERS = {
             "power": {"cooldown": 6.0},
             "shooters": [
                 {
-                    "position": {"x": 0, "y": 60},
+                    "position": {"x": 0, "y": 36},
                     "animations": shooter_animations("quaker"),
                     "shoot_position": {"x": 0, "y": 8},
                     "shoot_position_up": {"x": 0, "y": 12},
@@ -2467,15 +2470,15 @@ CARDS = {
             "icon": "card_icon_reinforcement.png",
             "icon_new": "card_icon_reinforcement.png",
         },
+        # A ball of fire dropped from above the screen onto the spot: the
+        # cast starts a "from_sky" record a window's height up, so the
+        # bullet itself is a straight drop that bursts over an area (a
+        # strike-from-the-sky bullet would rise again and, with nothing to
+        # drop, hit nobody).
         "card_rain_of_fire": {
             "type": 3,
             "on_path": False,
-            "proyectile": {
-                "type": "from_sky",
-                "from_sky": True,
-                "damage": 30,
-                "animations": {"fixed_frame": ["arrow_0001.png"]},
-            },
+            "proyectile": sky_drop("fire_drop.png", 80, 30, 30, from_sky=True),
             "cost": 25,
             "rarity": "epic",
             "icon": "card_icon_fire.png",
@@ -3599,10 +3602,19 @@ def wasteland_campaign(stage):
     return dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
 
 
+# The campaign's stages show their first screen with the counters at the top
+# left and the hand along the bottom: two of the sample stage's holders
+# would lie under them (a card dragged there is still over the hand), so
+# these stand on open ground beside the road's bends instead, their soldiers
+# rallying on the road. The tags stay in order.
+WASTELAND_DATA = dict(TESTLAND_DATA, towers=copy.deepcopy(TESTLAND_DATA["towers"]))
+WASTELAND_DATA["towers"][0].update(position={"x": 300, "y": 500}, rally_point={"x": 225, "y": 440})
+WASTELAND_DATA["towers"][2].update(position={"x": 762, "y": 358}, rally_point={"x": 679, "y": 358})
+
 WASTELAND_LEVELS = {}
 for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
     WASTELAND_LEVELS.update({
-        "wasteland_level%d_data.plist" % _stage: TESTLAND_DATA,
+        "wasteland_level%d_data.plist" % _stage: WASTELAND_DATA,
         "wasteland_level%d_campaign.plist" % _stage: wasteland_campaign(_stage),
         "wasteland_level%d_grid.plist" % _stage: {"grid": []},
     })
@@ -3714,7 +3726,7 @@ TOWERS.update({
 # The campaign's third stage builds both beside the road's first straight,
 # on two holders of its own: the pike post above it, the necromancer below,
 # with the pikemen's stand inside the necromancer's range.
-WASTELAND_LEVELS["wasteland_level3_data.plist"] = dict(TESTLAND_DATA, towers=TESTLAND_DATA["towers"] + [
+WASTELAND_LEVELS["wasteland_level3_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND_DATA["towers"] + [
     {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}},
     {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}},
 ])
@@ -4099,7 +4111,8 @@ CARDS["cards"].update({
     "tower_machinegunner": dict(CARDS["cards"]["card_tower_archer"], part_key="machinegunner", qty_limit=1),
     "tower_sniper": dict(CARDS["cards"]["card_tower_quake"], part_key="sniper", cost=80),
     "tactic_misfits": dict(CARDS["cards"]["card_squad_guards"], cost=10),
-    "card_tactic_explosivekeg": dict(CARDS["cards"]["card_rain_of_fire"], cost=15, fh_cooldown=5.0),
+    "card_tactic_explosivekeg": dict(CARDS["cards"]["card_rain_of_fire"], cost=15, fh_cooldown=5.0,
+                                     proyectile=sky_drop("keg_drop.png", 80, 30, 30, from_sky=True)),
 })
 # The harpooners the wasteland's third stage lends the hand at its second
 # wave: a squad of three spearmen, the player's to keep once the stage is

@@ -198,10 +198,13 @@ void writeSkeletons(const std::string& directory) {
     };
     write("factorylights",
           skeletonPlist({"factory_light_off", "factory_light_on", "factory_light_cancel"}, lights));
-    // The hand pokes the way its finger points.
+    // The hand pokes the way its finger points. Its callers place it about
+    // a hundred points left of and thirty below what it points at (mirrored:
+    // right of it), so the fingertip, 16 points right of the picture's
+    // centre, reaches out to there from the skeleton's origin.
     Animation point{"point", {}};
     for (int i = 0; i < 8; ++i) {
-        point.frames.push_back({0.06, {{"tutorial_hand", 1, 1, 6 * std::sin(i * kPi / 4), 0}}});
+        point.frames.push_back({0.06, {{"tutorial_hand", 1, 1, 82 + 6 * std::sin(i * kPi / 4), 28}}});
     }
     write("tutorial_hand", skeletonPlist({"tutorial_hand"}, {point}));
     // The warm-up barrel: its pictures played as poses of one part each.

@@ -8,13 +8,16 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVStage.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVWaveFlag.h"
 #include "game/level/StageSheets.h"
+#include "game/powers/GVPowerCard.h"
 #include "game/towers/GVRange.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVCursor.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 namespace {
 
@@ -231,6 +234,13 @@ void GVLayerIngameGUI::setCursorPosition(float x, float y) {
     for (engine::Node* cursor : cursors()) {
         if (cursor) cursor->setPosition(x, y);
     }
+    // A card aimed with the keys or a pad: its light goes with the cursor.
+    if (GVFocusController::getInstance()->getCurrentContext() != "power") return;
+    GVStage* scene = GVStage::current();
+    auto* card = scene != nullptr ? dynamic_cast<GVPowerCard*>(scene->getSelectedObject()) : nullptr;
+    if (card == nullptr) return;
+    const engine::Vec2 light = scene->asNode()->convertToNodeSpace(convertToWorldSpace(engine::Vec2(x, y)));
+    card->moveSpotlight(light.x, light.y);
 }
 
 void GVLayerIngameGUI::showPointCursor(const std::string& frameName) {

@@ -3,12 +3,33 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
 
 float windowHeight() { return engine::Director::getInstance()->getWinSize().height; }
+
+// Where a point of the design (y measured down from the top) falls in the
+// frame's pixels, counted from the top left as the shader sees them. The
+// view's current scale and viewport, not a scale kept from start-up: a
+// desktop window resized after the layer was made shows the design larger,
+// or letterboxed, and the light has to stay on what it points at.
+struct FrameMapping {
+    float scale = 1.0f;
+    engine::Vec2 origin;
+};
+
+FrameMapping frameMapping() {
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (view == nullptr || !(view->getScaleX() > 0.0f)) {
+        return {GVUtils::getDesignToFrameScale(), engine::Vec2::ZERO};
+    }
+    const engine::Rect& viewport = view->getViewPortRect();
+    const float top = view->getFrameSize().height - viewport.origin.y - viewport.size.height;
+    return {view->getScaleX(), engine::Vec2(viewport.origin.x, top)};
+}
 
 void setUniform(engine::backend::ProgramState* state, const char* name, const void* data,
                 size_t size) {
@@ -36,7 +57,8 @@ bool ShadowLayer::init(float x, float y, float lightSize, float darkness, float 
         setProgramState(state);
         state->release();
     }
-    scale_ = GVUtils::getDesignToFrameScale();
+    const FrameMapping frame = frameMapping();
+    scale_ = frame.scale;
     const float fromTop = windowHeight() - y;
     lightPosition_ = engine::Vec2(x, fromTop);
     lightSize_ = 0.75f * lightSize;
@@ -48,7 +70,7 @@ bool ShadowLayer::init(float x, float y, float lightSize, float darkness, float 
     duration_ = duration;
     done_ = false;
     closing_ = false;
-    lightPixelPosition_ = engine::Vec2(scale_ * x, scale_ * fromTop);
+    lightPixelPosition_ = frame.origin + engine::Vec2(scale_ * x, scale_ * fromTop);
     scheduleUpdate();
     return true;
 }
@@ -93,7 +115,9 @@ void ShadowLayer::update(float dt) {
     }
 
     darknessPoint_ = engine::Vec2(darkness_, 0);
-    lightPixelPosition_ = engine::Vec2(scale_ * lightPosition_.x, scale_ * lightPosition_.y);
+    const FrameMapping frame = frameMapping();
+    scale_ = frame.scale;
+    lightPixelPosition_ = frame.origin + lightPosition_ * scale_;
     engine::backend::ProgramState* state = getProgramState();
     if (state == nullptr) return;
     const float position[2] = {lightPixelPosition_.x, lightPixelPosition_.y};

@@ -116,8 +116,10 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
     ASSERT_TRUE(waitFor(120, [&] { return handIn(434, h - 160, 834, h, handX, handY); }))
         << "no hand beside the deck button";
     keep(shot(), "deck-button");
-    // The hand's place beside each thing it shows is the lesson's own.
-    clickDesign(handX - 100, handY - 20);
+    // The hand's place beside each thing it shows is the lesson's own; its
+    // fingertip reaches out 82 points (mirrored: back) and 28 up from there
+    // to the thing, so the palm lies just beside it.
+    clickDesign(handX - 18, handY + 8);
 
     double x = 0, y = 0;
     ASSERT_TRUE(waitFor(10, [&] { return handIn(0, 60, 1068, h - 120, x, y); }))
@@ -126,7 +128,7 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
     handY = y;
     double cardX = 0, cardY = 0;
     ASSERT_TRUE(waitFor(10, [&] {
-        return findIn(shot(), focusCyan, handX, handY - 160, handX + 200, handY + 40, cardX, cardY, 40);
+        return findIn(shot(), focusCyan, handX - 120, handY - 160, handX + 200, handY + 40, cardX, cardY, 40);
     })) << "no card in the focus frame beside the hand";
     keep(shot(), "card");
     clickDesign(cardX, cardY);
@@ -151,14 +153,14 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
     handX = x;
     handY = y;
     keep(shot(), "slot");
-    clickDesign(handX - 95, handY - 20);
+    clickDesign(handX - 13, handY + 8);
 
     ASSERT_TRUE(waitFor(5, [&] { return handMoved(handX, handY, x, y) && x < 200 && y < 120; }))
         << "the card put in the slot sends the hand to no back button";
     handX = x;
     handY = y;
     keep(shot(), "back");
-    clickDesign(handX - 90, handY - 35);
+    clickDesign(handX - 8, handY - 7);
 
     // On the map the lesson goes on at the third stage's flag, in the
     // middle of the map rather than at the deck screen's top left.

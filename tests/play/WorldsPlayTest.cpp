@@ -2,7 +2,8 @@
 // saved game with four wasteland stages won: the map's maps button opens
 // the worlds (the wasteland's sand card and the swamp's padlock), Escape
 // closes them and then opens the options, whose difficulty entry leads to
-// the four bars, where a click on HARD moves the gold frame to it.
+// the four bars, where a click on HARD moves the gold frame to it and the
+// confirm button closes the room.
 
 #include <X11/keysym.h>
 
@@ -76,6 +77,14 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     const Shot after = shot();
     keep(after, "hard");
     EXPECT_LT(shareIn(after, 419 - 112, h / 2 - 100, 419 - 100, h / 2 + 100, gold), 0.05) << "NORMAL keeps its frame";
+
+    // The confirm button below the last bar closes the room.
+    clickDesign(887, h / 2 + 193);
+    const bool closed = waitFor(10, [&] {
+        return shareIn(shot(), 600, h / 2 - 100, 700, h / 2 + 100, hardOrange) < 0.05;
+    });
+    keep(shot(), "confirmed");
+    EXPECT_TRUE(closed) << "the confirm button leaves the difficulty room open";
     EXPECT_TRUE(programRunning());
 }
 

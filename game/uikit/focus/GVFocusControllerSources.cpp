@@ -103,6 +103,10 @@ void GVFocusController::createListeners() {
     mouseModeListener_->onMouseMove = [this](engine::EventMouse* event) {
         if (dynamic_cast<GVEventMouse*>(event)) return;
         inputMode_ = kInputMouse;
+        // A real mouse is the cursor: whatever aims at the cursor (a card's
+        // light and circle, a tower being moved, the stage's markers) aims
+        // where the player points, not where the keys left it.
+        GVCursor::getInstance()->setPosition(event->getLocation().x, event->getLocation().y);
         if (pulseEnabled_) {
             pulseEnabled_ = false;
             GVFocus::setPulseEnabled(false);

@@ -222,7 +222,8 @@ TEST_F(DeckLessonRoadTest, ThePlayerFollowsTheHandFromTheDeckButtonToTheEquipped
     ASSERT_NE(lesson->getHand(), nullptr);
     const CapturedFrame pointing = capture();
     ASSERT_FALSE(pointing.empty());
-    EXPECT_GT(countNear(pointing, lesson->getHand()->getPosition(), 24, 250, 214, 178), 40)
+    // The hand's finger reaches the card it points at.
+    EXPECT_GT(countNear(pointing, lesson->getTarget(), 40, 250, 214, 178), 40)
         << "the hand beside the barracks, over the deck screen";
 
     tap(worldCentre(barracks->getIcon()));

@@ -154,7 +154,8 @@ TEST_F(MapLessonRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     ASSERT_NE(lesson->getHand(), nullptr);
     const CapturedFrame after = capture();
     ASSERT_FALSE(after.empty());
-    EXPECT_GT(countNear(after, lesson->getHand()->getPosition(), 24, 250, 214, 178), 40) << "the hand";
+    // The hand's finger reaches the flag it points at.
+    EXPECT_GT(countNear(after, flagPoint, 40, 250, 214, 178), 40) << "the hand";
     EXPECT_LT(brightness(after, far, 30), brightness(before, far, 30) * 0.7) << "the screen is darkened";
     EXPECT_GT(brightness(after, flagPoint + Vec2(30, -15), 8), brightness(before, flagPoint + Vec2(30, -15), 8) * 0.8)
         << "the spotlight leaves the flag lit";

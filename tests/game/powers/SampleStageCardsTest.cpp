@@ -34,6 +34,7 @@
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "game/uikit/ShadowLayer.h"
 #include "tests/game/meta/FakeTutorialStage.h"
 
 namespace {
@@ -351,6 +352,44 @@ TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShorte
         << "the kills in the zone shortened the card's wait";
 }
 
+// The fire and the keg fall from above the screen onto the spot and burst
+// there: the grunts around it are hurt, not merely the oil spent.
+TEST_F(SampleStageCardsTest, AFallingProjectileCardHurtsTheGruntsWhereItLands) {
+    stage->launchNextWave();
+    hand->startFightPhase();
+    GVPowerCard* fire = hand->findCard("card_rain_of_fire");
+    ASSERT_NE(fire, nullptr) << "the sample deck deals the rain of fire";
+    // The lessons' keg is not in the sample deck: it joins the hand beside it.
+    ASSERT_NE(hand->addCard("card_tactic_explosivekeg", false, fire->getHomePosition().x,
+                            fire->getHomePosition().y, 0.0f),
+              nullptr);
+    for (const char* id : {"card_rain_of_fire", "card_tactic_explosivekeg"}) {
+        SCOPED_TRACE(id);
+        GVPowerCard* card = hand->findCard(id);
+        ASSERT_NE(card, nullptr);
+        stage->addOil(200);
+        for (int frame = 0; frame < 60 * 40 && !card->isReady(); ++frame) frames(1);
+        ASSERT_TRUE(card->isReady());
+        GVUnit* grunt = nullptr;
+        for (int frame = 0; frame < 60 * 60 && grunt == nullptr; ++frame) {
+            frames(1);
+            GVUnit* first = firstEnemy();
+            if (first != nullptr && !first->isInPathMargin()) grunt = first;
+        }
+        ASSERT_NE(grunt, nullptr) << "no grunt on the road";
+        grunt->retain();
+        const int health = grunt->getHealth();
+        const Vec2 aim = grunt->getPosition() + grunt->getWalkVector().getNormalized() * 15.0f;
+        drag(card, worldOfMap(aim));
+        ASSERT_NE(hand->findCard(id), nullptr);
+        EXPECT_FALSE(hand->findCard(id)->isReady()) << "the card was not played";
+        frames(120);
+        EXPECT_TRUE(grunt->isDead() || grunt->getHealth() < health)
+            << "the grunt under the spot took no harm";
+        grunt->release();
+    }
+}
+
 }  // namespace
 
 // The hand played from the keyboard: Tab brings the focus onto the raised
@@ -626,6 +665,36 @@ TEST_F(CardClickTest, ACardSelectedWithTheKeysIsPlayedByAClickOnTheMap) {
         EXPECT_EQ(GVGameplayActions::getInstance()->getType(), GVGameplayActions::None);
         EXPECT_TRUE(stage->getGold() < gold || stage->getOil() < oil)
             << card->getPowerId() << " was not played where the map was clicked";
+    }
+}
+
+// A tactic taken by a mouse click aims where the mouse then points: its
+// light and its circle follow the pointer over the map, wherever the keys
+// left the stage's cursor.
+TEST_F(CardClickTest, ATacticTakenByAClickAimsWhereTheMousePoints) {
+    stage->launchNextWave();
+    frames(90);
+    stage->addOil(500);
+    GVPowerCard* card = hand->findCard("card_tactic_cluster_strike");
+    ASSERT_NE(card, nullptr);
+    card->endCooldown();
+    stage->cSetGuiState("idle");
+    frames(2);
+    click(worldOf(card));
+    ASSERT_TRUE(card->isSelected());
+    ASSERT_NE(card->getSpotlight(), nullptr);
+    const float height = director->getWinSize().height;
+    for (const Vec2& pointer : {Vec2(300.0f, 350.0f), Vec2(620.0f, 420.0f)}) {
+        SCOPED_TRACE(testing::Message() << pointer.x << ", " << pointer.y);
+        mouse(engine::EventMouse::MouseEventType::MOUSE_MOVE, pointer);
+        frames(1);
+        const auto circle = stage->getRangeCircles().find("range");
+        ASSERT_NE(circle, stage->getRangeCircles().end());
+        EXPECT_LT(circle->second.centre.distance(mapOfWorld(pointer)), 1.0f) << "the circle stays behind";
+        ASSERT_TRUE(card->getSpotlight()->isVisible());
+        const Vec2 light = card->getSpotlight()->getLightPixelPosition();
+        EXPECT_NEAR(light.x, pointer.x, 1.0f) << "the light stays behind";
+        EXPECT_NEAR(light.y, height - pointer.y, 1.0f) << "the light stays behind";
     }
 }
 

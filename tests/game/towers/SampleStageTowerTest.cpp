@@ -84,6 +84,15 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     ASSERT_NE(archer->getCurrentShooter(), nullptr);
     EXPECT_TRUE(archer->getCurrentShooter()->isFlipOnShoot());
     EXPECT_EQ(archer->getCurrentShooter()->getParent(), archer);
+    // The archer's figure is centred on the roof, a little above the
+    // tower's middle; above the tower's top it stands in the air.
+    {
+        const float height = archer->getContentSize().height;
+        const float aboveCentre =
+            archer->getCurrentShooter()->getPositionY() - archer->getAnchorPoint().y * height;
+        EXPECT_GT(aboveCentre, 0.2f * height);
+        EXPECT_LT(aboveCentre, 0.5f * height) << "the archer floats above its tower";
+    }
 
     GVTower* barracks = buildOn(second, "barracks_tower");
     ASSERT_NE(barracks, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/ShadowLayer.h"
@@ -174,6 +175,59 @@ TEST(ShadowLayerTest, EdgeStates) {
     const float scale = instant->getLightPixelPosition().x / 10;
     EXPECT_FLOAT_EQ(instant->getLightPixelPosition().y, scale * (height - 20));
     parent->release();
+}
+
+// A window resized after start-up shows the design larger, or whole with
+// bars beside it: the light stays on the design point it was given.
+class ResizableView : public engine::GLView {
+public:
+    static ResizableView* create(float width, float height) {
+        auto* view = new ResizableView();
+        view->setFrameSize(width, height);
+        view->autorelease();
+        return view;
+    }
+    void end() override { release(); }
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
+
+TEST(ShadowLayerTest, TheLightStaysOnItsPointWhenTheWindowIsResized) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* previous = director->getOpenGLView();
+    if (previous != nullptr) previous->retain();
+    const engine::Size winSize = director->getWinSize();
+    ResizableView* view = ResizableView::create(1068, 600);
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+    engine::Node* parent = engine::Node::create();
+    parent->retain();
+    ShadowLayer* layer = ShadowLayer::create(500, 400, 520, 0.6f, 0);
+    parent->addChild(layer);
+    struct Case {
+        float width, height;
+        engine::Vec2 pixels;  // (500, 400) of the 1068 x 600 design, from the top left
+    };
+    const float wide = 720.0f / 600.0f;
+    const Case cases[] = {
+        {1068, 600, engine::Vec2(500, 200)},
+        {1281.6f, 720, engine::Vec2(500 * wide, 200 * wide)},
+        {1600, 600, engine::Vec2(266 + 500, 200)},
+        {1068, 800, engine::Vec2(500, 100 + 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        view->fitFrameSize(c.width, c.height);
+        layer->update(0.016f);
+        EXPECT_NEAR(layer->getLightPixelPosition().x, c.pixels.x, 0.01f);
+        EXPECT_NEAR(layer->getLightPixelPosition().y, c.pixels.y, 0.01f);
+    }
+    parent->release();
+    // A view of the old window size puts the director's size back.
+    director->setOpenGLView(ResizableView::create(winSize.width, winSize.height));
+    director->setOpenGLView(previous);
+    if (previous != nullptr) previous->release();
 }
 
 }  // namespace
