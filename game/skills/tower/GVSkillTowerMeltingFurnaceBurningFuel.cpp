@@ -47,10 +47,10 @@ bool GVSkillTowerMeltingFurnaceBurningFuel::init(GVGameObject* ownerObject, Valu
     if (!GVSkillTowerSimpleAnimationRangeDamage::init(ownerObject, std::move(record))) return false;
     hitInProgress = false;
     burning = false;
-    GVGameObject* made = GVGameObject::createWithData(ValueMap{{"name", engine::Value("flames")}},
-                                                      Vec2(0.0f, 9.0f));
+    const ValueMap& flamesRecord = mapAt(data, "flames");
+    GVGameObject* made = GVGameObject::createWithData(flamesRecord, Vec2(0.0f, 9.0f));
     if (made != nullptr && ownerObject != nullptr) {
-        made->initAnimations(mapAt(mapAt(data, "flames"), "animations"));
+        made->initAnimations(mapAt(flamesRecord, "animations"));
         made->setVisible(false);
         ownerObject->addChild(made);
         flames = made;

@@ -189,7 +189,7 @@ std::vector<GVGameObject*> GVSkillTowerRottenForestFog::getUpgradeFogObjects() c
 }
 
 bool GVSkillTowerSwapRottenForest::init(GVGameObject* ownerObject, ValueMap record) {
-    if (!GVSkill::init(ownerObject, std::move(record))) return false;
+    if (!GVSkillTowerSwap::init(ownerObject, std::move(record))) return false;
     setManualType();
     if (auto* tower = dynamic_cast<GVTower*>(ownerObject)) tower->addSwapSkill(this);
     return true;

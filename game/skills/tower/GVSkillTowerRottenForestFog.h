@@ -66,10 +66,17 @@ protected:
     int damageType = 0;
 };
 
+// The base of the tower skills that act when another object takes their
+// tower's place; it has no behaviour of its own.
+class GVSkillTowerSwap : public GVSkill {
+protected:
+    GVSkillTowerSwap() = default;
+};
+
 // Never casts: it registers with its tower, and when another object takes
 // the tower's place it hands the tower's fog to that object's fog skill, so
 // the fog on the stage stays and is not built twice.
-class GVSkillTowerSwapRottenForest : public GVSkill {
+class GVSkillTowerSwapRottenForest : public GVSkillTowerSwap {
 public:
     static GVSkillTowerSwapRottenForest* create(GVGameObject* owner, engine::ValueMap record);
 

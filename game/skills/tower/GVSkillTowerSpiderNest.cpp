@@ -218,7 +218,6 @@ void GVSkillTowerSpiderNest::hatchEgg(int egg) {
         kSpiderType, tower, tower->getArmyType(), 0, 0, 1, tower->getPosition() + spawnOffsets[at]);
     if (spider == nullptr) return;
     scene->addUnitToLayer(spider, nullptr);
-    tower->addUnit(spider);
     const float dx = static_cast<float>(GVUtils::randomInt(-kRallySpread, kRallySpread));
     const float dy = static_cast<float>(GVUtils::randomInt(-kRallySpread, kRallySpread));
     spider->setHomePoint(aim->getPathCenterPosition() + Vec2(dx, dy));

@@ -169,10 +169,13 @@ void GVSkillTowerWarmongerArcherSpecialRange::startShootersLoop() {
 }
 
 void GVSkillTowerWarmongerArcherSpecialRange::execAction() {
+    shoot(mapAt(data, "proyectile"), target);
+}
+
+void GVSkillTowerWarmongerArcherSpecialRange::shoot(const ValueMap& record, GVTarget* aimed) {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return;
-    const ValueMap record = mapAt(data, "proyectile");
-    GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(record, getShootOrigin(), target,
+    GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(record, getShootOrigin(), aimed,
                                                                     ownerObject, level);
     if (bullet == nullptr) return;
     if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
@@ -197,14 +200,19 @@ void GVSkillTowerWarmongerArcherSpecialRange::receiveProyectil(GVTarget* /*recor
         archer->stopActions();
         const bool mirrored = archer->isFlippedX();
         if (lead) {
-            archer->runAction(engine::Sequence::create(
-                timedAnimation(archer->createAnimateAction(end + (mirrored ? "2" : "1"))),
-                engine::CallFunc::create(guardCall([this] { finish(); }))));
+            endShooterAnimation(archer, end + (mirrored ? "2" : "1"));
             lead = false;
         } else if (engine::Action* animate = archer->createAnimateAction(end + (mirrored ? "1" : "2"))) {
             archer->runAction(animate);
         }
     }
+}
+
+void GVSkillTowerWarmongerArcherSpecialRange::endShooterAnimation(GVUnit* archer,
+                                                                  const std::string& animation) {
+    archer->runAction(engine::Sequence::create(
+        timedAnimation(archer->createAnimateAction(animation)),
+        engine::CallFunc::create(guardCall([this] { finish(); }))));
 }
 
 void GVSkillTowerWarmongerArcherSpecialRange::finish() {

@@ -8,6 +8,7 @@
 #include "game/core/GVWeak.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 
+class GVTarget;
 class GVUnit;
 
 // The special shot of a tower with two archer soldiers
@@ -46,6 +47,11 @@ protected:
     // An entry of "angle_unit_animation" for the aim.
     std::string aimAnimation(const char* key) const;
     void startShootersLoop();
+    // One projectile from the aim's shoot position, straight onto the top
+    // layer.
+    void shoot(const engine::ValueMap& record, GVTarget* aimed);
+    // The lead archer's end animation, after which the cast finishes.
+    void endShooterAnimation(GVUnit* archer, const std::string& animation);
 
     // Fields in declaration order.
     GVWeak<GVUnit> heldArcher;

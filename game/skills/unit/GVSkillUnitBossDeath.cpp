@@ -1,7 +1,5 @@
 #include "game/skills/unit/GVSkillUnitBossDeath.h"
 
-#include <algorithm>
-
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Node.h"
@@ -40,8 +38,8 @@ void GVSkillUnitBossDeath::onUnitDeath(const GVGameObject* unit) {
     // The owner can never stand in for one of the bosses it waits for.
     if (name == ownerObject->getName()) return;
     if (get(data, "bosses").asValueMap().count(name) == 0) return;
-    // Two deaths under one name are one boss: every listed boss has to die.
-    if (std::find(deadBosses.begin(), deadBosses.end(), name) != deadBosses.end()) return;
+    // Every death counts, also a second one under the same name: the list is
+    // satisfied by as many boss deaths as it names.
     deadBosses.push_back(name);
 }
 

@@ -21,7 +21,8 @@ public:
     // Never vetoes the death.
     bool onDeath(bool withAnimation) override;
 
-    // Each listed boss whose death was seen, once, in order of death.
+    // The listed names of the bosses whose deaths were seen, in order of
+    // death, a name as often as it died.
     const std::vector<std::string>& getDeadBosses() const { return deadBosses; }
 
 protected:

@@ -101,12 +101,20 @@ void GVSkillUnitTeleport::reappear() {
     if (has(data, "fade_out")) {
         const float fadeIn = floatOr(data, "fade_in", 0.0f);
         if (fadeIn > 0.0f) {
-            unit->runAction(GVFadeIn::create(fadeIn));
-        } else {
-            unit->setOpacity(255);
-            unit->setBodyOpacity(255);
+            // The arrival sound and animation wait until the unit is fully back.
+            unit->runAction(GVUtils::createSequenceWithCall(GVFadeIn::create(fadeIn),
+                                                            guardCall([this] { land(); })));
+            return;
         }
+        unit->setOpacity(255);
+        unit->setBodyOpacity(255);
     }
+    land();
+}
+
+void GVSkillUnitTeleport::land() {
+    GVUnit* unit = unitOf(this);
+    if (unit == nullptr) return;
     playSound(soundTeleport);
     movement_steps::animateThen(unit, stringOr(data, "animation_in", "teleportIn"),
                                 guardCall([this] { arrive(); }));

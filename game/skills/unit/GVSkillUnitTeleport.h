@@ -26,8 +26,10 @@ protected:
 
     // Hidden, the unit is moved to the rally point and waits there.
     void vanishTo(const engine::Vec2& rally);
-    // Shown again (faded in), it plays its arrival animation.
+    // Shown again, and faded in when it faded out.
     void reappear();
+    // The arrival sound and animation.
+    void land();
     // The unit back in play where it reappeared, which becomes its rally
     // point.
     void arrive();

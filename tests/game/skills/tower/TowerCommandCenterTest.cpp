@@ -45,6 +45,23 @@ TEST_F(TowerCommandCenter, TheStrikeBombsWhenThePlanesPass) {
     EXPECT_EQ(tower->getActiveSkill(), nullptr);
 }
 
+// A target past x 1100 is bombed after the cast has ended: the tower's
+// return to its idle animation at the end of the cast does not call the
+// bomb off.
+TEST_F(TowerCommandCenter, ATargetPastTheFlightsEndIsBombedAfterTheCast) {
+    tower->initAnimations(ValueMap{});  // a body of its own, so the end runs its idle animation
+    GVUnit* enemy = enemyAt(Vec2(1650, 300));
+    AirStrike* strike = airStrike();
+    strike->start();
+    EXPECT_EQ(probesOn(enemy), 1);
+    framesFor(2.1f);
+    EXPECT_EQ(tower->getActiveSkill(), nullptr);
+    EXPECT_EQ(shotsAt(enemy), 0);
+    // 1650 x 2 s / 1100: three seconds after the start.
+    framesFor(0.95f);
+    EXPECT_EQ(shotsAt(enemy), 1);
+}
+
 // With nobody to bomb the planes still fly and the cast ends with them.
 TEST_F(TowerCommandCenter, WithoutTargetsThePlanesStillFly) {
     AirStrike* strike = airStrike();

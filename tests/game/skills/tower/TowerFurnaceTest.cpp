@@ -25,6 +25,8 @@ protected:
                             {"cooldown", Value(30)},
                             {"cooldown_shoot", Value(1.0f)},
                             {"duration", Value(5.0f)},
+                            {"flames", Value(ValueMap{{"anchor", Value(ValueMap{{"x", Value(0.5f)},
+                                                                                {"y", Value(0.1f)}})}})},
                             {"stats_data", Value(ValueMap{{"damage", Value(5)}})}};
         ValueMap definition{{"skills", Value(ValueVector{Value(regular), Value(burn)})}};
         furnace = GVTowerFactory::getInstance()->createTower("furnace", definition, 0, 1,
@@ -43,12 +45,14 @@ protected:
     GVSkill* regularSkill = nullptr;
 };
 
-// Made once, hidden, at (0, 9) on the tower; shown while burning.
+// Made once from the "flames" record, hidden, at (0, 9) on the tower;
+// shown while burning.
 TEST_F(TowerFurnace, TheFlamesAreMadeOnceOnTheTower) {
     GVGameObject* flames = burnSkill->getFlames();
     ASSERT_NE(flames, nullptr);
     EXPECT_EQ(flames->getParent(), furnace);
     EXPECT_EQ(flames->getPosition(), Vec2(0, 9));
+    EXPECT_EQ(flames->getAnchorPoint(), Vec2(0.5f, 0.1f)) << "the record's own anchor";
     EXPECT_FALSE(flames->isVisible());
     enemyAt(Vec2(330, 500));
     burnSkill->start();

@@ -551,6 +551,15 @@ protected:
     static std::vector<SpiderNestEggStatus> states(GVSkillTowerSpiderNest* skill) {
         return {skill->getEggStatus(0), skill->getEggStatus(1), skill->getEggStatus(2)};
     }
+    // The hatched spiders on the stage; they stand on their own, outside
+    // the tower's unit list.
+    int spiders() const {
+        int count = 0;
+        for (GVUnit* unit : layer->getUnitsOfArmy(tower->getArmyType())) {
+            if (unit->getName() == "babyspider") ++count;
+        }
+        return count;
+    }
 };
 
 // Egg 2 shows 1.0 s + the mother's "spawn" (none here) + 0.667 s after
@@ -586,9 +595,10 @@ TEST_F(TowerSpiderNest, AllEggsHatchAtOnceAndReturnAfterTheLock) {
     ASSERT_EQ(states(skill), (std::vector<S>{S::Hatched, S::Hatched, S::Hatched}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(skill->getEggTarget(i)->getObject(), prey);
     tick(skill, 0.55f);
-    EXPECT_EQ(tower->getUnitCount(), 0) << "no spider before 0.6 s";
+    EXPECT_EQ(spiders(), 0) << "no spider before 0.6 s";
     tick(skill, 1.1f);
-    EXPECT_EQ(tower->getUnitCount(), 3);
+    EXPECT_EQ(spiders(), 3);
+    EXPECT_EQ(tower->getUnitCount(), 0);
 
     tick(skill, 1.2f);  // 2.9 s after the hatch
     EXPECT_EQ(states(skill), (std::vector<S>{S::Hatched, S::Hatched, S::Hatched}));
@@ -599,7 +609,7 @@ TEST_F(TowerSpiderNest, AllEggsHatchAtOnceAndReturnAfterTheLock) {
     EXPECT_NE(skill->getEggStatus(0), S::Hatched) << "no hatch during the respawn cycle";
     tick(skill, 0.5f);
     EXPECT_FALSE(skill->isRespawning());
-    EXPECT_EQ(tower->getUnitCount(), 3);
+    EXPECT_EQ(spiders(), 3);
 }
 
 // A web per entry, each between its "delay" and "delay" + 0.3 s after the

@@ -56,14 +56,14 @@ TEST_F(DeathSkillsTest, BossHoldsTheWinThenItsDeathEndsItsArmyAndWinsAfterTheDel
     EXPECT_FALSE(scene->isWinHeld());
 }
 
-TEST_F(DeathSkillsTest, BossListingOthersEndsTheStageOnlyAfterEachListedBossDied) {
+TEST_F(DeathSkillsTest, BossListingOthersEndsTheStageOnlyAfterAsManyListedDeaths) {
     struct Case {
         const char* name;
         std::vector<std::string> deathsBefore;
         bool armyKilled;
     } cases[] = {
         {"dies first", {}, false},
-        {"one listed name twice", {"knight_a", "knight_a"}, false},
+        {"one listed name twice counts twice", {"knight_a", "knight_a"}, true},
         {"its own name listed", {"king", "knight_a"}, false},
         {"both listed bosses", {"knight_b", "knight_a"}, true},
     };

@@ -107,6 +107,26 @@ TEST_F(SelfActingSkillsTest, SwapByHealthCastsAtTheFirstTickAtItsLifeLimit) {
     EXPECT_TRUE(owner->isInvulnerable()) << "invulnerable from the start of the cast";
 }
 
+TEST_F(SelfActingSkillsTest, SwapByHealthLeavesTheNewUnitInItsPlaceMirroredOffset) {
+    GameSettings::getInstance()->unitsSettings["golem_core"] = ValueMap{{"health", Value(40)}};
+    GVUnit* owner = namedUnit("golem", 0, Vec2(200, 300),
+                              one(ready("swap_unit_by_health",
+                                        {{"life_limit", Value(0.5f)},
+                                         {"unit", Value("golem_core")},
+                                         {"offset", Value(ValueMap{{"x", Value(10)},
+                                                                   {"y", Value(5)}})}})));
+    owner->setFlippedX(true);
+    owner->setHealth(30);
+    runFor(0.5f);
+    GVUnit* core = nullptr;
+    for (GVUnit* unit : layer->getUnitsOfArmy(0)) {
+        EXPECT_NE(unit, owner) << "the old unit leaves play";
+        if (unit->getName() == "golem_core") core = unit;
+    }
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->getPosition(), Vec2(190, 305)) << "x of the offset mirrored with the new unit";
+}
+
 TEST_F(SelfActingSkillsTest, RunSpawnerNeverCastsByItselfAndCallsOnlyASetCallback) {
     GVUnit* owner = namedUnit("nest", 0, Vec2(200, 300),
                               one(ready("run_spawner", {{"spawner_key", Value("larvae")}})));

@@ -169,6 +169,21 @@ TEST_F(TeleportRallyTest, AFadeOutWithoutFadeInPopsBackAtOnce) {
     EXPECT_EQ(unit->getActiveSkill(), unit->getSkillByKey("teleport_rally")) << "teleportIn still playing";
 }
 
+TEST_F(TeleportRallyTest, TheArrivalAnimationWaitsForTheFadeIn) {
+    GVUnit* unit = teleporter(ValueMap{{"fade_out", Value(0.2f)},
+                                       {"fade_in", Value(0.4f)},
+                                       {"teleport_duration", Value(0.0f)}});
+    GVSkill* teleport = unit->getSkillByKey("teleport_rally");
+    unit->moveToRally(false, true, Vec2(400, 300));
+    // Out by 0.2 s, back in by 0.6 s, then 0.3 s of "teleportIn".
+    runFor(0.75f);
+    EXPECT_EQ(unit->getOpacity(), 255);
+    EXPECT_EQ(unit->getActiveSkill(), teleport) << "teleportIn starts only once faded in";
+    runFor(0.3f);
+    EXPECT_EQ(unit->getActiveSkill(), nullptr);
+    EXPECT_TRUE(unit->isActive());
+}
+
 // --- Special walk ---
 
 class SpecialWalkTest : public VanishingSkillsTest {
