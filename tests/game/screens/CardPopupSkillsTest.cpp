@@ -273,7 +273,12 @@ TEST_F(CardSkillsTest, AStatPressedTwiceClosesItsTooltip) {
     ASSERT_NE(popup->getStatTooltip(first), nullptr);
     constexpr int kEnded = 2;
 
-    popup->onStatTouched(first, kEnded);
+    // The role badge's tooltip gives way to the stat's at once.
+    ASSERT_NE(popup->getRoleButton(), nullptr);
+    popup->getRoleButton()->click();
+    ASSERT_TRUE(popup->getRoleTooltip()->isVisible());
+    first->click();
+    EXPECT_FALSE(popup->getRoleTooltip()->isVisible()) << "the role tooltip stays over the stat's";
     EXPECT_EQ(popup->getOpenStatTooltip(), popup->getStatTooltip(first));
     EXPECT_TRUE(popup->getStatTooltip(first)->isVisible());
     popup->onStatTouched(second, kEnded);
