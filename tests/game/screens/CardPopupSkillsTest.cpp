@@ -542,7 +542,13 @@ TEST_F(CardSkillsTest, WhatATapOnAPageDoes) {
         EXPECT_EQ(description->getTitleText(), loc((std::string(c.skill) + "_1").c_str()))
             << c.name;
         const Vec2 placed = description->getPosition();
+        // Points spent change what the map's badges offer.
+        int refreshes = 0;
+        engine::EventListenerCustom* alerts = director->getEventDispatcher()->addCustomEventListener(
+            "ui_refresh_alerts", [&refreshes](engine::EventCustom*) { ++refreshes; });
         tapped->click();
+        director->getEventDispatcher()->removeEventListener(alerts);
+        EXPECT_EQ(refreshes > 0, c.gained > 0) << c.name;
         EXPECT_EQ(tapped->getLevel(), before + c.gained) << c.name;
         EXPECT_EQ(cards->getSkillLevel("archer", tapped->getBaseKey()), before + c.gained)
             << c.name;
