@@ -195,12 +195,27 @@ float AudioEngine::getVolume(int audioId) {
     return it->second.volume;
 }
 
-void AudioEngine::pause(int audioId) {
+namespace {
+
+// Moves a live instance from one state to the other through the back end
+// (which logs its own failure); an instance in any other state is left.
+void switchState(int audioId, AudioInstanceState from, AudioInstanceState to,
+                 bool (AudioEngineImpl::*operation)(int)) {
     State& s = state();
     auto it = s.liveInstances.find(audioId);
-    if (it == s.liveInstances.end() || it->second.state != AudioInstanceState::PLAYING) return;
-    s.backEnd->pause(audioId);  // logs its own failure
-    it->second.state = AudioInstanceState::PAUSED;
+    if (it == s.liveInstances.end() || it->second.state != from) return;
+    (s.backEnd->*operation)(audioId);
+    it->second.state = to;
+}
+
+}  // namespace
+
+void AudioEngine::pause(int audioId) {
+    switchState(audioId, AudioInstanceState::PLAYING, AudioInstanceState::PAUSED, &AudioEngineImpl::pause);
+}
+
+void AudioEngine::resume(int audioId) {
+    switchState(audioId, AudioInstanceState::PAUSED, AudioInstanceState::PLAYING, &AudioEngineImpl::resume);
 }
 
 void AudioEngine::stop(int audioId) {

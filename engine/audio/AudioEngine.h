@@ -52,6 +52,8 @@ public:
     // Only a playing instance pauses; once asked, it counts as paused even
     // when OpenAL reports an error, so it is never paused twice.
     static void pause(int audioId);
+    // Only a paused instance resumes, from where it was paused.
+    static void resume(int audioId);
     static void stop(int audioId);
     static void setFinishCallback(int audioId, const FinishCallback& callback);
     static void preload(const std::string& filePath, std::function<void(bool)> callback);

@@ -248,14 +248,26 @@ void AudioEngineImpl::setVolume(int audioId, float volume) {
 }
 
 bool AudioEngineImpl::pause(int audioId) {
+    return applyToSource(audioId, [](uint32_t source) { alSourcePause(source); }, " (537)",
+                         "bool engine::AudioEngineImpl::pause(int)");
+}
+
+bool AudioEngineImpl::resume(int audioId) {
+    // Playing a paused source goes on from where it stopped.
+    return applyToSource(audioId, [](uint32_t source) { alSourcePlay(source); }, "",
+                         "bool engine::AudioEngineImpl::resume(int)");
+}
+
+bool AudioEngineImpl::applyToSource(int audioId, void (*operation)(uint32_t), const char* logTag,
+                                    const char* signature) {
     auto it = _playerById.find(audioId);
     if (it == _playerById.end()) return false;
     alGetError();
-    alSourcePause(it->second->_alSource);
+    operation(it->second->_alSource);
     const ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        engine::log("E/AudioEngineImpl (537): %s: audio id = %d, error = %x",
-                    "bool engine::AudioEngineImpl::pause(int)", audioId, error);
+        engine::log("E/AudioEngineImpl%s: %s: audio id = %d, error = %x", logTag, signature, audioId,
+                    error);
         return false;
     }
     return true;

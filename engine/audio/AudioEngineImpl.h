@@ -34,6 +34,7 @@ public:
     void _play2d(AudioCache* cache, int audioId);
     void setVolume(int audioId, float volume);
     bool pause(int audioId);
+    bool resume(int audioId);
     void stop(int audioId);
     void setFinishCallback(int audioId,
                            const std::function<void(int, const std::string&)>& callback);
@@ -54,6 +55,10 @@ public:
 
 private:
     void retireFinished();
+    // Runs an OpenAL source operation on a player's source; false, logged
+    // with the caller's signature, when there is no player or OpenAL fails.
+    bool applyToSource(int audioId, void (*operation)(uint32_t), const char* logTag,
+                       const char* signature);
 
     uint32_t _sources[kSourceCount] = {};
     std::list<uint32_t> _freeSources;

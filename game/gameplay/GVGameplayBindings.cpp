@@ -28,6 +28,7 @@
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/screens/DialogueSystem.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
@@ -838,6 +839,8 @@ void GVGameplayScene::showOptionsIfIdle() {
         panZoomLayer->lock();
     }
     closeInGameMenus();
+    // The ambience loops and effects under way wait with the stage.
+    if (GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated()) sounds->pauseAllSounds();
     GVFocusController::getInstance()->pushViewWithContext("pause", menu, menu->getFirstFocusItem(),
                                                           true);
 }
@@ -859,6 +862,9 @@ void GVGameplayScene::onOptionsMenuClosed() {
         if (panZoomLayer) panZoomLayer->unlock();
         if (layerGUI) layerGUI->resumePowers();
         if (tutorial) GameTutorial::getInstance()->resumeTutorial();
+        // Nothing else would restart the effects paused with the stage: a
+        // looping ambience would stay silent for the rest of it.
+        if (GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated()) sounds->resumeAllSounds();
     }
     cSetGuiState("idle");
 }

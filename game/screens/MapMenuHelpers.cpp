@@ -10,6 +10,7 @@
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Widget.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
@@ -102,6 +103,20 @@ void greyOut(engine::Node* node) {
         engine::backend::ProgramCache::getBuiltinProgram(engine::backend::ProgramType::GRAY_SCALE));
     node->setProgramState(grey);
     grey->release();
+}
+
+GVAnimatedSkeleton* addBoosterClockHand(engine::Node* holder) {
+    GVAnimatedSkeleton* hand = GVAnimatedSkeleton::create("daily_gift_reloj");
+    if (hand == nullptr || holder == nullptr) return nullptr;
+    hand->setPosition(21, 19);
+    hand->setScale(0.59f);
+    hand->playAnimation("run", true);
+    holder->addChild(hand);
+    if (GVAnimatedSkeleton* fire = GVAnimatedSkeleton::create("daily_gift_relojfire")) {
+        fire->playAnimation("run", true);
+        hand->addChild(fire, -1);
+    }
+    return hand;
 }
 
 }  // namespace map_menu

@@ -11,6 +11,7 @@ namespace engine::ui {
 class Widget;
 }
 
+class GVAnimatedSkeleton;
 class GVButton;
 class GVUIMapMenu;
 class MapLayerUI;
@@ -47,5 +48,8 @@ bool hasFrame(const std::string& frame);
 engine::Sprite* spriteOrEmpty(const std::string& frame, const char* owner);
 // Draws the node with the engine's grey-scale program.
 void greyOut(engine::Node* node);
+// The booster clock's ticking hand with its flame behind it, laid on the
+// clock's "reloj_gif_map.png" holder; null when the hand's art is missing.
+GVAnimatedSkeleton* addBoosterClockHand(engine::Node* holder);
 
 }  // namespace map_menu

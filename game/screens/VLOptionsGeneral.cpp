@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInterval.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/meta/Bridges.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameTutorial.h"
 #include "game/save/GameSave.h"
@@ -947,6 +949,11 @@ void VLOptionsGeneral::addVersionLabel(engine::Node* parent, float x, float y) {
     engine::Application* app = engine::Application::getInstance();
     if (app == nullptr) return;
     std::string text = app->getVersion();
+    // The build goes in brackets after the version, when the bundle has one.
+    if (char* build = getBundleVersionString()) {
+        if (build[0] != '\0') text += std::string(" (") + build + ")";
+        std::free(build);
+    }
     if (engine::Label* label = GVUtils::createLabel(text, "fonts/Comic_Book.ttf", 15,
                                                     engine::Color3B(255, 255, 255), Size::ZERO, x,
                                                     y, 0.5f, 0)) {

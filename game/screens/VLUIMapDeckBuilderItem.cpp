@@ -23,6 +23,8 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
+#include "game/save/GameSave.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/UIMapAlertIcon.h"
@@ -40,6 +42,8 @@ using engine::Vec2;
 
 namespace {
 
+constexpr int kLanguageArabic = 14;
+constexpr int kLanguageChineseSimplified = 13;
 const engine::Color3B kLockText(241, 238, 215);
 const engine::Color4B kLockOutline(25, 14, 6, 255);
 const engine::Color4B kNewOutline(19, 127, 67, 255);
@@ -156,7 +160,7 @@ void VLUIMapDeckBuilderItem::buildCardExtras(bool deckLook) {
     levelBar->addChild(levelBadge);
     levelLabel = GVUtils::createLabel("1", GVUtils::getFontPath("Freeroad Bold.ttf"),
                                       deckLook ? 18 : 20, engine::Color3B::BLACK, Size(0, 0),
-                                      side / 2, side / 2 - 1, 0.5f, 0.5f);
+                                      side / 2, side / 2 + float(levelLabelLift()), 0.5f, 0.5f);
     if (levelLabel != nullptr) levelBadge->addChild(levelLabel);
 
     if (CardManager::getInstance()->isNewCard(getCardKey())) addNewBadge(deckLook);
@@ -169,6 +173,14 @@ void VLUIMapDeckBuilderItem::buildCardExtras(bool deckLook) {
     amountListener = getEventDispatcher()->addCustomEventListener("on_amount_card_change", refresh);
     addLockBadge();
     refreshUpgradeAlert();
+}
+
+int VLUIMapDeckBuilderItem::levelLabelLift() {
+    // The scripts' digits sit at different heights in the badge.
+    const int language = GameSave::getInstance()->getLanguage();
+    if (language == kLanguageArabic) return 1;
+    if (language == kLanguageChineseSimplified) return 2;
+    return DialogueSystem::valueForLanguage(-1, 12, 2, 11, 2, 10, 2, 9, 2, 7, 2);
 }
 
 void VLUIMapDeckBuilderItem::buildFocus(bool deckLook) {
@@ -225,18 +237,7 @@ void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
         boosterTimeLabel->enableOutline(engine::Color4B::BLACK);
         boosterClock->addChild(boosterTimeLabel);
     }
-    // The clock's ticking hand, with its flame behind it.
-    boosterClockAnim = GVAnimatedSkeleton::create("daily_gift_reloj");
-    if (boosterClockAnim != nullptr) {
-        boosterClockAnim->setPosition(21, 19);
-        boosterClockAnim->setScale(0.59f);
-        boosterClockAnim->playAnimation("run", true);
-        boosterClock->addChild(boosterClockAnim);
-        if (GVAnimatedSkeleton* fire = GVAnimatedSkeleton::create("daily_gift_relojfire")) {
-            fire->playAnimation("run", true);
-            boosterClockAnim->addChild(fire, -1);
-        }
-    }
+    boosterClockAnim = map_menu::addBoosterClockHand(boosterClock);
     schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f,
              "UIMapDeckBuilderBoosterClockUpdate" + getCardKey());
 }

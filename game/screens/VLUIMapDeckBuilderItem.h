@@ -75,6 +75,9 @@ public:
     GVAnimatedSkeleton* getNewBadgeGlow() const { return newBadgeGlow; }
     engine::Sprite* getHoverSprite() const { return hoverSprite; }
     bool isWobbling() const;
+    // How far the level number sits above its badge's centre in the
+    // game's language.
+    static int levelLabelLift();
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);

@@ -195,9 +195,15 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
     const char* events[3] = {"on_level_card_change", "on_skill_points_change",
                              "on_amount_card_change"};
     for (int i = 0; i < 3; ++i) {
+        const bool skillPoints = i == 1;
         listeners[i] = getEventDispatcher()->addCustomEventListener(
-            events[i], [this, key](engine::EventCustom* event) {
+            events[i], [this, key, skillPoints](engine::EventCustom* event) {
                 if (namesCard(event, key)) refreshHeader();
+                // Points spent or given back change what the map's badges
+                // offer, whichever card they belong to.
+                if (skillPoints) {
+                    getEventDispatcher()->dispatchCustomEvent("ui_refresh_alerts");
+                }
             });
     }
     pushFocus();
@@ -294,6 +300,7 @@ void VLUIMapDeckBuilderPopup::createBooster() {
         remaining, GVUtils::getFontPath("Freeroad Bold.ttf"), 16, Color3B::WHITE, Size(0, 0),
         holder.width * 0.75f - 15, holder.height * 0.5f - 4, 0.5f, 0.5f);
     if (boosterTimeLabel != nullptr) boosterClockHolder->addChild(boosterTimeLabel);
+    boosterClock = map_menu::addBoosterClockHand(boosterClockHolder);
 
     const float multiplier =
         valueAt(boosters->getBoosterConfig("tactics_cooldown"), "tactics_cooldown_multiplier")
@@ -333,6 +340,7 @@ void VLUIMapDeckBuilderPopup::fadeOutBoosterClock() {
     boosterClockHolder->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f),
                                                            engine::RemoveSelf::create(), nullptr));
     boosterClockHolder = nullptr;
+    boosterClock = nullptr;
     boosterTimeLabel = nullptr;
     boosterTextLabel = nullptr;
 }

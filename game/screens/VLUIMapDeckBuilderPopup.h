@@ -22,6 +22,7 @@ class Scale9Sprite;
 }  // namespace ui
 }  // namespace engine
 
+class GVAnimatedSkeleton;
 class GVButton;
 class GVUITooltip;
 class PowerUpDescriptionPopUp;
@@ -130,6 +131,7 @@ public:
     engine::Label* getLevelLabel() const { return levelLabel; }
     engine::Label* getBoosterTextLabel() const { return boosterTextLabel; }
     engine::Sprite* getBoosterClockHolder() const { return boosterClockHolder; }
+    GVAnimatedSkeleton* getBoosterClock() const { return boosterClock; }
     engine::Sprite* getFlyingWarning() const { return flyingWarning; }
     const engine::Size& getEquipButtonSize() const { return equipButtonSize; }
     std::string getBoosterClockKey() const;
@@ -206,6 +208,8 @@ private:
     engine::Size equipButtonSize;
     engine::EventListenerCustom* listeners[3] = {};
     engine::Sprite* boosterClockHolder = nullptr;
+    // The clock's ticking hand on the holder; gone with it.
+    GVAnimatedSkeleton* boosterClock = nullptr;
     engine::Label* boosterTimeLabel = nullptr;
     engine::Label* boosterTextLabel = nullptr;
     QMCoverLayer* cover = nullptr;

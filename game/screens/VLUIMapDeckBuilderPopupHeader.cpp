@@ -5,7 +5,11 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/screens/TooltipStyle.h"
@@ -35,6 +39,24 @@ const Color3B kUnlockText(25, 14, 6);
 const Color4B kUnlockOutline(166, 163, 142, 255);
 constexpr float kTitlePadding = 60;
 constexpr int kTouchEnded = 2;
+
+// Draws each of the button's three looks with the engine's plain textured
+// program, or with the grey-scale one.
+void drawButtonGrey(engine::ui::Button* button, bool grey) {
+    if (button == nullptr) return;
+    const auto type = grey ? engine::backend::ProgramType::GRAY_SCALE
+                           : engine::backend::ProgramType::POSITION_TEXTURE_COLOR;
+    for (engine::Node* look :
+         {static_cast<engine::Node*>(button->getRendererNormal()),
+          static_cast<engine::Node*>(button->getRendererClicked()),
+          static_cast<engine::Node*>(button->getRendererDisabled())}) {
+        if (look == nullptr) continue;
+        auto* state =
+            new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(type));
+        look->setProgramState(state);
+        state->release();
+    }
+}
 
 void showFrame(engine::Sprite* sprite, const std::string& frame) {
     if (sprite == nullptr) return;
@@ -183,6 +205,12 @@ void VLUIMapDeckBuilderPopup::refreshEquipButton() {
 
     const ValueMap info = cards->getUnlockInfo(key);
     unlockState = valueAt(info, "state").asInt();
+    // A card still locked has no skill points to give back.
+    if (unlockState == 0 || unlockState == 1 || (unlockState >= 3 && unlockState <= 6)) {
+        const bool locked = unlockState >= 3;
+        if (resetSkillsButton != nullptr) resetSkillsButton->setEnabled(!locked);
+        drawButtonGrey(resetSkillsButton, locked);
+    }
     if (equipButton == nullptr) return;
     engine::Label* title = equipButton->getTitleRenderer();
     auto unlockText = [&](const std::string& text) {

@@ -406,6 +406,7 @@ GVUITooltip* VLUIMapDeckBuilderPopup::getStatTooltip(GVButton* button) const {
 
 void VLUIMapDeckBuilderPopup::onStatTouched(GVButton* sender, int type) {
     if (TouchType(type) != TouchType::ENDED || DeckTutorial::getInstance()->isActive()) return;
+    if (roleTooltip != nullptr && roleTooltip->isVisible()) roleTooltip->hide(false, {});
     GVSoundHooks::play("vl_sfx_confirmaction");
     if (openStatTooltip != nullptr) {
         const bool same = openStatTooltip == getStatTooltip(sender);

@@ -343,6 +343,10 @@ void GVGameSoundEngine::pauseAllSounds() {
     for (int audioId : trackedEffectIds_) AudioEngine::pause(audioId);
 }
 
+void GVGameSoundEngine::resumeAllSounds() {
+    for (int audioId : trackedEffectIds_) AudioEngine::resume(audioId);
+}
+
 float GVGameSoundEngine::getSoundVolume(int audioId) const {
     if (std::find(trackedEffectIds_.begin(), trackedEffectIds_.end(), audioId) ==
         trackedEffectIds_.end()) {

@@ -41,6 +41,8 @@ public:
     void stopSound(int audioId);
     void stopAllSounds();
     void pauseAllSounds();
+    // Effects paused by pauseAllSounds play on from where they were.
+    void resumeAllSounds();
     float getSoundVolume(int audioId) const;
     void setSoundVolume(int audioId, float volume);
 

@@ -209,7 +209,7 @@ void UIMapHeroRoom::buildCardPanel() {
         case 9: case 7: descriptionSize = 16; break;
         case 11: descriptionSize = 14; break;
         case 10: case 14: descriptionSize = 17; break;
-        case 4: case 12: case 13: descriptionSize = 18; break;
+        case 6: case 12: case 13: descriptionSize = 18; break;
         default: break;
     }
     descriptionLabel_ = GVUtils::createLabel("", GVUtils::getFontPath("Freeroad Regular.ttf"), descriptionSize,
@@ -311,7 +311,7 @@ void UIMapHeroRoom::buildCardPanel() {
     }
     const int wider = arabic ? 80 : (language_ == 11 ? 60 : 40);
     lockText_ = GVUtils::createLabel("", GVUtils::getFontPath("Summer Blaster.otf"),
-                                     (arabic || language_ == 11 || language_ == 3) ? 18 : 20,
+                                     (arabic || language_ == 11 || language_ == 2) ? 18 : 20,
                                      engine::Color3B(71, 71, 71),
                                      Size(selectButtonSize_.width - wider, selectButtonSize_.height - 10),
                                      selectButtonSize_.width / 2, selectButtonSize_.height / 2, 0.5f, 0.5f);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -120,6 +123,25 @@ TEST_F(AudioEngineTest, PauseWaitsForTheStartToReachTheMainThread) {
     EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::PAUSED);
     AudioEngine::pause(id);
     EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::PAUSED);
+}
+
+TEST_F(AudioEngineTest, AResumedSoundIsHeardAgainAndOnlyAPausedOneResumes) {
+    const auto loudest = [](const std::vector<int16_t>& samples) {
+        int peak = 0;
+        for (int16_t sample : samples) peak = std::max(peak, std::abs(int(sample)));
+        return peak;
+    };
+    const int id = play();
+    ASSERT_TRUE(test::waitUntil([&] { return isPlaying(id); }));
+    AudioEngine::resume(id);  // playing already: nothing to do
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::PLAYING);
+    AudioEngine::pause(id);
+    EXPECT_LT(loudest(test::renderFrames(2205)), 200) << "the paused loop is heard";
+    AudioEngine::resume(id);
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::PLAYING);
+    EXPECT_GT(loudest(test::renderFrames(2205)), 8000) << "the resumed loop stays silent";
+    AudioEngine::resume(12345);  // no such sound
+    AudioEngine::stop(id);
 }
 
 TEST_F(AudioEngineTest, StoppingForgetsTheIdWithoutRunningItsFinishCallback) {

@@ -1,6 +1,8 @@
+#include <functional>
 #include <string>
 
 #include "game/screens/MapLayerUI.h"
+#include "engine/text/Label.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/UIMapCurrencies.h"
 #include "game/screens/UIMapDailyGift.h"
@@ -77,6 +79,17 @@ TEST_F(MapScreensAssetsRoadTest, TheMapAndEachOfItsScreensFindAllTheirArtAndText
     hud->closeTopMenu(false);
     ASSERT_TRUE(runUntil(2, [&] { return topMenu<VLOptionsGeneral>(hud) != nullptr; })) << "no options";
     launch_.host->runTurns(40);
+    // The map's page names the version with its build, both from the
+    // sample bundle's information.
+    std::function<bool(engine::Node*)> showsVersion = [&](engine::Node* node) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        if (label != nullptr && label->getString() == "1.0.0 (1)") return true;
+        for (engine::Node* child : node->getChildren()) {
+            if (showsVersion(child)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsVersion(topMenu<VLOptionsGeneral>(hud))) << "no version and build";
     ASSERT_TRUE(closeTop(hud, "the options"));
 
     EXPECT_EQ(log.takeMissingAssets(), "");

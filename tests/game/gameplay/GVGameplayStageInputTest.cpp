@@ -1,11 +1,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioEngineImpl.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/platform/GLView.h"
 #include "game/hud/GVGamePause.h"
@@ -13,6 +17,7 @@
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "tests/support/VirtualPad.h"
 
@@ -177,6 +182,37 @@ TEST_F(StageInputTest, ThePauseMenuHoldsTheWorldUntilItCloses) {
     frames(6);
     EXPECT_GT(flier->getPositionX(), paused.x) << "the world stays held after the menu closed";
     flier->removeFromParent();
+}
+
+// The menu pauses the effects under way; closing it back to play plays them
+// on, or a looping ambience would stay silent for the rest of the stage.
+TEST_F(StageInputTest, ThePauseMenuPausesTheStagesSoundsAndClosingPlaysThemOn) {
+    engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+    ASSERT_TRUE(engine::AudioEngine::lazyInit());
+    GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
+    const int loop = sounds->playSound("vl_sfx_bar_charging");
+    ASSERT_NE(loop, -1);
+    const auto state = [loop] {
+        const engine::AudioInstanceInfo* info = engine::AudioEngine::getInstanceInfo(loop);
+        return info != nullptr ? static_cast<int>(info->state) : -1;
+    };
+    const int playing = static_cast<int>(engine::AudioInstanceState::PLAYING);
+    const int paused = static_cast<int>(engine::AudioInstanceState::PAUSED);
+    for (int i = 0; i < 600 && state() != playing; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frames(1);
+    }
+    ASSERT_EQ(state(), playing);
+
+    tap(Key::KEY_ESCAPE);
+    ASSERT_NE(stage->getOptionsMenu(), nullptr);
+    EXPECT_EQ(state(), paused);
+    frames(3);
+    EXPECT_EQ(state(), paused) << "the loop plays under the menu";
+    tap(Key::KEY_ESCAPE);
+    ASSERT_EQ(stage->getOptionsMenu(), nullptr);
+    EXPECT_EQ(state(), playing) << "the loop stays silent after the menu closed";
+    sounds->stopSound(loop);
 }
 
 TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {

@@ -273,7 +273,12 @@ TEST_F(CardSkillsTest, AStatPressedTwiceClosesItsTooltip) {
     ASSERT_NE(popup->getStatTooltip(first), nullptr);
     constexpr int kEnded = 2;
 
-    popup->onStatTouched(first, kEnded);
+    // The role badge's tooltip gives way to the stat's at once.
+    ASSERT_NE(popup->getRoleButton(), nullptr);
+    popup->getRoleButton()->click();
+    ASSERT_TRUE(popup->getRoleTooltip()->isVisible());
+    first->click();
+    EXPECT_FALSE(popup->getRoleTooltip()->isVisible()) << "the role tooltip stays over the stat's";
     EXPECT_EQ(popup->getOpenStatTooltip(), popup->getStatTooltip(first));
     EXPECT_TRUE(popup->getStatTooltip(first)->isVisible());
     popup->onStatTouched(second, kEnded);
@@ -537,7 +542,13 @@ TEST_F(CardSkillsTest, WhatATapOnAPageDoes) {
         EXPECT_EQ(description->getTitleText(), loc((std::string(c.skill) + "_1").c_str()))
             << c.name;
         const Vec2 placed = description->getPosition();
+        // Points spent change what the map's badges offer.
+        int refreshes = 0;
+        engine::EventListenerCustom* alerts = director->getEventDispatcher()->addCustomEventListener(
+            "ui_refresh_alerts", [&refreshes](engine::EventCustom*) { ++refreshes; });
         tapped->click();
+        director->getEventDispatcher()->removeEventListener(alerts);
+        EXPECT_EQ(refreshes > 0, c.gained > 0) << c.name;
         EXPECT_EQ(tapped->getLevel(), before + c.gained) << c.name;
         EXPECT_EQ(cards->getSkillLevel("archer", tapped->getBaseKey()), before + c.gained)
             << c.name;

@@ -9,6 +9,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -18,6 +20,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderItem.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
@@ -367,6 +370,46 @@ TEST_F(DeckBuilderTest, AKeyFocusScrollsTheCardsRowToTheTop) {
     const float listTop = list->convertToWorldSpace(Vec2(0, list->getContentSize().height)).y;
     EXPECT_NEAR(aboveTop, listTop, 1.0f);
     tapBeside();  // back to touch input for the tests that follow
+}
+
+// The scripts' digits sit at different heights: the level number moves
+// within its badge by the game's language, in both looks of a card.
+TEST_F(DeckBuilderTest, TheLevelNumberSitsInItsBadgeByTheLanguage) {
+    setCatalogue({{"tower_a", Value(card(5))}, {"tower_b", Value(card(5))}},
+                 {"tower_a", "card_tower_locked", "card_tower_locked", "card_tower_locked",
+                  "card_tactic_locked", "card_tactic_locked", "card_tactic_locked",
+                  "card_tactic_locked"},
+                 {"tower_a", "tower_b"});
+    const auto levelNumber = [](VLUIMapDeckBuilderItem* item) -> engine::Label* {
+        for (engine::Node* part : item->getLevelBarFill()->getParent()->getChildren()) {
+            for (engine::Node* child : part->getChildren()) {
+                if (auto* label = dynamic_cast<engine::Label*>(child)) return label;
+            }
+        }
+        return nullptr;
+    };
+    struct Case {
+        int language;
+        float lift;
+    };
+    for (const Case& c : {Case{0, -1}, Case{14, 1}, Case{13, 2}, Case{11, 2}, Case{7, 2}, Case{15, -1}}) {
+        GameSave::getInstance()->setLanguage(c.language);
+        VLUIMapDeckBuilder* screen = open();
+        std::vector<VLUIMapDeckBuilderItem*> items = {screen->getDeckItems().front()};
+        for (VLUIMapDeckBuilderItem* item : screen->getCollectionItems()) {
+            if (item->getCardKey() == "tower_b") items.push_back(item);
+        }
+        ASSERT_EQ(items.size(), 2u);
+        for (VLUIMapDeckBuilderItem* item : items) {
+            engine::Label* label = levelNumber(item);
+            ASSERT_NE(label, nullptr) << item->getCardKey();
+            const float middle = label->getParent()->getContentSize().height / 2;
+            EXPECT_FLOAT_EQ(label->getPositionY() - middle, c.lift)
+                << "language " << c.language << ", " << item->getCardKey();
+        }
+        screen->removeFromParent();
+    }
+    GameSave::getInstance()->setLanguage(0);
 }
 
 TEST_F(DeckBuilderTest, NamesWithoutARecordAreLeftOut) {
@@ -766,6 +809,18 @@ TEST_F(CardPopupTest, HeaderFollowsTheUnlockState) {
         EXPECT_EQ(equip->isEnabled(), c.enabled) << c.name;
         EXPECT_EQ(popup->getUnlockLabel() != nullptr, c.label) << c.name;
         EXPECT_EQ(popup->getStarsLockNode() != nullptr, c.starsLock) << c.name;
+        // A locked card's refund button is off and grey; the others' plain.
+        GVButton* refund = popup->getResetSkillsButton();
+        ASSERT_NE(refund, nullptr) << c.name;
+        const bool locked = c.state >= 3;
+        EXPECT_EQ(refund->isEnabled(), !locked) << c.name;
+        const auto* look = refund->getRendererNormal();
+        ASSERT_NE(look, nullptr);
+        ASSERT_NE(look->getProgramState(), nullptr) << c.name;
+        EXPECT_EQ(look->getProgramState()->getProgram() ==
+                      engine::backend::ProgramCache::getBuiltinProgram(engine::backend::ProgramType::GRAY_SCALE),
+                  locked)
+            << c.name;
         const size_t children = equip->getChildrenCount();
         popup->refreshHeader();
         EXPECT_EQ(equip->getChildrenCount(), children)
@@ -806,12 +861,23 @@ TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->getBoosterTextLabel(), nullptr) << "a running booster shows its clock";
     EXPECT_EQ(popup->getBoosterTextLabel()->getString(), "Tactics recharge 25% faster");
+    // The ticking hand and its flame stand on the clock.
+    GVAnimatedSkeleton* hand = popup->getBoosterClock();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getSkeletonKey(), "daily_gift_reloj");
+    EXPECT_EQ(hand->getParent(), popup->getBoosterClockHolder());
+    const auto flames = std::count_if(hand->getChildren().begin(), hand->getChildren().end(), [](engine::Node* child) {
+        auto* flame = dynamic_cast<GVAnimatedSkeleton*>(child);
+        return flame != nullptr && flame->getSkeletonKey() == "daily_gift_relojfire";
+    });
+    EXPECT_EQ(flames, 1);
     now += 119;
     run(1.1f);
     EXPECT_NE(popup->getBoosterClockHolder(), nullptr) << "a second left";
     now += 2;
     run(1.1f);
     EXPECT_EQ(popup->getBoosterClockHolder(), nullptr) << "the time ran out";
+    EXPECT_EQ(popup->getBoosterClock(), nullptr);
 
     boosters->addBoosterTime("tactics_cooldown", 120, "won");
     VLUIMapDeckBuilderPopup* second = popupFor("won");

@@ -604,6 +604,29 @@ TEST_F(HeroRoomTest, TheSelectButtonTellsWhatUnlocksALockedHero) {
     EXPECT_EQ(portraitOf(room, "h_main")->getLock(), nullptr);
 }
 
+// The description's and the unlock text's letter sizes follow the
+// language: Italian, Spanish and their neighbours in the list differ.
+TEST_F(HeroRoomTest, TextSizesFollowTheLanguage) {
+    struct Case {
+        int language;
+        float description;
+        float lockText;
+    };
+    const Case cases[] = {{0, 19, 20}, {2, 19, 18}, {3, 19, 20}, {4, 19, 20}, {6, 18, 20}};
+    for (const Case& c : cases) {
+        GameSave::getInstance()->setLanguage(c.language);
+        UIMapHeroRoom* room = open();
+        ASSERT_NE(room, nullptr) << c.language;
+        EXPECT_FLOAT_EQ(room->getDescriptionLabel()->getTrueTypeConfig().fontSize, c.description)
+            << "language " << c.language;
+        EXPECT_FLOAT_EQ(room->getLockText()->getTrueTypeConfig().fontSize, c.lockText)
+            << "language " << c.language;
+        room->hide();
+        run(0.6f);
+    }
+    GameSave::getInstance()->setLanguage(0);
+}
+
 TEST_F(HeroRoomTest, TheBoosterDescriptionIsThePercentageTakenOff) {
     for (const auto& [multiplier, percent] : {std::pair{0.5f, "50"}, std::pair{0.25f, "75"}}) {
         GameBoosters::getInstance()->setSettings(
