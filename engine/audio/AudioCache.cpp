@@ -64,9 +64,9 @@ void AudioCache::readDataTask(unsigned int /*selfId*/) {
         _format = formatFor(decoder.getChannelCount());
         _sampleRate = static_cast<int32_t>(sampleRate);
         _totalFrames = reportedTotal;
-        uint32_t dataSize = reportedTotal * bytesPerFrame;
-
-        if (dataSize > kWholeFileLimit) {
+        // Sized wide: a header claiming a gigabyte of PCM must not wrap to a
+        // small whole-file buffer that the decoding would then overrun.
+        if (static_cast<uint64_t>(reportedTotal) * bytesPerFrame > kWholeFileLimit) {
             _queBufferFrames = static_cast<uint32_t>(static_cast<float>(sampleRate) * kSliceSeconds);
             if (_queBufferFrames == 0) {
                 engine::log("E/AudioCache (280): (_queBufferFrames == 0) failed, message: _queBufferFrames == 0");
@@ -81,6 +81,7 @@ void AudioCache::readDataTask(unsigned int /*selfId*/) {
             break;
         }
 
+        uint32_t dataSize = reportedTotal * bytesPerFrame;
         const uint32_t chunk = std::min(
             reportedTotal,
             static_cast<uint32_t>(static_cast<float>(sampleRate) * kSliceSeconds * kSliceCount));

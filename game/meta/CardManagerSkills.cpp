@@ -258,8 +258,8 @@ void CardManager::resetSkillLevel(const std::string& card, const std::string& ke
 
 void CardManager::upgradeSkillByName(const std::string& card, const std::string& name) {
     const ValueVector keys = getUnlockableSkillKeys(card);
-    if (keys.empty() || name == keys[0].asString() || name == keys[1].asString()) return;
-    for (size_t skill = 0; skill < 2; ++skill) {
+    if (!keys.empty() && (name == keys[0].asString() || name == keys[1].asString())) return;
+    for (size_t skill = 0; skill < keys.size(); ++skill) {
         if (name.find(keys[skill].asString()) == std::string::npos) continue;
         Value& level = cardStates_[card][kSkillLevelKeys[skill]];
         level = level.asInt() + 1;

@@ -200,6 +200,14 @@ TEST_F(CardManagerSkillsTest, SettingAndRaisingSkillsAnnounceTheCard) {
     cards->resetSkillLevel("tower", "k2");
     EXPECT_EQ(cards->getSkillLevel("tower", "k2"), 0);
     EXPECT_EQ(log.events.size(), 3u);
+
+    // A card without two unlockable skills has nothing to raise, yet the
+    // raise is still saved and announced.
+    save->setSavePending(false);
+    cards->upgradeSkillByName("unknown", "k1_upgraded");
+    EXPECT_TRUE(save->isSavePending());
+    ASSERT_EQ(log.events.size(), 4u);
+    EXPECT_EQ(log.events.back(), "on_skill_points_change:unknown");
 }
 
 TEST_F(CardManagerSkillsTest, AnUpgradeIsOfferedOnlyWhenOneCanBeBought) {
