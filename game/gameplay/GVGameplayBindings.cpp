@@ -645,9 +645,9 @@ Rows zoomRows(const Vocabulary& v) {
 Rows tutorialWaitTouchRows() {
     Rows rows;
     // Every confirming press continues the tutorial, which only pages
-    // through texts at its text step; with no tutorial on the stage the
-    // press is just taken.
-    rows.push_back(row(KEY_RETURN, nullptr, nullptr));
+    // through texts at its text step and ignores the press elsewhere.
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    rows.push_back(row(KEY_RETURN, nullptr, [tutorial](InputContext) { tutorial->continueTutorial(); }));
     for (int32_t code : {KEY_ENTER, KEY_SPACE, KEY_ESCAPE, BUTTON_A}) {
         rows.push_back(alias(code, KEY_RETURN));
     }

@@ -507,6 +507,8 @@ protected:
     // The lives a stage starts with before the lives booster: 10, or the
     // challenge's.
     int startingLives() const;
+    // Tells the analytics bridge which stage began, for whom and with what hand.
+    void reportStageStart();
     // Builds the dashed drag line into the top layer; missing art leaves
     // the stage without it.
     void buildDragLine();

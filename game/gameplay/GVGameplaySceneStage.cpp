@@ -42,6 +42,8 @@
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
+#include "game/meta/GameCurrencies.h"
+#include "game/meta/Bridges.h"
 #include "game/powers/BotController.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
@@ -49,6 +51,7 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -193,6 +196,11 @@ void GVGameplayScene::onEnterTransitionDidFinish() {
 }
 
 void GVGameplayScene::startStage() {
+    // Input starts from this scene alone: no view of the screen before it
+    // keeps the focus.
+    GVFocusController* focus = GVFocusController::getInstance();
+    focus->reset();
+    focus->setRootView("idle", this, nullptr, true);
     // The first stage of the campaign is played without boosters.
     if (!(worldName == "wasteland" && stageIndex == 1)) {
         GameBoosters* boosters = GameBoosters::getInstance();
@@ -289,24 +297,41 @@ void GVGameplayScene::startStage() {
     scheduleUpdate();
 
     if (!challengeMode.empty()) setTutorial(false);
-    layerEntities->createHero();
-    layerEntities->playPreBattleMusic();
-    if (tutorial) {
-        tutorialStage_ = std::make_unique<GVGameplayTutorialStage>(this);
-        GameTutorial::getInstance()->setStage(tutorialStage_.get());
-        GameTutorial::getInstance()->initTutorial();
-    }
     updateLives(engine::truncateSaturating<int>(boosterLivesMultiplier * static_cast<float>(startingLives())),
                 0.0f, false);
 
     // allWavesSpawned stays as the load left it: a level without waves has
     // spawned them all already and may end at once.
     updateWaveCounter(0);
+    layerEntities->createHero();
+    if (tutorial) {
+        tutorialStage_ = std::make_unique<GVGameplayTutorialStage>(this);
+        GameTutorial::getInstance()->setStage(tutorialStage_.get());
+        GameTutorial::getInstance()->initTutorial();
+    }
+    layerEntities->playPreBattleMusic();
 
     if (!introCutscene && !introComic) startLevel();
     layerEntities->runOnLevelStart();
     buildDragLine();
-    if (!introComic) cSetGuiState("idle");
+    reportStageStart();
+    // The comic and the cutscene set the state when they hand over.
+    if (!introComic && !introCutscene) cSetGuiState("idle");
+    // A start dialogue already up lost its focus view to that state.
+    if (dialogueShowing) DialogueSystem::getInstance()->refocus();
+    // An alert the loading screen carried over shows on the stage.
+    if (isVersionAlertPending()) {
+        addVersionAlert();
+    } else if (isCloudAlertPending()) {
+        addCloudAlert();
+    }
+}
+
+void GVGameplayScene::reportStageStart() {
+    const int playerLevel = GameCurrencies::getInstance()->getLevelInfo()["lvl"].asInt();
+    GVPowerController* hand = layerGUI != nullptr ? layerGUI->getPowerController() : nullptr;
+    BridgeAnalytics::getInstance()->logLevelStart(worldName, stageIndex, playerLevel, challengeMode,
+                                                  hand != nullptr ? hand->getAverageCardLevel() : 0.0f);
 }
 
 engine::Node* GVGameplayScene::createBotPlayer() { return BotController::create({}); }

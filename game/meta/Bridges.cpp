@@ -19,6 +19,7 @@ BridgeAnalytics* BridgeAnalytics::getInstance() {
 void BridgeAnalytics::logEvent(const std::string&) {}
 void BridgeAnalytics::logEventWithParams(const std::string&, const engine::ValueMap&) {}
 void BridgeAnalytics::logLevelStart() {}
+void BridgeAnalytics::logLevelStart(const std::string&, int, int, const std::string&, float) {}
 void BridgeAnalytics::logLevelEnd(const std::string&) {}
 void BridgeAnalytics::logLevelResult(const engine::ValueMap&, bool) {}
 void BridgeAnalytics::logCurrencyChange(const std::string&, int) {}

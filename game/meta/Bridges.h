@@ -20,6 +20,10 @@ public:
     void logEvent(const std::string& name);
     void logEventWithParams(const std::string& name, const engine::ValueMap& params);
     void logLevelStart();
+    // A stage began: its world and number, the player's level, the challenge
+    // mode (empty outside challenges) and the dealt hand's average card level.
+    void logLevelStart(const std::string& world, int stage, int playerLevel,
+                       const std::string& challengeMode, float averageCardLevel);
     void logLevelEnd(const std::string& reason);
     void logLevelResult(const engine::ValueMap& details, bool won);
     void logCurrencyChange(const std::string& reason, int amount);

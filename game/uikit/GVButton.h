@@ -53,7 +53,7 @@ public:
     void setBackgroundFitsSize(bool fits) { backgroundFitsSize_ = fits; }
     bool isBackgroundFitsSize() const { return backgroundFitsSize_; }
     // Radio buttons keep the mouse from moving the focus onto them.
-    void setHoverDisabled(bool disabled) { setHoverEnabled(!disabled); }
+    void setHoverBlocked(bool blocked) { setHoverEnabled(!blocked); }
 
 protected:
     GVButton() = default;

@@ -51,7 +51,7 @@ void GVRadioButton::setSelected(bool selected) {
     selected_ = selected;
     const auto source = TextureSource(textureType_);
     const std::string& image = selected ? selectedImage_ : normalImage_;
-    setHoverDisabled(selected && hoverBlockedWhenSelected_);
+    setHoverBlocked(selected && hoverBlockedWhenSelected_);
     loadTextureNormal(image, source);
     loadTexturePressed(image, source);
     if (mark_ != nullptr) mark_->setVisible(selected);

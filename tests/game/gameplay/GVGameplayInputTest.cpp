@@ -12,9 +12,11 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/towers/GVLayerArmies.h"
 #include "game/level/PanZoomLayer.h"
+#include "game/meta/GameTutorial.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusW.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace {
 
@@ -190,6 +192,23 @@ TEST_F(GameplayInputTest, TheHudAtTheTutorialsFirstStepWaitsForOk) {
     stage->tutorialState.step = 1;
     stage->cSetGuiState("hud");
     EXPECT_EQ(controller->getCurrentContext(), "tutorial_ok");
+}
+
+// While the tutorial shows paged texts, a confirming key turns the page as
+// a tap on its cover does.
+TEST_F(GameplayInputTest, AConfirmingKeyPagesTheTutorialsTexts) {
+    tutorial_test::RunningTutorial lessons(stage);
+    lessons.playUntil(1);
+    engine::Vec2 drop = GameTutorial::towerTarget();
+    GameTutorial::getInstance()->onPlayCard(drop, "tower_machinegunner");
+    ASSERT_EQ(GameTutorial::getInstance()->getStep(), 16);
+    ASSERT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_1");
+    controller->setPressBindings(GVGameplayScene::buildPressBindings(stage));
+    controller->setRootView("tutorial_wait_touch", stage, nullptr, false);
+
+    EXPECT_TRUE(press(KEY_RETURN));
+    EXPECT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_2");
+    GameTutorial::getInstance()->reset();
 }
 
 TEST_F(GameplayInputTest, PendingActionsSwitchTheGuiState) {

@@ -27,6 +27,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
+#include "game/screens/UIAlertPopup.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
@@ -459,6 +460,47 @@ TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {
         EXPECT_EQ(stage->getLives(), lives);
         EXPECT_TRUE(stage->isStageStarted());
         EXPECT_TRUE(stage->isPlaying());
+        leave();
+    }
+}
+
+// The loading screen hands a pending alert to the stage it builds; the
+// stage shows it once its start is done, the version alert before the
+// cloud-save one.
+TEST_F(SampleStageTest, AnAlertCarriedInByTheLoadingScreenShowsWhenTheStageStarts) {
+    struct Case {
+        const char* name;
+        bool version;
+        bool cloud;
+        const char* textKey;  // null: no alert
+    };
+    const Case cases[] = {
+        {"none pending", false, false, nullptr},
+        {"cloud save", false, true, "CLOUD_SAVE_BETTER_SAVEGAME_GENERIC_DESCRIPTION"},
+        {"version", true, false, "ALERT_VERSION"},
+        {"both: the version wins", true, true, "ALERT_VERSION"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage = RecordingScene::make("testland", 1);
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        stage->setVersionAlertPending(c.version);
+        stage->setCloudAlertPending(c.cloud);
+        director->replaceScene(stage);
+        director->mainLoop(1.0f / 60.0f);
+        ASSERT_TRUE(stage->isStageStarted());
+        ASSERT_NE(stage->getLayerGUI(), nullptr);
+        auto* popup = dynamic_cast<UIAlertPopup*>(stage->getLayerGUI()->getChildByName("UIAlertPopup"));
+        if (c.textKey == nullptr) {
+            EXPECT_EQ(popup, nullptr);
+            EXPECT_TRUE(stage->isPlaying());
+        } else {
+            ASSERT_NE(popup, nullptr);
+            ASSERT_NE(popup->getTextLabel(), nullptr);
+            EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString(c.textKey));
+            EXPECT_FALSE(stage->isPlaying()) << "play waits under the alert";
+        }
         leave();
     }
 }

@@ -205,7 +205,7 @@ TEST_F(GVButtonTest, MouseOverTheHighlightFocusesTheButton) {
         SCOPED_TRACE(c.name);
         // The highlight made from the normal image covers the button.
         GVButton* made = button(c.focusImage, 300, 300, true);
-        made->setHoverDisabled(c.hoverDisabled);
+        made->setHoverBlocked(c.hoverDisabled);
         mouseMove(300, 300);
         EXPECT_EQ(GVFocus::getFocused() == made, c.focused);
         if (c.focused) {
