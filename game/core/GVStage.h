@@ -120,6 +120,12 @@ public:
     virtual bool isPlaying() const = 0;
     virtual bool isTutorial() const = 0;
     virtual void setTutorial(bool value) = 0;
+    // The level's souls count, set once by the level load.
+    virtual int getSouls() const = 0;
+    virtual void setSouls(int value) = 0;
+    // Picks the units' and the background's colour look-up tables by
+    // number; 0 is the plain look.
+    virtual void applyColorGrading(int weather) = 0;
     virtual bool isPreWave() const = 0;
     virtual engine::Node* getNotification() const = 0;
     virtual void setNotification(engine::Node* value) = 0;

@@ -105,13 +105,15 @@ public:
     // Colour grading of the stage: the look-up textures of weather type
     // `weather` (0 to 8; any other value is normal daylight). A missing
     // image logs once and leaves that sprite null, and the stage ungraded.
-    void applyColorGrading(int weather);
+    void applyColorGrading(int weather) override;
     // Every layer of the tile map draws through the background look-up.
     void applyColorGradingToMap();
     int getWeatherType() const { return weatherType; }
 
     bool isTutorial() const override { return tutorial; }
     void setTutorial(bool value) override { tutorial = value; }
+    int getSouls() const override { return souls; }
+    void setSouls(int value) override { souls = value; }
     virtual engine::Node* getOptionsMenu() const { return optionsMenu; }
     virtual void setOptionsMenu(engine::Node* value) { optionsMenu = value; }
     engine::Node* getNotification() const override { return notification; }
@@ -523,6 +525,7 @@ protected:
     GVLayerGUI* layerGUI = nullptr;
     PanZoomLayer* panZoomLayer = nullptr;
     bool tutorial = false;
+    int souls = 0;
     engine::Node* optionsMenu = nullptr;   // not retained
     engine::Node* notification = nullptr;  // not retained
     engine::Node* comic = nullptr;         // not retained

@@ -280,8 +280,8 @@ public:
     virtual bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const = 0;
     // While an add-on card is dragged, the towers it fits are tinted; the
     // clearing gives every tower its own colour back.
-    virtual void highlightAddOnTargets(const std::string& key) = 0;
-    virtual void clearAddOnHighlights() = 0;
+    virtual void highlightTowersForCard(const std::string& key) = 0;
+    virtual void clearTowerHighlights() = 0;
     // Offers built towers of `army` to the filter, nearest to (x, y) first
     // (unless (x, y) is (0, 0); shuffled when asked), until it accepted
     // count of them.
@@ -341,6 +341,10 @@ public:
     // "inverted_paths" challenge mode) every lane is read from its last point
     // to its first and the segments are mirrored onto the reversed paths.
     void loadPaths(const engine::ValueVector& pathRecords, bool inverted);
+    // Narrows or widens the lanes of paths over a node range: keys are path
+    // indices in decimal, values maps of "start_node", "nodes", "from_scale"
+    // and "to_scale". An entry naming no path is logged and skipped.
+    void applyPathsScale(const engine::ValueMap& scales);
 
     // Path `index`, or null outside the path list.
     std::shared_ptr<GVPath> getPath(int index) const;

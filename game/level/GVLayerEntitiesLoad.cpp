@@ -301,6 +301,7 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
         scene->setChallengeMode(valueAt(campaign, "challenge_mode").asString());
         getEventDispatcher()->dispatchCustomEvent("on_challenge_mode");
     }
+    if (has(data, "color_grading")) scene->applyColorGrading(valueAt(data, "color_grading").asInt());
     if (has(data, "mode_props")) modeProps_ = vectorAt(data, "mode_props");
 
     const ValueVector pathRecords = vectorAt(files.paths, "paths");
@@ -358,27 +359,20 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     if (!music.empty()) setMusic(music);
     if (has(data, "objects")) {
         placeObjects(vectorAt(data, "objects"));
-        segments_.createDecos({this});
+        // A listed object may stand on the top or the decals layer as well.
+        segments_.createDecos({GVStage::layerNamed("top"), this, GVStage::layerNamed("decals")});
     }
     placeMapObjects();
     if (has(campaign, "objects")) placeObjects(vectorAt(campaign, "objects"));
 
+    scene->setSouls(has(data, "souls") ? valueAt(data, "souls").asInt() : 0);
     if (has(data, "hero_position")) {
         defaultHeroPosition_ = pointOf(valueAt(data, "hero_position"));
     } else {
         deriveHeroPosition();
     }
     pathsWidth_ = mapAt(data, "paths_width");
-    for (const auto& [key, entry] : mapAt(data, "paths_scale")) {
-        const ValueMap& scale = entry.asValueMap();
-        const int start = valueAt(scale, "start_node").asInt();
-        // Summed wide: both numbers come from the file; the path keeps the
-        // range within its nodes.
-        const int64_t end = int64_t{start} + valueAt(scale, "nodes").asInt();
-        paths_[static_cast<size_t>(std::atoi(key.c_str()))]->interpolateLanes(
-            start, static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)),
-            valueAt(scale, "from_scale").asFloat(), valueAt(scale, "to_scale").asFloat());
-    }
+    if (has(data, "paths_scale")) applyPathsScale(mapAt(data, "paths_scale"));
     for (const Value& index : vectorAt(data, "paths_inactive")) {
         paths_[static_cast<size_t>(index.asInt())]->setActive(false);
     }
@@ -438,6 +432,24 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     firstFloat({&data, &metagame}, "enemies_speed_multiplier", enemiesSpeedMultiplier_);
     modifiersOnInit_ = vectorAt(data, "modifiers_on_init");
     return true;
+}
+
+void GVLayerEntities::applyPathsScale(const ValueMap& scales) {
+    for (const auto& [key, entry] : scales) {
+        const int path = std::atoi(key.c_str());
+        if (path < 0 || static_cast<size_t>(path) >= paths_.size() || !isMap(entry)) {
+            engine::log("Paths scale \"%s\": names no path; skipped", key.c_str());
+            continue;
+        }
+        const ValueMap& scale = entry.asValueMap();
+        const int start = valueAt(scale, "start_node").asInt();
+        // Summed wide: both numbers come from the file; the path keeps the
+        // range within its nodes.
+        const int64_t end = int64_t{start} + valueAt(scale, "nodes").asInt();
+        paths_[static_cast<size_t>(path)]->interpolateLanes(
+            start, static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)),
+            valueAt(scale, "from_scale").asFloat(), valueAt(scale, "to_scale").asFloat());
+    }
 }
 
 void GVLayerEntities::deriveHeroPosition() {

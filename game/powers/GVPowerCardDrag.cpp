@@ -214,7 +214,7 @@ void GVPowerCard::startDrag() {
     if (scene == nullptr) return;
     if (!towerKey.empty()) {
         if (GVLayerEntities* entities = scene->getLayerEntities()) {
-            entities->highlightAddOnTargets(towerKey);
+            entities->highlightTowersForCard(towerKey);
         }
     }
     scene->closeTowerMenu();
@@ -223,7 +223,7 @@ void GVPowerCard::startDrag() {
 void GVPowerCard::clearAddOnHighlights() {
     GVStage* scene = GVStage::current();
     if (GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr) {
-        entities->clearAddOnHighlights();
+        entities->clearTowerHighlights();
     }
 }
 

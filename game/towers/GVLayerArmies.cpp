@@ -362,14 +362,14 @@ void paintTower(GVTower* tower, const engine::Color3B& color) {
 
 }  // namespace
 
-void GVLayerArmies::highlightAddOnTargets(const std::string& key) {
+void GVLayerArmies::highlightTowersForCard(const std::string& key) {
     static const engine::Color3B kAddOnTint(140, 255, 140);
     for (GVTower* tower : towers_) {
         if (tower->isAddOnTarget(key)) paintTower(tower, kAddOnTint);
     }
 }
 
-void GVLayerArmies::clearAddOnHighlights() {
+void GVLayerArmies::clearTowerHighlights() {
     for (GVTower* tower : towers_) paintTower(tower, engine::Color3B::WHITE);
 }
 

@@ -104,8 +104,8 @@ public:
     engine::Vector<GVTower*> getTowersOfArmy(int army, int count, bool shuffle,
                                              const TowerFilter& filter) const override;
     bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const override;
-    void highlightAddOnTargets(const std::string& key) override;
-    void clearAddOnHighlights() override;
+    void highlightTowersForCard(const std::string& key) override;
+    void clearTowerHighlights() override;
     void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle, float x,
                          float y) const override;
 

@@ -16,6 +16,7 @@
 #include "game/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVStageLayers.h"
+#include "game/level/GVPathSegment.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/units/GVUnit.h"
@@ -540,3 +541,56 @@ TEST_F(LevelLoadTest, WaveUnitsTakeTheWaveMultipliersEveryEnemyTheLevels) {
 }
 
 }  // namespace
+
+// The data file's look and souls reach the scene; a level without them sets
+// the souls back to 0 and keeps the plain look the scene applied.
+TEST_F(LevelLoadTest, TheDataFilesGradingAndSoulsReachTheScene) {
+    struct Case {
+        const char* name;
+        std::function<void(ValueMap&)> edit;
+        int weather;
+        int souls;
+    };
+    const Case cases[] = {
+        {"with both keys",
+         [](ValueMap& data) {
+             data["color_grading"] = Value(3);
+             data["souls"] = Value(7);
+         },
+         3, 7},
+        {"without them", [](ValueMap&) {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->applyColorGrading(0);
+        DamagedStageFile edited("testland_level1_data.plist", c.edit);
+        load();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(scene->getWeatherType(), c.weather);
+        EXPECT_EQ(scene->getSouls(), c.souls);
+    }
+}
+
+// The lit stretch's decorations are found by name on the top, entities or
+// decals layer, wherever the data file's objects put them.
+TEST_F(LevelLoadTest, PathSegmentDecorationsAreFoundOnTheLayersTheirObjectsStandOn) {
+    // The sample's sign goes to the top layer; its light stays on the entities layer.
+    DamagedStageFile edited("testland_level1_data.plist", [](ValueMap& data) {
+        data["objects"].asValueVector().at(1).asValueMap()["layer"] = Value("top");
+    });
+    GVLayerTop* top = GVLayerTop::create();
+    scene->addChild(top);
+    scene->setLayerTop(top);
+    GVLayerEntities* layer = load({}, true);
+    ASSERT_TRUE(loaded);
+    size_t decorations = 0;
+    bool onTop = false;
+    for (const GVPathSegment& segment : layer->getPathSegmentController().getSegments()) {
+        decorations += segment.getDecorations().size();
+        for (engine::Node* deco : segment.getDecorations()) onTop = onTop || deco->getParent() == top;
+    }
+    EXPECT_EQ(decorations, 2u);
+    EXPECT_TRUE(onTop);
+    scene->setLayerTop(nullptr);
+    dropStageLayers();
+}
