@@ -149,12 +149,14 @@ bool GVBullet::init(const ValueMap& record, GVTarget* aim, GVGameObject* shooter
     return true;
 }
 
-void GVBullet::applyColourGrading() {
+void GVBullet::applyColourGrading() { applyColourGrading(this); }
+
+void GVBullet::applyColourGrading(GVGameObject* object) {
     GVStage* scene = GVStage::current();
     engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr;
-    if (lookUp == nullptr) return;
+    if (object == nullptr || lookUp == nullptr) return;
     if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(lookUp)) {
-        setProgramState(state);
+        object->setProgramState(state);
         state->release();
     }
 }

@@ -124,6 +124,8 @@ protected:
     void startTravelSound();
     // Drawn through the stage's colour grading, like every stage object.
     void applyColourGrading();
+    // The same for an effect or decal the bullet leaves on the stage.
+    static void applyColourGrading(GVGameObject* object);
     // The common object of a definition at a point, parented by the caller.
     GVGameObject* makeCommonObject(engine::ValueMap definition, const engine::Vec2& at);
     float getParticleAngle(const engine::ValueMap& block);

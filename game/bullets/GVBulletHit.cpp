@@ -285,6 +285,7 @@ void GVBullet::spawnHitEffect(const ValueMap& effect, bool landed) {
     GVGameObject* object =
         ::makeCommonObject(entry, at, target, shooter.get());
     if (object == nullptr) return;
+    applyColourGrading(object);
     if (boolAt(effect, "use_proyectile_rotation", false)) object->setRotation(getRotation());
     const float rotation = getRotation();
     if (boolAt(entry, "flip_x_by_bullet_direction", false) && rotation > 90.0f &&
@@ -407,6 +408,7 @@ void GVBullet::spawnDecal(ValueMap decal) {
     at += offset;
     GVGameObject* object = ::makeCommonObject(decal, at, target, shooter.get(), shooter.get());
     if (object == nullptr) return;
+    applyColourGrading(object);
     if (boolAt(decal, "use_projectile_flip", false)) object->setFlippedX(isFlippedX());
     const std::string layerName = has(decal, "layer") ? stringAt(decal, "layer") : "decals";
     if (engine::Node* layer = GVStage::layerNamed(layerName)) layer->addChild(object);

@@ -77,6 +77,17 @@ void GVModifierUnitMainData::applyData() {
     if (has(w, "speed_factor") && get(w, "speed_factor").asFloat() != 0.0f) {
         u->setSpeedFactor(u->getSpeedFactor() * get(w, "speed_factor").asFloat());
     }
+    if (has(w, "animation_walk_prefix")) {
+        savedWalkPrefix = u->getAnimationPrefix();
+        u->setWalkPrefix(get(w, "animation_walk_prefix").asString());
+        // The next walk step plays the walk afresh under the new prefix.
+        u->clearWalkFacing();
+    }
+    if (has(w, "animation_idle_prefix")) {
+        savedIdlePrefix = u->getIdlePrefix();
+        u->setIdlePrefix(get(w, "animation_idle_prefix").asString());
+        u->clearWalkFacing();
+    }
     if (has(w, "change_skill_level")) {
         const ValueMap& change = modifier_values::mapOf(get(w, "change_skill_level"));
         if (GVSkillBase* skill = u->getSkillBase(get(change, "id").asString())) {
@@ -127,6 +138,14 @@ void GVModifierUnitMainData::restoreData() {
     }
     if (has(w, "speed_factor") && get(w, "speed_factor").asFloat() != 0.0f) {
         u->setSpeedFactor(u->getSpeedFactor() / get(w, "speed_factor").asFloat());
+    }
+    if (has(w, "animation_walk_prefix")) {
+        u->setWalkPrefix(savedWalkPrefix);
+        u->clearWalkFacing();
+    }
+    if (has(w, "animation_idle_prefix")) {
+        u->setIdlePrefix(savedIdlePrefix);
+        u->clearWalkFacing();
     }
     if (has(w, "change_skill_level")) {
         const ValueMap& change = modifier_values::mapOf(get(w, "change_skill_level"));

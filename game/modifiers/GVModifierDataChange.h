@@ -5,8 +5,9 @@
 
 #include "game/modifiers/GVModifier.h"
 
-// Changes a unit's own numbers while it lasts: armour, speed, a skill's
-// level, damage factor, maximum health, scale and immortality. A change of
+// Changes a unit's own numbers while it lasts: armour, speed, its walk and
+// idle animation prefixes, a skill's level, damage factor, maximum health,
+// scale and immortality. A change of
 // level takes the old change back before making the new one, and the end
 // puts everything back.
 class GVModifierUnitMainData : public GVModifier {
@@ -28,6 +29,8 @@ protected:
     int healthAfterBoost = 0;
     float savedScale = 0.0f;
     bool savedImmortality = false;
+    std::string savedWalkPrefix;
+    std::string savedIdlePrefix;
 };
 
 // The hero's variant: while it lasts the hero's body also shows its

@@ -56,6 +56,22 @@ TEST_F(DataChangeTest, ArmourChangeTakesBackOnlyWhatItMade) {
     }
 }
 
+TEST_F(DataChangeTest, AnimationPrefixesHoldWhileItLastsAndTheEndPutsTheOldOnesBack) {
+    GVUnit* unit = unitOnStage();
+    unit->setWalkPrefix("calm");
+    unit->setIdlePrefix("calm");
+    GVModifier* modifier =
+        apply(unit, {{"key", Value("unit_extra_data")}, {"animation_walk_prefix", Value("angry")},
+                     {"animation_idle_prefix", Value("tired")}});
+    EXPECT_EQ(unit->getAnimationPrefix(), "angry");
+    EXPECT_EQ(unit->getIdlePrefix(), "tired");
+    modifier->setLevel(2);
+    EXPECT_EQ(unit->getAnimationPrefix(), "angry") << "a level change keeps the prefixes";
+    modifier->remove();
+    EXPECT_EQ(unit->getAnimationPrefix(), "calm");
+    EXPECT_EQ(unit->getIdlePrefix(), "calm");
+}
+
 TEST_F(DataChangeTest, FactorsScaleAndLevelChangesDoNotStackThem) {
     GVUnit* unit = unitOnStage();
     unit->setDamageFactor(1.5f);
