@@ -104,15 +104,19 @@ TEST_F(SampleStageWeather, AStormInTheFirstWaveSendsATwisterThatEatsGruntsUnderA
         director->mainLoop(1.0f / 60.0f);
         for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
             if (auto* found = dynamic_cast<COTwister*>(child); found != nullptr && twister == nullptr) {
+                // Held, as it leaves the stage once it has run the road.
                 twister = found;
+                twister->retain();
                 twisterStart = found->getPosition();
             }
         }
-        moved = twister != nullptr && twister->getParent() != nullptr &&
-                twister->getPosition().distance(twisterStart) > 20.0f;
+        moved = moved || (twister != nullptr && twister->getParent() != nullptr &&
+                          twister->getPosition().distance(twisterStart) > 20.0f);
     }
+    const bool twisterSent = twister != nullptr;
+    engine::safeRelease(twister);
     ASSERT_TRUE(storm->isStormActive());
-    ASSERT_NE(twister, nullptr) << "the storm sent a twister";
+    ASSERT_TRUE(twisterSent) << "the storm sent a twister";
     EXPECT_TRUE(moved) << "the twister runs the road";
     EXPECT_GE(eaten, 1) << "the twister ate a grunt";
 
@@ -129,7 +133,9 @@ TEST_F(SampleStageWeather, AStormInTheFirstWaveSendsATwisterThatEatsGruntsUnderA
         }
     }
     EXPECT_GT(tinted, samples * 3 / 4) << "the screen turned sandy";
-    const render_test::Pixel cloud = canvas.at(stormy, int(cloudAt.x), int(cloudAt.y));
+    // Where the camera stands decides where on the screen the cloud shows.
+    const Vec2 onScreen = GVStage::layerNamed("top")->convertToWorldSpace(cloudAt);
+    const render_test::Pixel cloud = canvas.at(stormy, int(onScreen.x), int(onScreen.y));
     EXPECT_NEAR(cloud[0], 204, 30);
     EXPECT_NEAR(cloud[1], 158, 30);
     EXPECT_NEAR(cloud[2], 107, 30);
