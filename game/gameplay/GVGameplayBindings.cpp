@@ -728,8 +728,12 @@ void GVGameplayScene::registerInput() {
         });
     dispatcher->addEventListenerWithSceneGraphPriority(frameSoundListener_, this);
 
+    // A stage that has left the screen takes no part in the next one's
+    // actions, even when a late resume woke its listeners.
     gameplayActionListener_ = engine::EventListenerCustom::create(
-        "gv_gameplay_action_changed", [this](engine::EventCustom*) { onGameplayActionChanged(); });
+        "gv_gameplay_action_changed", [this](engine::EventCustom*) {
+            if (isRunning()) onGameplayActionChanged();
+        });
     dispatcher->addEventListenerWithSceneGraphPriority(gameplayActionListener_, this);
 
     // Before every scene-graph listener, so the cursors follow a move
