@@ -8,7 +8,6 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Log.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVStage.h"
@@ -151,15 +150,7 @@ bool GVBullet::init(const ValueMap& record, GVTarget* aim, GVGameObject* shooter
 
 void GVBullet::applyColourGrading() { applyColourGrading(this); }
 
-void GVBullet::applyColourGrading(GVGameObject* object) {
-    GVStage* scene = GVStage::current();
-    engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr;
-    if (object == nullptr || lookUp == nullptr) return;
-    if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(lookUp)) {
-        object->setProgramState(state);
-        state->release();
-    }
-}
+void GVBullet::applyColourGrading(GVGameObject* object) { GVStage::gradeColours(object); }
 
 void GVBullet::configure(const ValueMap& /*data*/) {
     const ValueMap& initial = originalData;

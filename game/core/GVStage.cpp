@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "game/uikit/GVUtils.h"
 
 GVStage* GVStage::current() {
     engine::Director* director = engine::Director::getInstance();
@@ -16,6 +19,16 @@ GVStage* GVStage::current() {
 engine::Node* GVStage::layerNamed(const std::string& name) {
     GVStage* stage = current();
     return stage != nullptr ? stage->getStageLayer(name) : nullptr;
+}
+
+void GVStage::gradeColours(engine::Node* node) {
+    GVStage* stage = current();
+    engine::Sprite* lookUp = stage != nullptr ? stage->getColorGradingSprite() : nullptr;
+    if (node == nullptr || lookUp == nullptr) return;
+    if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(lookUp)) {
+        node->setProgramState(state);
+        state->release();
+    }
 }
 
 int GVStage::shareChestGold(float total, int waveCount) {

@@ -52,6 +52,9 @@ public:
     // layer), "gui", "ingame_gui" (the interface that pans with the map).
     // Null for any other name or outside a stage.
     static engine::Node* layerNamed(const std::string& name);
+    // Gives the node a program state graded by the colour look-up of the
+    // stage in play; nothing outside a stage or on a stage without one.
+    static void gradeColours(engine::Node* node);
     // Each wave's share of the chests' gold: the total in whole coins,
     // rounded down to a multiple of 5, over the waves (none without waves).
     static int shareChestGold(float total, int waveCount);

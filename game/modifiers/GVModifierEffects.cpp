@@ -119,6 +119,7 @@ void GVModifier::createFx() {
         }
         object->retain();
         effects.push_back(object);
+        GVStage::gradeColours(object);
     }
 }
 
@@ -126,7 +127,9 @@ void GVModifier::createAnimationForFx(GVGameObject* object, ValueMap e) {
     if (has(e, "sound")) playEffectSound(modifier_values::mapOf(get(e, "sound")), object);
     std::vector<engine::FiniteTimeAction*> actions;
     if (has(e, "animation_start")) {
-        if (engine::Action* animate = object->createAnimateAction(get(e, "animation_start").asString())) {
+        const std::string start = get(e, "animation_start").asString();
+        object->showAnimationFrame(start, 0);
+        if (engine::Action* animate = object->createAnimateAction(start)) {
             actions.push_back(static_cast<engine::FiniteTimeAction*>(animate));
         }
     }
@@ -139,9 +142,7 @@ void GVModifier::createAnimationForFx(GVGameObject* object, ValueMap e) {
         }
     } else {
         const std::string loop = get(e, "animation_loop").asString();
-        if (!has(e, "animation_start")) {
-            if (engine::Action* animate = object->createAnimateAction(loop)) object->runAction(animate);
-        }
+        if (!has(e, "animation_start")) object->showAnimationFrame(loop, 0);
         const float interval = get(e, "interval_loop").asFloat();
         const Value loopSound = get(e, "sound_loop");
         actions.push_back(engine::CallFunc::create(

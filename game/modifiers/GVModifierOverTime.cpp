@@ -7,7 +7,6 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVExoSkeletonObject.h"
 #include "engine/base/SaturatingCast.h"
@@ -389,8 +388,5 @@ void GVModifierOverTimeAddModifier::spawnDecal() {
     GVGameObject* object = makeCommonObject(decal, base + offset, nullptr, nullptr);
     if (object == nullptr) return;
     stage->addDecal(object);
-    if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(stage->getColorGradingSprite())) {
-        object->setProgramState(state);
-        state->release();
-    }
+    GVStage::gradeColours(object);
 }

@@ -222,6 +222,11 @@ void GVSkillUnitAnimationRange::start() {
         return;
     }
 
+    if (!boolOr(data, "not_show_unit_priority_alert", false) && target &&
+        target->isTargetAlive()) {
+        if (GVUnit* aimed = target->getObject()) aimed->showAlertPriority();
+    }
+
     GVTarget* candidate = nullptr;
     if (maxTargets != 1) {
         for (GVTarget* record : targets) {
@@ -314,11 +319,11 @@ void GVSkillUnitAnimationRange::updateCustom() {
     if (!following) return;
     GVTarget* followed = followedRecord();
     if (followed == nullptr || !followed->isTargetAlive()) {
-        following = false;
         if (boolOr(data, "retry_on_cancel", false)) {
             cancelActiveCustom();
             if (GVGameObject* ownerObject = getOwner()) ownerObject->enqueueSkill(this);
         }
+        following = false;
         GVSkill::finish();
         return;
     }
@@ -409,6 +414,8 @@ void GVSkillUnitAnimationRange::finish() {
             cooldownRemaining = floatOr(data, "max_lock_cooldown", 0.0f);
         }
     }
+    // The cast stays open; the owner settles between two locked shots.
+    if (GVGameObject* ownerObject = getOwner()) ownerObject->onSkillsFinished();
     if (GVUnit* unit = ownerAsUnit()) unit->runIdleAnimation();
     lockPending = true;
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
+#include "game/bullets/GVBulletRay.h"
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -92,15 +93,6 @@ void GVSkillUnitAnimationRange::endShot() {
     scheduleNextExtraShot();
     if (preferChangeTarget) changeTargetRequested = true;
     if (followRay.get()) stopFollowRay();
-    // The shot limit of a summoned unit's lifetime counts it.
-    if (skill_record::boolOr(data, "advice_lifetime", false)) {
-        if (GVGameObject* self = getOwner()) {
-            if (auto* lifetime =
-                    dynamic_cast<GVSkillUnitPassiveLifetime*>(self->getSkillByKey("lifetime"))) {
-                lifetime->countShot();
-            }
-        }
-    }
 }
 
 void GVSkillUnitAnimationRange::shootFromRecord() {
@@ -312,11 +304,17 @@ void GVSkillUnitAnimationRange::shootProjectile(ValueMap& record, GVTarget* shot
         ++sideIndex;
         if (sideIndex >= static_cast<int>(sides.size())) sideIndex = 0;
     }
-    // The ray kind is registered as "ray"; it is the only kind that can be
-    // cut short by the target's movement.
-    if (bullet && boolOr(data, "ray_out_on_cancel", false) &&
-        get(record, "type").asString() == "ray") {
+    // A ray is the only projectile that the target's movement can cut short.
+    if (dynamic_cast<GVBulletRay*>(bullet) != nullptr && boolOr(data, "ray_out_on_cancel", false)) {
         cancelRay = bullet;
+    }
+    // Each projectile counts against the shot limit of a summoned unit's
+    // lifetime.
+    if (boolOr(data, "advice_lifetime", false) && ownerObject != nullptr) {
+        if (auto* lifetime =
+                dynamic_cast<GVSkillUnitPassiveLifetime*>(ownerObject->getSkillByKey("lifetime"))) {
+            lifetime->countShot();
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RangedTestSupport.h"
+#include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillFactory.h"
+#include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
 
 namespace ranged_test {
 namespace {
@@ -239,6 +241,49 @@ TEST_F(RangedAttack, CloseRangeRecordForTargetsNearTheMuzzle) {
         EXPECT_EQ(projectiles()[0]->getDamageMin(), c.damage) << c.side;
         layer->removeUnit(enemy);
     }
+}
+
+// The cast warns a priority target, unless the record says not.
+TEST_F(RangedAttack, APriorityTargetIsAlertedWhenTheCastStarts) {
+    GameSettings::getInstance()->unitsSettings["default_config"] =
+        ValueMap{{"alert_priority_cooldown", Value(2.0f)}};
+    const struct {
+        bool suppressed;
+        bool alerted;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        GVUnit* marked = enemyAt(Vec2(400, 300), {{"target_priority", Value(1)}});
+        ASSERT_TRUE(cast(ranged({{"not_show_unit_priority_alert", Value(c.suppressed)}})));
+        EXPECT_EQ(marked->getAlertPriorityCooldown() > 0.0f, c.alerted) << c.suppressed;
+        layer->removeUnit(marked);
+    }
+}
+
+// A summoned archer whose lifetime ends after a number of projectiles: the
+// unit's own skills, run by the stage, count every projectile of a shot.
+TEST_F(RangedAttack, EachProjectileCountsAgainstTheOwnersLifetime) {
+    enemyAt(Vec2(400, 300));
+    const ValueVector sides{Value("_left"), Value("_right")};
+    ValueMap shot = rangedRecord({{"advice_lifetime", Value(true)},
+                                  {"side_proyectiles", Value(sides)},
+                                  {"cooldown", Value(5.0f)},
+                                  {"first_cooldown_clear", Value(true)}});
+    ValueMap lifetime{{"key", Value("lifetime")}, {"cooldown", Value(100.0f)},
+                      {"shoots_limit", Value(10)}};
+    GVUnit* archer = make({{"skills", Value(ValueVector{Value(shot), Value(lifetime)})}}, 1, 0, 1,
+                          Vec2(300, 300));
+    archer->setActive(true);
+    archer->setBlockType(GVUnit::BlockPassive);
+    layer->addChild(archer);
+    auto* life = dynamic_cast<GVSkillUnitPassiveLifetime*>(archer->getSkillByKey("lifetime"));
+    ASSERT_NE(life, nullptr);
+    // A third of a second: the shot has left, its arrows still fly.
+    for (int i = 0; i < 20; ++i) {
+        steps(1);
+        frame();
+    }
+    ASSERT_EQ(projectiles().size(), 2u) << "one shot, one projectile per side";
+    EXPECT_EQ(life->getShotsFired(), 2);
 }
 
 TEST_F(RangedAttack, AnArrowFliesAndHurtsItsTarget) {
