@@ -286,6 +286,30 @@ TEST_F(RangedAttack, EachProjectileCountsAgainstTheOwnersLifetime) {
     EXPECT_EQ(life->getShotsFired(), 2);
 }
 
+// An arrow aimed at the unit leads a walking enemy: it comes down where the
+// enemy has walked to in its flight, not where it stood at the shot.
+TEST_F(RangedAttack, AnArrowAimedAtAWalkingEnemyLandsWhereItHasWalkedTo) {
+    GVUnit* enemy = make({{"health", Value(100)}, {"speed", Value(40)}}, 0, 0, 1,
+                         level_test::nodePoint(0, 55));
+    enemy->setPathPosition(gvDataPath{0, 0, 55});
+    layer->addUnitToLayer(enemy);
+    enemy->setActive(true);
+    steps(10);
+    ASSERT_TRUE(enemy->isMoving());
+    auto* skill = ranged({{"proyectile", Value(arrow({{"towards_unit", Value(true)}}))}});
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(projectiles().size(), 1u);
+    GVBullet* shot = projectiles()[0];
+    shot->retain();
+    const Vec2 atTheShot = enemy->getHitPosition();
+    for (int i = 0; i < 120 && shot->isInitialised(); ++i) steps(1);
+    EXPECT_FALSE(shot->isInitialised()) << "the arrow came down";
+    EXPECT_GT(enemy->getHitPosition().distance(atTheShot), 30.0f) << "the enemy walked on";
+    EXPECT_LT(shot->getPosition().distance(enemy->getHitPosition()), 6.0f);
+    EXPECT_EQ(enemy->getHealth(), 90);
+    shot->release();
+}
+
 TEST_F(RangedAttack, AnArrowFliesAndHurtsItsTarget) {
     GVUnit* enemy = enemyAt(Vec2(420, 300));
     auto* skill = ranged({{"proyectile", Value(arrow({{"towards_unit", Value(true)}}))}});
