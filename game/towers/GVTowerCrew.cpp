@@ -114,6 +114,8 @@ void GVTower::createSoldier(const std::string& type) {
         GVUnitFactory::getInstance()->createUnit(type, this, getArmyType(), 0, 0, 1, start);
     if (unit == nullptr) return;
     if (GVStage* scene = GVStage::current()) scene->addUnitToLayer(unit, nullptr);
+    // A soldier waiting for the door waits inside it, and comes out there.
+    if (hasSkillWithKey("door")) unit->setPosition(getPosition() + Vec2(0.0f, 1.0f));
     attachUnitToDoor(unit);
     addUnit(unit);
     configureSquad();
