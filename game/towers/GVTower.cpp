@@ -147,10 +147,10 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
             (toCentre ? data["rally_to_center"] : data["rally_to_nearest_center_node"]).asFloat();
         const Vec2 candidate = getPosition() + GVUtils::directionToScreenCentre(this) * distance;
         const Vec2 searchFrom = toCentre ? candidate : getPosition();
+        // Within 10 points the first node found is taken, else the nearest
+        // usable one anywhere; only the centre rule looks at secondary paths.
         gvDataPath node;
-        if (scene)
-            node =
-                scene->findNearestPathNode(searchFrom, 25, false, toCentre ? 1 : 0, false, false);
+        if (scene) node = scene->findNearestPathNode(searchFrom, 10, false, 25, false, toCentre);
         if (node.isValid() && layer) {
             rallyPoint = layer->getPathNodePosition(
                 static_cast<int64_t>(node.path) | (static_cast<int64_t>(node.subpath) << 32),

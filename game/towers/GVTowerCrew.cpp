@@ -49,10 +49,12 @@ void placeAround(const std::vector<GVUnit*>& units, const Vec2& centre, int step
         units.front()->moveToRally(mode != 0, false, centre);
         return;
     }
+    // Only the first soldier that sets off goes quietly: the others taunt
+    // and take their rally delay, as when the squad sends them.
     bool first = true;
     int angle = 0;
     for (GVUnit* unit : units) {
-        if (unit->moveToRally(mode != 0, !first, formationPoint(centre, angle, width))) {
+        if (unit->moveToRally(mode != 0, first, formationPoint(centre, angle, width))) {
             first = false;
         }
         angle += step;
@@ -112,6 +114,8 @@ void GVTower::createSoldier(const std::string& type) {
         GVUnitFactory::getInstance()->createUnit(type, this, getArmyType(), 0, 0, 1, start);
     if (unit == nullptr) return;
     if (GVStage* scene = GVStage::current()) scene->addUnitToLayer(unit, nullptr);
+    // A soldier waiting for the door waits inside it, and comes out there.
+    if (hasSkillWithKey("door")) unit->setPosition(getPosition() + Vec2(0.0f, 1.0f));
     attachUnitToDoor(unit);
     addUnit(unit);
     configureSquad();

@@ -220,6 +220,33 @@ TEST_F(TowerTest, UnitsSpreadEvenlyOnceTheyAreMoreThanThree) {
     }
 }
 
+// Sent around the rally point, the first soldier that sets off goes
+// quietly and walks at once; the ones after it take their rally delay.
+TEST_F(TowerTest, OnlyTheFirstDistributedUnitSkipsItsRallyDelay) {
+    GameSettings::getInstance()->unitsSettings["r"] =
+        ValueMap{{"health", Value(10)},
+                 {"speed", Value(40.0f)},
+                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("rally_delay")},
+                                                             {"type", Value(2)}})})}};
+    GVTower* tower = build("tower", {}, Vec2(300, 300), Vec2(300, 200));
+    ASSERT_NE(tower, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        tower->addUnit(
+            GVUnitFactory::getInstance()->createUnit("r", tower, 1, 0, 0, 1, Vec2(300, 300)));
+    }
+    tower->distributeUnits(0, 0.0f, 0.0f);
+    std::vector<GVUnit*> units = tower->getUnits();
+    ASSERT_EQ(units.size(), 3u);
+    for (size_t i = 0; i < units.size(); ++i) {
+        SCOPED_TRACE(i);
+        GVSkill* active = units[i]->getActiveSkill();
+        const bool delayed = active != nullptr && active->getKey() == "rally_delay";
+        EXPECT_EQ(delayed, i > 0);
+        EXPECT_EQ(units[i]->isMoving(), i == 0);
+        units[i]->release();
+    }
+}
+
 TEST_F(TowerTest, StatsModifiersAccumulateAndTheLevelRangeMultiplierAppliesOnce) {
     GVTower* tower = build("tower", {});
     ASSERT_NE(tower, nullptr);

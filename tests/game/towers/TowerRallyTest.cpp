@@ -98,6 +98,24 @@ TEST_F(RallyTest, ARallyOffThePathOrOutOfRangeIsRefused) {
     EXPECT_FALSE(tower->performActionAt(GVGameplayActions::Power, {}, Vec2(310, 300)));
 }
 
+// A tower 90 points from the path: both snapping rules reach past the
+// first short search and take the path's nearest node, so the soldiers do
+// not gather off the path a few steps from the tower.
+TEST_F(RallyTest, ARallyRuleFarFromThePathSnapsToTheNearestNode) {
+    for (const char* rule : {"rally_to_center", "rally_to_nearest_center_node"}) {
+        SCOPED_TRACE(rule);
+        GVTower* tower = build("plain", ValueMap{{rule, Value(30)}}, Vec2(296, 400), Vec2(1, 1));
+        ASSERT_NE(tower, nullptr);
+        const Vec2 rally = tower->getRallyPoint();
+        EXPECT_TRUE(layer->isPointOnPath(rally.x, rally.y)) << rally.x << ", " << rally.y;
+        if (std::string(rule) == "rally_to_nearest_center_node") {
+            // Lane 1 runs along y = 310, the nearest to the tower.
+            EXPECT_NEAR(rally.y, 310.0f, 0.01f);
+            EXPECT_NEAR(rally.x, 296.0f, 16.0f);
+        }
+    }
+}
+
 TEST_F(RallyTest, OnlyARallyActionLeavesTheTowerMenuOpen) {
     PressTower* tower = soldiersTower(1);
     GVGameplayActions* actions = GVGameplayActions::getInstance();

@@ -221,6 +221,25 @@ TEST_F(TowerCrewSkills, TheDoorLetsQueuedSoldiersOutWhenItHasOpened) {
     EXPECT_TRUE(skill->getQueuedUnits().empty());
 }
 
+// A new soldier of a tower with a door waits inside it, just in front of
+// the tower, whatever "position" says; without a door it starts there.
+TEST_F(TowerCrewSkills, ANewSoldierWaitsInsideTheDoor) {
+    const ValueMap door{{"key", Value("door")}, {"id", Value("door")}, {"cooldown", Value(0.1f)}};
+    const ValueMap soldiers{{"soldiers", Value(ValueMap{{"max", Value(1)},
+                                                        {"type", Value("recruit")},
+                                                        {"position", point(0, -20)}})}};
+    for (bool withDoor : {true, false}) {
+        SCOPED_TRACE(withDoor);
+        GVTower* barracks =
+            crewTower(withDoor ? ValueVector{Value(door)} : ValueVector{}, soldiers);
+        ASSERT_NE(barracks, nullptr);
+        ASSERT_EQ(barracks->getUnitCount(), 1);
+        GVUnit* soldier = barracks->findUnitByName("");
+        EXPECT_EQ(soldier->getPosition(), withDoor ? Vec2(600, 301) : Vec2(600, 280));
+        EXPECT_EQ(soldier->isVisible(), !withDoor);
+    }
+}
+
 // A queued soldier that leaves play leaves the queue; the door then has
 // nobody to let out.
 TEST_F(TowerCrewSkills, ASoldierRemovedWhileQueuedLeavesTheDoorQueue) {
