@@ -20,6 +20,7 @@
 #include "game/meta/DailyGiftSystem.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/MetaClock.h"
+#include "game/meta/QuestSystem.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
@@ -417,10 +418,10 @@ void MapLayerUI::refreshAlerts() {
     auto set = [](UIMapAlertIcon* badge, bool show) {
         if (badge != nullptr) badge->setAlertVisible(show, kBadgeDelay);
     };
-    // Quests and card skills report nothing to claim yet.
-    set(questsBadge_, false);
-    set(deckBadge_, false);
-    set(heroRoomBadge_, false);
+    CardManager* cards = CardManager::getInstance();
+    set(questsBadge_, QuestSystem::getInstance()->hasClaimableQuest());
+    set(deckBadge_, cards->canAnyCardUpgradeSkill());
+    set(heroRoomBadge_, cards->canAnyHeroUpgradeSkill());
     set(dailyGiftBadge_, DailyGiftSystem::getInstance()->isAnyGiftUnlocked());
     set(mapsBadge_, false);
 }

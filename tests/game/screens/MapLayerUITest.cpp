@@ -13,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/QuestSystem.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/VLUIMapMissions.h"
@@ -33,6 +34,7 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
+using engine::ValueVector;
 using engine::Vec2;
 using Button = MapLayerUI::ButtonId;
 
@@ -322,6 +324,71 @@ TEST_F(MapLayerUITest, TheQuestsButtonTellsWhenEverySkillIsLearnt) {
         EXPECT_EQ(heard, c.heard);
         director->getEventDispatcher()->removeEventListener(listener);
     }
+    cards->setSettings(savedSettings);
+    cards->load(savedCards);
+}
+
+TEST_F(MapLayerUITest, BadgesMarkAQuestToClaimAndSkillsToLearn) {
+    CardManager* cards = CardManager::getInstance();
+    QuestSystem* quests = QuestSystem::getInstance();
+    const ValueMap savedSettings = cards->getSettings();
+    const ValueMap savedCards = cards->save();
+    const ValueMap savedQuests = quests->getSettings();
+    // A tower and a hero, each earning a point a level, with skills costing one.
+    const auto card = [](bool hero) {
+        ValueMap skill1{{"key", Value("s1")}, {"points", Value(ValueVector{Value(1)})}};
+        ValueMap skill2{{"key", Value("s2")}, {"points", Value(ValueVector{Value(1)})}};
+        ValueMap definition{{"type", Value(hero ? 4 : 5)},
+                            {"level_points", Value(1)},
+                            {"skills_upgrades_limit", Value(1)},
+                            {"unlockable_skills", Value(ValueVector{Value(skill1), Value(skill2)})}};
+        if (hero) definition["info"] = ValueMap{{"is_hero", Value(true)}};
+        return Value(definition);
+    };
+    ValueMap settings = savedSettings;
+    settings["cards"] = ValueMap{{"card_tower_s", card(false)}, {"card_hero_s", card(true)}};
+    cards->setSettings(settings);
+    quests->setSettings({{"quests", Value(ValueVector{Value(ValueMap{{"title", Value("Win missions")},
+                                                                     {"description", Value("Win %d missions")},
+                                                                     {"event", Value("win_mission")},
+                                                                     {"reward_type", Value("coins")},
+                                                                     {"reward_amount", Value(5)},
+                                                                     {"vars", Value(ValueVector{Value(10)})}})})}});
+    const auto owned = [](bool spent) {
+        return Value(ValueMap{{"level", Value(1)},
+                              {"purchased", Value(1)},
+                              {"skill_1_level", Value(spent ? 1 : 0)},
+                              {"skill_2_level", Value(0)}});
+    };
+    struct Case {
+        const char* name;
+        bool towerPoints, heroPoints, questDone;
+        bool quests, deck, heroRoom;
+    } cases[] = {
+        {"nothing waits", false, false, false, false, false, false},
+        {"a quest at its goal", false, false, true, true, false, false},
+        {"a tower with a point to spend", true, false, false, false, true, false},
+        {"a hero with a point to spend", false, true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cards->load({{"cards", Value(ValueMap{{"card_tower_s", owned(!c.towerPoints)},
+                                              {"card_hero_s", owned(!c.heroPoints)}})}});
+        quests->init();
+        if (c.questDone) quests->getQuests().front()->progress = 10;
+        MapLayerUI* hud = hudAfter(6);
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->getBadge(Button::Quests)->isVisible(), c.quests);
+        EXPECT_EQ(hud->getBadge(Button::Deck)->isVisible(), c.deck);
+        EXPECT_EQ(hud->getBadge(Button::HeroRoom)->isVisible(), c.heroRoom);
+        if (c.questDone) {
+            // The claim announces the change; the badge goes with the quest.
+            quests->claimQuest(quests->getQuests().front());
+            EXPECT_FALSE(hud->getBadge(Button::Quests)->isVisible());
+        }
+    }
+    quests->setSettings(savedQuests);
+    quests->init();
     cards->setSettings(savedSettings);
     cards->load(savedCards);
 }
