@@ -22,8 +22,10 @@
 #include "game/meta/MetaClock.h"
 #include "game/meta/QuestSystem.h"
 #include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVScene.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/UIAlertPopup.h"
@@ -135,6 +137,8 @@ void MapLayerUI::onEnter() {
         });
     refreshAlertsListener_ = dispatcher->addCustomEventListener(
         kRefreshAlertsEvent, [this](engine::EventCustom*) { refreshAlerts(); });
+    changeHeroListener_ = dispatcher->addCustomEventListener(UIMapHeroRoom::kChangeHeroEvent,
+                                                             [this](engine::EventCustom*) { onHeroChanged(); });
     menuClosedListener_ = dispatcher->addCustomEventListener(kMenuClosedEvent, [this](engine::EventCustom* event) {
         onMenuClosed(static_cast<GVUIMapMenu*>(event->getUserData()));
     });
@@ -148,7 +152,7 @@ void MapLayerUI::onExit() {
 void MapLayerUI::removeCustomListeners() {
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     for (engine::EventListenerCustom** listener :
-         {&refreshAlertsListener_, &menuClosedListener_, &hideTooltipsListener_}) {
+         {&refreshAlertsListener_, &menuClosedListener_, &hideTooltipsListener_, &changeHeroListener_}) {
         if (*listener != nullptr) dispatcher->removeEventListener(*listener);
         *listener = nullptr;
     }
@@ -238,6 +242,8 @@ GVButton* MapLayerUI::createBottomButton(ButtonId id, const std::string& titleKe
             x -= 3;
         }
         title->setPosition(Vec2(x, 21));
+        title->setDimensions(id == Encyclopedia ? 120 : 100, language == kArabic ? 50 : 30);
+        title->setOverflow(engine::Label::Overflow::SHRINK);
     }
     if (id != DailyGifts) {
         if (engine::Sprite* shadow =
@@ -275,19 +281,7 @@ void MapLayerUI::createBottomButtons() {
     createBottomButton(Encyclopedia, "BUTTON_MAP_ENCYCLOPEDIA", "map_gui_icons_0009.png", "0009",
                        bottomGroup_, U::getAnchoredPosition(U::kAnchorRight | U::kAnchorBottom, 60, b));
 
-    if (GVButton* missions = buttons_[Missions]) {
-        if (engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("map_gui_icons_bar.png")) {
-            bar->setAnchorPoint(Vec2(0.5f, 0));
-            bar->setPosition(Vec2(missions->getContentSize().width / 2, 17));
-            missions->addChild(bar);
-            const engine::Size barSize = bar->getContentSize();
-            if (engine::Label* count = GVUtils::createLabel(
-                    "0/0", GVUtils::getFontPath("Freeroad Bold.ttf"), 15, engine::Color3B::WHITE,
-                    engine::Size(0, 0), barSize.width / 2, barSize.height / 2 - 1, 0.5f, 0.5f)) {
-                bar->addChild(count);
-            }
-        }
-    }
+    if (GVButton* missions = buttons_[Missions]) addMissionsCounter(missions);
     if (GVButton* daily = buttons_[DailyGifts]) {
         const int language = GameSave::getInstance()->getLanguage();
         engine::Node* holder = daily;
@@ -300,6 +294,12 @@ void MapLayerUI::createBottomButtons() {
             daily->addChild(clock);
             holder = clock;
             scale = 0.85f;
+            if (GVAnimatedSkeleton* hands = GVAnimatedSkeleton::create("daily_gift_reloj")) {
+                hands->setPosition(Vec2(21, 19));
+                hands->setScale(0.59f);
+                clock->addChild(hands);
+                hands->playAnimation("run", true);
+            }
             const engine::Size size = clock->getContentSize();
             at = Vec2(0.75f * size.width - 11, size.height / 2 - (inAsianOrArabic(language) ? 2 : 4));
         }
@@ -330,6 +330,56 @@ void MapLayerUI::createBottomButtons() {
     link(Missions, GVFocus::kDown, Maps);
     link(Quests, GVFocus::kDown, Missions);
     link(DailyGifts, GVFocus::kDown, Encyclopedia);
+}
+
+void MapLayerUI::addMissionsCounter(GVButton* missions) {
+    engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("map_gui_icons_bar.png");
+    if (bar == nullptr) return;
+    bar->setAnchorPoint(Vec2(0.5f, 0));
+    bar->setPosition(Vec2(missions->getContentSize().width / 2, 17));
+    missions->addChild(bar);
+    const engine::Size barSize = bar->getContentSize();
+    float iconWidth = 0;
+    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("map_gui_mission_icon.png")) {
+        icon->setAnchorPoint(Vec2(0, 0.5f));
+        icon->setPosition(Vec2(-3, barSize.height / 2));
+        bar->addChild(icon);
+        iconWidth = icon->getContentSize().width;
+    }
+    // The number sits in the part of the bar the icon leaves free.
+    const bool compact = inAsianOrArabic(GameSave::getInstance()->getLanguage());
+    engine::Label* count = GVUtils::createLabel(
+        "0/0", GVUtils::getFontPath("Freeroad Bold.ttf"), compact ? 14 : 15, engine::Color3B::WHITE,
+        engine::Size(0, 0), iconWidth / 2 + (barSize.width - iconWidth / 2) / 2 - 2,
+        barSize.height / 2 - 1 + (compact ? 1 : 0), 0.5f, 0.5f);
+    if (count == nullptr) return;
+    bar->addChild(count);
+    missionsCountLabel_ = count;
+    // The map scene names its world once the HUD stands in it.
+    count->runAction(engine::Sequence::create(engine::DelayTime::create(0.01f),
+                                              engine::CallFunc::create([this] { updateMissionsCount(); }),
+                                              nullptr));
+}
+
+void MapLayerUI::updateMissionsCount() {
+    if (missionsCountLabel_ == nullptr) return;
+    MapScene* map = nullptr;
+    for (engine::Node* node = getParent(); node != nullptr && map == nullptr; node = node->getParent()) {
+        map = dynamic_cast<MapScene*>(node);
+    }
+    if (map == nullptr) return;
+    const std::string world = map->getMapKey();
+    GameChallenges* challenges = GameChallenges::getInstance();
+    missionsCountLabel_->setString(std::to_string(challenges->countWonMissions(world)) + "/" +
+                                   std::to_string(challenges->getWorldMissions(world).size()));
+}
+
+void MapLayerUI::onHeroChanged() {
+    GVButton* button = buttons_[HeroRoom];
+    if (button == nullptr) return;
+    const std::string icon = getHeroIconFrame(CardManager::getInstance()->getEquippedHero());
+    button->loadTextures(icon, icon, icon, engine::ui::Button::TextureSource::SPRITE_FRAME);
+    if (engine::Sprite* marker = button->getFocusSprite()) marker->setSpriteFrame(icon);
 }
 
 void MapLayerUI::createBadgesAndNotifications() {

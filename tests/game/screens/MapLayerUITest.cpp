@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameChallenges.h"
 #include "game/meta/QuestSystem.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
@@ -22,6 +24,7 @@
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSkeletonFiles.h"
@@ -391,6 +394,37 @@ TEST_F(MapLayerUITest, BadgesMarkAQuestToClaimAndSkillsToLearn) {
     quests->init();
     cards->setSettings(savedSettings);
     cards->load(savedCards);
+}
+
+TEST_F(MapLayerUITest, TheMissionsButtonCountsWonMissionsAndTheHeroButtonShowsTheEquippedHero) {
+    addFrames({{"map_gui_icons_bar.png", 0, 0, 80, 20},
+               {"map_gui_mission_icon.png", 0, 0, 20, 20},
+               {"map_gui_icons_0013.png", 10, 10, 100, 100}});
+    GameChallenges* challenges = GameChallenges::getInstance();
+    challenges->setSettings({{"missions", Value(ValueMap{{"wasteland", Value(ValueVector(4, Value(ValueMap())))},
+                                                         {"swamp", Value(ValueVector(2, Value(ValueMap())))}})}});
+    challenges->load({{"wasteland", Value(ValueVector{Value(ValueMap{{"id", Value(1)}, {"score", Value(3)}}),
+                                                      Value(ValueMap{{"id", Value(2)}, {"score", Value(0)}}),
+                                                      Value(ValueMap{{"id", Value(3)}, {"score", Value(1)}})})},
+                      {"swamp", Value(ValueVector{Value(ValueMap{{"id", Value(1)}, {"score", Value(1)}})})}});
+    MapLayerUI* hud = hudAfter(6);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->getMissionsCountLabel(), nullptr);
+    EXPECT_EQ(hud->getMissionsCountLabel()->getString(), "2/4") << "the map's own world only";
+
+    const std::string savedHero = CardManager::getInstance()->getEquippedHero();
+    CardManager::getInstance()->setEquippedHero("card_viper");
+    director->getEventDispatcher()->dispatchCustomEvent(UIMapHeroRoom::kChangeHeroEvent);
+    engine::SpriteFrame* viper =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("map_gui_icons_0013.png");
+    GVButton* heroRoom = hud->getButton(Button::HeroRoom);
+    ASSERT_NE(heroRoom, nullptr);
+    EXPECT_TRUE(heroRoom->getRendererNormal()->isFrameDisplayed(viper));
+    ASSERT_NE(heroRoom->getFocusSprite(), nullptr);
+    EXPECT_TRUE(heroRoom->getFocusSprite()->isFrameDisplayed(viper));
+    CardManager::getInstance()->setEquippedHero(savedHero);
+    challenges->reset();
+    challenges->setSettings({{"missions", Value(ValueMap())}});
 }
 
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
