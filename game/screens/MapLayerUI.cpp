@@ -515,10 +515,8 @@ void MapLayerUI::onButton(ButtonId id, int touchType) {
 void MapLayerUI::openMenu(ButtonId id) {
     // The world selector's lesson ends on this tap, and the selector opens.
     if (id == Maps) DeckTutorial::getInstance()->onMapsButton();
-    if (id == Encyclopedia) {
-        hideTooltips(Encyclopedia);
-        setTooltipShown(Encyclopedia);
-    }
+    // A tooltip not shown yet may still come later.
+    if (id == Encyclopedia && hideTooltips(Encyclopedia)) setTooltipShown(Encyclopedia);
     if (id != Deck) dismissUnlockTooltips();
     GVUIMapMenu* menu = nullptr;
     switch (id) {
@@ -790,24 +788,22 @@ void MapLayerUI::setTooltipShown(ButtonId id) {
     GameSave::getInstance()->setSavePending(true);
 }
 
-void MapLayerUI::hideTooltips(ButtonId id) {
-    if (buttons_[id] == nullptr) return;
+bool MapLayerUI::hideTooltips(ButtonId id) {
+    if (buttons_[id] == nullptr) return false;
+    bool had = false;
     for (engine::Node* child : buttons_[id]->getChildren()) {
-        if (auto* tooltip = dynamic_cast<GVUITooltip*>(child)) tooltip->hide(true, nullptr);
+        if (auto* tooltip = dynamic_cast<GVUITooltip*>(child)) {
+            tooltip->hide(true, nullptr);
+            had = true;
+        }
     }
+    return had;
 }
 
 void MapLayerUI::dismissUnlockTooltips() {
     for (ButtonId id : {Quests, Missions, Maps, HeroRoom, DailyGifts, Encyclopedia}) {
         if (isTooltipShown(id) || !isButtonVisible(id)) continue;
-        bool had = false;
-        for (engine::Node* child : buttons_[id]->getChildren()) {
-            if (auto* tooltip = dynamic_cast<GVUITooltip*>(child)) {
-                tooltip->hide(true, nullptr);
-                had = true;
-            }
-        }
-        if (had) setTooltipShown(id);
+        if (hideTooltips(id)) setTooltipShown(id);
     }
 }
 

@@ -130,7 +130,8 @@ private:
     void showFirstTimeTooltip(ButtonId id);
     bool isTooltipShown(ButtonId id) const;
     void setTooltipShown(ButtonId id);
-    void hideTooltips(ButtonId id);
+    // Hides the button's tooltips, animated; false when it shows none.
+    bool hideTooltips(ButtonId id);
     bool isButtonVisible(ButtonId id) const;
     engine::Vec2 buttonWorldPosition(ButtonId id) const;
 

@@ -427,6 +427,22 @@ TEST_F(MapLayerUITest, TheMissionsButtonCountsWonMissionsAndTheHeroButtonShowsTh
     challenges->setSettings({{"missions", Value(ValueMap())}});
 }
 
+TEST_F(MapLayerUITest, TheEncyclopediaMarksItsTooltipSeenOnlyOnceItWasShown) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    GameSave* save = GameSave::getInstance();
+    save->setTutorialDeckUpgradeViewed(false);
+    MapLayerUI* hud = hudAfter(6);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(opens(hud, Button::Encyclopedia));
+    EXPECT_FALSE(save->getTutorialMapTooltipEncyclopedia()) << "no tooltip was shown yet";
+
+    // Once the upgrade lesson is seen the tooltip comes with the HUD's return.
+    save->setTutorialDeckUpgradeViewed(true);
+    EXPECT_TRUE(opens(hud, Button::Deck));
+    EXPECT_TRUE(opens(hud, Button::Encyclopedia));
+    EXPECT_TRUE(save->getTutorialMapTooltipEncyclopedia());
+}
+
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
     struct Case {
         const char* name;
