@@ -660,24 +660,24 @@ void MapLayerUI::showUnlockTooltips(bool moveCurrenciesBar) {
         currenciesBar_->runAction(easedMove(kShowDuration, currenciesBarPosition_, true));
     }
     const GameSave* save = GameSave::getInstance();
+    const DeckTutorial* lesson = DeckTutorial::getInstance();
     for (ButtonId id : {HeroRoom, Encyclopedia, DailyGifts, Quests, Missions, Maps}) {
         if (isTooltipShown(id) || !isButtonVisible(id)) continue;
+        // The skill-upgrade lesson points at the hero room itself.
+        if (id == HeroRoom && lesson->isActive() && lesson->getKind() == DeckTutorial::SkillUpgrade) continue;
         if (id == Encyclopedia && !save->getTutorialDeckUpgradeViewed()) continue;
         showFirstTimeTooltip(id);
     }
     const CardManager* cards = CardManager::getInstance();
-    if (deckNewCardNotification_ != nullptr) {
-        if (cards->hasNewCards(false)) {
-            deckNewCardNotification_->show();
-        } else {
-            deckNewCardNotification_->hide();
-        }
-    }
-    if (heroNewCardNotification_ != nullptr) {
-        if (cards->hasNewCards(true)) {
-            heroNewCardNotification_->show();
-        } else {
-            heroNewCardNotification_->hide();
+    // A running lesson keeps the notifications as they are, unless nothing is new.
+    const std::pair<MapNewCardNotification*, bool> notifications[] = {{deckNewCardNotification_, false},
+                                                                      {heroNewCardNotification_, true}};
+    for (const auto& [notification, heroes] : notifications) {
+        if (notification == nullptr) continue;
+        if (!cards->hasNewCards(heroes)) {
+            notification->hide();
+        } else if (!lesson->isActive()) {
+            notification->show();
         }
     }
     if (currenciesBar_ != nullptr) currenciesBar_->shiftForMenu(false);

@@ -28,6 +28,7 @@
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSkeletonFiles.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "system/foundation/SourceTree.h"
@@ -441,6 +442,35 @@ TEST_F(MapLayerUITest, TheEncyclopediaMarksItsTooltipSeenOnlyOnceItWasShown) {
     EXPECT_TRUE(opens(hud, Button::Deck));
     EXPECT_TRUE(opens(hud, Button::Encyclopedia));
     EXPECT_TRUE(save->getTutorialMapTooltipEncyclopedia());
+}
+
+TEST_F(MapLayerUITest, TheSkillUpgradeLessonKeepsTheHeroRoomTooltipAndNewCardNotesBack) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    loadSkeletonFiles({MapNewCardNotification::kSkeleton});
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap savedCards = cards->save();
+    const auto tooltips = [](GVButton* button) {
+        return std::count_if(button->getChildren().begin(), button->getChildren().end(),
+                             [](engine::Node* child) { return dynamic_cast<GVUITooltip*>(child) != nullptr; });
+    };
+    for (const bool lesson : {false, true}) {
+        SCOPED_TRACE(lesson ? "under the skill-upgrade lesson" : "no lesson");
+        DeckTutorial::resetInstanceForTesting();
+        GameSave::getInstance()->setTutorialMapTooltipHeroRoom(false);
+        MapLayerUI* hud = hudAfter(3);
+        ASSERT_NE(hud, nullptr);
+        cards->addNewCard("card_new_tower");
+        if (lesson) DeckTutorial::getInstance()->setLessonForTesting(DeckTutorial::SkillUpgrade, 1);
+        const long before = tooltips(hud->getButton(Button::HeroRoom));
+        hud->showUnlockTooltips(false);
+        run(1.0f);
+        EXPECT_EQ(tooltips(hud->getButton(Button::HeroRoom)) > before, !lesson);
+        EXPECT_EQ(hud->getDeckNotification()->isShown(), !lesson);
+        EXPECT_FALSE(hud->getHeroNotification()->isShown()) << "no new hero";
+    }
+    DeckTutorial::resetInstanceForTesting();
+    cards->load(savedCards);
+    GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
 }
 
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
