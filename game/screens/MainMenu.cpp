@@ -45,7 +45,7 @@ namespace {
 constexpr int kProcessingCoverZ = 5;
 constexpr int kRestoreAlertZ = 6;
 constexpr int kOpeningDoorsZ = 120;
-// The access point's corner: bottom trailing, under the settings.
+// The access point sits in the bottom trailing corner of the screen.
 constexpr int kAccessPointCorner = 3;
 
 MainMenu::RestoreClient& restoreClient() {
