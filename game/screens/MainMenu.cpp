@@ -28,6 +28,8 @@
 #include "game/screens/UIAlertPopup.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/services/SaveSlotsCloudSync.h"
+#include "game/services/ServiceAchievements.h"
+#include "game/services/ServicesController.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVFadeActions.h"
@@ -43,6 +45,8 @@ namespace {
 constexpr int kProcessingCoverZ = 5;
 constexpr int kRestoreAlertZ = 6;
 constexpr int kOpeningDoorsZ = 120;
+// The access point sits in the bottom trailing corner of the screen.
+constexpr int kAccessPointCorner = 3;
 
 MainMenu::RestoreClient& restoreClient() {
     static MainMenu::RestoreClient client;
@@ -64,6 +68,21 @@ Vec2 windowCentre() {
 
 engine::ActionInterval* cubicOut(engine::ActionInterval* action) {
     return engine::EaseCubicActionOut::create(action);
+}
+
+// Game Center, when the platform has it; it may still be signed out.
+ServiceAchievements* gameCenter() {
+    return dynamic_cast<ServiceAchievements*>(
+        ServicesController::getInstance()->getService(ServiceAchievements::kType));
+}
+
+void showAccessPointIfSignedIn() {
+    ServiceAchievements* service = gameCenter();
+    if (service != nullptr && service->isAvailable()) service->showAccessPoint(kAccessPointCorner);
+}
+
+void hideAccessPoint() {
+    if (ServiceAchievements* service = gameCenter()) service->hideAccessPoint();
 }
 
 ValueMap colour(int r, int g, int b) {
@@ -313,6 +332,13 @@ void MainMenu::endMain() {
         accessPointButton->setOnFocusChanged([this](GVFocus*, bool gained) {
             accessPointButton->setOpacity(gained ? 255 : 50);
         });
+        accessPointButton->setOnClick([this](GVFocus*) {
+            ServiceAchievements* service = gameCenter();
+            if (mainScreenActive && service != nullptr && service->isAvailable() &&
+                service->supportsAccessPoint() && !service->isPresentingGameCenter()) {
+                service->triggerAccessPoint();
+            }
+        });
         addChild(accessPointButton);
     }
     mainScreenActive = true;
@@ -459,6 +485,7 @@ void MainMenu::showMainScreen() {
     if (startButton != nullptr) startButton->runAction(cubicOut(engine::FadeIn::create(0.2f)));
     mainScreenActive = true;
     if (accessPointButton != nullptr) accessPointButton->setVisible(true);
+    showAccessPointIfSignedIn();
 }
 
 void MainMenu::hideMainScreen() {
@@ -474,6 +501,7 @@ void MainMenu::hideMainScreen() {
     if (startButton != nullptr) startButton->runAction(cubicOut(engine::FadeOut::create(0.2f)));
     mainScreenActive = false;
     if (accessPointButton != nullptr) accessPointButton->setVisible(false);
+    hideAccessPoint();
 }
 
 void MainMenu::onStartButton(engine::Ref* /*sender*/, engine::ui::Widget::TouchEventType type) {
@@ -494,7 +522,9 @@ void MainMenu::onSettingsButton(engine::Ref* /*sender*/, engine::ui::Widget::Tou
 }
 
 void MainMenu::updateAccessPoint(float /*dt*/) {
-    if (mainScreenActive && accessPointButton != nullptr) accessPointButton->setVisible(true);
+    if (!mainScreenActive) return;
+    if (accessPointButton != nullptr) accessPointButton->setVisible(true);
+    showAccessPointIfSignedIn();
 }
 
 void MainMenu::onExit() {
@@ -503,6 +533,9 @@ void MainMenu::onExit() {
     // one left behind must not answer for it.
     delete cloudSync;
     cloudSync = nullptr;
-    if (accessPointButton != nullptr) accessPointButton->setVisible(false);
+    if (accessPointButton != nullptr) {
+        accessPointButton->setVisible(false);
+        hideAccessPoint();
+    }
     GVScene::onExit();
 }

@@ -93,6 +93,7 @@ public:
     GVAnimatedSkeleton* getMenuLogo() const { return menuLogo; }
     GVButton* getStartButton() const { return startButton; }
     GVButton* getSettingsButton() const { return settingsButton; }
+    GVButton* getAccessPointButton() const { return accessPointButton; }
 
 protected:
     MainMenu() = default;

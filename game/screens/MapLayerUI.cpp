@@ -21,8 +21,11 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
 #include "game/meta/GameWorlds.h"
+#include "game/meta/QuestSystem.h"
 #include "game/save/GameSave.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVScene.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/UIAlertPopup.h"
@@ -134,6 +137,8 @@ void MapLayerUI::onEnter() {
         });
     refreshAlertsListener_ = dispatcher->addCustomEventListener(
         kRefreshAlertsEvent, [this](engine::EventCustom*) { refreshAlerts(); });
+    changeHeroListener_ = dispatcher->addCustomEventListener(UIMapHeroRoom::kChangeHeroEvent,
+                                                             [this](engine::EventCustom*) { onHeroChanged(); });
     menuClosedListener_ = dispatcher->addCustomEventListener(kMenuClosedEvent, [this](engine::EventCustom* event) {
         onMenuClosed(static_cast<GVUIMapMenu*>(event->getUserData()));
     });
@@ -147,7 +152,7 @@ void MapLayerUI::onExit() {
 void MapLayerUI::removeCustomListeners() {
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     for (engine::EventListenerCustom** listener :
-         {&refreshAlertsListener_, &menuClosedListener_, &hideTooltipsListener_}) {
+         {&refreshAlertsListener_, &menuClosedListener_, &hideTooltipsListener_, &changeHeroListener_}) {
         if (*listener != nullptr) dispatcher->removeEventListener(*listener);
         *listener = nullptr;
     }
@@ -237,6 +242,8 @@ GVButton* MapLayerUI::createBottomButton(ButtonId id, const std::string& titleKe
             x -= 3;
         }
         title->setPosition(Vec2(x, 21));
+        title->setDimensions(id == Encyclopedia ? 120 : 100, language == kArabic ? 50 : 30);
+        title->setOverflow(engine::Label::Overflow::SHRINK);
     }
     if (id != DailyGifts) {
         if (engine::Sprite* shadow =
@@ -274,19 +281,7 @@ void MapLayerUI::createBottomButtons() {
     createBottomButton(Encyclopedia, "BUTTON_MAP_ENCYCLOPEDIA", "map_gui_icons_0009.png", "0009",
                        bottomGroup_, U::getAnchoredPosition(U::kAnchorRight | U::kAnchorBottom, 60, b));
 
-    if (GVButton* missions = buttons_[Missions]) {
-        if (engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("map_gui_icons_bar.png")) {
-            bar->setAnchorPoint(Vec2(0.5f, 0));
-            bar->setPosition(Vec2(missions->getContentSize().width / 2, 17));
-            missions->addChild(bar);
-            const engine::Size barSize = bar->getContentSize();
-            if (engine::Label* count = GVUtils::createLabel(
-                    "0/0", GVUtils::getFontPath("Freeroad Bold.ttf"), 15, engine::Color3B::WHITE,
-                    engine::Size(0, 0), barSize.width / 2, barSize.height / 2 - 1, 0.5f, 0.5f)) {
-                bar->addChild(count);
-            }
-        }
-    }
+    if (GVButton* missions = buttons_[Missions]) addMissionsCounter(missions);
     if (GVButton* daily = buttons_[DailyGifts]) {
         const int language = GameSave::getInstance()->getLanguage();
         engine::Node* holder = daily;
@@ -299,6 +294,12 @@ void MapLayerUI::createBottomButtons() {
             daily->addChild(clock);
             holder = clock;
             scale = 0.85f;
+            if (GVAnimatedSkeleton* hands = GVAnimatedSkeleton::create("daily_gift_reloj")) {
+                hands->setPosition(Vec2(21, 19));
+                hands->setScale(0.59f);
+                clock->addChild(hands);
+                hands->playAnimation("run", true);
+            }
             const engine::Size size = clock->getContentSize();
             at = Vec2(0.75f * size.width - 11, size.height / 2 - (inAsianOrArabic(language) ? 2 : 4));
         }
@@ -329,6 +330,56 @@ void MapLayerUI::createBottomButtons() {
     link(Missions, GVFocus::kDown, Maps);
     link(Quests, GVFocus::kDown, Missions);
     link(DailyGifts, GVFocus::kDown, Encyclopedia);
+}
+
+void MapLayerUI::addMissionsCounter(GVButton* missions) {
+    engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("map_gui_icons_bar.png");
+    if (bar == nullptr) return;
+    bar->setAnchorPoint(Vec2(0.5f, 0));
+    bar->setPosition(Vec2(missions->getContentSize().width / 2, 17));
+    missions->addChild(bar);
+    const engine::Size barSize = bar->getContentSize();
+    float iconWidth = 0;
+    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("map_gui_mission_icon.png")) {
+        icon->setAnchorPoint(Vec2(0, 0.5f));
+        icon->setPosition(Vec2(-3, barSize.height / 2));
+        bar->addChild(icon);
+        iconWidth = icon->getContentSize().width;
+    }
+    // The number sits in the part of the bar the icon leaves free.
+    const bool compact = inAsianOrArabic(GameSave::getInstance()->getLanguage());
+    engine::Label* count = GVUtils::createLabel(
+        "0/0", GVUtils::getFontPath("Freeroad Bold.ttf"), compact ? 14 : 15, engine::Color3B::WHITE,
+        engine::Size(0, 0), iconWidth / 2 + (barSize.width - iconWidth / 2) / 2 - 2,
+        barSize.height / 2 - 1 + (compact ? 1 : 0), 0.5f, 0.5f);
+    if (count == nullptr) return;
+    bar->addChild(count);
+    missionsCountLabel_ = count;
+    // The map scene names its world once the HUD stands in it.
+    count->runAction(engine::Sequence::create(engine::DelayTime::create(0.01f),
+                                              engine::CallFunc::create([this] { updateMissionsCount(); }),
+                                              nullptr));
+}
+
+void MapLayerUI::updateMissionsCount() {
+    if (missionsCountLabel_ == nullptr) return;
+    MapScene* map = nullptr;
+    for (engine::Node* node = getParent(); node != nullptr && map == nullptr; node = node->getParent()) {
+        map = dynamic_cast<MapScene*>(node);
+    }
+    if (map == nullptr) return;
+    const std::string world = map->getMapKey();
+    GameChallenges* challenges = GameChallenges::getInstance();
+    missionsCountLabel_->setString(std::to_string(challenges->countWonMissions(world)) + "/" +
+                                   std::to_string(challenges->getWorldMissions(world).size()));
+}
+
+void MapLayerUI::onHeroChanged() {
+    GVButton* button = buttons_[HeroRoom];
+    if (button == nullptr) return;
+    const std::string icon = getHeroIconFrame(CardManager::getInstance()->getEquippedHero());
+    button->loadTextures(icon, icon, icon, engine::ui::Button::TextureSource::SPRITE_FRAME);
+    if (engine::Sprite* marker = button->getFocusSprite()) marker->setSpriteFrame(icon);
 }
 
 void MapLayerUI::createBadgesAndNotifications() {
@@ -417,10 +468,10 @@ void MapLayerUI::refreshAlerts() {
     auto set = [](UIMapAlertIcon* badge, bool show) {
         if (badge != nullptr) badge->setAlertVisible(show, kBadgeDelay);
     };
-    // Quests and card skills report nothing to claim yet.
-    set(questsBadge_, false);
-    set(deckBadge_, false);
-    set(heroRoomBadge_, false);
+    CardManager* cards = CardManager::getInstance();
+    set(questsBadge_, QuestSystem::getInstance()->hasClaimableQuest());
+    set(deckBadge_, cards->canAnyCardUpgradeSkill());
+    set(heroRoomBadge_, cards->canAnyHeroUpgradeSkill());
     set(dailyGiftBadge_, DailyGiftSystem::getInstance()->isAnyGiftUnlocked());
     set(mapsBadge_, false);
 }
@@ -464,10 +515,8 @@ void MapLayerUI::onButton(ButtonId id, int touchType) {
 void MapLayerUI::openMenu(ButtonId id) {
     // The world selector's lesson ends on this tap, and the selector opens.
     if (id == Maps) DeckTutorial::getInstance()->onMapsButton();
-    if (id == Encyclopedia) {
-        hideTooltips(Encyclopedia);
-        setTooltipShown(Encyclopedia);
-    }
+    // A tooltip not shown yet may still come later.
+    if (id == Encyclopedia && hideTooltips(Encyclopedia)) setTooltipShown(Encyclopedia);
     if (id != Deck) dismissUnlockTooltips();
     GVUIMapMenu* menu = nullptr;
     switch (id) {
@@ -611,24 +660,24 @@ void MapLayerUI::showUnlockTooltips(bool moveCurrenciesBar) {
         currenciesBar_->runAction(easedMove(kShowDuration, currenciesBarPosition_, true));
     }
     const GameSave* save = GameSave::getInstance();
+    const DeckTutorial* lesson = DeckTutorial::getInstance();
     for (ButtonId id : {HeroRoom, Encyclopedia, DailyGifts, Quests, Missions, Maps}) {
         if (isTooltipShown(id) || !isButtonVisible(id)) continue;
+        // The skill-upgrade lesson points at the hero room itself.
+        if (id == HeroRoom && lesson->isActive() && lesson->getKind() == DeckTutorial::SkillUpgrade) continue;
         if (id == Encyclopedia && !save->getTutorialDeckUpgradeViewed()) continue;
         showFirstTimeTooltip(id);
     }
     const CardManager* cards = CardManager::getInstance();
-    if (deckNewCardNotification_ != nullptr) {
-        if (cards->hasNewCards(false)) {
-            deckNewCardNotification_->show();
-        } else {
-            deckNewCardNotification_->hide();
-        }
-    }
-    if (heroNewCardNotification_ != nullptr) {
-        if (cards->hasNewCards(true)) {
-            heroNewCardNotification_->show();
-        } else {
-            heroNewCardNotification_->hide();
+    // A running lesson keeps the notifications as they are, unless nothing is new.
+    const std::pair<MapNewCardNotification*, bool> notifications[] = {{deckNewCardNotification_, false},
+                                                                      {heroNewCardNotification_, true}};
+    for (const auto& [notification, heroes] : notifications) {
+        if (notification == nullptr) continue;
+        if (!cards->hasNewCards(heroes)) {
+            notification->hide();
+        } else if (!lesson->isActive()) {
+            notification->show();
         }
     }
     if (currenciesBar_ != nullptr) currenciesBar_->shiftForMenu(false);
@@ -739,24 +788,22 @@ void MapLayerUI::setTooltipShown(ButtonId id) {
     GameSave::getInstance()->setSavePending(true);
 }
 
-void MapLayerUI::hideTooltips(ButtonId id) {
-    if (buttons_[id] == nullptr) return;
+bool MapLayerUI::hideTooltips(ButtonId id) {
+    if (buttons_[id] == nullptr) return false;
+    bool had = false;
     for (engine::Node* child : buttons_[id]->getChildren()) {
-        if (auto* tooltip = dynamic_cast<GVUITooltip*>(child)) tooltip->hide(true, nullptr);
+        if (auto* tooltip = dynamic_cast<GVUITooltip*>(child)) {
+            tooltip->hide(true, nullptr);
+            had = true;
+        }
     }
+    return had;
 }
 
 void MapLayerUI::dismissUnlockTooltips() {
     for (ButtonId id : {Quests, Missions, Maps, HeroRoom, DailyGifts, Encyclopedia}) {
         if (isTooltipShown(id) || !isButtonVisible(id)) continue;
-        bool had = false;
-        for (engine::Node* child : buttons_[id]->getChildren()) {
-            if (auto* tooltip = dynamic_cast<GVUITooltip*>(child)) {
-                tooltip->hide(true, nullptr);
-                had = true;
-            }
-        }
-        if (had) setTooltipShown(id);
+        if (hideTooltips(id)) setTooltipShown(id);
     }
 }
 

@@ -73,6 +73,7 @@ public:
     engine::Node* getBottomGroup() const { return bottomGroup_; }
     UIMapAlertIcon* getBadge(ButtonId id) const;
     engine::Label* getDailyGiftCountdownLabel() const { return dailyGiftCountdownLabel_; }
+    engine::Label* getMissionsCountLabel() const { return missionsCountLabel_; }
     MapNewCardNotification* getDeckNotification() const { return deckNewCardNotification_; }
     MapNewCardNotification* getHeroNotification() const { return heroNewCardNotification_; }
     engine::Vec2 getMapsButtonWorldPosition() const;
@@ -116,6 +117,11 @@ private:
                                  const std::string& hoverNumber, engine::Node* group,
                                  const engine::Vec2& position);
     void createBadgesAndNotifications();
+    // The missions button's bar: won missions of the map's world over all of them.
+    void addMissionsCounter(GVButton* missions);
+    void updateMissionsCount();
+    // The hero-room button shows the hero now equipped.
+    void onHeroChanged();
     void announceAllSkillsMaxed();
     void applyInitialLayout();
     void onButton(ButtonId id, int touchType);
@@ -124,7 +130,8 @@ private:
     void showFirstTimeTooltip(ButtonId id);
     bool isTooltipShown(ButtonId id) const;
     void setTooltipShown(ButtonId id);
-    void hideTooltips(ButtonId id);
+    // Hides the button's tooltips, animated; false when it shows none.
+    bool hideTooltips(ButtonId id);
     bool isButtonVisible(ButtonId id) const;
     engine::Vec2 buttonWorldPosition(ButtonId id) const;
 
@@ -132,6 +139,7 @@ private:
     engine::EventListenerCustom* refreshAlertsListener_ = nullptr;
     engine::EventListenerCustom* menuClosedListener_ = nullptr;
     engine::EventListenerCustom* hideTooltipsListener_ = nullptr;
+    engine::EventListenerCustom* changeHeroListener_ = nullptr;
     engine::Vec2 currenciesBarPosition_;
     GVButton* buttons_[ButtonCount] = {};
     engine::Node* bottomGroup_ = nullptr;
@@ -143,6 +151,7 @@ private:
     UIMapAlertIcon* heroRoomBadge_ = nullptr;
     UIMapAlertIcon* mapsBadge_ = nullptr;
     engine::Label* dailyGiftCountdownLabel_ = nullptr;
+    engine::Label* missionsCountLabel_ = nullptr;
     // The daily reset the countdown counts to: passing it is a new day,
     // however the label's text read at that moment.
     int64_t nextDailyReset_ = 0;

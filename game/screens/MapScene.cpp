@@ -29,6 +29,7 @@
 #include "game/screens/MapUIFlag.h"
 #include "game/screens/UIAlertGoToMissions.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVPlatform.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 using engine::Value;
@@ -222,6 +223,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
     if (GVLoadingLayer* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {
         addChild(doors, kDoorsZ);
     }
+    scheduleUpdate();
 
     if (revealing) {
         mapOpeningPlaying_ = true;
@@ -234,6 +236,13 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
         arrivalDelay_ = 2;
     }
     return true;
+}
+
+void MapScene::update(float /*dt*/) {
+    if (!GVPlatform::isDeviceClass3()) return;
+    GVFocusController* focus = GVFocusController::getInstance();
+    const bool visible = focus->getInputMode() != GVFocusController::kInputController;
+    if (focus->isCursorVisible() != visible) focus->setCursorVisible(visible);
 }
 
 bool MapScene::shouldOfferIncrease() const {

@@ -55,6 +55,8 @@ public:
     ~MapScene() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    // On a desktop the virtual cursor shows unless a controller was used last.
+    void update(float dt) override;
     bool canShowAlert() override { return true; }
     // A better save was found in the cloud / the build must be updated:
     // confirming (or closing) leaves for the main menu.

@@ -15,6 +15,8 @@
 #include "engine/text/Label.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
+#include "game/services/ServicesController.h"
+#include "tests/game/screens/AccessPointSpy.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -144,6 +146,37 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheCurrentMenuThenTheSlotMenuUntilASlotIsCh
     EXPECT_TRUE(slots->isHiding());
     EXPECT_EQ(menu->getSaveSlotsMenu(), nullptr);
     EXPECT_TRUE(menu->isMainScreenActive()) << "the main screen comes back";
+}
+
+TEST_F(MainMenuTest, GameCenterAccessPointFollowsTheMainScreen) {
+    test::AccessPointSpy::Log log;
+    ServicesController::getInstance()->addService(new test::AccessPointSpy(log));
+    MainMenu* menu = mainScreen();
+    GVButton* point = menu->getAccessPointButton();
+    ASSERT_NE(point, nullptr);
+    run(1.0f);
+    EXPECT_TRUE(point->isVisible());
+    EXPECT_GE(log.shown, 1) << "the main screen's tick shows the access point";
+    point->click();
+    EXPECT_EQ(log.triggered, 1);
+
+    menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(log.hidden, 1) << "the save-slot menu hides it";
+    const int shown = log.shown;
+    run(1.0f);
+    EXPECT_EQ(log.shown, shown) << "no tick shows it under the save-slot menu";
+    point->click();
+    EXPECT_EQ(log.triggered, 1);
+
+    tapKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    EXPECT_EQ(log.shown, shown + 1) << "back on the main screen";
+    log.available = false;
+    run(1.0f);
+    EXPECT_EQ(log.shown, shown + 1) << "signed out: nothing is asked";
+    director->replaceScene(engine::Scene::create());
+    frame();
+    EXPECT_EQ(log.hidden, 2) << "leaving the title hides it";
+    ServicesController::destroyInstance();
 }
 
 TEST_F(MainMenuTest, ARestoreShowsProcessingThenItsAlertWhoseConfirmationBuildsTheMainScreen) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
@@ -13,6 +14,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameChallenges.h"
+#include "game/meta/QuestSystem.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/VLUIMapMissions.h"
@@ -21,9 +24,11 @@
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSkeletonFiles.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "system/foundation/SourceTree.h"
@@ -33,6 +38,7 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
+using engine::ValueVector;
 using engine::Vec2;
 using Button = MapLayerUI::ButtonId;
 
@@ -324,6 +330,147 @@ TEST_F(MapLayerUITest, TheQuestsButtonTellsWhenEverySkillIsLearnt) {
     }
     cards->setSettings(savedSettings);
     cards->load(savedCards);
+}
+
+TEST_F(MapLayerUITest, BadgesMarkAQuestToClaimAndSkillsToLearn) {
+    CardManager* cards = CardManager::getInstance();
+    QuestSystem* quests = QuestSystem::getInstance();
+    const ValueMap savedSettings = cards->getSettings();
+    const ValueMap savedCards = cards->save();
+    const ValueMap savedQuests = quests->getSettings();
+    // A tower and a hero, each earning a point a level, with skills costing one.
+    const auto card = [](bool hero) {
+        ValueMap skill1{{"key", Value("s1")}, {"points", Value(ValueVector{Value(1)})}};
+        ValueMap skill2{{"key", Value("s2")}, {"points", Value(ValueVector{Value(1)})}};
+        ValueMap definition{{"type", Value(hero ? 4 : 5)},
+                            {"level_points", Value(1)},
+                            {"skills_upgrades_limit", Value(1)},
+                            {"unlockable_skills", Value(ValueVector{Value(skill1), Value(skill2)})}};
+        if (hero) definition["info"] = ValueMap{{"is_hero", Value(true)}};
+        return Value(definition);
+    };
+    ValueMap settings = savedSettings;
+    settings["cards"] = ValueMap{{"card_tower_s", card(false)}, {"card_hero_s", card(true)}};
+    cards->setSettings(settings);
+    quests->setSettings({{"quests", Value(ValueVector{Value(ValueMap{{"title", Value("Win missions")},
+                                                                     {"description", Value("Win %d missions")},
+                                                                     {"event", Value("win_mission")},
+                                                                     {"reward_type", Value("coins")},
+                                                                     {"reward_amount", Value(5)},
+                                                                     {"vars", Value(ValueVector{Value(10)})}})})}});
+    const auto owned = [](bool spent) {
+        return Value(ValueMap{{"level", Value(1)},
+                              {"purchased", Value(1)},
+                              {"skill_1_level", Value(spent ? 1 : 0)},
+                              {"skill_2_level", Value(0)}});
+    };
+    struct Case {
+        const char* name;
+        bool towerPoints, heroPoints, questDone;
+        bool quests, deck, heroRoom;
+    } cases[] = {
+        {"nothing waits", false, false, false, false, false, false},
+        {"a quest at its goal", false, false, true, true, false, false},
+        {"a tower with a point to spend", true, false, false, false, true, false},
+        {"a hero with a point to spend", false, true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cards->load({{"cards", Value(ValueMap{{"card_tower_s", owned(!c.towerPoints)},
+                                              {"card_hero_s", owned(!c.heroPoints)}})}});
+        quests->init();
+        if (c.questDone) quests->getQuests().front()->progress = 10;
+        MapLayerUI* hud = hudAfter(6);
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->getBadge(Button::Quests)->isVisible(), c.quests);
+        EXPECT_EQ(hud->getBadge(Button::Deck)->isVisible(), c.deck);
+        EXPECT_EQ(hud->getBadge(Button::HeroRoom)->isVisible(), c.heroRoom);
+        if (c.questDone) {
+            // The claim announces the change; the badge goes with the quest.
+            quests->claimQuest(quests->getQuests().front());
+            EXPECT_FALSE(hud->getBadge(Button::Quests)->isVisible());
+        }
+    }
+    quests->setSettings(savedQuests);
+    quests->init();
+    cards->setSettings(savedSettings);
+    cards->load(savedCards);
+}
+
+TEST_F(MapLayerUITest, TheMissionsButtonCountsWonMissionsAndTheHeroButtonShowsTheEquippedHero) {
+    addFrames({{"map_gui_icons_bar.png", 0, 0, 80, 20},
+               {"map_gui_mission_icon.png", 0, 0, 20, 20},
+               {"map_gui_icons_0013.png", 10, 10, 100, 100}});
+    GameChallenges* challenges = GameChallenges::getInstance();
+    challenges->setSettings({{"missions", Value(ValueMap{{"wasteland", Value(ValueVector(4, Value(ValueMap())))},
+                                                         {"swamp", Value(ValueVector(2, Value(ValueMap())))}})}});
+    challenges->load({{"wasteland", Value(ValueVector{Value(ValueMap{{"id", Value(1)}, {"score", Value(3)}}),
+                                                      Value(ValueMap{{"id", Value(2)}, {"score", Value(0)}}),
+                                                      Value(ValueMap{{"id", Value(3)}, {"score", Value(1)}})})},
+                      {"swamp", Value(ValueVector{Value(ValueMap{{"id", Value(1)}, {"score", Value(1)}})})}});
+    MapLayerUI* hud = hudAfter(6);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->getMissionsCountLabel(), nullptr);
+    EXPECT_EQ(hud->getMissionsCountLabel()->getString(), "2/4") << "the map's own world only";
+
+    const std::string savedHero = CardManager::getInstance()->getEquippedHero();
+    CardManager::getInstance()->setEquippedHero("card_viper");
+    director->getEventDispatcher()->dispatchCustomEvent(UIMapHeroRoom::kChangeHeroEvent);
+    engine::SpriteFrame* viper =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("map_gui_icons_0013.png");
+    GVButton* heroRoom = hud->getButton(Button::HeroRoom);
+    ASSERT_NE(heroRoom, nullptr);
+    EXPECT_TRUE(heroRoom->getRendererNormal()->isFrameDisplayed(viper));
+    ASSERT_NE(heroRoom->getFocusSprite(), nullptr);
+    EXPECT_TRUE(heroRoom->getFocusSprite()->isFrameDisplayed(viper));
+    CardManager::getInstance()->setEquippedHero(savedHero);
+    challenges->reset();
+    challenges->setSettings({{"missions", Value(ValueMap())}});
+}
+
+TEST_F(MapLayerUITest, TheEncyclopediaMarksItsTooltipSeenOnlyOnceItWasShown) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    GameSave* save = GameSave::getInstance();
+    save->setTutorialDeckUpgradeViewed(false);
+    MapLayerUI* hud = hudAfter(6);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(opens(hud, Button::Encyclopedia));
+    EXPECT_FALSE(save->getTutorialMapTooltipEncyclopedia()) << "no tooltip was shown yet";
+
+    // Once the upgrade lesson is seen the tooltip comes with the HUD's return.
+    save->setTutorialDeckUpgradeViewed(true);
+    EXPECT_TRUE(opens(hud, Button::Deck));
+    EXPECT_TRUE(opens(hud, Button::Encyclopedia));
+    EXPECT_TRUE(save->getTutorialMapTooltipEncyclopedia());
+}
+
+TEST_F(MapLayerUITest, TheSkillUpgradeLessonKeepsTheHeroRoomTooltipAndNewCardNotesBack) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    loadSkeletonFiles({MapNewCardNotification::kSkeleton});
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap savedCards = cards->save();
+    const auto tooltips = [](GVButton* button) {
+        return std::count_if(button->getChildren().begin(), button->getChildren().end(),
+                             [](engine::Node* child) { return dynamic_cast<GVUITooltip*>(child) != nullptr; });
+    };
+    for (const bool lesson : {false, true}) {
+        SCOPED_TRACE(lesson ? "under the skill-upgrade lesson" : "no lesson");
+        DeckTutorial::resetInstanceForTesting();
+        GameSave::getInstance()->setTutorialMapTooltipHeroRoom(false);
+        MapLayerUI* hud = hudAfter(3);
+        ASSERT_NE(hud, nullptr);
+        cards->addNewCard("card_new_tower");
+        if (lesson) DeckTutorial::getInstance()->setLessonForTesting(DeckTutorial::SkillUpgrade, 1);
+        const long before = tooltips(hud->getButton(Button::HeroRoom));
+        hud->showUnlockTooltips(false);
+        run(1.0f);
+        EXPECT_EQ(tooltips(hud->getButton(Button::HeroRoom)) > before, !lesson);
+        EXPECT_EQ(hud->getDeckNotification()->isShown(), !lesson);
+        EXPECT_FALSE(hud->getHeroNotification()->isShown()) << "no new hero";
+    }
+    DeckTutorial::resetInstanceForTesting();
+    cards->load(savedCards);
+    GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
 }
 
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {

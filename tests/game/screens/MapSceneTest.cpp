@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -13,6 +14,8 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/MapPanZoomLayer.h"
+#include "game/uikit/GVPlatform.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -184,6 +187,26 @@ TEST_F(MapSceneTest, IsMapKeyKnowsTheWorldsOnly) {
     EXPECT_TRUE(MapScene::isMapKey("underground"));
     EXPECT_FALSE(MapScene::isMapKey("Wasteland"));
     EXPECT_FALSE(MapScene::isMapKey("card_lena"));
+}
+
+TEST_F(MapSceneTest, OnADesktopTheMapShowsTheVirtualCursor) {
+    GVFocusController* focus = GVFocusController::getInstance();
+    for (const auto& [profile, shown] : {std::pair{GVPlatform::Profile::Desktop, true},
+                                         std::pair{GVPlatform::Profile::Phone, false}}) {
+        SCOPED_TRACE(shown ? "desktop" : "phone");
+        GVPlatform::setDeviceProfile(profile);
+        GVPlatform::setupDeviceInfo();
+        // A stage left it hidden.
+        focus->setCursorVisible(false);
+        setStages({{1, 3}});
+        ASSERT_NE(showMap(), nullptr);
+        run(0.1f);
+        EXPECT_EQ(focus->isCursorVisible(), shown);
+    }
+    // Later tests keep to a device that leaves the cursor alone.
+    GVPlatform::setDeviceProfile(GVPlatform::Profile::Phone);
+    GVPlatform::setupDeviceInfo();
+    focus->setCursorVisible(false);
 }
 
 TEST_F(MapSceneTest, TheHudComesBackAfterTheArrivalDelayAndEnablesTheFlags) {

@@ -18,6 +18,7 @@
 #include "game/uikit/GVRadioButton.h"
 #include "game/uikit/GVSlider.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/screens/AccessPointSpy.h"
 #include "tests/game/screens/options/OptionsTestSupport.h"
 #include "tests/support/VirtualPad.h"
 
@@ -364,45 +365,6 @@ TEST_F(OptionsMenuTest, SettingSlidersClampWithoutWritingAndAResetWritesBackWhat
     EXPECT_FLOAT_EQ(speed->getValue(), 590);
     EXPECT_FLOAT_EQ(focus->getJoystickSpeed(), 590) << "the slider writes back what it shows";
 }
-
-// Game Center as the menus see it: what they asked of the access point.
-class AccessPointSpy : public ServiceAchievements {
-public:
-    struct Log {
-        bool available = true;
-        bool presenting = false;
-        int shown = 0;
-        int hidden = 0;
-        int triggered = 0;
-        std::vector<bool> focus;
-    };
-    explicit AccessPointSpy(Log& log) : log_(log) { type_ = kType; }
-    bool init(engine::ValueMap&) override { return true; }
-    void shutdown() override {}
-    bool isAvailable() override { return log_.available; }
-    void getRequestStatus(int) override {}
-    void deleteRequest(int) override {}
-    void unlockAchievement(const std::string&) override {}
-    void resetAchievements() override {}
-    ServiceRequest* updateAchievementsCache(Callback) override { return nullptr; }
-    std::vector<std::string> getCachedAchievements() override { return {}; }
-    void showAchievements() override {}
-    bool isPresentingGameCenter() override { return log_.presenting; }
-    bool supportsAccessPoint() override { return true; }
-    void showAccessPoint(int location) override {
-        EXPECT_EQ(location, 3) << "the bottom trailing corner";
-        ++log_.shown;
-    }
-    void hideAccessPoint() override { ++log_.hidden; }
-    bool isAccessPointVisible() override { return false; }
-    void setAccessPointFocus(bool focused) override { log_.focus.push_back(focused); }
-    bool getAccessPointFocus() override { return false; }
-    void triggerAccessPoint() override { ++log_.triggered; }
-    engine::Rect getAccessPointFrame() override { return {}; }
-
-private:
-    Log& log_;
-};
 
 class OptionsAccessPointTest : public OptionsMenuTest {
 protected:
