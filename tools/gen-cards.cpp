@@ -4,7 +4,7 @@
 //     no spare copy, the cost bands, the gold and oil icons, the two
 //     highlight silhouettes, the hero card's frames, and the picture of what
 //     each sample card brings (towers, a soldier, a squad, a reinforcement, a
-//     rain of fire, the harpooners, the hero's portrait), and each sample
+//     rain of fire, the harpooners, the keg, the hero's portrait), and each sample
 //     card's portrait, that face drawn large, for the screens of the map.
 // The card hand loads the sheet when it deals.
 //
@@ -170,6 +170,17 @@ Image rainOfFire() {
     return image;
 }
 
+// A banded powder keg with its fuse alight: the lessons' blast.
+Image keg() {
+    Image image = picture();
+    image.ellipse(40, 44, 18, 20, kWood);
+    for (double y : {30.0, 44.0, 58.0}) image.rect(23, y - 2, 34, 4, kSteel);
+    image.rect(38, 16, 3, 10, kDark);
+    image.ellipse(40, 14, 4, 4, kOrange);
+    image.ellipse(40, 14, 2, 2, kGold);
+    return image;
+}
+
 Image captainPortrait() {
     Image image = picture();
     image.rect(22, 52, 36, 16, Rgba{0.2, 0.35, 0.75, 1});
@@ -243,6 +254,7 @@ int main(int argc, char** argv) {
     frames.push_back({"card_icon_reinforcement.png", reinforcement()});
     frames.push_back({"card_icon_fire.png", rainOfFire()});
     frames.push_back({"card_icon_harpooners.png", harpooners()});
+    frames.push_back({"card_icon_keg.png", keg()});
     frames.push_back({"card_portrait_captain.png", captainPortrait()});
     // The portraits, on the face of each card's rarity and kind.
     const struct {
@@ -256,6 +268,7 @@ int main(int argc, char** argv) {
         {"squad", tacticRare, squad},              {"veterans", tacticRare, squad},
         {"reinforcement", tacticCommon, reinforcement}, {"fire", tacticEpic, rainOfFire},
         {"cluster", tacticRare, rainOfFire},       {"harpooners", tacticRare, harpooners},
+        {"keg", tacticEpic, keg},
     };
     for (const auto& card : portraits) {
         frames.push_back({std::string("big_portraits_cards_") + card.name + ".png",

@@ -3,7 +3,7 @@
 //   sprites/deck-builder.png, sprites/deck-builder.plist: the deck slots'
 //     small card faces (a field of the card's rarity around its emblem) and
 //     the two empty slots, the pictures of the outpost and spearman cards,
-//     the harpooners' small face,
+//     the harpooners' and the keg's small faces,
 //     the section containers and title bars, the top and bottom shades, the
 //     level bar, fill and badge, the "new" and lock badges, the equip
 //     preview's frame; the pop-up's panel, header and title box, the role
@@ -89,7 +89,8 @@ enum class Emblem {
     Outpost,
     Spearman,
     Veterans,
-    Harpooners
+    Harpooners,
+    Keg
 };
 
 void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
@@ -135,6 +136,15 @@ void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
                 image.triangle(cx + side * 18 * s, cy - 22 * s, cx + side * 10 * s, cy - 16 * s,
                                cx + side * 17 * s, cy - 12 * s, kSteel);
             }
+            break;
+        case Emblem::Keg:
+            // A banded barrel with a lit fuse.
+            image.ellipse(cx, cy + 2 * s, 14 * s, 17 * s, kWood);
+            for (int band = -1; band <= 1; ++band) {
+                image.rect(cx - 14 * s, cy + (2 + band * 10 - 1.5) * s, 28 * s, 3 * s, kSteel);
+            }
+            image.rect(cx - 1.5 * s, cy - 24 * s, 3 * s, 9 * s, kDark);
+            image.ellipse(cx, cy - 25 * s, 4 * s, 4 * s, rgb(250, 140, 30));
             break;
         case Emblem::Fire:
         case Emblem::Cluster:
@@ -452,7 +462,8 @@ int main(int argc, char** argv) {
         {"squad", kRare, Emblem::Squad},      {"reinforcement", kCommon, Emblem::Reinforcement},
         {"fire", kEpic, Emblem::Fire},        {"cluster", kRare, Emblem::Cluster},
         {"outpost", kRare, Emblem::Outpost},  {"spearman", kRare, Emblem::Spearman},
-        {"veterans", kRare, Emblem::Veterans}, {"harpooners", kRare, Emblem::Harpooners}};
+        {"veterans", kRare, Emblem::Veterans}, {"harpooners", kRare, Emblem::Harpooners},
+        {"keg", kEpic, Emblem::Keg}};
     for (const auto& card : cards) {
         frames.push_back({std::string("card_small_icon_") + card.name + ".png",
                           face(72, 96, card.rarity, card.emblem)});

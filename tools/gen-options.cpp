@@ -13,9 +13,11 @@
 //     "P", credits "C"; a muted sound button is grey with a red bar), the
 //     in-game sound buttons, the sliders' boxes, tracks and balls, the key
 //     caps and the controller and remote pictures.
-// The names are set in DejaVu Sans Bold from the bundle's fonts; a name in a
-// script that font lacks (Korean, Japanese, Chinese) is written in Latin
-// letters, and Arabic in its presentation forms, right to left.
+// The names are set in DejaVu Sans Bold from the bundle's fonts, each in its
+// own script: the Korean, Japanese and Chinese letters, which that font
+// lacks, come from WenQuanYi Micro Hei (Debian package fonts-wqy-microhei),
+// and Arabic is written in its presentation forms, right to left. A letter
+// neither font has stops the tool.
 //
 //   g++ -std=c++20 tools/gen-options.cpp $(pkg-config --cflags --libs freetype2 libpng) -o
 //   /tmp/gen-options && /tmp/gen-options bundle
@@ -38,6 +40,8 @@ using pixel_art::Rgba;
 using pixel_art::rgb;
 
 constexpr const char* kTool = "gen-options";
+// The letters of Korean, Japanese and Chinese.
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 // ---- The colours a screenshot test looks for ----
 // A language button not chosen: a steel blue face; chosen: gold.
@@ -60,8 +64,8 @@ const Language kLanguages[16] = {
     {"English", false},        {"English (UK)", false},  {"Español", false},
     {"Deutsch", false},        {"Français", false},      {"Français (CA)", false},
     {"Italiano", false},       {"Türkçe", false},        {"Português (BR)", false},
-    {"Русский", false},        {"Hangugeo", false},      {"Nihongo", false},
-    {"Zhongwen (Fanti)", false}, {"Zhongwen (Jianti)", false},
+    {"Русский", false},        {"한국어", false},        {"日本語", false},
+    {"中文 (繁體)", false},    {"中文 (简体)", false},
     // "العربية" in its presentation forms, in reading order.
     {"\xEF\xBA\x8D\xEF\xBB\x9F\xEF\xBB\x8C\xEF\xBA\xAE\xEF\xBA\x91\xEF\xBB\xB4\xEF\xBA\x94", true},
     {"Nederlands", false},
@@ -83,17 +87,25 @@ std::vector<unsigned long> codePoints(const std::string& text) {
     return out;
 }
 
+// Sets text in the first of its fonts that has each letter.
 class Typesetter {
 public:
-    explicit Typesetter(const std::string& fontFile) {
-        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, fontFile.c_str(), 0, &face_) != 0) {
-            png_writer::fail(kTool, "cannot load the font");
+    explicit Typesetter(const std::vector<std::string>& fontFiles) {
+        if (FT_Init_FreeType(&library_) != 0) png_writer::fail(kTool, "cannot start FreeType");
+        for (const std::string& file : fontFiles) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(library_, file.c_str(), 0, &face) != 0) {
+                png_writer::fail(kTool, ("cannot load the font " + file).c_str());
+            }
+            faces_.push_back(face);
         }
     }
     ~Typesetter() {
-        FT_Done_Face(face_);
+        for (FT_Face face : faces_) FT_Done_Face(face);
         FT_Done_FreeType(library_);
     }
+    Typesetter(const Typesetter&) = delete;
+    Typesetter& operator=(const Typesetter&) = delete;
 
     // Writes the text centred in the image at a pixel size that fits its
     // width, the glyphs' coverage as the colour's alpha.
@@ -106,10 +118,11 @@ public:
         int penX = (image.width - width) / 2;
         const int baseline = image.height / 2 + size * 36 / 100;
         for (unsigned long code : codes) {
-            if (FT_Load_Char(face_, code, FT_LOAD_RENDER) != 0) continue;
-            const FT_Bitmap& bitmap = face_->glyph->bitmap;
-            const int left = penX + face_->glyph->bitmap_left;
-            const int top = baseline - face_->glyph->bitmap_top;
+            const FT_Face face = faceFor(code, text);
+            if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) continue;
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const int left = penX + face->glyph->bitmap_left;
+            const int top = baseline - face->glyph->bitmap_top;
             for (unsigned row = 0; row < bitmap.rows; ++row) {
                 for (unsigned column = 0; column < bitmap.width; ++column) {
                     const int x = left + int(column), y = top + int(row);
@@ -125,22 +138,32 @@ public:
                          mix(p.a > 0 ? p.b : colour.b, colour.b), std::max(p.a, coverage)};
                 }
             }
-            penX += int(face_->glyph->advance.x >> 6);
+            penX += int(face->glyph->advance.x >> 6);
         }
     }
 
 private:
+    // The first font with a glyph for the letter; a letter no font has
+    // would be drawn as a box or not at all, so it stops the tool.
+    FT_Face faceFor(unsigned long code, const std::string& text) {
+        for (FT_Face face : faces_) {
+            if (FT_Get_Char_Index(face, code) != 0) return face;
+        }
+        png_writer::fail(kTool, ("no font has every letter of \"" + text + "\"").c_str());
+    }
+
     int advance(const std::vector<unsigned long>& codes, int size) {
-        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+        for (FT_Face face : faces_) FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
         int width = 0;
         for (unsigned long code : codes) {
-            if (FT_Load_Char(face_, code, FT_LOAD_DEFAULT) == 0) width += int(face_->glyph->advance.x >> 6);
+            const FT_Face face = faceFor(code, std::to_string(code));
+            if (FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) width += int(face->glyph->advance.x >> 6);
         }
         return width;
     }
 
     FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
+    std::vector<FT_Face> faces_;
 };
 
 // A box with rounded corners of `radius`: a rim of `rimWidth` around the fill.
@@ -201,8 +224,9 @@ Image nameImage(Typesetter& type, const Language& language, bool chosen) {
 }
 
 Image creditsLogo(Typesetter& type) {
-    Image image = roundedBox(320, 110, kLogoPlate, rgb(250, 210, 90), 6, 24);
-    type.write(image, "VELMORA", false, rgb(255, 240, 200), 56);
+    // Low enough to stand clear of the opening line 50 points above its centre.
+    Image image = roundedBox(320, 64, kLogoPlate, rgb(250, 210, 90), 6, 18);
+    type.write(image, "VELMORA", false, rgb(255, 240, 200), 44);
     return image;
 }
 
@@ -376,7 +400,7 @@ Image remotePicture() {
 int main(int argc, char** argv) {
     if (argc != 2) png_writer::fail(kTool, "usage: gen-options BUNDLE_DIRECTORY");
     const std::string bundle = std::string(argv[1]) + "/";
-    Typesetter type(bundle + "fonts/DejaVuSans-Bold.ttf");
+    Typesetter type({bundle + "fonts/DejaVuSans-Bold.ttf", kFallbackFont});
 
     std::vector<Frame> frames;
     frames.push_back({"asst_settings_9patch.png", panelFrame()});

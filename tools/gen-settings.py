@@ -4088,7 +4088,8 @@ for skeleton in ("tutorial_hand_animations.plist", "lvlupfx_animations.plist", "
 # hero sent to (460, 175), a sniper on the holder at (380, 360), a squad
 # near (543, 283) and a keg on (229, 232). Its hand is the lessons' own
 # deck: the first tower and the sniper are the archer and the quake tower
-# under other names, the misfits a squad of guards, the keg a rain of fire.
+# under other names, the misfits a squad of guards, the keg a rain of fire
+# with its own name and pictures.
 TOWERS["archers"]["machinegunner"] = {
     "base_unit": "archer_tower",
     "type": "machinegunner",
@@ -4107,12 +4108,23 @@ TOWERS["quake"]["sniper"].update({
 for skill in TOWERS["quake"]["sniper"]["skills"]:
     if "range" in skill.get("stats_data", {}):
         skill["stats_data"]["range"] = 600
+def lesson_info(original, text):
+    return dict(CARDS["cards"][original]["info"], display_name="CARD_NAME_" + text,
+                display_description="CARD_DESC_" + text)
+
+
 CARDS["cards"].update({
-    "tower_machinegunner": dict(CARDS["cards"]["card_tower_archer"], part_key="machinegunner", qty_limit=1),
-    "tower_sniper": dict(CARDS["cards"]["card_tower_quake"], part_key="sniper", cost=80),
-    "tactic_misfits": dict(CARDS["cards"]["card_squad_guards"], cost=10),
+    "tower_machinegunner": dict(CARDS["cards"]["card_tower_archer"], part_key="machinegunner", qty_limit=1,
+                                info=lesson_info("card_tower_archer", "MACHINE_GUNNER")),
+    "tower_sniper": dict(CARDS["cards"]["card_tower_quake"], part_key="sniper", cost=80,
+                         info=lesson_info("card_tower_quake", "SNIPER")),
+    "tactic_misfits": dict(CARDS["cards"]["card_squad_guards"], cost=10,
+                           info=lesson_info("card_squad_guards", "MISFITS")),
     "card_tactic_explosivekeg": dict(CARDS["cards"]["card_rain_of_fire"], cost=15, fh_cooldown=5.0,
-                                     proyectile=sky_drop("keg_drop.png", 80, 30, 30, from_sky=True)),
+                                     proyectile=sky_drop("keg_drop.png", 80, 30, 30, from_sky=True),
+                                     icon="card_icon_keg.png", icon_new="big_portraits_cards_keg.png",
+                                     small_icon_new="card_small_icon_keg.png",
+                                     info=lesson_info("card_rain_of_fire", "EXPLOSIVE_KEG")),
 })
 # The harpooners the wasteland's third stage lends the hand at its second
 # wave: a squad of three spearmen, the player's to keep once the stage is

@@ -535,6 +535,7 @@ protected:
     float enemySpeedMultiplier = 1.0f;
     float enemyHealthMultiplier = 1.0f;
     bool preWave = true;
+    bool buildBannerWaiting = false;  // until the build phase's dialogue or card pop-up closes
     engine::ClippingNode* dragLine = nullptr;
     float goldMultiplier = 1.0f;
     float abilityCooldownMultiplier = 1.0f;

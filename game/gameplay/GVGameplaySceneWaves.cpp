@@ -304,11 +304,14 @@ void GVGameplayScene::offerHarpooners() {
 void GVGameplayScene::showPreWave() {
     getEventDispatcher()->dispatchCustomEvent("on_build");
     preWave = true;
-    if (layerGUI) layerGUI->showBuildPhaseForNextWave(false);
-    closeTowerMenu();
-    updateWaveCounter(1);
     const int nextWave = (layerEntities ? layerEntities->getCurrentWaveNumber() : 0) + 1;
     const std::string key = "pre_wave" + std::to_string(nextWave);
+    // A dialogue or a card announcement comes first: the build banner would
+    // play under it, so it waits until they have closed.
+    buildBannerWaiting = hasKey(levelDialogues, key) || hasKey(newCardsData, key);
+    if (layerGUI) layerGUI->showBuildPhaseForNextWave(buildBannerWaiting);
+    closeTowerMenu();
+    updateWaveCounter(1);
 
     if (hasKey(levelDialogues, key)) {
         setNextWaveButtonEnabled(false);
@@ -340,6 +343,8 @@ void GVGameplayScene::onPreWaveDialogueEnd(const std::string& key) {
 }
 
 void GVGameplayScene::onNewCardShown(const std::string& cardId) {
+    if (buildBannerWaiting && layerGUI) layerGUI->showBuildBanner();
+    buildBannerWaiting = false;
     queueTips((layerEntities ? layerEntities->getCurrentWaveNumber() : 0) + 1, "onBases");
     setNextWaveButtonEnabled(true);
     if (layerGUI) {

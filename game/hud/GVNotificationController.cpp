@@ -112,34 +112,45 @@ void GVNotificationController::addNotification(const std::string& key, GVNotific
     if (kind == kNotificationEnemy || kind == kNotificationTip) addButton(key, kind);
 }
 
-float GVNotificationController::columnSpacing(size_t count) {
-    if (count < 2) return kButtonSpacing;
+size_t GVNotificationController::columnCapacity() {
     const float top = GVUtils::getAnchoredPosition(GVUtils::kAnchorTop, 0.0f, kColumnTop).y;
-    const float room = (top - kLowestButtonY) / static_cast<float>(count - 1);
-    return std::max(0.0f, std::min(kButtonSpacing, room));
+    const float room = std::max(0.0f, top - kLowestButtonY);
+    return 1 + static_cast<size_t>(room / kButtonSpacing);
 }
 
 void GVNotificationController::addButton(const std::string& key, GVNotificationKind kind) {
+    // A column that is full lets the announcement wait for a place: buttons
+    // crowded closer than their own height cannot be told apart or touched.
+    if (buttons_.size() >= columnCapacity()) {
+        waiting_.emplace_back(key, kind);
+        return;
+    }
     notification_art::load();
     GVNotificationButton* button = GVNotificationButton::create(key, kind);
     if (button == nullptr || !button->isValid()) return;
-    // A long column closes up so that its last button stays in the window:
-    // the buttons already shown take their places at the new spacing.
-    spacing_ = columnSpacing(buttons_.size() + 1);
-    const auto slot = [this](size_t index) {
-        return GVUtils::getAnchoredPosition(GVUtils::kAnchorRight | GVUtils::kAnchorTop, 50.0f,
-                                            kColumnTop + spacing_ * static_cast<float>(index));
-    };
-    for (size_t index = 0; index < buttons_.size(); ++index) {
-        if (!buttons_[index]->isRetiring()) buttons_[index]->setPositionY(slot(index).y);
-    }
-    engine::Vec2 position = slot(buttons_.size());
+    engine::Vec2 position = GVUtils::getAnchoredPosition(
+        GVUtils::kAnchorRight | GVUtils::kAnchorTop, 50.0f,
+        kColumnTop + kButtonSpacing * static_cast<float>(buttons_.size()));
     if (GVUtils::isNotchedScreen()) position.x += 25.0f;
     button->setPosition(position);
     button->setFlippedX(true);
     shownX_ = position.x;
     if (GVStage* scene = GVStage::current()) scene->addToGuiLayer(button, 0);
     buttons_.push_back(button);
+}
+
+void GVNotificationController::showNextWaiting() {
+    while (!waiting_.empty() && buttons_.size() < columnCapacity()) {
+        const auto [key, kind] = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        const size_t before = buttons_.size();
+        addButton(key, kind);
+        if (buttons_.size() == before) continue;  // no picture: the next one
+        // It takes the column's last place once the others have closed up.
+        GVNotificationButton* button = buttons_.back();
+        button->setVisible(false);
+        button->runAction(engine::Sequence::create(engine::DelayTime::create(0.6f), engine::Show::create(), nullptr));
+    }
 }
 
 // --- The column of buttons ---
@@ -155,12 +166,13 @@ void GVNotificationController::removeButton(GVNotificationButton* button) {
     for (auto later = found + 1; later != buttons_.end(); ++later) {
         (*later)->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.3f),
-            engine::MoveBy::create(0.5f, engine::Vec2(0.0f, spacing_))));
+            engine::MoveBy::create(0.5f, engine::Vec2(0.0f, kButtonSpacing))));
     }
     button->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.2f), engine::CallFunc::create([this, button] {
             forgetButton(button);
             button->removeFromParent();
+            showNextWaiting();
         })));
 }
 

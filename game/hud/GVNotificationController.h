@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -44,14 +46,18 @@ public:
     // The buttons after this one close up (63 points, after 0.3 s over
     // 0.5 s); it leaves the column and the screen 0.2 s later.
     void removeButton(GVNotificationButton* button);
-    // Buttons wait to be opened.
-    bool hasPending() const { return !buttons_.empty(); }
+    // Buttons wait to be opened, or announcements for a place in the column.
+    bool hasPending() const { return !buttons_.empty() || !waiting_.empty(); }
     // Opens the oldest button's pop-up and retires that button.
     void openFirst();
     void showButtons();
     void hideButtons();
     // The stage is going: the list is emptied, the nodes are the layer's.
-    void clearButtons() { buttons_.clear(); }
+    void clearButtons() {
+        buttons_.clear();
+        waiting_.clear();
+    }
+    size_t getWaitingCount() const { return waiting_.size(); }
     const std::vector<GVNotificationButton*>& getButtons() const { return buttons_; }
     float getShownX() const { return shownX_; }
     // A button being destroyed leaves the list, wherever it stands.
@@ -76,9 +82,9 @@ public:
     // The column's lowest button stays this far above the window's bottom,
     // clear of the hand of cards.
     static constexpr float kLowestButtonY = 150.0f;
-    // The space between two buttons of a column of `count`: kButtonSpacing,
-    // or less when that would take the column below kLowestButtonY.
-    static float columnSpacing(size_t count);
+    // How many buttons the column holds at kButtonSpacing above
+    // kLowestButtonY; later announcements wait until one is opened.
+    static size_t columnCapacity();
 
 protected:
     GVNotificationController();
@@ -86,12 +92,14 @@ protected:
 
 private:
     void addButton(const std::string& key, GVNotificationKind kind);
+    // Gives the waiting announcements the places the column has free.
+    void showNextWaiting();
     engine::ValueMap& shownRecord();
     const engine::ValueMap& shownRecord() const;
 
     std::vector<GVNotificationButton*> buttons_;  // not retained; oldest first
     engine::ValueMap tipsTable_;
     float shownX_ = 0.0f;
-    float spacing_ = kButtonSpacing;  // the column's spacing as laid out last
+    std::vector<std::pair<std::string, GVNotificationKind>> waiting_;  // oldest first
     int32_t tooltipOpen_ = 0;
 };

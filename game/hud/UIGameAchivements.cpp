@@ -137,8 +137,10 @@ void UIGameAchivements::showQuestCompleted(const Quest& quest) {
 void UIGameAchivements::fill(const Quest& quest) {
     background_->setVisible(true);
     burst_->setVisible(true);
-    const std::string name = GVUtils::removeAccents(
-        GVUtils::toUpperCase(GVUtils::getLocalizedString(quest.unitNameKey)));
+    // The name is filled as the text table writes it: an upper-cased name in
+    // the middle of a sentence reads as a text key left unfilled.
+    std::string name = GVUtils::getLocalizedString(quest.unitNameKey);
+    GVUtils::capitalizeWords(name);
     if (titleLabel_ != nullptr) titleLabel_->setString(GVUtils::getLocalizedString(quest.titleKey));
     if (textLabel_ != nullptr) {
         textLabel_->setString(

@@ -407,8 +407,10 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     const std::string card = hand.front()->getPowerId();
     ASSERT_NE(hand.back()->getPowerId(), card);
     stage->setNewCardsData(ValueMap{{"pre_wave1", Value(card)}});
+    const int banners = stage->getLayerGUI()->getBuildBannersShown();
     stage->showPreWave();
     EXPECT_TRUE(stage->isPreWave());
+    EXPECT_EQ(stage->getLayerGUI()->getBuildBannersShown(), banners) << "the build banner waits for the dialogue";
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(DialogueSystem::getInstance()->isActive());
     // No "pre_wave1_delay": the dialogue starts at once.
@@ -428,8 +430,9 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
 
     popup->retain();
     closeAnnouncement(popup);
-    // The name callback brought the next-wave button back.
+    // The name callback brought the next-wave button back, and the banner.
     EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(stage->getLayerGUI()->getBuildBannersShown(), banners + 1);
     EXPECT_TRUE(stage->isPlaying());
     EXPECT_FALSE(stage->isMenuShown());
     const auto flashing = [](GVPowerCard* held) {

@@ -289,4 +289,23 @@ protected:
     bool ownView = false;
 };
 
+// The bundle's English table in place of the tests' own texts, for as long
+// as a test holds it.
+class EnglishTexts {
+public:
+    EnglishTexts() : searchPaths_(engine::FileUtils::getInstance()->getSearchPaths()) {
+        engine::FileUtils::getInstance()->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
+        GVUtils::resetLocalization();
+    }
+    ~EnglishTexts() {
+        GVUtils::resetLocalization();
+        engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
+    }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+private:
+    std::vector<std::string> searchPaths_;
+};
+
 }  // namespace gameplay_test

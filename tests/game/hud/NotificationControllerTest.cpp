@@ -119,24 +119,48 @@ TEST_F(NotificationControllerTest, OpeningTheMiddleButtonClosesTheColumnUp) {
     EXPECT_FLOAT_EQ(first->getPositionY(), firstY);
 }
 
-// Ten new enemies in one wave: the column closes up so that its last button
-// stays above the hand of cards, its buttons evenly spaced and in order.
-TEST_F(NotificationControllerTest, ALongColumnClosesUpToStayInTheWindow) {
+// Ten new enemies in one wave: the column holds what fits above the hand of
+// cards at its own spacing, and the others wait, in order, for the places
+// that opened buttons leave.
+TEST_F(NotificationControllerTest, ALongColumnKeepsItsSpacingAndTheRestWaitForAPlace) {
     enter("testland", 1, 20);
     const std::vector<std::string> keys{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
     for (const std::string& key : keys) {
         addEnemy(key);
         controller->notifyNewEnemy(key);
     }
+    const size_t room = GVNotificationController::columnCapacity();
+    ASSERT_GE(room, 2u);
+    ASSERT_LT(room, keys.size()) << "the window is too tall for this case";
     const auto& buttons = controller->getButtons();
-    ASSERT_EQ(buttons.size(), keys.size());
+    ASSERT_EQ(buttons.size(), room);
+    EXPECT_EQ(controller->getWaitingCount(), keys.size() - room);
+    EXPECT_EQ(buttonKeys(), std::vector<std::string>(keys.begin(), keys.begin() + room));
     EXPECT_GE(buttons.back()->getPositionY(), GVNotificationController::kLowestButtonY - 0.5f);
-    const float spacing = buttons[0]->getPositionY() - buttons[1]->getPositionY();
-    EXPECT_LT(spacing, GVNotificationController::kButtonSpacing);
-    EXPECT_GT(spacing, 20.0f) << "the buttons still show one by one";
     for (size_t i = 1; i < buttons.size(); ++i) {
-        EXPECT_NEAR(buttons[i - 1]->getPositionY() - buttons[i]->getPositionY(), spacing, 1.0f) << i;
+        EXPECT_NEAR(buttons[i - 1]->getPositionY() - buttons[i]->getPositionY(),
+                    GVNotificationController::kButtonSpacing, 0.5f)
+            << i;
     }
+    const float lowestY = buttons.back()->getPositionY();
+
+    // Each button opened lets the oldest waiting one in at the column's foot.
+    std::vector<std::string> seen;
+    for (size_t opened = 0; opened < keys.size(); ++opened) {
+        ASSERT_TRUE(controller->hasPending()) << opened;
+        ASSERT_FALSE(controller->getButtons().empty()) << opened;
+        seen.push_back(controller->getButtons().front()->getKey());
+        controller->removeButton(controller->getButtons().front());
+        frames(1.0f);
+        if (opened + room < keys.size()) {
+            ASSERT_EQ(controller->getButtons().size(), room) << opened;
+            EXPECT_EQ(controller->getButtons().back()->getKey(), keys[opened + room]);
+            EXPECT_TRUE(controller->getButtons().back()->isVisible());
+            EXPECT_FLOAT_EQ(controller->getButtons().back()->getPositionY(), lowestY);
+        }
+    }
+    EXPECT_EQ(seen, keys);
+    EXPECT_FALSE(controller->hasPending());
 }
 
 TEST_F(NotificationControllerTest, OldRecordsGainTheirWorldAndUnknownEnemiesStayTrue) {

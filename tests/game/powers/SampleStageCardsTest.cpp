@@ -34,6 +34,7 @@
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/ShadowLayer.h"
 #include "tests/game/meta/FakeTutorialStage.h"
 
@@ -387,6 +388,46 @@ TEST_F(SampleStageCardsTest, AFallingProjectileCardHurtsTheGruntsWhereItLands) {
         EXPECT_TRUE(grunt->isDead() || grunt->getHealth() < health)
             << "the grunt under the spot took no harm";
         grunt->release();
+    }
+}
+
+// The lessons' cards are the sample cards under other names: dealt into the
+// hand, each must show its own name and, where it is no copy of a tower the
+// map shows alike, its own picture; a shared record read as the original's.
+TEST_F(SampleStageCardsTest, TheLessonCardsShowTheirOwnNamesAndPictures) {
+    const gameplay_test::EnglishTexts texts;
+    const struct {
+        const char* lesson;
+        const char* original;
+        bool ownPicture;
+    } cases[] = {
+        {"card_tactic_explosivekeg", "card_rain_of_fire", true},
+        {"tactic_misfits", "card_squad_guards", false},
+        {"tower_machinegunner", "card_tower_archer", false},
+        {"tower_sniper", "card_tower_quake", false},
+    };
+    const auto nameOf = [](GVPowerCard* card) {
+        const engine::Value& info = card->getData()["info"];
+        if (info.getType() != engine::Value::Type::MAP) return std::string();
+        const auto name = info.asValueMap().find("display_name");
+        return name == info.asValueMap().end() ? std::string() : name->second.asString();
+    };
+    float x = 100.0f;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.lesson);
+        GVPowerCard* lesson = hand->addCard(each.lesson, false, x, 80.0f, 0.0f);
+        GVPowerCard* original = hand->findCard(each.original);
+        if (original == nullptr) original = hand->addCard(each.original, false, x + 60.0f, 80.0f, 0.0f);
+        x += 120.0f;
+        ASSERT_NE(lesson, nullptr);
+        ASSERT_NE(original, nullptr);
+        const std::string name = nameOf(lesson);
+        EXPECT_NE(name, nameOf(original)) << "the card reads as the one it is made from";
+        EXPECT_NE(GVUtils::getLocalizedString(name), name) << "no text for the card's name";
+        ASSERT_NE(lesson->getPortraitSprite(), nullptr);
+        if (each.ownPicture) {
+            EXPECT_NE(lesson->getPortraitSprite()->getSpriteFrame(), original->getPortraitSprite()->getSpriteFrame());
+        }
     }
 }
 

@@ -121,6 +121,27 @@ TEST_F(UIMapOptionsCreditsTest, AFileWithoutTheListShowsTheOpeningAndTheLogoOnly
     }
 }
 
+// The page's head as drawn: the opening line, then the logo, then the first
+// entry, none of them over another.
+TEST_F(UIMapOptionsCreditsTest, TheOpeningLineTheLogoAndTheFirstEntryDoNotOverlap) {
+    UIMapOptionsCredits* screen = open(0, creditsWith({entry(40, "Design", 30)}));
+    ASSERT_NE(screen, nullptr);
+    engine::Node* opening = nullptr;
+    engine::Node* logo = nullptr;
+    for (engine::Node* child : screen->getPage()->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (label != nullptr && label->getAnchorPoint() == Vec2(0.5f, 0.5f)) opening = label;
+        if (label == nullptr) logo = child;
+    }
+    ASSERT_NE(opening, nullptr);
+    ASSERT_NE(logo, nullptr);
+    const std::vector<engine::Label*> labels = entries(screen);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_GT(opening->getBoundingBox().getMinY(), logo->getBoundingBox().getMaxY())
+        << "the opening line runs into the logo";
+    EXPECT_GT(logo->getBoundingBox().getMinY(), labels[0]->getBoundingBox().getMaxY());
+}
+
 TEST_F(UIMapOptionsCreditsTest, ScrollsToTheEndAtAFixedSpeedTwoSecondsAfterComingToRest) {
     UIMapOptionsCredits* screen = open(0, creditsWith({entry(20, "Design", 30)}));
     ASSERT_NE(screen, nullptr);
