@@ -137,10 +137,8 @@ void UIGameAchivements::showQuestCompleted(const Quest& quest) {
 void UIGameAchivements::fill(const Quest& quest) {
     background_->setVisible(true);
     burst_->setVisible(true);
-    // The name is filled as the text table writes it: an upper-cased name in
-    // the middle of a sentence reads as a text key left unfilled.
-    std::string name = GVUtils::getLocalizedString(quest.unitNameKey);
-    GVUtils::capitalizeWords(name);
+    const std::string name = GVUtils::removeAccents(
+        GVUtils::toUpperCase(GVUtils::getLocalizedString(quest.unitNameKey)));
     if (titleLabel_ != nullptr) titleLabel_->setString(GVUtils::getLocalizedString(quest.titleKey));
     if (textLabel_ != nullptr) {
         textLabel_->setString(

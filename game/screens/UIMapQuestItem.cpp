@@ -281,8 +281,7 @@ void UIMapQuestItem::refresh() {
     const bool arabic = language == GVUtils::kLanguageArabic;
     createTitleLabel(cjk, arabic);
 
-    // As the text table writes it, like the stage's quest banner.
-    std::string unit = GVUtils::getLocalizedString(quest_->displayName);
+    std::string unit = GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::getLocalizedString(quest_->displayName)));
     GVUtils::capitalizeWords(unit);
     descriptionText_ = formatDescription(GVUtils::getLocalizedString(quest_->description), quest_->target, unit);
     createDescriptionLabel(arabic);

@@ -326,7 +326,7 @@ TEST_F(QuestBannerTest, CompletionsPlayOneAfterTheOtherAndInactiveQuestsShowNoth
     banner->showQuestCompleted(second);
     frames(0.05f);
     EXPECT_EQ(banner->getTitleLabel()->getString(), "First");
-    EXPECT_EQ(banner->getTextLabel()->getString(), "Kill 5 Grunts") << "the name as the table writes it";
+    EXPECT_EQ(banner->getTextLabel()->getString(), "Kill 5 GRUNTS");
     EXPECT_TRUE(banner->getBackground()->isVisible());
     EXPECT_EQ(banner->getContent()->getOpacity(), 0);  // 0.5 s wait
     frames(0.6f);

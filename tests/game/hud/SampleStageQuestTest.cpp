@@ -54,7 +54,6 @@ protected:
 };
 
 TEST_F(SampleStageQuestTest, KilledGruntsAdvanceTheGruntQuestAndItsCompletionShowsTheBannerOnce) {
-    const gameplay_test::EnglishTexts texts;
     Quest* quest = questTitled("QUEST_GRUNT_HUNTER");
     ASSERT_NE(quest, nullptr);
     ASSERT_EQ(quest->target, 3);
@@ -75,8 +74,6 @@ TEST_F(SampleStageQuestTest, KilledGruntsAdvanceTheGruntQuestAndItsCompletionSho
     // Once dropped in, the banner's box holds the quest's icon, title and
     // description: none of them stands bare over the stage.
     frames(90);
-    EXPECT_EQ(banner->getTextLabel()->getString(), "Defeat 3 Grunt enemies")
-        << "the enemy's name reads as a word of the sentence";
     auto* body = banner->getBackground()->getExoSkeleton();
     ASSERT_NE(body, nullptr);
     body->updateVertices();

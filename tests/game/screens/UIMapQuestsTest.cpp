@@ -102,7 +102,7 @@ TEST_F(UIMapQuestsTest, TheDescriptionTakesTheGoalAndTheUnitNameInItsOwnOrder) {
     makeQuests(1);
     Quest* q = quest(0);
     q->displayName = "grünt";
-    for (auto [format, expected] : {std::pair{"Kill %d %s", "Kill 10 Grünt"}, std::pair{"%s: %d", "Grünt: 10"},
+    for (auto [format, expected] : {std::pair{"Kill %d %s", "Kill 10 GRUNT"}, std::pair{"%s: %d", "GRUNT: 10"},
                                     std::pair{"%", "%"}}) {
         q->description = format;
         UIMapQuestItem* item = card(q);
