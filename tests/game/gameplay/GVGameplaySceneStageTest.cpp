@@ -13,6 +13,7 @@
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventTouch.h"
@@ -579,6 +580,9 @@ TEST_F(SampleStageTest, RangeCirclesAreDrawnOnTheGroundAndHiddenTogether) {
 // its clip shape is redrawn to the distance at every show, at the line's
 // height, and the line turns toward the end point.
 TEST_F(SampleStageTest, TheRallyLineShowsItsDashesOnlyAsFarAsItReaches) {
+    // The program's asset groups load the sheet of the dashed line.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("tutorial.plist");
     enter("testland", 1);
     engine::ClippingNode* line = stage->getDragLine();
     ASSERT_NE(line, nullptr) << "the dashed art is in the bundle";
@@ -611,6 +615,8 @@ TEST_F(SampleStageTest, TheRallyLineShowsItsDashesOnlyAsFarAsItReaches) {
     }
     static_cast<GVStage*>(stage)->hideRallyLine();
     EXPECT_FALSE(line->isVisible());
+    leave();
+    frames->removeSpriteFramesFromFile("tutorial.plist");
 }
 
 // Closing the in-game menus (a tap on the map, a tower, a flag) also shuts
