@@ -278,7 +278,7 @@ public:
     // Whether a unit may be sent anywhere at all (always, for now).
     virtual bool canMoveTo() const = 0;
     // Whether the path finder's cell under the point has a terrain of mask.
-    virtual bool isTerrainAllowed(int mask, float x, float y) const = 0;
+    virtual bool isGridFlagSet(int mask, float x, float y) const = 0;
     // Null, empty or nothing while the scene has no entities layer.
     virtual GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
                               int walkDirection, bool runSpawnSkill, int gems, float x, float y,

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/2d/ClippingNode.h"
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Director.h"
@@ -513,7 +514,7 @@ bool GVGameplayScene::canMoveTo() const {
     return layerEntities == nullptr || layerEntities->isPathRestricted();
 }
 
-bool GVGameplayScene::isTerrainAllowed(int mask, float x, float y) const {
+bool GVGameplayScene::isGridFlagSet(int mask, float x, float y) const {
     return layerEntities != nullptr && layerEntities->isTerrainAt(mask, x, y);
 }
 
@@ -521,24 +522,27 @@ bool GVGameplayScene::isTerrainAllowed(int mask, float x, float y) const {
 
 namespace {
 
-GVCommonObject* createNamedObject(const std::string& name, float x, float y, engine::Node* layer) {
+// `keepOwnZOrder`: the object joins the layer at the z order it was made
+// with (decals sort among themselves); else at 0.
+GVCommonObject* createNamedObject(const std::string& name, float x, float y, engine::Node* layer,
+                                  bool keepOwnZOrder) {
     const engine::ValueMap definition = GameSettings::getInstance()->getDefinition(name, 1);
     GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
         definition, engine::Vec2(x, y), nullptr, nullptr);
     if (object == nullptr) return nullptr;
     if (object->getName().empty()) object->setName(name);
-    if (layer != nullptr) layer->addChild(object, 0);
+    if (layer != nullptr) layer->addChild(object, keepOwnZOrder ? object->getLocalZOrder() : 0);
     return object;
 }
 
 }  // namespace
 
 GVCommonObject* GVGameplayScene::createTopObject(const std::string& name, float x, float y) {
-    return createNamedObject(name, x, y, layerTop);
+    return createNamedObject(name, x, y, layerTop, false);
 }
 
 GVCommonObject* GVGameplayScene::createDecalObject(const std::string& name, float x, float y) {
-    return createNamedObject(name, x, y, layerDecals);
+    return createNamedObject(name, x, y, layerDecals, true);
 }
 
 void GVGameplayScene::showRallyLine(float startX, float startY, float endX, float endY) {
@@ -547,9 +551,14 @@ void GVGameplayScene::showRallyLine(float startX, float startY, float endX, floa
     if (dragLine == nullptr) return;
     // Only as much of the dashed art shows as the two points are apart.
     const engine::Vec2 along = dragLineEnd - dragLineStart;
+    if (auto* stencil = dynamic_cast<engine::DrawNode*>(dragLine->getStencil())) {
+        stencil->clear();
+        stencil->drawSolidRect(engine::Vec2::ZERO,
+                               engine::Vec2(along.length(), dragLine->getContentSize().height),
+                               engine::Color4F::WHITE);
+    }
     dragLine->setPosition(dragLineStart);
     dragLine->setRotation(static_cast<float>(-std::atan2(along.y, along.x) * 180.0 / M_PI));
-    dragLine->setContentSize(engine::Size(along.length(), dragLine->getContentSize().height));
     dragLine->setVisible(true);
 }
 

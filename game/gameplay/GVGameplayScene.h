@@ -246,7 +246,10 @@ public:
     void resumeGame(bool skipTutorialCheck) override;
     void addCloudAlert() override;
     void addVersionAlert() override;
+    // The program is closing with the stage open: it is reported as ended.
     void onAppTerminate() override;
+    // Tells the analytics bridge where the stage ended and for whom.
+    void reportStageEnd();
     // Only while nothing else has the player's attention ("idle").
     bool canShowAlert() override;
     int getSceneCode() const override { return 3; }
@@ -379,13 +382,12 @@ public:
     void addGoldIncome() override;
     void addOilIncome() override;
     bool isOptionsMenuOpen() const override { return optionsMenu != nullptr; }
-    // A tower joins the stage (`addTower` counts it by name for the
-    // limited-card rules). Each goes on to `onTowerBuilt`.
+    // A tower joins the stage's tower list and the entities layer (`addTower`
+    // also counts it by name for the limited-card rules). Each goes on to
+    // `onTowerBuilt`.
     void addTower(GVTower* tower);
     void addTowerUncounted(GVTower* tower) override;
     void onTowerBuilt(GVTower* tower) override;
-    // How many towers of a name joined through `addTower`.
-    int getCountedTowers(const std::string& name) const;
     // Camera: at once (duration 0) to a camera position, or by an offset.
     void moveCamera(float x, float y, float duration);
     void panTo(float dx, float dy, float duration) override;
@@ -398,7 +400,7 @@ public:
     bool isPathNodeBlocked(int path, int node, bool includeSecondary) const override;
     bool pickPointOnPath(const std::vector<engine::Vec2>& points, engine::Vec2& out) const override;
     bool canMoveTo() const override;
-    bool isTerrainAllowed(int mask, float x, float y) const override;
+    bool isGridFlagSet(int mask, float x, float y) const override;
     void playSound(const std::string& name) override { playStageSound(name); }
 
     GVCommonObject* createTopObject(const std::string& name, float x, float y) override;
@@ -663,7 +665,6 @@ private:
     std::optional<float> towerRangeMultiplier_;
     std::optional<float> levelEnemyHealthMultiplier_;
     std::optional<float> enemiesSpeedMultiplier_;
-    std::map<std::string, int> countedTowers_;
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.
     std::shared_ptr<GVGameplayScene*> self_ = std::make_shared<GVGameplayScene*>(this);

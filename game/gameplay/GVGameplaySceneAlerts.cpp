@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/text/Label.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/GameCurrencies.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/LayerBoosters.h"
 #include "game/hud/GVLayerGUI.h"
@@ -136,9 +137,12 @@ void GVGameplayScene::resumeAfterAlert() {
     resumeGame(true);
 }
 
-void GVGameplayScene::onAppTerminate() {
-    // The analytics bridge records only the reason the stage ended.
-    BridgeAnalytics::getInstance()->logLevelEnd("Kill");
+void GVGameplayScene::onAppTerminate() { reportStageEnd(); }
+
+void GVGameplayScene::reportStageEnd() {
+    const int playerLevel = GameCurrencies::getInstance()->getLevelInfo()["lvl"].asInt();
+    BridgeAnalytics::getInstance()->logLevelEnd(worldName, stageIndex, currentWaveNumber,
+                                                playerLevel, challengeMode, "Kill");
 }
 
 // ---- Boosters ----

@@ -10,6 +10,7 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -140,6 +141,10 @@ void GVGameplayScene::addToGuiLayer(engine::Node* node, int zOrder) {
 }
 
 void GVGameplayScene::closeInGameMenus() {
+    // A glide of the camera ends here; the camera still takes touches (a
+    // lock would leave the map frozen after any tap on it).
+    if (panZoomLayer != nullptr) panZoomLayer->stopAllActions();
+    resetWaveFlags();
     hideQuickMenu();
     closeTowerMenu();
     // The info bar goes with the selection it describes.

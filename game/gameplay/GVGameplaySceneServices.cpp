@@ -72,19 +72,15 @@ void GVGameplayScene::onWaveLaunched() {
 
 void GVGameplayScene::addTower(GVTower* tower) {
     if (tower == nullptr) return;
-    ++countedTowers_[tower->getName()];
-    addTowerUncounted(tower);
+    // The entities layer keeps the one count the card limits read.
+    if (layerEntities != nullptr) layerEntities->addTower(tower);
+    onTowerBuilt(tower);
 }
 
 void GVGameplayScene::addTowerUncounted(GVTower* tower) {
     if (tower == nullptr) return;
-    if (layerEntities != nullptr && tower->getParent() == nullptr) layerEntities->addChild(tower);
+    if (layerEntities != nullptr) layerEntities->addTowerUncounted(tower);
     onTowerBuilt(tower);
-}
-
-int GVGameplayScene::getCountedTowers(const std::string& name) const {
-    const auto found = countedTowers_.find(name);
-    return found == countedTowers_.end() ? 0 : found->second;
 }
 
 void GVGameplayScene::onTowerBuilt(GVTower* tower) {

@@ -466,6 +466,11 @@ void GVGameplayScene::buildDragLine() {
     clip->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     clip->setPosition(0.0f, 300.0f);
     clip->addChild(dashes);
+    // Only the length the line is shown at lets its dashes through; the
+    // stencil is redrawn at every show.
+    engine::DrawNode* stencil = engine::DrawNode::create();
+    stencil->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    clip->setStencil(stencil);
     clip->setVisible(false);
     layerTop->addChild(clip);
     dragLine = clip;

@@ -21,6 +21,8 @@ void BridgeAnalytics::logEventWithParams(const std::string&, const engine::Value
 void BridgeAnalytics::logLevelStart() {}
 void BridgeAnalytics::logLevelStart(const std::string&, int, int, const std::string&, float) {}
 void BridgeAnalytics::logLevelEnd(const std::string&) {}
+void BridgeAnalytics::logLevelEnd(const std::string&, int, int, int, const std::string&,
+                                  const std::string&) {}
 void BridgeAnalytics::logLevelResult(const engine::ValueMap&, bool) {}
 void BridgeAnalytics::logCurrencyChange(const std::string&, int) {}
 void BridgeAnalytics::logPlutonium(const std::string&, int) {}

@@ -25,6 +25,10 @@ public:
     void logLevelStart(const std::string& world, int stage, int playerLevel,
                        const std::string& challengeMode, float averageCardLevel);
     void logLevelEnd(const std::string& reason);
+    // A stage ended for `reason`: its world and number, the wave it reached,
+    // the player's level and the challenge mode (empty outside challenges).
+    void logLevelEnd(const std::string& world, int stage, int wave, int playerLevel,
+                     const std::string& challengeMode, const std::string& reason);
     void logLevelResult(const engine::ValueMap& details, bool won);
     void logCurrencyChange(const std::string& reason, int amount);
     void logPlutonium(const std::string& source, int amount);

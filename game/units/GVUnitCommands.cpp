@@ -260,7 +260,7 @@ bool GVUnit::findMoveDestination(GVStage* scene, const Vec2& point, bool keepInR
     if (!canChangeIdlePositionOutPathFlag && !scene->pickPointOnPath(samples, destination)) {
         return false;
     }
-    return walkType != WalkRouted || scene->isTerrainAllowed(terrainsAllowedRally, point.x, point.y);
+    return walkType != WalkRouted || scene->isGridFlagSet(terrainsAllowedRally, point.x, point.y);
 }
 
 bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, const Vec2& sent) {

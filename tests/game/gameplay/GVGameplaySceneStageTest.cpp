@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -8,7 +9,11 @@
 
 #include "GameplayTestSupport.h"
 #include "TapSupport.h"
+#include "engine/2d/ActionManager.h"
+#include "engine/2d/ClippingNode.h"
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventTouch.h"
@@ -22,6 +27,8 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
+#include "game/level/GVWaveFlag.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/towers/GVRange.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/settings/GameSettings.h"
@@ -567,6 +574,73 @@ TEST_F(SampleStageTest, RangeCirclesAreDrawnOnTheGroundAndHiddenTogether) {
     // The cursors' pictures and loops are in the bundle.
     EXPECT_EQ(logCount("pointer_"), 0);
     EXPECT_EQ(logCount("cursor_zoom"), 0);
+}
+
+// A unit's rally drag shows the dashed line only as far as the finger went:
+// its clip shape is redrawn to the distance at every show, at the line's
+// height, and the line turns toward the end point.
+TEST_F(SampleStageTest, TheRallyLineShowsItsDashesOnlyAsFarAsItReaches) {
+    // The program's asset groups load the sheet of the dashed line.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("tutorial.plist");
+    enter("testland", 1);
+    engine::ClippingNode* line = stage->getDragLine();
+    ASSERT_NE(line, nullptr) << "the dashed art is in the bundle";
+    EXPECT_FALSE(line->isVisible());
+    const float height = line->getContentSize().height;
+    struct Case {
+        const char* name;
+        engine::Vec2 from, to;
+        float length, rotation;
+    };
+    for (const Case& c : {Case{"right", {100, 100}, {400, 100}, 300.0f, 0.0f},
+                          Case{"up and short", {200, 200}, {200, 250}, 50.0f, -90.0f}}) {
+        SCOPED_TRACE(c.name);
+        static_cast<GVStage*>(stage)->showRallyLine(c.from.x, c.from.y, c.to.x, c.to.y);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->getPosition(), c.from);
+        EXPECT_NEAR(line->getRotation(), c.rotation, 0.01f);
+        auto* shape = dynamic_cast<engine::DrawNode*>(line->getStencil());
+        ASSERT_NE(shape, nullptr) << "without a clip shape no dash is drawn";
+        ASSERT_GT(shape->getTriangleCount(), 0);
+        engine::Vec2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
+        for (int i = 0; i < shape->getTriangleCount() * 3; ++i) {
+            const engine::Vec2& p = shape->getTriangleVertices()[i].position;
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        EXPECT_EQ(low, engine::Vec2::ZERO);
+        EXPECT_NEAR(high.x, c.length, 0.01f);
+        EXPECT_NEAR(high.y, height, 0.01f);
+    }
+    static_cast<GVStage*>(stage)->hideRallyLine();
+    EXPECT_FALSE(line->isVisible());
+    leave();
+    frames->removeSpriteFramesFromFile("tutorial.plist");
+}
+
+// Closing the in-game menus (a tap on the map, a tower, a flag) also shuts
+// an open wave flag and ends a camera glide, leaving the camera free.
+TEST_F(SampleStageTest, ClosingTheInGameMenusShutsTheFlagsAndEndsACameraGlide) {
+    enter("testland", 1);
+    for (int i = 0; i < 120 && !stage->areWaveFlagsShown(); ++i) director->mainLoop(1.0f / 60.0f);
+    ASSERT_TRUE(stage->areWaveFlagsShown());
+    GVWaveFlag* flag = nullptr;
+    for (GVWaveFlag* shown : stage->getLayerIngameGUI()->getWaveFlags()) {
+        if (shown->isActive()) flag = shown;
+    }
+    ASSERT_NE(flag, nullptr);
+    flag->openTooltip();
+    ASSERT_TRUE(flag->isTooltipOpen());
+    PanZoomLayer* camera = stage->getPanZoomLayer();
+    ASSERT_NE(camera, nullptr);
+    stage->moveCamera(camera->getPositionX() + 100, camera->getPositionY(), 2.0f);
+    ASSERT_GT(camera->getActionManager()->getNumberOfRunningActionsInTarget(camera), 0u);
+
+    stage->closeInGameMenus();
+    EXPECT_FALSE(flag->isTooltipOpen());
+    EXPECT_EQ(camera->getActionManager()->getNumberOfRunningActionsInTarget(camera), 0u);
+    EXPECT_FALSE(camera->isLocked());
 }
 
 // The screen is kept lit while play runs, but only from the first wave on;
