@@ -144,8 +144,16 @@ engine::RenderTexture* ShaderController::createShaderTexture(const std::string& 
     engine::Node* body = owner_;
     if (owner_->getAnimationKind() == KindLayered && owner_->getLayeredBody() != nullptr) {
         body = static_cast<engine::Node*>(owner_->getLayeredBody());
+    } else if (owner_->getAnimationKind() == KindExoSkeleton && owner_->getExoSkeleton() != nullptr) {
+        body = static_cast<engine::Node*>(owner_->getExoSkeleton());
     }
     engine::Size size = body->getContentSize();
+    // A layered body node has no size of its own; its first part, which is
+    // what the passes draw, gives it.
+    engine::Sprite* layer = firstLayer();
+    if (body != owner_ && layer != nullptr && (size.width <= 0.0f || size.height <= 0.0f)) {
+        size = layer->getContentSize();
+    }
     const engine::ValueMap& data = owner_->getData();
     const auto scale = data.find("shader_scale");
     if (scale != data.end() && scale->second.getType() == engine::Value::Type::MAP) {
@@ -290,11 +298,9 @@ engine::Node* ShaderController::preparePicture() {
     switch (owner_->getAnimationKind()) {
         case KindLayered:
             if (GVNodeAnimatedByLayers* body = owner_->getLayeredBody()) {
-                auto* node = static_cast<engine::Node*>(body);
-                node->setVisible(true);
-                return node;
+                static_cast<engine::Node*>(body)->setVisible(false);
             }
-            return nullptr;
+            return firstLayer();
         case KindExoSkeleton:
             if (auto* skeleton = static_cast<engine::Node*>(owner_->getExoSkeleton())) {
                 skeleton->setVisible(true);
@@ -314,6 +320,42 @@ engine::Node* ShaderController::preparePicture() {
             copySprite_->setVisible(true);
             return copySprite_;
     }
+}
+
+engine::Sprite* ShaderController::firstLayer() const {
+    if (owner_ == nullptr || owner_->getAnimationKind() != KindLayered) return nullptr;
+    const GVNodeAnimatedByLayers* body = owner_->getLayeredBody();
+    if (body == nullptr || body->getLayerSprites().empty()) return nullptr;
+    return body->getLayerSprites().front();
+}
+
+float ShaderController::layeredLift() const {
+    const engine::Sprite* layer = firstLayer();
+    return layer == nullptr ? 0.0f : layer->getContentSize().height / 3.0f - 1.0f;
+}
+
+engine::Mat4 ShaderController::firstPassTransform(const engine::Size& target) const {
+    // A pass maps the points from (0, 0) to its own size onto its texture.
+    // A skeleton is drawn around its origin, so the origin goes to the
+    // texture's centre, the point shown where the skeleton stands. A layered
+    // body's origin goes as far below the centre as the pass is lifted
+    // above the body, so the picture stays where the body stood. The copy
+    // sprite is already placed within the owner's box.
+    engine::Mat4 transform = engine::Mat4::IDENTITY;
+    switch (owner_->getAnimationKind()) {
+        case KindExoSkeleton:
+            engine::Mat4::createTranslation(target.width / 2.0f, target.height / 2.0f, 0.0f,
+                                            &transform);
+            break;
+        case KindLayered:
+            engine::Mat4::createTranslation(target.width / 2.0f,
+                                            target.height / 2.0f - layeredLift(), 0.0f,
+                                            &transform);
+            break;
+        default:
+            break;
+    }
+    return transform;
 }
 
 void ShaderController::restoreOwnerImage() {
@@ -347,9 +389,13 @@ void ShaderController::visit(engine::Renderer* renderer, const engine::Mat4& par
     engine::Node* picture = preparePicture();
     if (picture != nullptr) {
         const bool sprite = picture == copySprite_;
-        engine::Mat4 transform = engine::Mat4::IDENTITY;
+        engine::Mat4 transform =
+            firstPassTransform(chain_.begin()->second->getSprite()->getContentSize());
+        const auto* body = static_cast<const engine::Node*>(owner_->getLayeredBody());
+        const bool layered = owner_->getAnimationKind() == KindLayered && body != nullptr;
         size_t index = 0;
         for (const auto& [key, texture] : chain_) {
+            if (layered) texture->setPosition(body->getPosition() + engine::Vec2(0.0f, layeredLift()));
             texture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
             // Dirty: the picture is placed afresh in each target.
             picture->visit(renderer, transform, engine::Node::FLAGS_TRANSFORM_DIRTY);

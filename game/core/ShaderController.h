@@ -73,6 +73,13 @@ private:
                          engine::RenderTexture* texture);
     // The node whose drawing feeds the first pass.
     engine::Node* preparePicture();
+    // A layered body's first part: it alone stands for the body in the passes.
+    engine::Sprite* firstLayer() const;
+    // How far above the layered body its passes sit: a third of the first
+    // part's height, less one.
+    float layeredLift() const;
+    // Where the first pass draws the picture in a target of that size.
+    engine::Mat4 firstPassTransform(const engine::Size& target) const;
     void restoreOwnerImage();
     bool holds(engine::RenderTexture* texture) const;
     void mirrorPass(GVGameObject* object, const std::string& fragmentFile, int32_t key,

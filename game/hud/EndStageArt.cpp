@@ -51,6 +51,22 @@ GVGameObject* skeleton(const std::string& key) {
     return object;
 }
 
+GVGameObject* skeletonOnFrame(const std::string& frame, const std::string& key) {
+    GVGameObject* object = skeleton(key);
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) == nullptr) {
+        engine::log("EndStageArt: no sprite frame \"%s\"", frame.c_str());
+        return object;
+    }
+    object->setSpriteFrame(frame);
+    // Children sit from the box's lower left corner, and a skeleton is drawn
+    // around its own origin: kept on the object's point, the picture stays
+    // where a frameless object shows it.
+    if (GVExoSkeletonNode* body = object->getExoSkeleton()) {
+        body->setPosition(object->getAnchorPointInPoints());
+    }
+    return object;
+}
+
 void setSkeletonOpacity(GVGameObject* object, float factor) {
     if (object != nullptr && object->getExoSkeleton() != nullptr) {
         object->getExoSkeleton()->setOpacityFactor(factor);

@@ -23,6 +23,9 @@ engine::Sprite* sprite(const std::string& frame);
 // skeleton (logged) it has no body and no animations, so the menus' steps
 // still run on time.
 GVGameObject* skeleton(const std::string& key);
+// As `skeleton`, the object showing a sprite frame's size: the frame gives it
+// its box, the skeleton draws the picture around the object's point.
+GVGameObject* skeletonOnFrame(const std::string& frame, const std::string& key);
 // The skeleton's own opacity, which its fades drive; the node's stays.
 void setSkeletonOpacity(GVGameObject* object, float factor);
 

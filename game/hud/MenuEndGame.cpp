@@ -243,7 +243,7 @@ void MenuEndGame::createMenu() {
     contentNode->addChild(starGlow);
 
     if (lost) {
-        resultImage = EndStageArt::skeleton("defeat");
+        resultImage = EndStageArt::skeletonOnFrame("defeat_image_2.png", "defeat");
         resultImage->setPosition(Vec2(0, 60));
         playForever(resultImage, "loop");
         contentNode->addChild(resultImage);
@@ -276,7 +276,7 @@ void MenuEndGame::createMenu() {
                                                    static_cast<float>(plutoniumReward));
             }
             services->addPlutonium(plutoniumReward, "");
-            resultImage = EndStageArt::skeleton("missionwin");
+            resultImage = EndStageArt::skeletonOnFrame("asst_missionwin_helmet.png", "missionwin");
             resultImage->setPosition(Vec2(0, 60));
             playForever(resultImage, "loop", "run");
             contentNode->addChild(resultImage);

@@ -114,6 +114,7 @@ public:
     GVGameObject* getStar(int place) const;
     engine::Node* getCardArea() const { return cardArea; }
     GVGameObject* getStarGlow() const { return starGlow; }
+    GVGameObject* getResultImage() const { return resultImage; }
     GVGameObject* getHelmetSparks() const { return helmetSparks; }
     const std::vector<engine::Sprite*>& getCardIcons() const { return cardIcons; }
     const std::vector<engine::Sprite*>& getLevelBarFills() const { return levelBarFills; }

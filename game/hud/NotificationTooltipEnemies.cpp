@@ -224,6 +224,7 @@ void NotificationTooltipEnemies::show() {
     container_->setScale(0.0f);
     popIn(container_);
     if (polaroid_ != nullptr) {
+        polaroid_->setBodyOpacity(0);
         polaroid_->setOpacity(0);
         polaroid_->runAction(engine::Sequence::create(engine::DelayTime::create(0.066f),
                                                       GVFadeIn::create(0.12f)));
@@ -232,6 +233,12 @@ void NotificationTooltipEnemies::show() {
         cover_->setOpacity(0);
         cover_->runAction(engine::FadeTo::create(0.033f, 180));
     }
+    runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                       engine::CallFunc::create([this] { onShown(); })));
+}
+
+void NotificationTooltipEnemies::onShown() {
+    // The pop-in has settled; nothing waits for it yet.
 }
 
 void NotificationTooltipEnemies::hide() {

@@ -47,6 +47,8 @@ protected:
 
 private:
     void show();
+    // Called once the pop-in has settled.
+    void onShown();
     void buildTexts(const std::string& key, const engine::ValueMap& info);
     void buildStatRows(const std::string& key, const engine::ValueMap& info);
 

@@ -150,7 +150,7 @@ bool SaveSlotsMenu::buildSyncViews(const Size& panelSize) {
 
     cancelButton_ = GVUtils::createTextButton(
         "slot_alert_button1.png", "slot_alert_button1.png", "slot_alert_button1.png",
-        "BUTTON_CANCEL", "Summer Blaster.otf", 20, engine::Color3B(30, 3, 3),
+        "BUTTON_CANCEL", GVUtils::getFontPath("Summer Blaster.otf"), 20, engine::Color3B(30, 3, 3),
         [this](engine::Ref*, int type) {
             using Type = engine::ui::Widget::TouchEventType;
             if (type == int(Type::BEGAN)) {

@@ -109,12 +109,15 @@ void GVExoSkeletonNode::bindProgramState() {
         state->setTexture(state->getUniformLocation(engine::backend::Uniform::TEXTURE), 0,
                           texture->getBackendTexture());
     }
-    const auto mvp = state->getUniformLocation(engine::backend::Uniform::MVP_MATRIX);
-    if (isValid(mvp)) {
-        const engine::Mat4& projection = engine::Director::getInstance()->getMatrix(
-            engine::Director::MatrixStackType::MATRIX_STACK_PROJECTION);
-        state->setUniform(mvp, projection.m, sizeof(projection.m));
-    }
+    mvpLocation_ = state->getUniformLocation(engine::backend::Uniform::MVP_MATRIX);
+    applyProjection();
+}
+
+void GVExoSkeletonNode::applyProjection() {
+    if (programState_ == nullptr || !isValid(mvpLocation_)) return;
+    const engine::Mat4& projection = engine::Director::getInstance()->getMatrix(
+        engine::Director::MatrixStackType::MATRIX_STACK_PROJECTION);
+    programState_->setUniform(mvpLocation_, projection.m, sizeof(projection.m));
 }
 
 void GVExoSkeletonNode::showFrame(int frameIndex, int animationIndex) {
@@ -238,6 +241,9 @@ void GVExoSkeletonNode::draw(engine::Renderer* renderer, const engine::Mat4& tra
                              uint32_t flags) {
     updateVertices();
     if (data_ == nullptr || programState_ == nullptr || vertices_.empty()) return;
+    // The projection of the target being drawn: a render texture's differs
+    // from the window's.
+    applyProjection();
     engine::TrianglesCommand::Triangles triangles;
     triangles.verts = vertices_.data();
     triangles.indices = indices_.data();

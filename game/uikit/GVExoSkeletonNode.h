@@ -8,6 +8,7 @@
 #include "engine/2d/Node.h"
 #include "engine/renderer/TexturedQuad.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/backend/Types.h"
 
 class GVExoSkeletonData;
 
@@ -71,6 +72,8 @@ protected:
 
 private:
     void bindProgramState();
+    // Hands the program the projection now on the Director's stack.
+    void applyProjection();
 
     GVExoSkeletonData* data_ = nullptr;  // retained
     engine::Rect bounds_;
@@ -78,6 +81,7 @@ private:
     std::set<std::string> maskedParts_;
     float maskedPartAlpha_ = 0.0f;
     engine::TrianglesCommand command_;
+    engine::backend::UniformLocation mvpLocation_;
     std::vector<engine::TexturedVertex> vertices_;
     std::vector<unsigned short> indices_;
     bool flippedX_ = false;

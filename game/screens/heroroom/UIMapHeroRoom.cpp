@@ -199,7 +199,9 @@ void UIMapHeroRoom::buildCardPanel() {
     statsPanel_->setCascadeOpacityEnabled(true);
     contentContainer_->addChild(statsPanel_);
 
-    cardTextBox_ = engine::Label::create();
+    engine::Label* textBox = engine::Label::create();
+    textBox->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    cardTextBox_ = textBox;
     cardTextBox_->setAnchorPoint(Vec2::ZERO);
     cardTextBox_->setContentSize(Size(490, 430));
     cardTextBox_->setCascadeOpacityEnabled(true);
@@ -234,6 +236,14 @@ void UIMapHeroRoom::buildCardPanel() {
             title->enableOutline(kTitleOutline, 1);
         }
         selectButton_->setSwallowTouches(false);
+        if (engine::Sprite* marker = GVFocus::createFocusMarker("card_info_equip_button_0001.png", selectButton_,
+                                                                Size::ZERO, 0, 1.125f)) {
+            marker->setAnchorPoint(Vec2(0.5f, 0.5f));
+            marker->setPosition(selectButton_->getContentSize().width / 2,
+                                selectButton_->getContentSize().height / 2);
+            selectButton_->setFocusSprite(marker);
+            selectButton_->registerMouseListener(marker);
+        }
         selectButton_->setMarkerOffset(-170, 50);
         selectButton_->setOnFocusChanged([this](GVFocus*, bool gained) {
             if (unlockTooltip_ == nullptr) return;
@@ -285,7 +295,7 @@ void UIMapHeroRoom::buildCardPanel() {
                                        levelBadge_->getContentSize().height / 2 + badgeDy, 0.5f, 0.5f);
     if (levelLabel_ != nullptr) levelBadge_->addChild(levelLabel_);
     const float copiesDy = arabic ? 0.0f : (tallScript(language_) ? 1.0f : -1.0f);
-    copiesLabel_ = GVUtils::createLabel("", GVUtils::getFontPath("Freeroad Bold.ttf"), 18,
+    copiesLabel_ = GVUtils::createLabel("", GVUtils::getFontPath("Freeroad-Black.ttf"), 18,
                                         engine::Color3B(255, 255, 255), Size(0, 0),
                                         smallBar_->getContentSize().width / 2,
                                         smallBar_->getContentSize().height / 2 + copiesDy, 0.5f, 0.5f);
@@ -314,9 +324,14 @@ void UIMapHeroRoom::buildCardPanel() {
                                      (arabic || language_ == 11 || language_ == 2) ? 18 : 20,
                                      engine::Color3B(71, 71, 71),
                                      Size(selectButtonSize_.width - wider, selectButtonSize_.height - 10),
-                                     selectButtonSize_.width / 2, selectButtonSize_.height / 2, 0.5f, 0.5f);
+                                     selectButtonSize_.width / 2,
+                                     selectButtonSize_.height / 2 + (arabic ? 4.0f : language_ == 11 ? 2.0f : 0.0f),
+                                     0.5f, 0.5f);
     if (lockText_ != nullptr) {
         lockText_->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        lockText_->setOverflow(arabic || language_ == 11 ? engine::Label::Overflow::RESIZE_HEIGHT
+                                                         : engine::Label::Overflow::SHRINK);
+        lockText_->setLineSpacing(GVUtils::getArabicLabelOffset(lockText_));
         lockText_->enableOutline(engine::Color4B(214, 214, 214, 255), 2);
         selectButton_->addChild(lockText_);
     }

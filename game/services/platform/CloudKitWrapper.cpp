@@ -128,12 +128,12 @@ void pushFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::st
         record.fields["data"] = data;
         database->saveRecord(
             std::move(record), policy,
-            [request, name](std::optional<ck::Record> saved, ck::Error error) {
+            [request, name, etag](std::optional<ck::Record> saved, ck::Error error) {
                 const char* saveSignature = "void ckw_create_request_push_file_block_invoke_3(void)";
                 if (error.code == ck::ErrorCode::ServerRecordChanged && saved) {
                     KCloudKit::shared()->cacheRecord(*saved);
                     fail(saveSignature, *request, kCloudErrorRecordChanged,
-                         "not saving " + name + ". remote etag " + saved->changeTag + " differs from local");
+                         "not saving " + name + ". remote etag " + saved->changeTag + " differs from local " + etag);
                     return;
                 }
                 if (error || !saved) {

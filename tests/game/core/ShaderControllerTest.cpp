@@ -1,17 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "GameplayTestSupport.h"
+#include "RendererTestSupport.h"
+#include "SceneGraphTestSupport.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/core/ShaderController.h"
+#include "game/uikit/GVNodeAnimatedByLayers.h"
+#include "game/uikit/GVSkeletonFiles.h"
 
 namespace {
 
+using engine::Value;
+using engine::ValueMap;
 using engine::Vec2;
+using render_test::Pixel;
 
 // A float uniform of a pass as its fragment program will read it.
 float fragmentFloat(engine::RenderTexture* pass, const char* name) {
@@ -105,6 +117,107 @@ TEST_F(ShaderControllerTest, AShaderScaleWidensThePasses) {
         object->getShaderController()->removeShaderTexture(pass, 0, false);
         object->removeFromParent();
     }
+}
+
+// The Director's window while a test draws passes: render textures take
+// their projection from it.
+class DrawingWindow {
+public:
+    explicit DrawingWindow(float size) {
+        engine::Director* director = engine::Director::getInstance();
+        saved_ = director->getOpenGLView();
+        if (saved_ != nullptr) saved_->retain();
+        test::useWindow(engine::Size(size, size), engine::Director::Projection::_2D);
+    }
+    ~DrawingWindow() {
+        engine::Director::getInstance()->setOpenGLView(saved_);
+        if (saved_ != nullptr) saved_->release();
+    }
+    DrawingWindow(const DrawingWindow&) = delete;
+    DrawingWindow& operator=(const DrawingWindow&) = delete;
+
+private:
+    engine::GLView* saved_ = nullptr;
+};
+
+// A pass stands in for its owner's body: what it shows lies where the body
+// was drawn, for a layered body (whose first part alone is drawn, the pass
+// lifted by a third of its height less one) and for a skeleton (drawn
+// around its origin).
+TEST_F(ShaderControllerTest, APassShowsTheBodyWhereTheBodyStood) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/end-stage.plist");
+    loadSkeletonFiles({"defeat"});
+    render_test::Bytes solid(30 * 60 * 4, 0);
+    for (size_t i = 0; i < solid.size(); i += 4) {
+        solid[i] = 255;
+        solid[i + 3] = 255;
+    }
+    engine::Texture2D* part = render_test::makeTexture(30, 60, solid);
+
+    const auto layered = [part]() {
+        GVGameObject* object = GVGameObject::create();
+        // Anchored near its feet, as a walking body is.
+        object->setAnchorPoint(Vec2(0.5f, 0.2f));
+        object->initAnimations(ValueMap{
+            {"has_layers", Value(true)},
+            {"layers_init", Value(1)},
+            {"layers_end", Value(1)},
+            {"items", Value(engine::ValueVector{Value(ValueMap{{"name", Value("absent_walk")},
+                                                               {"key", Value("walk")}})})}});
+        engine::Sprite* first = object->getLayeredBody()->getLayerSprites().front();
+        first->setTexture(part);
+        first->setTextureRect(engine::Rect(0, 0, 30, 60));
+        return object;
+    };
+    const auto skeleton = []() {
+        GVGameObject* object = GVGameObject::create();
+        object->initExoSkeleton("defeat");
+        object->showAnimationFrame("loop", 0);
+        return object;
+    };
+    struct Case {
+        const char* name;
+        std::function<GVGameObject*()> make;
+        GVGameObject::AnimationKind kind;
+        Vec2 passPosition;
+        // Points the body covers, from the owner's position.
+        std::vector<Vec2> points;
+    };
+    const Case cases[] = {
+        // The part spans x -15..15, y -12..48 around the owner's point.
+        {"a layered body", layered, GVGameObject::KindLayered, Vec2(0, 19),
+         {Vec2(-12, 20), Vec2(12, 20), Vec2(0, 40), Vec2(0, 2)}},
+        // The picture is 140 x 120 around the skeleton's origin.
+        {"a skeleton", skeleton, GVGameObject::KindExoSkeleton, Vec2(0, 0),
+         {Vec2(-35, 0), Vec2(35, 0), Vec2(0, 30), Vec2(0, -30)}},
+    };
+    constexpr int kCanvas = 160;
+    const DrawingWindow window(kCanvas);
+    render_test::Canvas canvas(kCanvas, kCanvas, render_test::Canvas::Projection::DIRECTOR);
+    const Vec2 at(80, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGameObject* owner = c.make();
+        ASSERT_EQ(owner->getAnimationKind(), c.kind);
+        owner->setPosition(at);
+        const render_test::Bytes plain = canvas.frame(owner);
+        engine::RenderTexture* pass = owner->getShaderController()->createShaderTexture("freeze.frag", 0);
+        ASSERT_NE(pass, nullptr);
+        const render_test::Bytes shaded = canvas.frame(owner);
+        EXPECT_EQ(pass->getPosition(), c.passPosition);
+        for (const Vec2& point : c.points) {
+            SCOPED_TRACE(testing::Message() << "point " << point.x << ", " << point.y);
+            const int x = int(at.x + point.x);
+            const int y = int(at.y + point.y);
+            const Pixel body = canvas.at(plain, x, y);
+            EXPECT_FALSE(render_test::near(body, Pixel{0, 0, 0, 255})) << "the body covers the point";
+            EXPECT_TRUE(render_test::near(canvas.at(shaded, x, y), body));
+        }
+        owner->getShaderController()->removeShaderTexture(pass, 0, false);
+    }
+    render_test::waitForGpu();
+    render_test::renderer()->setRenderTarget(engine::RenderTargetFlag::COLOR, nullptr, nullptr, nullptr);
+    part->release();
 }
 
 }  // namespace

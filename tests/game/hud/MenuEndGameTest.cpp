@@ -8,6 +8,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/core/GVGameObject.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/screens/StageChests.h"
@@ -16,6 +17,7 @@
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -43,6 +45,18 @@ protected:
                         {"plutonium", Value(ValueMap{{world, Value(price)}})},
                         {"asset", Value("xp_bonus_x2.png")},
                         {"xp_factor", Value(2)}};
+    }
+    // The result image has its frame's box and its skeleton drawn around
+    // the image's point, where a frameless one would stand.
+    static void expectSkeletonOnFrame(GVGameObject* image, engine::Size frame) {
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->getExoSkeleton(), nullptr);
+        EXPECT_EQ(image->getContentSize().width, frame.width);
+        EXPECT_EQ(image->getContentSize().height, frame.height);
+        const Vec2 origin = image->getExoSkeleton()->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 point = image->convertToWorldSpace(image->getAnchorPointInPoints());
+        EXPECT_NEAR(origin.x, point.x, 0.01f);
+        EXPECT_NEAR(origin.y, point.y, 0.01f);
     }
     GVLoadingLayer* loadingLayer() const {
         for (engine::Node* child : director->getRunningScene()->getChildren()) {
@@ -167,9 +181,13 @@ TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
     enter("testland", 4, 3, ValueMap{{"challenge_id", Value(12)}});
     menu = finish();
     EXPECT_EQ(menu->getPlutoniumReward(), 30);
-    // The helmet of a won challenge carries its sparks, unlit.
+    // The helmet of a won challenge carries its sparks, unlit, up and to
+    // the left of the helmet's point.
+    expectSkeletonOnFrame(menu->getResultImage(), engine::Size(120, 100));
     ASSERT_NE(menu->getHelmetSparks(), nullptr);
-    EXPECT_NE(menu->getHelmetSparks()->getParent(), nullptr);
+    EXPECT_EQ(menu->getHelmetSparks()->getParent(), menu->getResultImage());
+    EXPECT_EQ(menu->getHelmetSparks()->getPosition() - menu->getResultImage()->getExoSkeleton()->getPosition(),
+              Vec2(-40, 30));
     EXPECT_EQ(menu->getHelmetSparks()->getOpacity(), 0);
     EXPECT_FALSE(menu->getRetryButton()->isVisible());
     EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(0, 0));
@@ -184,6 +202,7 @@ TEST_F(MenuEndGameTest, ADefeatPutsContinueOnTheLeftAndSaysSoInUpperCase) {
     MenuEndGame* menu = finish();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isStageLost());
+    expectSkeletonOnFrame(menu->getResultImage(), engine::Size(140, 120));
     EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(-110, 0));
     EXPECT_EQ(menu->getRetryButton()->getPosition(), Vec2(110, 0));
     EXPECT_TRUE(menu->getContinueButton()->isEnabled());

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "engine/text/Label.h"
+#include "game/save/GameSave.h"
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVButton.h"
@@ -342,13 +344,19 @@ TEST_F(SaveSlotsMenuTest, OnePopupAtATimeAndDeletingGoesThroughIt) {
 }
 
 TEST_F(SaveSlotsMenuTest, TheMenuWaitsForASyncInProgressOrCancelsIt) {
+    // In Russian, whose letters the title face lacks.
+    GameSave::getInstance()->setLanguage(9);
     titleScreen();
     cloud->lastChange = 7;  // a change notice: a sync is due
     menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     SaveSlotsMenu* slots = keep(menu->getSaveSlotsMenu());
+    GameSave::getInstance()->setLanguage(0);
     run(0.6f);
     EXPECT_TRUE(slots->getSyncMessage()->isVisible());
     EXPECT_TRUE(slots->getCancelButton()->isVisible());
+    EXPECT_NE(slots->getCancelButton()->getTitleRenderer()->getTrueTypeConfig().fontFile.find("PTSans-Bold.ttf"),
+              std::string::npos)
+        << "Cancel is written in the language's face";
     EXPECT_FALSE(slots->getSlotsNode()->isVisible());
     touch(slots->getCancelButton()
               ->getParent()

@@ -627,6 +627,32 @@ TEST_F(HeroRoomTest, TextSizesFollowTheLanguage) {
     GameSave::getInstance()->setLanguage(0);
 }
 
+// The select button has the focus frame a keyboard or a controller moves
+// onto, and the unlock text keeps its language's lift when the room opens.
+TEST_F(HeroRoomTest, TheSelectButtonCarriesItsFocusFrameAndTheUnlockTextItsLift) {
+    setStandardHeroes();
+    for (const auto& [language, lift] : {std::pair{0, 0.0f}, std::pair{11, 2.0f}, std::pair{14, 4.0f}}) {
+        GameSave::getInstance()->setLanguage(language);
+        UIMapHeroRoom* room = open();
+        ASSERT_NE(room, nullptr);
+        GVButton* select = room->getSelectButton();
+        ASSERT_NE(select->getFocusSprite(), nullptr);
+        EXPECT_EQ(select->getFocusSprite()->getParent(), select);
+        EXPECT_EQ(select->getFocusSprite()->getPosition(),
+                  Vec2(select->getContentSize().width / 2, select->getContentSize().height / 2));
+        EXPECT_FLOAT_EQ(room->getLockText()->getPositionY() - select->getContentSize().height / 2, lift)
+            << "language " << language;
+        if (language == 0) {
+            // Scripts of their own take their own face.
+            EXPECT_NE(room->getCopiesLabel()->getTrueTypeConfig().fontFile.find("Freeroad-Black.ttf"),
+                      std::string::npos);
+        }
+        room->hide();
+        run(0.6f);
+    }
+    GameSave::getInstance()->setLanguage(0);
+}
+
 TEST_F(HeroRoomTest, TheBoosterDescriptionIsThePercentageTakenOff) {
     for (const auto& [multiplier, percent] : {std::pair{0.5f, "50"}, std::pair{0.25f, "75"}}) {
         GameBoosters::getInstance()->setSettings(
