@@ -210,9 +210,12 @@ public:
     GVGameObject* getTower(const GVGameObject* unit) const override {
         return ownerUnitOf(unit)->getOwnerTower();
     }
-    // Towers keep no crew list yet: no tower has units to hand out.
-    std::vector<GVGameObject*> getTowerUnits(GVGameObject* /*tower*/) const override {
-        return {};
+    // The tower's crew, each unit retained for the caller.
+    std::vector<GVGameObject*> getTowerUnits(GVGameObject* tower) const override {
+        const auto* crewed = dynamic_cast<const GVTower*>(tower);
+        if (crewed == nullptr) return {};
+        const std::vector<GVUnit*> units = crewed->getUnits();
+        return std::vector<GVGameObject*>(units.begin(), units.end());
     }
 };
 

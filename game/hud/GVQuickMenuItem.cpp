@@ -204,7 +204,7 @@ bool GVQuickMenuItem::conditionsHold() const {
     GVGameObject* owner = ring_ ? ring_->getOwner() : nullptr;
     GVSkill* skill =
         owner ? owner->getSkill(valueAt(record_, "action_key").asString()) : nullptr;
-    return skill != nullptr && skill->canStart();
+    return skill != nullptr && skill->isActionAvailable();
 }
 
 void GVQuickMenuItem::updateEnabled(bool force) {

@@ -219,5 +219,27 @@ TEST_F(QuickMenuTest, TheTooltipBottomLineShowsTheFirstThreePairs) {
     EXPECT_FALSE(line->isVisible());
 }
 
+// An item under a skill condition asks the named skill whether its action
+// is available, not whether the skill could start now: a cooling-down skill
+// keeps its item on, a full attach skill turns its item off.
+TEST_F(QuickMenuTest, ASkillConditionAsksWhetherTheSkillsActionIsAvailable) {
+    GVTower* tower = build(ValueVector{
+        Value(ValueMap{{"key", Value("dummy")}, {"id", Value("drill")}, {"cooldown", Value(30)}}),
+        Value(ValueMap{{"key", Value("unit_attach")},
+                       {"id", Value("recruit")},
+                       {"unit_max", Value(0)},
+                       {"cooldown_override", Value(true)}})});
+    ASSERT_NE(tower, nullptr);
+    ASSERT_NE(tower->getSkill("recruit"), nullptr);
+    const ValueMap condition{{"skill_condition", Value(true)}};
+    ring->show(tower, ValueMap{{"items", Value(ValueVector{item("drill", 0, condition),
+                                                         item("recruit", 1, condition)})}},
+               500, 300);
+    run(0.2f);
+    ring->lateUpdate(1.0f / 60.0f);
+    EXPECT_TRUE(ring->getItems()[0]->isEnabled()) << "cooling down, yet available";
+    EXPECT_FALSE(ring->getItems()[1]->isEnabled()) << "no room for another unit";
+}
+
 }  // namespace
 }  // namespace hud_test

@@ -12,6 +12,7 @@
 #include "game/level/GVPath.h"
 #include "game/level/PathAndLane.h"
 #include "game/settings/GameSettings.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/towers/GVTower.h"
@@ -20,6 +21,10 @@
 #include "game/units/GVUnit.h"
 
 namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
 
 // The sample stage "testland" 1 as the running scene, with the barracks'
 // art, a barracks built on its second holder (beside the road's bend).
@@ -120,6 +125,43 @@ TEST_F(SampleStageBarracks, ItIsBuiltAndItsSoldiersUseTheDoor) {
     EXPECT_TRUE(victim->isActive());
     EXPECT_FALSE(victim->isDead());
     EXPECT_TRUE(victim->isVisible());
+}
+
+// A soldier's skill that restarts its fellows' skills when it starts reaches
+// every other soldier of its barracks, and leaves its own skill of that id
+// alone.
+TEST_F(SampleStageBarracks, ASoldiersStartRestartsItsFellowSoldiersSkills) {
+    ValueMap& soldierType = GameSettings::getInstance()->unitsSettings["barracks_soldier"].asValueMap();
+    const Value savedSkills = soldierType["skills"];
+    ValueVector skills = savedSkills.asValueVector();
+    skills.push_back(Value(ValueMap{{"key", Value("dummy")},
+                                    {"id", Value("war_cry")},
+                                    {"type", Value(2)},
+                                    {"cooldown_override", Value(true)},
+                                    {"reset_tower_soldiers_skills_on_start",
+                                     Value(ValueVector{Value("stance")})}}));
+    skills.push_back(Value(ValueMap{{"key", Value("dummy")},
+                                    {"id", Value("stance")},
+                                    {"type", Value(2)},
+                                    {"cooldown", Value(5.0f)},
+                                    {"first_cooldown_clear", Value(true)}}));
+    soldierType["skills"] = Value(skills);
+    // The soldiers are made with the record when the barracks is built.
+    runUntil([&] { return barracks->getUnitCount() == 3; }, 4.0f);
+    soldierType["skills"] = savedSkills;
+    ASSERT_EQ(barracks->getUnitCount(), 3);
+
+    const std::vector<GVUnit*> crew = soldiers();
+    for (GVUnit* soldier : crew) {
+        ASSERT_NE(soldier->getSkill("stance"), nullptr);
+        ASSERT_LE(soldier->getSkill("stance")->getCooldownRemaining(), 0.0f);
+    }
+    ASSERT_NE(crew[0]->getSkill("war_cry"), nullptr);
+    ASSERT_TRUE(crew[0]->getSkill("war_cry")->manualTrigger());
+
+    EXPECT_LE(crew[0]->getSkill("stance")->getCooldownRemaining(), 0.0f);
+    EXPECT_EQ(crew[1]->getSkill("stance")->getCooldownRemaining(), 5.0f);
+    EXPECT_EQ(crew[2]->getSkill("stance")->getCooldownRemaining(), 5.0f);
 }
 
 }  // namespace
