@@ -421,7 +421,7 @@ void GVBullet::createParticleObject(const ValueMap& block) {
         const float angle = boolAt(block, "random_rotated", false) ? GVUtils::randomUnit() * 100.0f
                                                                    : getParticleAngle(block);
         // An idle bullet's particles stay with it where its shooter shows it.
-        spawnColourGradedObject(particleZ, object, idle ? getParent() : nullptr, at, angle);
+        spawnColorGradedObject(particleZ, object, idle ? getParent() : nullptr, at, angle);
         particleDelay = particleCooldown;
     }
     if (boolAt(block, "is_init_particle", false)) particlesOn = false;

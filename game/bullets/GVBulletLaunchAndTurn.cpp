@@ -201,7 +201,7 @@ void GVBulletLenaMissile::emitSmoke(ValueMap smoke) {
     const Vec2 at = getPosition() + away * floatAt(smoke, "offset");
     const float angle = boolAt(smoke, "random_rotated", false) ? GVUtils::randomUnit()
                                                                : getParticleAngle(smoke);
-    spawnColourGradedObject(smokeZ, object, idle ? getParent() : nullptr, at, angle);
+    spawnColorGradedObject(smokeZ, object, idle ? getParent() : nullptr, at, angle);
     smokeTimer = smokeCooldown;
     if (boolAt(smoke, "is_init_particle", false)) smokeOn = false;
 }

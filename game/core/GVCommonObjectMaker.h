@@ -31,7 +31,7 @@ GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
 // turned by `rotation` degrees, graded by the stage's colours and added to
 // `parent` at `z` (the stage's top layer when `parent` is null). Answers
 // the object placed, or null.
-GVGameObject* spawnColourGradedObject(int z, const engine::ValueMap& definition,
+GVGameObject* spawnColorGradedObject(int z, const engine::ValueMap& definition,
                                       engine::Node* parent, const engine::Vec2& position,
                                       float rotation);
 // Common objects of one description, or of each of a list of them, made

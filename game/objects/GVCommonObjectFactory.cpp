@@ -60,7 +60,7 @@ GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
     return object;
 }
 
-GVGameObject* spawnColourGradedObject(int z, const engine::ValueMap& definition, engine::Node* parent,
+GVGameObject* spawnColorGradedObject(int z, const engine::ValueMap& definition, engine::Node* parent,
                                       const engine::Vec2& position, float rotation) {
     engine::ValueMap record = definition;
     record = GameSettings::getInstance()->resolveDefinition(record, 1);
