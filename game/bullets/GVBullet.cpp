@@ -420,19 +420,11 @@ void GVBullet::createParticleObject(const ValueMap& block) {
         const Vec2 at = getPosition() + away * floatAt(block, "offset");
         const float angle = boolAt(block, "random_rotated", false) ? GVUtils::randomUnit() * 100.0f
                                                                    : getParticleAngle(block);
-        if (GVGameObject* particle = makeCommonObject(object, at)) {
-            particle->setRotation(angle);
-            engine::Node* parent = idle ? getParent() : GVStage::layerNamed("top");
-            if (parent) parent->addChild(particle, particleZ);
-        }
+        // An idle bullet's particles stay with it where its shooter shows it.
+        spawnColorGradedObject(particleZ, object, idle ? getParent() : nullptr, at, angle);
         particleDelay = particleCooldown;
     }
     if (boolAt(block, "is_init_particle", false)) particlesOn = false;
-}
-
-GVGameObject* GVBullet::makeCommonObject(ValueMap definition, const Vec2& at) {
-    ValueMap resolved = GameSettings::getInstance()->resolveDefinition(definition, 1);
-    return ::makeCommonObject(resolved, at, nullptr, nullptr);
 }
 
 void GVBullet::spawnPop(const ValueMap& definition) {

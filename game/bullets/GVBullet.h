@@ -126,8 +126,6 @@ protected:
     void applyColourGrading();
     // The same for an effect or decal the bullet leaves on the stage.
     static void applyColourGrading(GVGameObject* object);
-    // The common object of a definition at a point, parented by the caller.
-    GVGameObject* makeCommonObject(engine::ValueMap definition, const engine::Vec2& at);
     float getParticleAngle(const engine::ValueMap& block);
     void damageAreaAt(const engine::Vec2& centre, bool explode, GVUnit* excluded);
     bool isTargetFlying() const;

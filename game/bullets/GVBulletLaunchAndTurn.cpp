@@ -5,7 +5,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/Animate.h"
 #include "game/bullets/GVBulletRecord.h"
-#include "game/core/GVStage.h"
+#include "game/core/GVCommonObjectMaker.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -201,11 +201,7 @@ void GVBulletLenaMissile::emitSmoke(ValueMap smoke) {
     const Vec2 at = getPosition() + away * floatAt(smoke, "offset");
     const float angle = boolAt(smoke, "random_rotated", false) ? GVUtils::randomUnit()
                                                                : getParticleAngle(smoke);
-    if (GVGameObject* puff = makeCommonObject(object, at)) {
-        puff->setRotation(angle);
-        engine::Node* parent = idle ? getParent() : GVStage::layerNamed("top");
-        if (parent) parent->addChild(puff, smokeZ);
-    }
+    spawnColorGradedObject(smokeZ, object, idle ? getParent() : nullptr, at, angle);
     smokeTimer = smokeCooldown;
     if (boolAt(smoke, "is_init_particle", false)) smokeOn = false;
 }

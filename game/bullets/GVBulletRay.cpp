@@ -186,6 +186,7 @@ void GVBulletRay::placeHitObjects() {
         const std::string layerName = stringAt(definition, "layer");
         engine::Node* layer = GVStage::layerNamed(layerName);
         if (object == nullptr || layer == nullptr) continue;
+        applyColourGrading(object);
         layer->addChild(object, 1);
         if ((layerName.empty() || layerName == "entities") && !has(definition, "y_position_adjust")) {
             object->setHeight(target->getHeight() + target->getHitHeight() + 1.0f);

@@ -3,6 +3,9 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 
+namespace engine {
+class Node;
+}
 class GVGameObject;
 class GVTarget;
 
@@ -23,6 +26,14 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
 // Answers the object placed, or null.
 GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
                                           const engine::Vec2& position, float chance);
+// A small effect (a trail's particle, a puff): the definition resolved at
+// level 1, its first subtype taken when it has "subtypes", made at `position`
+// turned by `rotation` degrees, graded by the stage's colours and added to
+// `parent` at `z` (the stage's top layer when `parent` is null). Answers
+// the object placed, or null.
+GVGameObject* spawnColorGradedObject(int z, const engine::ValueMap& definition,
+                                      engine::Node* parent, const engine::Vec2& position,
+                                      float rotation);
 // Common objects of one description, or of each of a list of them, made
 // at `level` and placed at `point` plus their "center_offset" (its x
 // mirrored when `flipped`) in the stage layer they name; mirrored

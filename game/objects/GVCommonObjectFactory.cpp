@@ -5,6 +5,7 @@
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
 GVCommonObjectFactory* GVCommonObjectFactory::getInstance() {
@@ -56,5 +57,20 @@ GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
     if (top == nullptr) return nullptr;
     GVGameObject* object = makeCommonObject(definition, position, nullptr, nullptr);
     if (object != nullptr) top->addChild(object, 0);
+    return object;
+}
+
+GVGameObject* spawnColorGradedObject(int z, const engine::ValueMap& definition, engine::Node* parent,
+                                      const engine::Vec2& position, float rotation) {
+    engine::ValueMap record = definition;
+    record = GameSettings::getInstance()->resolveDefinition(record, 1);
+    if (engine::valueAt(definition, "subtypes").asInt() > 0) record["subtype"] = std::string("1");
+    GVGameObject* object = makeCommonObject(record, position, nullptr, nullptr);
+    if (object == nullptr) return nullptr;
+    object->setRotation(rotation);
+    GVStage::gradeColours(object);
+    engine::Node* layer = parent != nullptr ? parent : GVStage::layerNamed("top");
+    if (layer == nullptr) return nullptr;
+    layer->addChild(object, z);
     return object;
 }

@@ -1,13 +1,11 @@
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 
 #include "engine/base/ValueLookup.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
-#include "game/uikit/GVUtils.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -48,15 +46,7 @@ GVGameObject* placeDecal(const ValueMap& definition, const Vec2& point) {
     return placeIn(definition, point, GVStage::layerNamed("decals"));
 }
 
-void applyColorGrading(GVGameObject* object) {
-    GVStage* scene = GVStage::current();
-    if (object == nullptr || scene == nullptr) return;
-    engine::backend::ProgramState* state =
-        GVUtils::createColorGradingState(scene->getColorGradingSprite());
-    if (state == nullptr) return;
-    object->setProgramState(state);
-    state->release();
-}
+void applyColorGrading(GVGameObject* object) { GVStage::gradeColours(object); }
 
 void spawnFromValue(const Value& value, int level, bool flipped, const Vec2& point) {
     if (value.getType() == Value::Type::VECTOR) {

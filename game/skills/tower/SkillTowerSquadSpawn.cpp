@@ -242,10 +242,7 @@ void SkillTowerMouseketerRatsSpawn::execAction() {
             if (engine::Node* entities = GVStage::layerNamed("entities")) {
                 entities->addChild(object);
             }
-            GVStage* scene = GVStage::current();
-            if (engine::Sprite* lut = scene ? scene->getColorGradingSprite() : nullptr) {
-                object->setProgramState(GVUtils::createColorGradingState(lut));
-            }
+            GVStage::gradeColours(object);
         }
     }
     if (has(data, "animation_unit")) {

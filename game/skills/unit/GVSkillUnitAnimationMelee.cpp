@@ -222,9 +222,6 @@ void GVSkillUnitAnimationMelee::singleHit(GVUnit* victim) {
         victim->receiveDamage(
             amount, damageType, ignoreArmorPoints,
             [this](GVUnit* hit, int damage) { onDamageReceived(hit, damage); }, unit, penetration);
-        if (GVSkillUnitSpikedArmor* spikes = victim->getSpikedArmorSkill(); spikes && unit) {
-            spikes->reflectDamage(unit, amount);
-        }
         if (modifier.getType() != Value::Type::NONE && extraHitIndex == 0) {
             GVModifierFactory::getInstance()->applyModifiers(victim, modifier, level, 0,
                                                              GVModifierFactory::kNoArmy, nullptr);
@@ -237,6 +234,10 @@ void GVSkillUnitAnimationMelee::singleHit(GVUnit* victim) {
         const Vec2 base = boolOr(resolved, "use_hit_position", false) ? victim->getHitPosition()
                                                                       : unit->getPosition();
         placeHitFx(resolved, base + offset);
+    }
+    // The spikes answer the blow that was struck, whether it landed or not.
+    if (GVSkillUnitSpikedArmor* spikes = victim->getSpikedArmorSkill(); spikes && unit) {
+        spikes->reflectDamage(unit, amount);
     }
     if (has(data, "spawn_on_death") && victim->isDead()) spawnOnDeath(victim);
 }

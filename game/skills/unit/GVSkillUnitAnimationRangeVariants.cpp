@@ -131,7 +131,8 @@ void GVSkillUnitAnimationRangeReverse::fireReverse(ValueMap& record, GVTarget* s
     }
 }
 
-void GVSkillUnitAnimationRangeReverse::onDamageReceived(GVUnit* /*unit*/, int damage) {
+void GVSkillUnitAnimationRangeReverse::onDamageReceived(GVUnit* unit, int damage) {
+    GVSkillUnitAnimationRange::onDamageReceived(unit, damage);
     lastDamage = damage;
 }
 

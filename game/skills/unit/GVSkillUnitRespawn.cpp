@@ -10,6 +10,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Animation.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
@@ -221,6 +222,10 @@ void GVSkillUnitRespawn::respawn() {
             unit->runAction(engine::RepeatForever::create(cycle));
         }
         unit->runAction(GVFadeIn::create(seconds));
+        if (engine::Sprite* shadow = unit->getShadowSprite()) {
+            shadow->setOpacity(0);
+            shadow->runAction(GVFadeIn::create(seconds));
+        }
         unit->runAction(engine::MoveBy::create(seconds, Vec2(distance, 0.0f)));
         scheduleOn(unit, seconds, [this] { finishRespawn(); });
     } else if (has(data, "animation")) {

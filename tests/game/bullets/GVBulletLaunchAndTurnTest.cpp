@@ -1,5 +1,6 @@
 #include "FlightTestSupport.h"
 #include "game/bullets/GVBulletLaunchAndTurn.h"
+#include "game/level/GVStageLayers.h"
 
 namespace bullets_test {
 namespace {
@@ -140,6 +141,69 @@ TEST_F(HeroMissile, InitParticleLeavesExactlyOnePuff) {
                                      {"is_init_particle", Value(true)}},
                             0.5f);
     EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace
+}  // namespace bullets_test
+
+namespace bullets_test {
+namespace {
+
+// A particle trail on a stage with a top layer.
+class ParticleTrail : public FlightTest {
+protected:
+    void SetUp() override {
+        FlightTest::SetUp();
+        top = GVLayerTop::create();
+        scene->addChild(top);
+        scene->setLayerTop(top);
+    }
+    void TearDown() override {
+        scene->setLayerTop(nullptr);
+        FlightTest::TearDown();
+    }
+    // The objects of kind "probe" among the node's children.
+    static std::vector<GVGameObject*> probesIn(engine::Node* node) {
+        std::vector<GVGameObject*> found;
+        for (engine::Node* child : node->getChildren()) {
+            auto* object = dynamic_cast<GVGameObject*>(child);
+            if (object != nullptr && object->getData().count("name")) found.push_back(object);
+        }
+        return found;
+    }
+    GVLayerTop* top = nullptr;
+};
+
+TEST_F(ParticleTrail, ParticlesStandWithAnIdleBulletOrOnTheTopLayerAndTakeTheFirstSubtype) {
+    ValueMap puff = probe("puff");
+    puff["subtypes"] = 3;
+    const ValueMap particle{{"cooldown", Value(1.0f)}, {"z", Value(7)}, {"object", Value(puff)}};
+    struct Case {
+        const char* name;
+        ValueMap record;
+        bool withTarget;
+    };
+    const std::vector<Case> cases = {
+        {"an idle bullet", ValueMap{{"type", Value("parabole")}, {"t1", Value(10)},
+                                    {"step", Value(10)}, {"particle", Value(particle)}},
+         false},
+        {"a travelling missile", missile(ValueMap{{"particle", Value(particle)}}), true},
+    };
+    for (const Case& c : cases) {
+        engine::Node* holder = engine::Node::create();
+        layer->addChild(holder);
+        GVBullet* bullet = create(c.record, Vec2::ZERO,
+                                  c.withTarget ? at(Vec2(400, 0)) : nullptr);
+        ASSERT_NE(bullet, nullptr) << c.name;
+        holder->addChild(bullet);
+        fly(bullet, 0.1f);
+        engine::Node* expected = c.withTarget ? static_cast<engine::Node*>(top) : holder;
+        const std::vector<GVGameObject*> puffs = probesIn(expected);
+        ASSERT_EQ(puffs.size(), 1u) << c.name << ": one puff, where it belongs";
+        EXPECT_EQ(puffs[0]->getLocalZOrder(), 7) << c.name;
+        EXPECT_EQ(puffs[0]->getData().at("subtype").asString(), "1") << c.name;
+        holder->removeFromParentAndCleanup(true);
+    }
 }
 
 }  // namespace

@@ -84,6 +84,30 @@ TEST_F(MeleeAttackTest, DodgeScalesTheHitAndAFullDodgeSkipsModifierAndSound) {
     }
 }
 
+TEST_F(MeleeAttackTest, SpikedArmourAnswersEveryBlowStruckLandedMissedOrDodged) {
+    struct Case {
+        const char* name;
+        float missChance, dodgeChance;
+        int enemyHealth;
+    } cases[] = {
+        {"landed", 0.0f, 0.0f, 70},
+        {"missed", 1.0f, 0.0f, 100},
+        {"fully dodged", 0.0f, 1.0f, 100},
+    };
+    for (const Case& c : cases) {
+        ValueMap spikes{{"key", Value("spiked_armor")}, {"damage", Value(7)}};
+        ValueMap dodge{{"key", Value("dodge")},
+                       {"type", Value(2)},
+                       {"chance", Value(c.dodgeChance)},
+                       {"dodge_percent", Value(1.0f)}};
+        setUpFight(ValueMap{{"damage", Value(30)}}, {Value(spikes), Value(dodge)});
+        skill->addMissChance(c.missChance);
+        skill->execAction();
+        EXPECT_EQ(enemy->getHealth(), c.enemyHealth) << c.name;
+        EXPECT_EQ(soldier->getHealth(), 93) << c.name << ": the spikes strike back";
+    }
+}
+
 TEST_F(MeleeAttackTest, APlainDodgeHidesTheShadowUntilItFinishes) {
     struct Case {
         const char* name;

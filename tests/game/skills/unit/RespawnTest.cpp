@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MeleeSkillTestSupport.h"
+#include "engine/2d/Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
@@ -105,6 +106,26 @@ TEST_F(RespawnTest, RespawnsAfterItsTime) {
     EXPECT_FALSE(unit->isDead());
     EXPECT_EQ(unit->getHealth(), 100);
     EXPECT_EQ(unit->getActiveSkill(), nullptr);
+}
+
+TEST_F(RespawnTest, AWalkInFadesTheShadowInWithTheUnit) {
+    GVUnit* unit = soldier(respawnRecord(ValueMap{{"walk_effect", Value(true)},
+                                                  {"duration", Value(0.5f)}}));
+    engine::Sprite* shadow = engine::Sprite::create();
+    unit->addChild(shadow);
+    unit->setShadowSprite(shadow);
+    auto* skill = skillOf<GVSkillUnitRespawn>(unit, "respawn");
+    ASSERT_NE(skill, nullptr);
+    kill(unit);
+    int steps = 0;
+    while (!skill->isPending() && steps++ < 120) runFor(GVGameplayScene::FIXED_STEP);
+    while (skill->isPending() && steps++ < 240) runFor(GVGameplayScene::FIXED_STEP);
+    ASSERT_FALSE(skill->isPending()) << "the countdown ended";
+    EXPECT_LT(shadow->getOpacity(), 128) << "the walk-in starts with the shadow faded out";
+    runFor(0.6f);
+    EXPECT_EQ(shadow->getOpacity(), 255) << "and ends with it faded in";
+    EXPECT_FALSE(unit->isDead());
+    unit->setShadowSprite(nullptr);
 }
 
 TEST_F(RespawnTest, SquadThatFellDuringTheCountdownRemovesTheBody) {
