@@ -323,45 +323,67 @@ TEST_F(LevelLoadTest, TypedMapPropsAreCommonObjectsOfTheirDefinition) {
 // its picture, and never a holder's place: the holders' footprints are
 // restored after the props have blocked theirs.
 TEST_F(LevelLoadTest, BlockingPropsSpareTheHoldersAndTheirPicturesMargins) {
-    // Over the fourth holder (centre (1250, 720)): a prop 600 points wide
-    // and high whose picture shows only its right half, which starts 5
-    // points right of the holder's centre.
+    // Over the fourth holder (centre (1250, 720)): a prop 600 wide and 400
+    // high (lower-left corner (955, 520)) whose picture shows only its right
+    // half: (1255, 520) to (1555, 1120) once scaled. Turned 90 degrees
+    // clockwise about that corner, the half covers (955, -80) to (1555, 220).
+    struct Case {
+        const char* name;
+        const char* rotation;
+        std::vector<engine::Vec2> blocked;
+        std::vector<engine::Vec2> free;
+    };
+    const Case cases[] = {
+        {"upright: the shown half right of the holder", "0", {{1400, 720}}, {{1100, 720}}},
+        {"turned: the shown half below the holder", "90", {{1400, 100}}, {{1400, 720}, {1100, 720}}},
+    };
     const std::string rock =
         "<property name=\"sprite_frame\" value=\"test_half_rock.png\"/>"
         "<property name=\"disable_tower_grid\" type=\"bool\" value=\"true\"/>";
-    const std::string ground = "<objectgroup name=\"ground\"><object id=\"91\" gid=\"1\" "
-                               "x=\"955\" y=\"680\" width=\"600\" height=\"400\"/></objectgroup>";
-    GVLayerEntities* layer = nullptr;
-    {
-        EditedStageMap edited(rock, ground);
-        edited.write("test-rock.plist", halfRockSheet);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("test-rock.plist");
-        layer = load();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("test-rock.plist");
-    }
-    ASSERT_TRUE(loaded);
-    const engine::TMXObjectGroup* holders = map->getObjectGroup("holders");
-    ASSERT_NE(holders, nullptr);
-    const engine::Vec2 holder =
-        GVLayerEntities::getMapObjectCentre(holders->objects.at(3).asValueMap());
-    // The holder's own tower leaves, as when it is moved.
-    GVTower* standing = nullptr;
-    for (GVTower* tower : layer->getTowers()) {
-        if (standing == nullptr ||
-            tower->getPosition().distance(holder) < standing->getPosition().distance(holder)) {
-            standing = tower;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ground =
+            std::string("<objectgroup name=\"ground\"><object id=\"91\" gid=\"1\" x=\"955\" "
+                        "y=\"680\" width=\"600\" height=\"400\" rotation=\"") +
+            c.rotation + "\"/></objectgroup>";
+        GVLayerEntities* layer = nullptr;
+        {
+            EditedStageMap edited(rock, ground);
+            edited.write("test-rock.plist", halfRockSheet);
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("test-rock.plist");
+            layer = load({}, true);
+            engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("test-rock.plist");
         }
-    }
-    ASSERT_NE(standing, nullptr);
-    layer->setTowerGridArea(standing->getPosition(), false);
+        ASSERT_TRUE(loaded);
+        const engine::TMXObjectGroup* holders = map->getObjectGroup("holders");
+        ASSERT_NE(holders, nullptr);
+        const engine::Vec2 holder =
+            GVLayerEntities::getMapObjectCentre(holders->objects.at(3).asValueMap());
+        // The holder's own tower leaves, as when it is moved.
+        GVTower* standing = nullptr;
+        for (GVTower* tower : layer->getTowers()) {
+            if (standing == nullptr ||
+                tower->getPosition().distance(holder) < standing->getPosition().distance(holder)) {
+                standing = tower;
+            }
+        }
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(layer->getTowerGridPlacement(holder), engine::Vec2::ZERO) << "the tower stands";
+        layer->setTowerGridArea(standing->getPosition(), false);
 
-    const engine::Vec2 cell = layer->getTowerGridPlacement(holder);
-    EXPECT_NE(cell, engine::Vec2::ZERO) << "the holder's place stays buildable under the prop";
-    EXPECT_LT(cell.distance(holder), 10.0f);
-    // Right of the holder the prop shows and blocks; left of it lies only
-    // the transparent half of its picture.
-    EXPECT_EQ(layer->getTowerGridPlacement(holder + engine::Vec2(150, 0)), engine::Vec2::ZERO);
-    EXPECT_NE(layer->getTowerGridPlacement(holder + engine::Vec2(-150, 0)), engine::Vec2::ZERO);
+        const engine::Vec2 cell = layer->getTowerGridPlacement(holder);
+        EXPECT_NE(cell, engine::Vec2::ZERO) << "the holder's place stays buildable under the prop";
+        EXPECT_LT(cell.distance(holder), 10.0f);
+        for (const engine::Vec2& point : c.blocked) {
+            EXPECT_EQ(layer->getTowerGridPlacement(point), engine::Vec2::ZERO)
+                << "blocked at " << point.x << ", " << point.y;
+        }
+        for (const engine::Vec2& point : c.free) {
+            EXPECT_NE(layer->getTowerGridPlacement(point), engine::Vec2::ZERO)
+                << "free at " << point.x << ", " << point.y;
+        }
+        dropStageLayers();
+    }
 }
 
 TEST_F(LevelLoadTest, ModePropsSelectTheirGroups) {
