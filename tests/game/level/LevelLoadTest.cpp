@@ -144,29 +144,45 @@ TEST_F(LevelLoadTest, BrokenLevelDataFailsTheLoadBeforeAnythingIsBuilt) {
     }
 }
 
-// A copy of one of the sample stage's files, changed by `damage`, found
-// before the bundle's while it exists.
-class DamagedStageFile {
+// A folder searched before the bundle while the object lives: stage files
+// written there replace the bundle's.
+class StageFileOverlay {
 public:
-    DamagedStageFile(const std::string& name, const std::function<void(ValueMap&)>& damage) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        ValueMap content = files->getValueMapFromFile(files->fullPathForFilename(name));
-        damage(content);
-        EXPECT_TRUE(files->writeToFile(content, dir_.str() + name));
-        saved_ = files->getSearchPaths();
-        files->addSearchPath(dir_.str(), true);
-        // Names found before are looked up again, in the copy first.
-        files->clearPathCaches();
-    }
-    ~DamagedStageFile() {
+    StageFileOverlay(const StageFileOverlay&) = delete;
+    StageFileOverlay& operator=(const StageFileOverlay&) = delete;
+    ~StageFileOverlay() {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setSearchPaths(saved_);
         files->clearPathCaches();
     }
+    void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+
+protected:
+    StageFileOverlay() {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        saved_ = files->getSearchPaths();
+        files->addSearchPath(dir_.str(), true);
+        // Names found before are looked up again, in the overlay first.
+        files->clearPathCaches();
+    }
+    const test::TempDir& dir() const { return dir_; }
 
 private:
     test::TempDir dir_;
     std::vector<std::string> saved_;
+};
+
+// A copy of one of the sample stage's files, changed by `damage`.
+class DamagedStageFile : public StageFileOverlay {
+public:
+    DamagedStageFile(const std::string& name, const std::function<void(ValueMap&)>& damage) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        // The bundle's copy: the overlay holds nothing yet.
+        ValueMap content = files->getValueMapFromFile(files->fullPathForFilename(name));
+        damage(content);
+        EXPECT_TRUE(files->writeToFile(content, dir().str() + name));
+        files->clearPathCaches();
+    }
 };
 
 ValueMap& mapIn(ValueMap& map, const char* key) { return map[key].asValueMap(); }
@@ -241,9 +257,8 @@ TEST(MapObjectTest, CentreModePrefixAndOrder) {
 }
 
 // The sample map with the first tile given `tileProperties` (property
-// elements) and `groups` (object-group elements) appended, found before the
-// bundle's copy while the object lives.
-class EditedStageMap {
+// elements) and `groups` (object-group elements) appended.
+class EditedStageMap : public StageFileOverlay {
 public:
     EditedStageMap(const std::string& tileProperties, const std::string& groups) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -255,25 +270,12 @@ public:
         tmx.replace(tmx.find(image), image.size(),
                     image + "<tile id=\"0\"><properties>" + tileProperties + "</properties></tile>");
         tmx.replace(tmx.rfind("</map>"), 6, groups + "</map>");
-        dir_.write("testland_campaign_stage_1.tmx", tmx);
+        write("testland_campaign_stage_1.tmx", tmx);
         std::filesystem::copy_file(
             std::filesystem::path(original).parent_path() / "testland-tiles.png",
-            dir_.path() / "testland-tiles.png");
-        saved_ = files->getSearchPaths();
-        files->addSearchPath(dir_.str(), true);
+            dir().path() / "testland-tiles.png");
         files->clearPathCaches();
     }
-    // Another file beside the map.
-    void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
-    ~EditedStageMap() {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths(saved_);
-        files->clearPathCaches();
-    }
-
-private:
-    test::TempDir dir_;
-    std::vector<std::string> saved_;
 };
 
 // A sheet of one 80 x 80 picture whose left half is trimmed away.
