@@ -199,6 +199,10 @@ public:
     // the event.
     bool hitTest(engine::Touch* touch, engine::Event* event, bool stopEvent, bool checkDrag,
                  int32_t margin, bool useStartLocation);
+    // The rectangle the body covers in the object's own unscaled space: an
+    // exo-skeleton's bounds in the pose shown now, the layers of a layered
+    // body that take touches around the first one, else the sprite's quad.
+    engine::Rect getBodyBoundingRect();
 
     // --- Weak handles ---
     // The control block handed to `GVWeak` handles; made on first use.

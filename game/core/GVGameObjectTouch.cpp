@@ -67,3 +67,30 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     if (stopEvent && event) event->stopPropagation();
     return true;
 }
+
+engine::Rect GVGameObject::getBodyBoundingRect() {
+    const auto quadRect = [](const engine::Sprite* sprite) {
+        return GVUtils::getPaddedQuadRect(sprite, 0.0f, 0.0f, 0.0f, 0.0f);
+    };
+    if (animationKind == KindExoSkeleton && exoSkeleton) {
+        exoSkeleton->updateVertices();
+        return exoSkeleton->getBounds();
+    }
+    if (animationKind == KindLayered && layeredBody && !layeredBody->getLayerSprites().empty()) {
+        const auto& layers = layeredBody->getLayerSprites();
+        engine::Rect box = quadRect(layers.front());
+        for (size_t i = 1; i < layers.size(); ++i) {
+            const bool disabled = std::find(disabledTouchLayers.begin(), disabledTouchLayers.end(),
+                                            static_cast<int32_t>(i)) != disabledTouchLayers.end();
+            if (disabled) continue;
+            const engine::Rect layer = quadRect(layers[i]);
+            const float minX = std::min(box.getMinX(), layer.getMinX());
+            const float minY = std::min(box.getMinY(), layer.getMinY());
+            const float maxX = std::max(box.getMaxX(), layer.getMaxX());
+            const float maxY = std::max(box.getMaxY(), layer.getMaxY());
+            box.setRect(minX, minY, maxX - minX, maxY - minY);
+        }
+        return box;
+    }
+    return quadRect(this);
+}

@@ -140,6 +140,9 @@ public:
     virtual std::string getChallengeMode() const = 0;
     virtual void setChallengeMode(const std::string& value) = 0;
     virtual bool isBotMode() const = 0;
+    // Once the stage has started, a touch near a tower (within 60 points)
+    // may pick it.
+    virtual bool isNearTowerPickEnabled() const { return false; }
     virtual void setBotMode(bool value) = 0;
     virtual void setIntroCutscene(bool value) = 0;
     // Keeps the level's dialogues; a "start_level" one plays before play.

@@ -147,6 +147,7 @@ public:
     float getTacticsCooldownMultiplier() const override { return tacticsCooldownMultiplier; }
     void setTacticsCooldownMultiplier(float value) override { tacticsCooldownMultiplier = value; }
     bool isBotMode() const override { return botMode; }
+    bool isNearTowerPickEnabled() const override { return nearTowerPick; }
     void setBotMode(bool value) override { botMode = value; }
     int getDoubleTroubleCount() const override { return doubleTroubleCount; }
     void setDoubleTroubleCount(int value) override { doubleTroubleCount = value; }
@@ -546,6 +547,7 @@ protected:
     float costTowersMultiplier = 1.0f;
     float tacticsCooldownMultiplier = 1.0f;
     bool botMode = false;
+    bool nearTowerPick = false;  // set when the stage starts
     int doubleTroubleCount = 0;
     float boosterGoldMultiplier = 1.0f;
     float boosterOilBonus = 1.0f;

@@ -218,6 +218,7 @@ void GVGameplayScene::startStage() {
     CardManager::getInstance()->resetGoldAmountMultiplier();
 
     setStageStarted(true);
+    nearTowerPick = true;
     // Skills, bullets and modifiers reach this stage's units and level from
     // here on; the scene takes the services back when it goes.
     GVStageServices::install(this);

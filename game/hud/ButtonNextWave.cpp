@@ -259,8 +259,9 @@ void ButtonNextWave::showWarnings(bool skillsDone, bool buildDone) {
         noBuildIcon_->setPosition(kLowerIcon);
         noBuildIcon_->runAction(engine::FadeIn::create(kBubbleTime));
         slideBubbleIn(noBuildBubble_, engine::CallFunc::create([] {
-                          if (GVPowerController* hand = handOf(GVStage::current())) {
-                              hand->bounceTowerCards();
+                          GVStage* scene = GVStage::current();
+                          if (scene != nullptr && scene->getLayerGUI() != nullptr) {
+                              scene->getLayerGUI()->bouncePowerCards();
                           }
                       }));
     }

@@ -90,6 +90,10 @@ void GVLayerGUI::resumePowers() {
     if (powerController_) powerController_->resumeCards();
 }
 
+void GVLayerGUI::bouncePowerCards() {
+    if (powerController_) powerController_->bounceTowerCards();
+}
+
 bool GVLayerGUI::init() {
     if (!engine::Layer::init()) return false;
     // The HUD's and the wave flags' pictures live in one sheet.

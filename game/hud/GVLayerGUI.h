@@ -94,6 +94,9 @@ public:
     // The hand's node tree stops and resumes: cooldowns and animations.
     void pausePowers();
     void resumePowers();
+    // The next-wave button's nudge: a drag's feedback ends, a pending
+    // action is cancelled and the cards paid in gold bounce.
+    void bouncePowerCards();
 
 protected:
     GVLayerGUI() = default;

@@ -287,6 +287,11 @@ public:
     // count of them.
     virtual void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle,
                                  float x, float y) const = 0;
+    // The built tower whose touch box (its body grown by its touch offsets,
+    // bottom edge 15 points under its foot) holds the point; failing that,
+    // while the stage lets a touch pick a near tower, the nearest one within
+    // 60 points; else null.
+    virtual GVTower* findTowerAt(float x, float y) const = 0;
     const std::string& getBattleMusic() const { return battleMusic_; }
     const std::string& getPreBattleMusic() const { return preBattleMusic_; }
     int getOilAmount() const { return oilAmount_; }

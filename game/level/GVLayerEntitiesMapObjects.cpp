@@ -200,16 +200,22 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
     const bool blocks =
         valueAt(tile, "disable_tower_grid").asBool() && !(dataHasTowerGrid_ && !gridCellsEmpty_);
     const float scale = placed->getScale();
-    // The visible rectangle: the object's whole content.
+    // What the object shows of its content, not the whole (trimmed frames
+    // and bodies leave margins that must not block).
+    const engine::Rect visible = blocks ? placed->getBodyBoundingRect() : engine::Rect::ZERO;
+    const Vec2 visibleOrigin = visible.origin * scale;
     const Vec2 contentSize(placed->getContentSize().width, placed->getContentSize().height);
     const Vec2 lowerLeft = centre - Vec2(static_cast<float>(width / 2),
                                          static_cast<float>(valueAt(object, "height").asInt() / 2));
-    Vec2 blockOrigin = centre - contentSize * 0.5f * scale;
-    Vec2 blockSize = contentSize * scale;
+    Vec2 blockOrigin = centre - contentSize * 0.5f * scale + visibleOrigin;
+    Vec2 blockSize = Vec2(visible.size.width, visible.size.height) * scale;
     const float rotation = valueAt(object, "rotation").asFloat();
     if (rotation != 0.0f) {
         const float radians = -rotation * kDegreesToRadians;
-        if (blocks) rotatedBounds(lowerLeft, lowerLeft, blockSize, radians, blockOrigin, blockSize);
+        if (blocks) {
+            rotatedBounds(lowerLeft, lowerLeft + visibleOrigin, blockSize, radians, blockOrigin,
+                          blockSize);
+        }
         placed->setPosition(centre.rotateByAngle(lowerLeft, radians));
         placed->setRotation(rotation);
     }
@@ -230,9 +236,14 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
 
 void GVLayerEntities::buildTowerAndPathGrids() {
     if (dataHasTowerGrid_ && !gridCellsEmpty_) return;
-    // The holders' footprints stay as the props left them: the tower grid
-    // keeps the stage's blocking apart from towers and has no way back to
-    // the cells as they were created.
+    // A holder's place stays buildable even where a prop's rectangle
+    // reached over it; the paths below still block through it.
+    if (!dataHasTowerGrid_ && towerGrid_ != nullptr) {
+        for (const Value& holder : holderObjects_) {
+            if (holder.getType() != Value::Type::MAP) continue;
+            towerGrid_->resetFootprint(getMapObjectCentre(holder.asValueMap()), false);
+        }
+    }
     for (int path = 0; path < getPathCount(); ++path) {
         const GVPath& current = *paths_[static_cast<size_t>(path)];
         if (!current.isActive() || current.isSecondary()) continue;

@@ -108,6 +108,7 @@ public:
     void clearTowerHighlights() override;
     void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle, float x,
                          float y) const override;
+    GVTower* findTowerAt(float x, float y) const override;
 
 protected:
     GVLayerArmies();

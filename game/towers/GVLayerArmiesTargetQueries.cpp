@@ -9,6 +9,7 @@
 
 #include "engine/base/SaturatingCast.h"
 #include "game/core/GVModifierCalls.h"
+#include "game/core/GVStage.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/skillcore/GVSkillShield.h"
 #include "game/towers/GVLayerArmies.h"
@@ -450,6 +451,35 @@ void GVLayerArmies::visitTowersNear(int army, int count, const TowerFilter& filt
         // A count of 0 or less visits every tower.
         if (filter(tower) && ++accepted == count) return;
     }
+}
+
+GVTower* GVLayerArmies::findTowerAt(float x, float y) const {
+    // A touch box's foot lies this far under the tower's own point.
+    constexpr float kFootDrop = 15.0f;
+    // Squared: 60 points.
+    constexpr int64_t kNearLimit = 3600;
+    const engine::Vec2 point(x, y);
+    GVTower* nearest = nullptr;
+    int64_t nearestDistance = kNearLimit;
+    for (GVTower* tower : towers_) {
+        if (!tower->isBuilt()) continue;
+        const engine::Rect body = tower->getBodyBoundingRect();
+        const float width = body.size.width * std::fabs(tower->getScaleX()) +
+                            tower->getTouchMargin(0) + tower->getTouchMargin(1);
+        const float height = body.size.height * std::fabs(tower->getScaleY()) +
+                             tower->getTouchMargin(2) + tower->getTouchMargin(3);
+        const engine::Vec2 foot = tower->getPosition();
+        const engine::Rect box(foot.x - width / 2.0f, foot.y - kFootDrop, width, height);
+        if (box.containsPoint(point)) return tower;
+        const engine::Vec2 d = foot - point;
+        const auto distance = engine::truncateSaturating<int64_t>(d.dot(d));
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = tower;
+        }
+    }
+    const GVStage* scene = GVStage::current();
+    return scene != nullptr && scene->isNearTowerPickEnabled() ? nearest : nullptr;
 }
 
 GVUnit* GVLayerArmies::findFirstUnit(int army, const UnitFilter& filter,

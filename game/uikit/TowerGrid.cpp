@@ -56,6 +56,7 @@ bool TowerGrid::init(const ValueVector& gridData, const engine::Size& mapSize) {
         engine::log("TowerGrid: grid data does not match the map's %d x %d cells, all cells free",
                     columns_, rows_);
     }
+    loadedCells_ = stageCells_;
     return true;
 }
 
@@ -124,6 +125,21 @@ void TowerGrid::blockRect(const Vec2& origin, const Vec2& size) {
 
 void TowerGrid::blockAround(const Vec2& point) {
     blockRect(Vec2(point.x - 10.0f, point.y - 10.0f), Vec2(20.0f, 20.0f));
+}
+
+void TowerGrid::resetFootprint(const Vec2& point, bool clear) {
+    Footprint footprint{};
+    if (!footprintAround(point, footprint)) return;
+    for (int32_t c = footprint.x0; c < footprint.x1; ++c) {
+        for (int32_t r = footprint.y0; r < footprint.y1; ++r) {
+            const size_t i = index(c, r);
+            if (clear) {
+                stageCells_[i] = 0;
+            } else if (loadedCells_[i] == 1) {
+                stageCells_[i] = 1;
+            }
+        }
+    }
 }
 
 void TowerGrid::closeNarrowGaps() {

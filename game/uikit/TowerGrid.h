@@ -42,6 +42,11 @@ public:
     void blockRect(const engine::Vec2& origin, const engine::Vec2& size);
     // Blocks the cells under the 20 x 20 square centred on the point.
     void blockAround(const engine::Vec2& point);
+    // Over the tower footprint around the point: `clear` blocks its cells;
+    // otherwise every cell that was free when the grid was made is free
+    // again (a holder's place stays buildable under props drawn over it).
+    // Towers standing there keep their cells.
+    void resetFootprint(const engine::Vec2& point, bool clear);
     // Blocks free stretches too short for a footprint: vertical ones under
     // 3 cells, then horizontal ones under 7, then vertical ones again.
     void closeNarrowGaps();
@@ -69,6 +74,8 @@ private:
 
     // The stage's own state, [column][row] flattened: 1 free, 0 blocked.
     std::vector<uint8_t> stageCells_;
+    // The stage's cells as the grid was made; never changed after.
+    std::vector<uint8_t> loadedCells_;
     // How many towers stand on each cell.
     std::vector<uint16_t> towerCount_;
     // The footprints placed, so that a release matches one of them.

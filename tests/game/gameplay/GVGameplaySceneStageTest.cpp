@@ -40,6 +40,7 @@
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/save/GameSave.h"
+#include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVButton.h"
 #include "game/units/GVUnit.h"
@@ -532,6 +533,36 @@ TEST_F(SampleStageTest, WithoutBoostersTheFirstWavesTipComesAtOnce) {
     settings->guiIngameSettings = savedGui;
     notes->resetShownRecord();
     notes->forgetTipsTable();
+}
+
+// A touch finds the built tower whose box it falls in; once the stage runs,
+// one that falls beside every box picks the nearest built tower within 60
+// points. An empty holder is a tower with nothing left to build.
+TEST_F(SampleStageTest, ATouchFindsTheBuiltTowerUnderItOrNearIt) {
+    const ValueMap prebuilt{{"tag", Value(1)}, {"type", Value("barracks_tower")}};
+    enter("testland", 1, ValueMap{{"towers", Value(ValueVector{Value(prebuilt)})}});
+    GVLayerEntities* layer = stage->getLayerEntities();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getTowers().size(), 4u);
+    GVTower* barracks = layer->getTowers().at(1);
+    GVTower* holder = layer->getTowers().at(0);
+    ASSERT_TRUE(barracks->isBuilt());
+    const engine::Vec2 foot = barracks->getPosition();
+    struct Case {
+        const char* name;
+        engine::Vec2 point;
+        GVTower* found;
+    };
+    const Case cases[] = {
+        {"on its body", foot + engine::Vec2(0, 20), barracks},
+        {"40 points under its foot", foot - engine::Vec2(0, 40), barracks},
+        {"100 points under its foot", foot - engine::Vec2(0, 100), nullptr},
+        {"on an empty holder", holder->getPosition() + engine::Vec2(0, 5), holder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(layer->findTowerAt(c.point.x, c.point.y), c.found);
+    }
 }
 
 // The circles the scene is asked for are drawn on the ground, under the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
@@ -143,29 +144,45 @@ TEST_F(LevelLoadTest, BrokenLevelDataFailsTheLoadBeforeAnythingIsBuilt) {
     }
 }
 
-// A copy of one of the sample stage's files, changed by `damage`, found
-// before the bundle's while it exists.
-class DamagedStageFile {
+// A folder searched before the bundle while the object lives: stage files
+// written there replace the bundle's.
+class StageFileOverlay {
 public:
-    DamagedStageFile(const std::string& name, const std::function<void(ValueMap&)>& damage) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        ValueMap content = files->getValueMapFromFile(files->fullPathForFilename(name));
-        damage(content);
-        EXPECT_TRUE(files->writeToFile(content, dir_.str() + name));
-        saved_ = files->getSearchPaths();
-        files->addSearchPath(dir_.str(), true);
-        // Names found before are looked up again, in the copy first.
-        files->clearPathCaches();
-    }
-    ~DamagedStageFile() {
+    StageFileOverlay(const StageFileOverlay&) = delete;
+    StageFileOverlay& operator=(const StageFileOverlay&) = delete;
+    ~StageFileOverlay() {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setSearchPaths(saved_);
         files->clearPathCaches();
     }
+    void write(const std::string& name, const std::string& bytes) const { dir_.write(name, bytes); }
+
+protected:
+    StageFileOverlay() {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        saved_ = files->getSearchPaths();
+        files->addSearchPath(dir_.str(), true);
+        // Names found before are looked up again, in the overlay first.
+        files->clearPathCaches();
+    }
+    const test::TempDir& dir() const { return dir_; }
 
 private:
     test::TempDir dir_;
     std::vector<std::string> saved_;
+};
+
+// A copy of one of the sample stage's files, changed by `damage`.
+class DamagedStageFile : public StageFileOverlay {
+public:
+    DamagedStageFile(const std::string& name, const std::function<void(ValueMap&)>& damage) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        // The bundle's copy: the overlay holds nothing yet.
+        ValueMap content = files->getValueMapFromFile(files->fullPathForFilename(name));
+        damage(content);
+        EXPECT_TRUE(files->writeToFile(content, dir().str() + name));
+        files->clearPathCaches();
+    }
 };
 
 ValueMap& mapIn(ValueMap& map, const char* key) { return map[key].asValueMap(); }
@@ -239,35 +256,58 @@ TEST(MapObjectTest, CentreModePrefixAndOrder) {
     EXPECT_EQ(GVLayerEntities::getPropSize({{"prop_size", Value("huge")}}).width, 40);
 }
 
+// The sample map with the first tile given `tileProperties` (property
+// elements) and `groups` (object-group elements) appended.
+class EditedStageMap : public StageFileOverlay {
+public:
+    EditedStageMap(const std::string& tileProperties, const std::string& groups) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::string original = files->fullPathForFilename("testland_campaign_stage_1.tmx");
+        std::string tmx = files->getStringFromFile(original);
+        const std::string image =
+            "<image source=\"testland-tiles.png\" width=\"320\" height=\"80\"/>";
+        EXPECT_NE(tmx.find(image), std::string::npos);
+        tmx.replace(tmx.find(image), image.size(),
+                    image + "<tile id=\"0\"><properties>" + tileProperties + "</properties></tile>");
+        tmx.replace(tmx.rfind("</map>"), 6, groups + "</map>");
+        write("testland_campaign_stage_1.tmx", tmx);
+        std::filesystem::copy_file(
+            std::filesystem::path(original).parent_path() / "testland-tiles.png",
+            dir().path() / "testland-tiles.png");
+        files->clearPathCaches();
+    }
+};
+
+// A sheet of one 80 x 80 picture whose left half is trimmed away.
+const char* const halfRockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>frames</key><dict><key>test_half_rock.png</key><dict>
+<key>frame</key><string>{{0,0},{40,80}}</string>
+<key>offset</key><string>{20,0}</string>
+<key>rotated</key><false/>
+<key>sourceColorRect</key><string>{{40,0},{40,80}}</string>
+<key>sourceSize</key><string>{80,80}</string>
+</dict></dict>
+<key>metadata</key><dict><key>format</key><integer>2</integer>
+<key>textureFileName</key><string>testland-tiles.png</string>
+<key>size</key><string>{320,80}</string></dict>
+</dict></plist>
+)";
+
 // A prop whose tile names an "object_type" is that type's common object,
 // made by the common-object factory from the resolved definition.
 TEST_F(LevelLoadTest, TypedMapPropsAreCommonObjectsOfTheirDefinition) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string original = files->fullPathForFilename("testland_campaign_stage_1.tmx");
-    std::string tmx = files->getStringFromFile(original);
-    const std::string image = "<image source=\"testland-tiles.png\" width=\"320\" height=\"80\"/>";
-    ASSERT_NE(tmx.find(image), std::string::npos);
-    tmx.replace(tmx.find(image), image.size(),
-                image + "<tile id=\"0\"><properties><property name=\"object_type\" "
-                        "value=\"test_prop\"/></properties></tile>");
-    tmx.replace(tmx.rfind("</map>"), 6,
-                "<objectgroup name=\"entities\"><object id=\"90\" gid=\"1\" x=\"400\" "
-                "y=\"480\" width=\"80\" height=\"80\"/></objectgroup></map>");
-    test::TempDir dir;
-    dir.write("testland_campaign_stage_1.tmx", tmx);
-    std::filesystem::copy_file(std::filesystem::path(original).parent_path() / "testland-tiles.png",
-                               dir.path() / "testland-tiles.png");
-    const std::vector<std::string> saved = files->getSearchPaths();
-    files->addSearchPath(dir.str(), true);
-    files->clearPathCaches();
     GameSettings* settings = GameSettings::getInstance();
     const ValueMap savedCommons = settings->commonsSettings;
     settings->commonsSettings["test_prop"] = ValueMap{{"key", Value("test_prop_kind")},
                                                       {"prop_size", Value("big")}};
-
-    GVLayerEntities* layer = load();
-    files->setSearchPaths(saved);
-    files->clearPathCaches();
+    GVLayerEntities* layer = nullptr;
+    {
+        EditedStageMap edited("<property name=\"object_type\" value=\"test_prop\"/>",
+                              "<objectgroup name=\"entities\"><object id=\"90\" gid=\"1\" x=\"400\" "
+                              "y=\"480\" width=\"80\" height=\"80\"/></objectgroup>");
+        layer = load();
+    }
     settings->commonsSettings = savedCommons;
     ASSERT_TRUE(loaded);
     GVCommonObject* prop = nullptr;
@@ -279,6 +319,73 @@ TEST_F(LevelLoadTest, TypedMapPropsAreCommonObjectsOfTheirDefinition) {
     EXPECT_EQ(prop->getData()["level"].asInt(), 1);
     // Scaled from the definition's prop size to the map object's width.
     EXPECT_FLOAT_EQ(prop->getScale(), 80.0f / GVLayerEntities::getPropSize(prop->getData()).width);
+}
+
+// A prop that blocks the tower grid blocks what it shows, not the margins of
+// its picture, and never a holder's place: the holders' footprints are
+// restored after the props have blocked theirs.
+TEST_F(LevelLoadTest, BlockingPropsSpareTheHoldersAndTheirPicturesMargins) {
+    // Over the fourth holder (centre (1250, 720)): a prop 600 wide and 400
+    // high (lower-left corner (955, 520)) whose picture shows only its right
+    // half: (1255, 520) to (1555, 1120) once scaled. Turned 90 degrees
+    // clockwise about that corner, the half covers (955, -80) to (1555, 220).
+    struct Case {
+        const char* name;
+        const char* rotation;
+        std::vector<engine::Vec2> blocked;
+        std::vector<engine::Vec2> free;
+    };
+    const Case cases[] = {
+        {"upright: the shown half right of the holder", "0", {{1400, 720}}, {{1100, 720}}},
+        {"turned: the shown half below the holder", "90", {{1400, 100}}, {{1400, 720}, {1100, 720}}},
+    };
+    const std::string rock =
+        "<property name=\"sprite_frame\" value=\"test_half_rock.png\"/>"
+        "<property name=\"disable_tower_grid\" type=\"bool\" value=\"true\"/>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ground =
+            std::string("<objectgroup name=\"ground\"><object id=\"91\" gid=\"1\" x=\"955\" "
+                        "y=\"680\" width=\"600\" height=\"400\" rotation=\"") +
+            c.rotation + "\"/></objectgroup>";
+        GVLayerEntities* layer = nullptr;
+        {
+            EditedStageMap edited(rock, ground);
+            edited.write("test-rock.plist", halfRockSheet);
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("test-rock.plist");
+            layer = load({}, true);
+            engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("test-rock.plist");
+        }
+        ASSERT_TRUE(loaded);
+        const engine::TMXObjectGroup* holders = map->getObjectGroup("holders");
+        ASSERT_NE(holders, nullptr);
+        const engine::Vec2 holder =
+            GVLayerEntities::getMapObjectCentre(holders->objects.at(3).asValueMap());
+        // The holder's own tower leaves, as when it is moved.
+        GVTower* standing = nullptr;
+        for (GVTower* tower : layer->getTowers()) {
+            if (standing == nullptr ||
+                tower->getPosition().distance(holder) < standing->getPosition().distance(holder)) {
+                standing = tower;
+            }
+        }
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(layer->getTowerGridPlacement(holder), engine::Vec2::ZERO) << "the tower stands";
+        layer->setTowerGridArea(standing->getPosition(), false);
+
+        const engine::Vec2 cell = layer->getTowerGridPlacement(holder);
+        EXPECT_NE(cell, engine::Vec2::ZERO) << "the holder's place stays buildable under the prop";
+        EXPECT_LT(cell.distance(holder), 10.0f);
+        for (const engine::Vec2& point : c.blocked) {
+            EXPECT_EQ(layer->getTowerGridPlacement(point), engine::Vec2::ZERO)
+                << "blocked at " << point.x << ", " << point.y;
+        }
+        for (const engine::Vec2& point : c.free) {
+            EXPECT_NE(layer->getTowerGridPlacement(point), engine::Vec2::ZERO)
+                << "free at " << point.x << ", " << point.y;
+        }
+        dropStageLayers();
+    }
 }
 
 TEST_F(LevelLoadTest, ModePropsSelectTheirGroups) {

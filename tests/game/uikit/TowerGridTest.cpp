@@ -194,6 +194,35 @@ TEST_F(TowerGridTest, ReleasingFreesOnlyThatTowersCells) {
     // clang-format on
 }
 
+// A holder's footprint gets back the cells the grid was made with, over
+// whatever props blocked since; a cell blocked from the start stays so.
+TEST_F(TowerGridTest, ResettingAFootprintRestoresTheLoadedCellsOrClearsThem) {
+    // clang-format off
+    const std::vector<std::string> rows = {
+        "..........",
+        "...#......",
+        "..........",
+        "..........",
+        "..........",
+    };
+    // clang-format on
+    TowerGrid* grid = TowerGrid::create(gridData(rows), sizeOf(rows));
+    grid->blockRect(Vec2(0, 0), Vec2(99, 49));
+    const Vec2 holder(45, 25);  // columns 1-7, rows 1-3
+    grid->resetFootprint(holder, false);
+    // clang-format off
+    EXPECT_EQ(draw(*grid), (std::vector<std::string>{
+                               "##########",
+                               "#..#....##",
+                               "#.......##",
+                               "#.......##",
+                               "##########",
+                           }));
+    // clang-format on
+    grid->resetFootprint(holder, true);
+    EXPECT_EQ(draw(*grid), std::vector<std::string>(5, "##########"));
+}
+
 TEST_F(TowerGridTest, GapsClosedAtLoadStayClosedWhenATowerLeaves) {
     // The bottom row is a gap of one row under a wall; a tower put there
     // (a holder does not ask the grid) and sold again leaves it closed.
