@@ -12,6 +12,7 @@
 #include "game/level/GVPath.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
+#include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
