@@ -412,6 +412,7 @@ void GVUnit::remove(bool deferred) {
         left->removeUnit(this);
         left->release();
     }
+    removeSelectorFromParent();
     removeDecorations();
     removeAttachedObjects(this);
     if (!deferred) {

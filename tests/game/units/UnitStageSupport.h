@@ -15,6 +15,7 @@
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
+#include "game/units/GVUnitSelector.h"
 
 namespace units_test {
 

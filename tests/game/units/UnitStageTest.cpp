@@ -93,6 +93,21 @@ TEST_F(StageUnitTest, ASoldiersTauntPlaysWhenThePlayerSendsItAndNotWhenItWalksBa
     EXPECT_EQ(stage->sounds.size(), 1u);
 }
 
+TEST_F(StageUnitTest, AUnitLeavingPlayTakesItsSelectionMarkerOffTheMap) {
+    ValueMap marked = kSoldier;
+    marked["selector"] = ValueMap{{"file", Value("feedback_confirm.png")}};
+    GVUnit* soldier = place(marked, 1, pathPoint(pathLength() / 2));
+    soldier->select();
+    GVUnitSelector* marker = soldier->getSelector();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_EQ(marker->getParent(), decals());
+    // Held meanwhile, as a list or a pending call may hold it.
+    soldier->retain();
+    soldier->remove(false);
+    EXPECT_EQ(marker->getParent(), nullptr);
+    soldier->release();
+}
+
 TEST_F(StageUnitTest, ABossBarStandsOnTheInterfaceFollowsTheBossesHealthAndHidesAtItsDeath) {
     ValueMap boss = kEnemy;  // 100 health
     boss["life_bar_boss"] = ValueMap{{"name", Value("boss_name")},
