@@ -36,6 +36,9 @@ protected:
 };
 
 TEST_F(StageUnitTest, ASoldierOnThePathStopsAWalkingEnemy) {
+    // The stage's hero (made when the equipped card is known, which depends
+    // on the tests run before) would stop the enemy first.
+    if (GVUnit* hero = layer->getHero()) hero->remove(false);
     const int middle = pathLength() / 2;
     GVUnit* soldier = place(kSoldier, 1, pathPoint(middle));
     GVUnit* enemy = place(kEnemy, 0, pathPoint(0));
