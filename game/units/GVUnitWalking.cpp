@@ -282,7 +282,10 @@ void GVUnit::emitWalkTrail() {
     walkTrailTimer = walkTrailCooldown;
     const Value& fx = engine::valueAt(found->second.asValueMap(), "fx");
     if (fx.getType() != Value::Type::MAP) {
-        engine::log("GVUnit: \"%s\" has a walk trail without an \"fx\" map", getName().c_str());
+        // Said once: the trail is dropped, not asked for again every step.
+        engine::log("GVUnit: \"%s\" has a walk trail without an \"fx\" map; it leaves none",
+                    getName().c_str());
+        data.erase(found);
         return;
     }
     const engine::ValueMap& record = fx.asValueMap();
