@@ -7,6 +7,9 @@
 //     loop, breathing in and out.
 //   animations/pointer_set_rally_animations.plist: the rally cursor's "run"
 //     loop, bobbing.
+//   In the same sheet, the alert that points at an enemy walking out of
+//   sight: a red badge with an exclamation mark ("creepAlert.png") and its
+//   arrow ("creepAlertArrow.png", pointing right from the badge's centre).
 // The in-game GUI layer loads the sheet and the two files when it is built.
 //
 //   g++ -std=c++20 tools/gen-cursors.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-cursors && /tmp/gen-cursors bundle
@@ -29,6 +32,7 @@ using pixel_art::Rgba;
 const Rgba kLight{0.98, 0.96, 0.86, 1};
 const Rgba kShadow{0.08, 0.06, 0.06, 0.8};
 const Rgba kRally{0.2, 0.65, 0.95, 1};
+const Rgba kAlert{0.85, 0.12, 0.1, 1};
 
 // A ring with a dot at its heart, on a dark outline so it reads on any map.
 Image pointCursor() {
@@ -75,6 +79,26 @@ Image zoomCursor() {
     return image;
 }
 
+// A red badge on a dark rim with a light exclamation mark.
+Image creepAlert() {
+    Image image(56, 56);
+    image.ellipse(28, 28, 27, 27, kShadow);
+    image.ellipse(28, 28, 24, 24, kAlert);
+    image.ring(28, 28, 21, 19, kLight);
+    image.rect(25, 13, 6, 20, kLight);
+    image.ellipse(28, 40, 3.5, 3.5, kLight);
+    return image;
+}
+
+// A head pointing right at the far end of a clear bar: drawn centred on the
+// badge, it sticks out beyond the rim and turns about the badge's centre.
+Image creepAlertArrow() {
+    Image image(84, 26);
+    image.triangle(62, 1, 83, 13, 62, 25, kShadow);
+    image.triangle(64, 5, 79, 13, 64, 21, kAlert);
+    return image;
+}
+
 void writeSkeleton(const std::string& directory, const char* part, const std::string& file,
                    const skeleton_plist::Animation& run) {
     const std::string text = skeleton_plist::skeletonPlist({part}, {run});
@@ -90,6 +114,8 @@ int main(int argc, char** argv) {
     frames.push_back({"pointer_point.png", pointCursor()});
     frames.push_back({"pointer_set_rally.png", rallyCursor()});
     frames.push_back({"cursor_zoom_2x.png", zoomCursor()});
+    frames.push_back({"creepAlert.png", creepAlert()});
+    frames.push_back({"creepAlertArrow.png", creepAlertArrow()});
     pixel_art::writeSheet(kTool, directory, "ingame-cursors", frames);
 
     writeSkeleton(directory, "pointer_point", "pointer_point_animations.plist",

@@ -8,8 +8,9 @@
 //     point on the map, a quarter of each range ring (a tower's reach, its
 //     minimum reach, and the red ring a tower's ability shows around the
 //     tower when it has nothing in reach or a moved tower cannot land), the arrow
-//     that bobs over a tower whose ability is ready, and the boosters'
-//     badges and landing ring.
+//     that bobs over a tower whose ability is ready, the boosters'
+//     badges and landing ring, and the boss's health bar (its box, track,
+//     empty background and red fill).
 // The GUI layer loads the sheet when it is built.
 //   sprites/notifications.png, sprites/notifications.plist: the buttons of
 //     new enemies and tips, the enemy card with its polaroid pictures, the
@@ -709,6 +710,21 @@ int main(int argc, char** argv) {
     frames.push_back({"booster_life.png", boosterBadge(kFlagRed, 2)});
     frames.push_back({"booster_resouce.png", boosterBadge(Rgba{0.2, 0.55, 0.25, 1}, 3)});
     frames.push_back({"booster_ring.png", boosterRing()});
+    // The boss bar: a box with room for the icon at the left and the name
+    // above a long track, whose background shows where the fill has gone.
+    Image bossBox(290, 42);
+    bossBox.panel(kPanel, kRim, 2);
+    frames.push_back({"boss_health_bar_box.png", bossBox});
+    Image bossTrack(234, 14);
+    bossTrack.rect(0, 0, 234, 14, kDark);
+    frames.push_back({"boss_health_bar_0003.png", bossTrack});
+    Image bossEmpty(230, 10);
+    bossEmpty.rect(0, 0, 230, 10, shade(kFlagRed, 0.3));
+    frames.push_back({"boss_health_bar_0002.png", bossEmpty});
+    Image bossFill(230, 8);
+    bossFill.rect(0, 0, 230, 8, kFlagRed);
+    bossFill.rect(0, 0, 230, 2, shade(kFlagRed, 1.3));
+    frames.push_back({"boss_health_bar_0001.png", bossFill});
     pixel_art::writeSheet(kTool, directory, "ingame-hud", frames);
     writeAbilityArrowSkeleton(directory);
     writeBoosterSkeletons(directory);

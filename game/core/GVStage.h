@@ -340,6 +340,9 @@ public:
     virtual void showRallyLine(float startX, float startY, float endX, float endY) = 0;
     virtual void hideRallyLine() = 0;
     virtual bool isRallyLineShown() const = 0;
+    // A boss's health bar joins the interface above the screen's top edge;
+    // with `show` it slides in at once, else when the interface shows.
+    virtual void showBossBar(engine::Node* bar, bool show) = 0;
     // The wave flags close their tooltips and path arrows and lose their
     // glow; they stay where they are.
     virtual void resetWaveFlags() = 0;

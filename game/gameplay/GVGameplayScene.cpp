@@ -545,6 +545,10 @@ GVCommonObject* GVGameplayScene::createDecalObject(const std::string& name, floa
     return createNamedObject(name, x, y, layerDecals, true);
 }
 
+void GVGameplayScene::showBossBar(engine::Node* bar, bool show) {
+    if (layerGUI != nullptr) layerGUI->setBossHealthBar(bar, show);
+}
+
 void GVGameplayScene::showRallyLine(float startX, float startY, float endX, float endY) {
     dragLineStart = engine::Vec2(startX, startY);
     dragLineEnd = engine::Vec2(endX, endY);

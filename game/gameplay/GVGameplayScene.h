@@ -407,6 +407,7 @@ public:
     GVCommonObject* createTopObject(const std::string& name, float x, float y) override;
     GVCommonObject* createDecalObject(const std::string& name, float x, float y) override;
     void showRallyLine(float startX, float startY, float endX, float endY) override;
+    void showBossBar(engine::Node* bar, bool show) override;
     void hideRallyLine() override;
     bool isRallyLineShown() const override;
     const engine::Vec2& getRallyLineStart() const { return dragLineStart; }

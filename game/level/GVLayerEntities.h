@@ -317,6 +317,10 @@ public:
     // Depth-sorts the layer's children: lower on the screen (smaller y less
     // height) is drawn later.
     virtual void lateUpdate(float dt);
+    // Points the alerts of enemies near the end of their lane and out of
+    // sight at them from the screen's edge, and hides the others (once a
+    // frame, after the depth sort).
+    virtual void updateCreepAlerts() {}
 
     // True while an enemy is left; when none is, the objects waiting for
     // "on_no_more_enemies" run it once, and the answer stays true until

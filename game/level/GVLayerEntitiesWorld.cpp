@@ -271,6 +271,7 @@ void GVLayerEntities::lateUpdate(float /*dt*/) {
     merged_.clear();
     newcomers_.clear();
     orderedChildren_.clear();
+    updateCreepAlerts();
 }
 
 bool GVLayerEntities::hasEnemiesLeft() {

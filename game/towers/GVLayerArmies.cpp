@@ -3,9 +3,11 @@
 #include "game/towers/GVLayerArmies.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
@@ -99,6 +101,40 @@ void GVLayerArmies::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
     if (unit->getParent() == nullptr) (parent ? parent : this)->addChild(unit);
 }
 
+void GVLayerArmies::updateCreepAlerts() {
+    // Only the last stretch of a lane raises the alarm.
+    constexpr int kAlertNodes = 50;
+    GVStage* scene = GVStage::current();
+    engine::Node* world = scene ? scene->getStageLayer("gameplay") : nullptr;
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    for (const engine::Vector<GVUnit*>& list : enemyLists_) {
+        for (GVUnit* unit : list) {
+            if (unit->getAlertIcon() == nullptr) continue;
+            if (world == nullptr || view == nullptr || !unit->isActive() || unit->isDead() ||
+                unit->isInPathMargin() || unit->getWalkType() != GVUnit::WalkPath ||
+                unit->getNodeIndex() <= unit->getLaneNodeCount() - kAlertNodes) {
+                unit->hideOffscreenAlert();
+                continue;
+            }
+            const engine::Vec2 at = world->convertToWorldSpace(unit->getPosition());
+            const engine::Size screen = view->getDesignResolutionSize();
+            if (at.x >= 0.0f && at.x <= screen.width && at.y >= 0.0f && at.y <= screen.height) {
+                unit->hideOffscreenAlert();
+                continue;
+            }
+            const engine::Vec2 edge =
+                GVUtils::clampPointToRect(director->getSafeAreaRect(), at.x, at.y);
+            unit->getAlertIcon()->setPosition(edge);
+            if (GVGameObject* arrow = unit->getAlertArrow()) {
+                const float radians = std::atan2(at.y - edge.y, at.x - edge.x);
+                arrow->setRotation(-radians * 180.0f / static_cast<float>(M_PI));
+            }
+            unit->showOffscreenAlert();
+        }
+    }
+}
+
 void GVLayerArmies::createHero() {
     if (getHero() != nullptr) return;
     GVStage* scene = GVStage::current();
@@ -174,6 +210,8 @@ void GVLayerArmies::moveUnitToOtherSide(GVUnit* unit) {
     if (unit->getArmyType() == 1) {
         addAllyUnit(unit);
         eraseFromSide(enemyLists_, unit);
+        // The alerts follow enemies only: one shown now would stay behind.
+        unit->hideOffscreenAlert();
     } else {
         addEnemyUnit(unit);
         eraseFromSide(allyLists_, unit);

@@ -43,6 +43,7 @@ public:
     int getUnitCount(const std::string& name) const override;
     int getTowerCount(const std::string& name) const override;
     void createHero() override;
+    void updateCreepAlerts() override;
     const std::vector<engine::Vector<GVUnit*>>& getAllyLists() const override {
         return allyLists_;
     }

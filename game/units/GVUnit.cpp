@@ -22,6 +22,7 @@
 #include "game/units/GVPetKeeper.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnitLevelGains.h"
+#include "game/units/GVHealthBar.h"
 #include "game/units/GVUnitSelector.h"
 
 using engine::Value;
@@ -82,6 +83,9 @@ GVUnit::~GVUnit() {
         touchListener->release();
     }
     setSelector(nullptr);
+    setAlertIcon(nullptr);
+    // The interface keeps showing the bar it was given (hidden by the death).
+    if (bossBar != nullptr) bossBar->release();
     setSquad(nullptr);
     if (shadowSprite != nullptr) shadowSprite->release();
     releasePetSkills();
@@ -237,6 +241,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
         !data["ignore_notification"].asBool()) {
         if (GVStage* scene = GVStage::current()) scene->announceNewEnemy(getName());
     }
+    if (armyType == 0 && canBeTargetedFlag) createAlertIcon();
     if (GVStage* scene = GVStage::current()) scene->registerGameObject(this);
     active = true;
     setHomePoint(position);
@@ -313,6 +318,21 @@ void GVUnit::applyStageFactors() {
     }
 }
 
+int GVUnit::computeEnemyBaseHealth(int value) const {
+    GVStage* scene = GVStage::current();
+    const std::string world = scene ? scene->getWorldName() : std::string();
+    const int stage = scene ? scene->getStageIndex() : 0;
+    const int challengeId = scene ? valueAt(scene->getChallengeData(), "challenge_id").asInt() : 0;
+    const float difficulty =
+        GameDifficulty::getInstance()->getHealthModifier(world, getName(), stage, challengeId);
+    return engine::truncateSaturating<int>(value * difficulty);
+}
+
+float GVUnit::getDotChance() const {
+    const GVGameObject* carrier = getHolder();
+    return carrier != nullptr ? carrier->getDotChance() : 0.0f;
+}
+
 void GVUnit::readStats() {
     const Value& record = data["health"];
     if (!isPresent(record)) {
@@ -332,13 +352,7 @@ void GVUnit::readStats() {
             }
             maxHealth = engine::truncateSaturating<int32_t>(std::round(static_cast<double>(factor) * value));
         } else {
-            const std::string world = scene ? scene->getWorldName() : std::string();
-            const int stage = scene ? scene->getStageIndex() : 0;
-            const int challengeId =
-                scene ? valueAt(scene->getChallengeData(), "challenge_id").asInt() : 0;
-            const float difficulty = GameDifficulty::getInstance()->getHealthModifier(
-                world, getName(), stage, challengeId);
-            const int base = engine::truncateSaturating<int>(value * difficulty);
+            const int base = computeEnemyBaseHealth(value);
             const float stageFactor = scene ? scene->getEnemyHealthMultiplier() : 1.0f;
             maxHealth = engine::truncateSaturating<int32_t>(stageFactor * base);
         }
@@ -450,6 +464,12 @@ Vec2 GVUnit::popRouteWaypoint() {
     if (route.empty()) setHomePoint(point);
     node->release();
     return point;
+}
+
+void GVUnit::setRoute(const std::vector<GVAStarNode*>& waypoints) {
+    for (GVAStarNode* node : waypoints) node->retain();
+    clearRoute();
+    route = waypoints;
 }
 
 void GVUnit::clearRoute() {

@@ -17,6 +17,7 @@ class EventListenerTouchOneByOne;
 class GVAStarNode;
 class GVStage;
 class GVHealthBar;
+class GVHealthBarBoss;
 class GVModifierOnDamage;
 class GVModifierShield;
 class GVOwnerTower;
@@ -62,6 +63,9 @@ public:
     // The level-dependent health and armour; run again when the level
     // changes.
     void readStats();
+    // An enemy's health before the stage's own multiplier: `value` times the
+    // difficulty's factor for this unit on this stage, truncated.
+    int computeEnemyBaseHealth(int value) const;
     // The record's "shield": the points of the unit's "shield" skill, or a
     // shield built from the "skill_shield_units" definition.
     void applyShieldValue(int points, int unitLevel);
@@ -100,6 +104,11 @@ public:
     void updateWalking();
     void advanceAlongPath();
     void onFreeWalkArrived();
+    // Drops a piece of the record's "walk_trail" under the unit once its
+    // interval has run out.
+    void emitWalkTrail();
+    // The record's "taunt_sound", when it has one.
+    void playTauntSound();
     bool isMoving() const { return destination.x != 0.0f || destination.y != 0.0f; }
     const engine::Vec2& getDestination() const { return destination; }
     void setDestination(const engine::Vec2& point) { destination = point; }
@@ -111,6 +120,9 @@ public:
     virtual void faceTowards(bool runAnimation, float x, float y);
     void faceX(float x);
     virtual void runWalkAnimation();
+    // Poses the unit on the first frame of a sector's walk, without walking
+    // (units whose record forbids it keep their pose).
+    void setFirstWalkFrame(int sector);
     virtual void runIdleAnimation();
     void setIdleAnimation(const std::string& name) { idleAnimation = name; }
     bool shouldUseIdleBlock() const;
@@ -150,6 +162,8 @@ public:
     engine::Vec2 getCenterLanePosition(bool lookAhead, float time) const;
     engine::Vec2 predictPointAlongLane(int index, float time) const;
     int getNodeIndex() const { return nodeIndex; }
+    // Nodes on the unit's lane (0 off a path).
+    int getLaneNodeCount() const { return laneNodes ? static_cast<int>(laneNodes->size()) : 0; }
     int getPathIndex() const { return pathIndex; }
     int getLane() const { return lane; }
     bool isInPathMargin() const { return inPathMargin; }
@@ -160,6 +174,10 @@ public:
     engine::Vec2 popRouteWaypoint();
     void clearRoute();
     size_t getRouteLength() const { return route.size(); }
+    // The waypoints, the goal first (consumed from the back).
+    const std::vector<GVAStarNode*>& getRoute() const { return route; }
+    // Holds the new waypoints and lets go of the old ones.
+    void setRoute(const std::vector<GVAStarNode*>& waypoints);
 
     // --- Melee blocking ---
     // Blocker roles of the record's "block_type".
@@ -244,13 +262,19 @@ public:
     GVUnitSelector* getSelector() const { return selector; }
     // Retains the new marker and releases the old one.
     void setSelector(GVUnitSelector* marker);
+    // Takes the selection marker off the map (it stays the unit's).
+    void removeSelectorFromParent();
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
 
     // --- Health bars ---
     void createHealthBars();
+    void createOwnHealthBar();
+    void createBossBar();
     void updateHealthBars();
     void resetHealthBars();
     GVHealthBar* getHealthBar() const { return healthBar; }
+    // A boss's large bar on the interface ("life_bar_boss"), or null.
+    GVHealthBarBoss* getBossBar() const { return bossBar; }
     // Shows or hides the bar (nothing without one).
     void setHealthBarVisible(bool visible);
 
@@ -429,6 +453,15 @@ public:
     void setWalkTrailCooldown(float seconds) { walkTrailCooldown = walkTrailTimer = seconds; }
     void setHighlightTint();
     void clearHighlightTint();
+    // The alert that points at an enemy from the screen's edge (null for
+    // units without one) and its arrow; the level places and turns them.
+    GVGameObject* getAlertIcon() const { return alertIcon; }
+    void setAlertIcon(GVGameObject* icon);
+    GVGameObject* getAlertArrow() const { return alertArrow; }
+    // Puts the alert on the interface, pulsing, unless it is there already.
+    void showOffscreenAlert();
+    // Takes the alert off the interface.
+    void hideOffscreenAlert();
     // The pop-up over a priority target that something starts shooting at;
     // at most one per "alert_priority_cooldown".
     void showAlertPriority();
@@ -441,6 +474,9 @@ public:
     // --- Positions ---
     virtual engine::Vec2 getHitPosition() const;
     engine::Vec2 getTargetPosition() const override;
+    // A carried unit shoots with its carrier's bonus (the chance that its
+    // hits leave a lasting effect); 0 standing on its own.
+    float getDotChance() const override;
 
     // --- Accessors ---
     int getWalkType() const { return walkType; }
@@ -647,6 +683,9 @@ protected:
     // A touch location in the world's space.
     engine::Vec2 toWorldPoint(const engine::Vec2& location) const;
     void createSelector();
+    // Enemies that can be targeted carry an alert that points at them from
+    // the screen's edge while they are out of sight.
+    void createAlertIcon();
     void createTouchListener();
 
     // Members in declaration order; see the definition record.
@@ -656,6 +695,7 @@ protected:
     bool inPathMargin = false;
     int32_t armorType = 0;
     GVHealthBar* healthBar = nullptr;  // a child
+    GVHealthBarBoss* bossBar = nullptr;  // retained; on the interface
     int32_t lifeBarOffsetX = 0;
     float fadeTime = 2.5f;
     int32_t skulls = 0;
@@ -710,6 +750,8 @@ protected:
     int32_t level = 1;
     float experience = 0.0f;
     GVUnitSelector* selector = nullptr;  // retained
+    GVGameObject* alertIcon = nullptr;   // retained
+    GVGameObject* alertArrow = nullptr;  // a child of the icon
     std::string bloodType = "red";
     engine::Vec2 hitPosition, headPosition, deathPosition, footPosition, linePosition;
     GVWeak<GVGameObject> owner;         // the tower may leave play first

@@ -13,6 +13,7 @@
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
+#include "game/units/GVRunningTutorial.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitSelector.h"
@@ -36,12 +37,12 @@ bool flagOf(const ValueMap& map, const char* key) {
 }
 
 // The in-game tutorial while it runs on the stage; null otherwise.
+}  // namespace
+
 GameTutorial* runningTutorial(GVStage* scene) {
     GameTutorial* tutorial = GameTutorial::getInstance();
     return scene != nullptr && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
 }
-
-}  // namespace
 
 void GVUnit::createTouchListener() {
     touchListener = engine::EventListenerTouchOneByOne::create();
@@ -79,6 +80,10 @@ void GVUnit::setSelector(GVUnitSelector* marker) {
         selector->release();
     }
     selector = marker;
+}
+
+void GVUnit::removeSelectorFromParent() {
+    if (selector != nullptr) selector->removeFromParent();
 }
 
 void GVUnit::setSquad(GVSquad* value) {
@@ -203,7 +208,7 @@ void GVUnit::showSelection() {
 }
 
 void GVUnit::deselect() {
-    if (selector != nullptr) selector->removeFromParent();
+    removeSelectorFromParent();
     selected = false;
     showOnHeroCard(this, false);
 }
@@ -269,15 +274,20 @@ bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, con
     // The tutorial refuses a move that misses its lesson's target and snaps
     // the others onto it.
     Vec2 point = sent;
-    if (GameTutorial* tutorial = runningTutorial(scene); tutorial && !tutorial->onRally(point)) {
-        if (isHero()) tutorial->restartDragHint();
-        return failMove(point);
-    }
+    GameTutorial* tutorial = runningTutorial(scene);
+    const bool allowed = tutorial == nullptr || tutorial->onRally(point);
     // A tower's soldier only counts points inside the tower's range, unless
     // its squad may leave the range.
-    const bool keepInRange = squad != nullptr && squad->isClampedToRange();
+    const bool keepInRange = squad == nullptr || squad->isClampedToRange();
     Vec2 target;
     if (!findMoveDestination(scene, point, keepInRange, target)) return failMove(point);
+    if (!allowed) {
+        // The lesson's own refusal: the feedback shows, without the sound of
+        // a place out of reach.
+        if (isHero()) tutorial->restartDragHint();
+        scene->createTopObject("error_feedback", point.x, point.y);
+        return false;
+    }
 
     if (squad != nullptr) {
         const GVOwnerTower* tower = getOwner();
@@ -290,7 +300,7 @@ bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, con
     } else {
         moveToRally(false, false, target);
     }
-    if (selector != nullptr) selector->removeFromParent();
+    removeSelectorFromParent();
     scene->createDecalObject("confirm_feedback_movement", target.x, target.y);
     return true;
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Director.h"
 #include "engine/base/SaturatingCast.h"
+#include "engine/base/ValueLookup.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
@@ -199,6 +201,31 @@ uint64_t GVUnit::getNodesLeft() const {
 // --- Health bars ---
 
 void GVUnit::createHealthBars() {
+    createOwnHealthBar();
+    createBossBar();
+}
+
+void GVUnit::createBossBar() {
+    const auto found = data.find("life_bar_boss");
+    if (found == data.end() || found->second.getType() != Value::Type::MAP) return;
+    const engine::ValueMap& record = found->second.asValueMap();
+    // It waits above the screen's top edge until the interface slides it in.
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    GVHealthBarBoss* bar = GVHealthBarBoss::create(
+        maxHealth, health, engine::valueAt(record, "name").asString(),
+        engine::valueAt(record, "icon_name").asString(),
+        engine::valueAt(record, "animated").asBool(),
+        Vec2(visible.width * 0.5f, visible.height + 86.0f));
+    if (bar == nullptr) return;
+    bar->retain();
+    if (bossBar != nullptr) bossBar->release();
+    bossBar = bar;
+    if (GVStage* scene = GVStage::current()) {
+        scene->showBossBar(bar, engine::valueAt(record, "intro_anim").asBool());
+    }
+}
+
+void GVUnit::createOwnHealthBar() {
     const auto found = data.find("life_bar");
     if (found == data.end() || found->second.getType() != Value::Type::MAP) return;
     const engine::ValueMap& bar = found->second.asValueMap();
@@ -221,12 +248,14 @@ void GVUnit::createHealthBars() {
 
 void GVUnit::updateHealthBars() {
     if (healthBar != nullptr) healthBar->setHealth(health, true);
+    if (bossBar != nullptr) bossBar->setHealth(health);
     // The card's bar stays shown at full health too.
     if (GVHealthBar* cardBar = heroCardBar(this)) cardBar->setHealth(health, false);
 }
 
 void GVUnit::resetHealthBars() {
     if (healthBar != nullptr) healthBar->setMaxHealth(maxHealth, health);
+    if (bossBar != nullptr) bossBar->setMaxHealth(maxHealth, health);
     if (GVHealthBar* cardBar = heroCardBar(this)) cardBar->setMaxHealth(maxHealth, health);
 }
 

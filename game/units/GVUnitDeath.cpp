@@ -19,6 +19,7 @@
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVShake.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVHealthBar.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitEntrance.h"
@@ -80,6 +81,9 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
 
     health = 0;
     if (isInfoShown()) postInfoChanged();
+    updateHealthBars();
+    setHealthBarVisible(false);
+    if (bossBar != nullptr) bossBar->setVisible(false);
     cancelAllSkills(true);
     if (deathOnFloor) setHeight(0.0f);
     if (scene != nullptr && scene->getSelectedObject() == this) scene->setSelectedObject(nullptr);
@@ -102,6 +106,7 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
     removeAllModifiers();
     deathAnimationFinished = false;
     if (bloodDecal && isVisible()) addBloodDecal();
+    hideOffscreenAlert();
     rallyMode = false;
 
     if (askSkills) {
@@ -331,6 +336,7 @@ void GVUnit::respawn() {
     if (deathOnFloor) setHeight(data["y_position_adjust"].asFloat());
     setCanUseSkills(true);
     heal(maxHealth);
+    setHealthBarVisible(true);
     if (unitShield != nullptr) unitShield->refillShield();
     waitingForRespawn = false;
     runIdleAnimation();
@@ -378,6 +384,7 @@ void GVUnit::remove(bool deferred) {
     // Held: the scene's and the layer's lists may hold the last references.
     retain();
     removeFromGame();
+    hideOffscreenAlert();
     setRemoved(true);
     active = false;
     stopWalking();
@@ -405,6 +412,7 @@ void GVUnit::remove(bool deferred) {
         left->removeUnit(this);
         left->release();
     }
+    removeSelectorFromParent();
     removeDecorations();
     removeAttachedObjects(this);
     if (!deferred) {
@@ -470,6 +478,9 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower,
     if (!invulnerable && health < 1) setHealth(0);
     if (walkType == WalkPath) next->setPathPosition(getPathPosition(false, 0));
     next->walkType = walkType;
+    // The melee it took over may already be over (the partner died with the
+    // old body, or holds another blocker now).
+    next->checkBlockPartner();
     if (keepGold) next->gold = gold;
     next->gems = gems;
     auto* entrance = dynamic_cast<GVUnitEntrance*>(next->getSkillBase("spawn"));

@@ -5,11 +5,13 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVModifierCalls.h"
 #include "game/core/GVStage.h"
+#include "game/level/StageSheets.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -173,4 +175,57 @@ void GVUnit::setFlippedX(bool flipped) {
     }
     flipModifierEffects(this, flipped);
     GVGameObject::setFlippedX(flipped);
+}
+
+// --- Off-screen alert ---
+
+void GVUnit::createAlertIcon() {
+    // The alert's art comes with the map's cursors; a stage whose interface
+    // has not loaded them yet (or a unit made outside a stage) loads it here.
+    loadStageSheet("creepAlert.png", "ingame-cursors.plist");
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (frames->getSpriteFrameByName("creepAlert.png") == nullptr ||
+        frames->getSpriteFrameByName("creepAlertArrow.png") == nullptr) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            engine::log("GVUnit: no \"creepAlert.png\" art; enemies out of sight show no alert");
+        }
+        return;
+    }
+    GVGameObject* icon = GVGameObject::create();
+    GVGameObject* arrow = GVGameObject::create();
+    if (icon == nullptr || arrow == nullptr) return;
+    icon->setSpriteFrame("creepAlert.png");
+    arrow->setSpriteFrame("creepAlertArrow.png");
+    const engine::Size size = icon->getContentSize();
+    arrow->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+    icon->addChild(arrow);
+    setAlertIcon(icon);
+    alertArrow = arrow;
+}
+
+void GVUnit::setAlertIcon(GVGameObject* icon) {
+    if (icon == alertIcon) return;
+    if (icon != nullptr) icon->retain();
+    if (alertIcon != nullptr) {
+        alertIcon->removeFromParent();
+        alertIcon->release();
+    }
+    alertIcon = icon;
+    alertArrow = nullptr;
+}
+
+void GVUnit::showOffscreenAlert() {
+    if (alertIcon == nullptr || alertIcon->getParent() != nullptr) return;
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    scene->addToGuiLayer(alertIcon, -1);
+    alertIcon->stopAllActions();
+    alertIcon->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(0.4f, 0.95f), engine::ScaleTo::create(0.4f, 1.05f), nullptr)));
+}
+
+void GVUnit::hideOffscreenAlert() {
+    if (alertIcon != nullptr && alertIcon->getParent() != nullptr) alertIcon->removeFromParent();
 }

@@ -7,6 +7,8 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
+#include "engine/base/ValueLookup.h"
+#include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
@@ -69,7 +71,15 @@ void GVUnit::update(float dt) {
 }
 
 void GVUnit::updateWalking() {
-    if (!isMoving() && !resumeWalking()) return;
+    if (!isMoving() && !resumeWalking()) {
+        // Some trails keep falling while the unit stands (a smoking wreck).
+        const auto trail = data.find("walk_trail");
+        if (trail != data.end() && trail->second.getType() == Value::Type::MAP &&
+            engine::valueAt(trail->second.asValueMap(), "spawn_not_moving").asBool()) {
+            emitWalkTrail();
+        }
+        return;
+    }
     // A dragged unit's rally line follows it (and its squad) as it walks.
     if (rallyMode) {
         if (squad != nullptr) {
@@ -81,6 +91,7 @@ void GVUnit::updateWalking() {
     const Vec2 before = getPosition();
     moveStep(destination);
     walkVector = getPosition() - before;
+    emitWalkTrail();
     if (!hasReachedPoint(destination)) return;
     if (walkType == WalkPath) {
         advanceAlongPath();
@@ -256,8 +267,48 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
             skill->arrangePets(point.x, point.y);
         });
     }
+    if (!quiet) playTauntSound();
     walkToPoint(target);
     return true;
+}
+
+void GVUnit::emitWalkTrail() {
+    const auto found = data.find("walk_trail");
+    if (found == data.end() || found->second.getType() != Value::Type::MAP) return;
+    if (walkTrailCooldown != 0.0f) {
+        walkTrailTimer -= getDeltaTime();
+        if (walkTrailTimer >= 0.0f) return;
+    }
+    walkTrailTimer = walkTrailCooldown;
+    const Value& fx = engine::valueAt(found->second.asValueMap(), "fx");
+    if (fx.getType() != Value::Type::MAP) {
+        // Said once: the trail is dropped, not asked for again every step.
+        engine::log("GVUnit: \"%s\" has a walk trail without an \"fx\" map; it leaves none",
+                    getName().c_str());
+        data.erase(found);
+        return;
+    }
+    const engine::ValueMap& record = fx.asValueMap();
+    const Value& layerName = engine::valueAt(record, "layer");
+    engine::Node* layer = GVStage::layerNamed(
+        layerName.getType() == Value::Type::NONE ? std::string() : layerName.asString());
+    if (layer == nullptr) return;
+    const Value& offset = engine::valueAt(record, "offset");
+    Vec2 at = getAnchorWorldPosition();
+    if (offset.getType() == Value::Type::MAP) {
+        at += Vec2(engine::valueAt(offset.asValueMap(), "x").asFloat(),
+                   engine::valueAt(offset.asValueMap(), "y").asFloat());
+    }
+    GVGameObject* piece = makeCommonObject(record, at, nullptr, nullptr);
+    if (piece == nullptr) return;
+    // The trail is left behind: it looks back the way the unit came.
+    piece->setFlippedX(!isFlippedX());
+    layer->addChild(piece);
+}
+
+void GVUnit::playTauntSound() {
+    if (tauntSound.empty()) return;
+    if (GVStage* scene = GVStage::current()) scene->playSound(tauntSound);
 }
 
 void GVUnit::walkFree() { walkToPoint(getHomePoint()); }
@@ -354,6 +405,16 @@ void GVUnit::runWalkAnimation() {
     stopActions();
     startWalkLoop();
     walkAnimationSector = facingSector;
+}
+
+void GVUnit::setFirstWalkFrame(int sector) {
+    if (!canBeSetFirstFrameWalking) return;
+    facingSector = sector;
+    stopActions();
+    const std::string name = walkAnimationName(sector);
+    currentAnimation = name;
+    showAnimationFrame(name, 0);
+    facingSector = SectorNone;
 }
 
 void GVUnit::startWalkLoop() { startAnimation(walkAnimationName(facingSector)); }

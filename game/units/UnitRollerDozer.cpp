@@ -8,8 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
-#include "game/core/GVStage.h"
-#include "game/meta/GameDifficulty.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
@@ -100,14 +98,9 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
         healthLevels.push_back(getMaxHealth());
         total = getMaxHealth();
     }
-    GVStage* scene = GVStage::current();
-    const std::string world = scene ? scene->getWorldName() : std::string();
-    const int stage = scene ? scene->getStageIndex() : 0;
-    const int challengeId = scene ? valueAt(scene->getChallengeData(), "challenge_id").asInt() : 0;
-    const float multiplier =
-        GameDifficulty::getInstance()->getHealthModifier(world, getName(), stage, challengeId);
-    const int scaled =
-        engine::truncateSaturating<int>(static_cast<double>(multiplier) * static_cast<double>(total));
+    // The levels' sum, scaled by the difficulty as any enemy's health is;
+    // the levels themselves keep their values.
+    const int scaled = computeEnemyBaseHealth(engine::truncateSaturating<int>(total));
     setMaxHealth(scaled);
     setHealth(scaled);
 

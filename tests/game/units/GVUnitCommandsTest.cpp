@@ -3,6 +3,7 @@
 #include "UnitTestSupport.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVGameplayActions.h"
+#include "game/units/GVOwnerTower.h"
 
 namespace units_test {
 namespace {
@@ -116,6 +117,41 @@ TEST_F(GVUnitCommandsTest, AMoveTakesTheFarthestOfTenSamplesOnAPath) {
     GVUnit* unit = soldier(at);
     EXPECT_FALSE(unit->performActionAt(1, {}, at + Vec2(0, 1000))) << "no sample on a path";
     EXPECT_EQ(unit->getHomePoint(), at);
+}
+
+// A tower as its soldiers see it: a reach of 100 around its centre.
+class RangeTower : public GVGameObject, public GVOwnerTower {
+public:
+    static RangeTower* make(Vec2 centre) {
+        auto* tower = new RangeTower();
+        tower->init();
+        tower->autorelease();
+        tower->centre = centre;
+        return tower;
+    }
+    GVTower* asTower() override { return nullptr; }
+    int getAttackRange() const override { return 100; }
+    Vec2 getRangeCenter() const override { return centre; }
+    const Vec2& getRallyPoint() const override { return centre; }
+    bool hasRallyAction() const override { return false; }
+    void attachUnitToDoor(GVUnit*) override {}
+
+private:
+    Vec2 centre;
+};
+
+TEST_F(GVUnitCommandsTest, ATowersSoldierWithoutASquadIsSentNoFartherThanTheTowersRange) {
+    const Vec2 at = nodePoint(0, 10);
+    RangeTower* tower = RangeTower::make(at);
+    tower->retain();
+    GVUnit* unit = soldier(at);
+    unit->setOwnerTower(tower);
+    // 95 away: samples every 9 points; the range ellipse is 100 wide, so
+    // 45 is the farthest inside it.
+    EXPECT_TRUE(unit->performActionAt(1, {}, at + Vec2(95, 0)));
+    EXPECT_EQ(unit->getHomePoint(), at + Vec2(45, 0));
+    unit->remove(false);
+    tower->release();
 }
 
 TEST_F(GVUnitCommandsTest, SelectingAMovableSoldierMakesTheNextTapItsMove) {

@@ -3,6 +3,7 @@
 #include "UnitTestSupport.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
@@ -155,6 +156,53 @@ TEST_F(GVUnitWalkingTest, RallyWithoutEngageIgnoresEnemiesUntilArrival) {
     EXPECT_FALSE(soldier->isActive());
     steps(30);
     EXPECT_TRUE(soldier->isActive());
+}
+
+// The objects a walk trail left on the layer (every child that is no unit).
+std::vector<GVGameObject*> trailPieces(engine::Node* layer) {
+    std::vector<GVGameObject*> pieces;
+    for (engine::Node* child : layer->getChildren()) {
+        auto* object = dynamic_cast<GVGameObject*>(child);
+        if (object != nullptr && dynamic_cast<GVUnit*>(child) == nullptr) pieces.push_back(object);
+    }
+    return pieces;
+}
+
+TEST_F(GVUnitWalkingTest, AWalkTrailFallsBehindTheUnitAtItsInterval) {
+    struct Case {
+        const char* what;
+        float cooldown;
+        bool whileStanding;
+        bool walks;
+        size_t pieces;  // after 12 steps
+    } cases[] = {
+        {"every step while walking", 0.0f, false, true, 12},
+        {"one every third step (interval 0.04 s)", 0.04f, false, true, 4},
+        {"none while standing", 0.0f, false, false, 0},
+        {"while standing when the trail says so", 0.0f, true, false, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ValueMap fx{{"offset", Value(ValueMap{{"x", Value(0)}, {"y", Value(-5)}})}};
+        ValueMap trail{{"cooldown", Value(c.cooldown)}, {"fx", Value(fx)}};
+        if (c.whileStanding) trail["spawn_not_moving"] = true;
+        GVUnit* soldier = make(ValueMap{{"speed", Value(60)}, {"walk_trail", Value(trail)}}, 1, 0,
+                               1, Vec2(100.0f, 100.0f));
+        layer->addChild(soldier);
+        if (c.walks) ASSERT_TRUE(soldier->moveToRally(true, true, Vec2(200.0f, 100.0f)));
+        steps(12);
+        const std::vector<GVGameObject*> pieces = trailPieces(layer);
+        EXPECT_EQ(pieces.size(), c.pieces);
+        if (c.walks && !pieces.empty()) {
+            // Where the unit stood after its step, looking back the way it came.
+            const GVGameObject* last = pieces.back();
+            EXPECT_NEAR(last->getPositionX(), soldier->getPositionX(), 0.01f);
+            EXPECT_NEAR(last->getPositionY(), 95.0f, 0.01f);
+            EXPECT_NE(last->isFlippedX(), soldier->isFlippedX());
+        }
+        soldier->remove(false);
+        for (GVGameObject* piece : pieces) piece->removeFromParent();
+    }
 }
 
 TEST_F(GVUnitWalkingTest, FacingSectorsByHeading) {

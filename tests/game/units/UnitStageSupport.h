@@ -12,8 +12,10 @@
 #include "game/level/GVPath.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
+#include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
+#include "game/units/GVUnitSelector.h"
 
 namespace units_test {
 

@@ -1,6 +1,7 @@
 // Blocking and move commands on the sample stage: its own paths, layers and
 // feedback objects.
 #include <algorithm>
+#include <cmath>
 
 #include "UnitStageSupport.h"
 
@@ -35,6 +36,9 @@ protected:
 };
 
 TEST_F(StageUnitTest, ASoldierOnThePathStopsAWalkingEnemy) {
+    // The stage's hero (made when the equipped card is known, which depends
+    // on the tests run before) would stop the enemy first.
+    if (GVUnit* hero = layer->getHero()) hero->remove(false);
     const int middle = pathLength() / 2;
     GVUnit* soldier = place(kSoldier, 1, pathPoint(middle));
     GVUnit* enemy = place(kEnemy, 0, pathPoint(0));
@@ -75,6 +79,135 @@ TEST_F(StageUnitTest, AMoveOffEveryPathShowsTheErrorAndPlaysTheOutOfReachSound) 
     EXPECT_NE(soldier->getHomePoint(), start);
     EXPECT_EQ(countNamed(decals(), "confirm_feedback_movement"), 1);
     EXPECT_EQ(stage->sounds.size(), 1u);
+}
+
+TEST_F(StageUnitTest, ASoldiersTauntPlaysWhenThePlayerSendsItAndNotWhenItWalksBackByItself) {
+    ValueMap taunting = kSoldier;
+    taunting["taunt_sound"] = "vl_sfx_soldier_taunt";
+    const Vec2 start = pathPoint(pathLength() / 2);
+    GVUnit* soldier = place(taunting, 1, start);
+    EXPECT_TRUE(soldier->performActionAt(1, {}, pathPoint(pathLength() / 2 + 4)));
+    EXPECT_EQ(stage->sounds, std::vector<std::string>{"vl_sfx_soldier_taunt"});
+    // Pushed off its place, it walks home on its own, quietly.
+    steps(300);
+    soldier->setPosition(soldier->getHomePoint() + Vec2(30, 0));
+    steps(2);
+    EXPECT_TRUE(soldier->isMoving());
+    EXPECT_EQ(stage->sounds.size(), 1u);
+}
+
+TEST_F(StageUnitTest, AUnitLeavingPlayTakesItsSelectionMarkerOffTheMap) {
+    ValueMap marked = kSoldier;
+    marked["selector"] = ValueMap{{"file", Value("feedback_confirm.png")}};
+    GVUnit* soldier = place(marked, 1, pathPoint(pathLength() / 2));
+    soldier->select();
+    GVUnitSelector* marker = soldier->getSelector();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_EQ(marker->getParent(), decals());
+    // Held meanwhile, as a list or a pending call may hold it.
+    soldier->retain();
+    soldier->remove(false);
+    EXPECT_EQ(marker->getParent(), nullptr);
+    soldier->release();
+}
+
+TEST_F(StageUnitTest, ABossBarStandsOnTheInterfaceFollowsTheBossesHealthAndHidesAtItsDeath) {
+    ValueMap boss = kEnemy;  // 100 health
+    boss["life_bar_boss"] = ValueMap{{"name", Value("boss_name")},
+                                     {"icon_name", Value("creepAlert.png")},
+                                     {"animated", Value(false)},
+                                     {"intro_anim", Value(true)}};
+    GVUnit* unit = place(boss, 0, pathPoint(0));
+    GVHealthBarBoss* bar = unit->getBossBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getParent(), stage->getStageLayer("gui"));
+    ASSERT_NE(bar->getFill(), nullptr) << "the bar's art is in the interface's sheet";
+    EXPECT_FLOAT_EQ(bar->getFill()->getScaleX(), 1.0f);
+    unit->receiveDamage(25, 3, 0, nullptr, nullptr, 0);
+    EXPECT_FLOAT_EQ(bar->getFill()->getScaleX(), 0.75f);
+    EXPECT_TRUE(bar->isVisible());
+    unit->receiveDamage(200, 3, 0, nullptr, nullptr, 0);
+    EXPECT_FLOAT_EQ(bar->getFill()->getScaleX(), 0.0f);
+    EXPECT_FALSE(bar->isVisible());
+    // A unit without the key has none.
+    EXPECT_EQ(place(kEnemy, 0, pathPoint(0))->getBossBar(), nullptr);
+}
+
+// An enemy near the end of its lane and out of sight shows an alert at the
+// screen's edge, on the interface, pointing at it.
+class CreepAlertTest : public StageUnitTest {
+protected:
+    void SetUp() override {
+        ownView = gameplay_test::useDesignScreen(engine::Director::getInstance());
+        StageUnitTest::SetUp();
+    }
+    void TearDown() override {
+        StageUnitTest::TearDown();
+        if (ownView) engine::Director::getInstance()->setOpenGLView(nullptr);
+    }
+    // Puts the unit on node `node` of lane 0 of path 0, standing still.
+    void standOn(GVUnit* unit, int node) {
+        unit->setPathPosition(gvDataPath{0, 0, node});
+        unit->updatePathMarginFlag();
+        unit->setPosition(pathPoint(node));
+    }
+    // Where the world shows the unit on the screen.
+    Vec2 onScreen(GVUnit* unit) const {
+        return stage->getStageLayer("gameplay")->convertToWorldSpace(unit->getPosition());
+    }
+    bool ownView = false;
+};
+
+TEST_F(CreepAlertTest, AnEnemyOutOfSightNearItsLanesEndIsPointedAtFromTheEdge) {
+    ValueMap still = kEnemy;
+    still["speed"] = 0;
+    GVUnit* enemy = place(still, 0, pathPoint(0));
+    GVGameObject* alert = enemy->getAlertIcon();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(enemy->getAlertArrow(), nullptr);
+    engine::Node* world = stage->getStageLayer("gameplay");
+    const int last = pathLength() - 1;
+    ASSERT_GT(last, 60);
+
+    // Far from the end the alert stays away, in sight or not.
+    standOn(enemy, last - 60);
+    run(0.1f);
+    EXPECT_EQ(alert->getParent(), nullptr);
+
+    standOn(enemy, last - 40);
+    ASSERT_FALSE(enemy->isInPathMargin());
+    // The world moved so that the enemy stands 300 points left of the screen.
+    world->setPosition(world->getPosition() + Vec2(-300.0f - onScreen(enemy).x, 0.0f));
+    run(0.1f);
+    ASSERT_LT(onScreen(enemy).x, 0.0f);
+    EXPECT_EQ(alert->getParent(), stage->getStageLayer("gui"));
+    EXPECT_EQ(alert->getLocalZOrder(), -1);
+    const engine::Rect safe = engine::Director::getInstance()->getSafeAreaRect();
+    EXPECT_FLOAT_EQ(alert->getPositionX(), safe.getMinX() + 40.0f);
+    // The arrow (drawn pointing right, turned clockwise by its rotation)
+    // points from the alert at the enemy.
+    const float radians = -enemy->getAlertArrow()->getRotation() * static_cast<float>(M_PI) / 180.0f;
+    const Vec2 pointing(std::cos(radians), std::sin(radians));
+    const Vec2 toEnemy = (onScreen(enemy) - alert->getPosition()).getNormalized();
+    EXPECT_GT(pointing.dot(toEnemy), 0.999f);
+    EXPECT_LT(pointing.x, 0.0f);
+
+    // Back in sight: gone.
+    world->setPosition(world->getPosition() + Vec2(500.0f - onScreen(enemy).x, 0.0f));
+    run(0.1f);
+    EXPECT_EQ(alert->getParent(), nullptr);
+
+    // A dead enemy takes its alert along.
+    world->setPosition(world->getPosition() + Vec2(-300.0f - onScreen(enemy).x, 0.0f));
+    run(0.1f);
+    ASSERT_NE(alert->getParent(), nullptr);
+    enemy->die(false, false, false, false);
+    EXPECT_EQ(alert->getParent(), nullptr);
+    run(0.1f);
+    EXPECT_EQ(alert->getParent(), nullptr);
+
+    // Allies carry none.
+    EXPECT_EQ(place(kSoldier, 1, pathPoint(0))->getAlertIcon(), nullptr);
 }
 
 }  // namespace
