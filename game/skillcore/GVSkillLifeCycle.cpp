@@ -6,7 +6,6 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
@@ -194,13 +193,7 @@ void GVSkill::addDecoration(float x, float y) {
     if (decoration == nullptr) return;
     decoration->setPosition(GVUtils::offsetFromAnchor(ownerObject, x, y));
     ownerObject->addChild(decoration);
-    GVStage* scene = GVStage::current();
-    if (engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr) {
-        if (engine::backend::ProgramState* state = GVUtils::createColorGradingState(lookUp)) {
-            decoration->setProgramState(state);
-            state->release();
-        }
-    }
+    GVStage::gradeColours(decoration);
 }
 
 void GVSkill::scheduleOn(engine::Node* node, float delay, std::function<void()> call) {

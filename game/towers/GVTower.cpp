@@ -9,7 +9,6 @@
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
@@ -72,15 +71,6 @@ GVGameObject* makeFrameObject(const std::string& frame) {
         engine::log("Tower: no sprite frame \"%s\"", frame.c_str());
     }
     return object;
-}
-
-void drawColourGraded(engine::Sprite* sprite, GVStage* scene) {
-    if (sprite == nullptr || scene == nullptr || scene->getColorGradingSprite() == nullptr) return;
-    if (engine::backend::ProgramState* state =
-            GVUtils::createColorGradingState(scene->getColorGradingSprite())) {
-        sprite->setProgramState(state);
-        state->release();  // the sprite holds its own reference
-    }
 }
 
 }  // namespace
@@ -215,7 +205,7 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
         abilityCooldownBase = get(mapAt(data, "power"), "cooldown").asFloat();
         abilityCooldown = getScaledAbilityCooldown();
     }
-    drawColourGraded(this, scene);
+    GVStage::gradeColours(this);
     createChargeBar();
 
     if (has(data, "focus_marker") && data["focus_marker"].getType() == Value::Type::MAP) {
@@ -339,7 +329,7 @@ void GVTower::createTerrainPatch() {
     GVStage* scene = GVStage::current();
     if (scene && scene->getStageLayer("decals"))
         scene->getStageLayer("decals")->addChild(terrainPatch);
-    drawColourGraded(terrainPatch, scene);
+    GVStage::gradeColours(terrainPatch);
 }
 
 GVSkillTowerBaseAbility* GVTower::getAbility() const {

@@ -77,10 +77,7 @@ void GVUnit::createShadow() {
         sprite->setPosition(GVUtils::offsetFromAnchor(this, offset.x, offset.y));
     }
     if (valueAt(shadow, "start_invisible").asBool()) sprite->setVisible(false);
-    GVStage* scene = GVStage::current();
-    if (engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr) {
-        sprite->setProgramState(GVUtils::createColorGradingState(lookUp));
-    }
+    GVStage::gradeColours(sprite);
 }
 
 void GVUnit::updateShadowPosition() {
