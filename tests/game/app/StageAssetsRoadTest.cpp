@@ -119,8 +119,12 @@ TEST_F(StageAssetsRoadTest, TheTitleScreenAndEverySampleStageMissNothing) {
 // groups list: the map's art (the daily gift's sparks, say) is gone.
 TEST_F(StageAssetsRoadTest, AStageEnteredFromTheMapMissesNothing) {
     if (!seasonSlotOne(2)) FAIL() << "slot one cannot be made";
-    // One of each main booster, which the stage greets with sparks.
+    // One of each main booster, which the stage greets with sparks. The
+    // selection is left to no later test.
     for (const char* booster : kMainBoosters) GameBoosters::getInstance()->addBoosterQuantity(booster, 1, "");
+    struct ClearSelection {
+        ~ClearSelection() { GameBoosters::getInstance()->clearActiveBoosters(true); }
+    } clearSelection;
     GameSave* save = GameSave::getInstance();
     save->setSavePending(true);
     save->save();
