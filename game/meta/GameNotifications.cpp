@@ -70,12 +70,16 @@ void GameNotifications::scheduleArcadeNotifications(bool debug) {
             continue;
         }
         const std::string date = textAt(entry, "date");
-        std::tm local{};
-        const char* end = strptime(date.c_str(), "%Y-%m-%d_%H:%M:%S", &local);
-        if (end == nullptr || *end != '\0') {
+        const int64_t when = GVUtils::parseDateTime(date);
+        if (when < 0) {
             engine::log("GameNotifications: \"%s\" has no interval and no valid date", identifier.c_str());
             continue;
         }
+        // Back into calendar fields, so a stamp past the end of its month
+        // names the day it means.
+        const std::time_t moment = static_cast<std::time_t>(when);
+        std::tm local{};
+        localtime_r(&moment, &local);
         scheduleLocalNotificationAt(identifier, title, body, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                     local.tm_hour, local.tm_min, local.tm_sec);
     }

@@ -389,7 +389,9 @@ void GameTutorial::onFight() {
         if (stage_->isNotchedScreen()) notchTo(kNotched);
         after(2.5f, [this] {
             stage_->zoomOut(true);
-            stage_->scrollIntoView(tacticTarget_);
+            // The card's slot, read on the map, keeps the bottom of the
+            // map clear of the hand.
+            stage_->scrollIntoView(tacticCardSlot_);
             stage_->holdPlay(false);
             stage_->resumeIngameGui();
             stage_->setHeroCardPaused(true);

@@ -15,6 +15,7 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MapScene.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVAssets.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -183,6 +184,10 @@ void GVLoadingScene::unloadNextGroup() {
     GVAssetGroups* registry = GVAssetGroups::getInstance();
     const ValueVector& groups = registry->getGroups();
     const size_t index = static_cast<size_t>(registry->getCurrentGroup());
+    // The animation files read by the screen being left go with it; the
+    // destination's groups read their own again as they load.
+    engine::ValueMap& animationFiles = GameSettings::getInstance()->animationCache;
+    if (index == 0 && !animationFiles.empty()) animationFiles.clear();
     if (index >= groups.size()) {
         prepareDestinationGroups();
         return;

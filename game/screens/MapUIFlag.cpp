@@ -250,7 +250,8 @@ void MapUIFlag::animateCompletedStage(const Vec2& target) {
     steps.push_back(call([] { playSound("vl_sfx_stageWinFlag"); }));
     steps.push_back(engine::TargetedAction::create(body_, body_->createAnimateAction("stageCompleted")));
     steps.push_back(engine::TargetedAction::create(base_, engine::FadeIn::create(0.2f)));
-    if (target != Vec2::ZERO) {
+    // A running lesson owns the camera: it points at the flag it waits for.
+    if (target != Vec2::ZERO && !DeckTutorial::getInstance()->isActive()) {
         runAction(engine::Sequence::create(engine::DelayTime::create(0.033f), call([] {
                                                if (MapScene* scene = MapScene::getRunning()) {
                                                    scene->lockPanZoom();

@@ -3,6 +3,9 @@
 
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/main/StageStart.h"
+#include "game/meta/GameBoosters.h"
+#include "game/screens/BriefingBoosters.h"
+#include "game/screens/UIButtonConfirm.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/towers/GVRange.h"
 #include "tests/game/app/FrontEndRoad.h"
@@ -63,6 +66,8 @@ protected:
 
 std::unique_ptr<test::LogLines> StageAssetsRoadTest::lines_;
 
+constexpr const char* kMainBoosters[] = {"power", "lives", "xp", "resources"};
+
 struct StageCase {
     const char* world;
     int stage;
@@ -107,6 +112,57 @@ TEST_F(StageAssetsRoadTest, TheTitleScreenAndEverySampleStageMissNothing) {
         ASSERT_NE(stage, nullptr) << c.world << " " << c.stage << " does not play";
         expectNothingMissing(std::string(c.world) + " " + std::to_string(c.stage));
     }
+}
+
+// The loading scene forgets the animation files of the screen it leaves,
+// so a stage entered from the map builds its bodies from what its own
+// groups list: the map's art (the daily gift's sparks, say) is gone.
+TEST_F(StageAssetsRoadTest, AStageEnteredFromTheMapMissesNothing) {
+    if (!seasonSlotOne(2)) FAIL() << "slot one cannot be made";
+    // One of each main booster, which the stage greets with sparks. The
+    // selection is left to no later test.
+    for (const char* booster : kMainBoosters) GameBoosters::getInstance()->addBoosterQuantity(booster, 1, "");
+    struct ClearSelection {
+        ~ClearSelection() { GameBoosters::getInstance()->clearActiveBoosters(true); }
+    } clearSelection;
+    GameSave* save = GameSave::getInstance();
+    save->setSavePending(true);
+    save->save();
+    // From the title screen (this test alone) or from the stage the test
+    // before left running, as a player leaves it.
+    if (dynamic_cast<GVGameplayScene*>(running()) == nullptr) {
+        ASSERT_TRUE(chooseSlot(1)) << "the title screen does not come";
+    } else {
+        GVLoadingLayer* doors = GVLoadingLayer::create(kSceneGameplay, kSceneMap, {}, true, true);
+        ASSERT_NE(doors, nullptr);
+        running()->addChild(doors, 10);
+    }
+    const auto flagReady = [](MapScene* scene) { return scene->getFlag(3) != nullptr && scene->getFlag(3)->isSelectable(); };
+    MapScene* map = arriveAtMap(20, flagReady);
+    ASSERT_NE(map, nullptr) << "the map does not open stage 3";
+    ASSERT_TRUE(closeArrivalMenus(map->getMapLayerUI()));
+    ASSERT_TRUE(runUntil(5, [&] { return flagReady(map); }));
+    tap(onFlag(map->getFlag(3)));
+    auto* briefing = topMenu<UIMapStageBriefing>(map->getMapLayerUI());
+    ASSERT_NE(briefing, nullptr) << "the flag opens its briefing";
+    launch_.host->runTurns(40);
+    ASSERT_NE(briefing->getBoosters(), nullptr);
+    for (const char* booster : kMainBoosters) {
+        UIButtonConfirm* button = briefing->getBoosters()->getButton(booster);
+        ASSERT_NE(button, nullptr) << booster;
+        // A first tap arms the booster, a second equips it.
+        for (int press = 0; press < 2; ++press) {
+            tap(buttonCentre(button));
+            launch_.host->runTurns(10);
+        }
+    }
+    ASSERT_EQ(GameBoosters::getInstance()->getActiveMainBoosters().size(), 4u);
+    lines_->take();
+
+    GVGameplayScene* stage = playFirstSeconds([briefing] { tap(worldCentre(briefing->getPlayButton())); });
+    ASSERT_NE(stage, nullptr) << "the briefing's play does not open the stage";
+    EXPECT_EQ(stage->getStageIndex(), 3);
+    expectNothingMissing("wasteland 3 from the map");
 }
 
 }  // namespace

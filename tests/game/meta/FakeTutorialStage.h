@@ -72,7 +72,7 @@ public:
     void stopPanZoom() override {}
     void resumePanZoom() override {}
     void moveCameraBy(const engine::Vec2&, float) override {}
-    void scrollIntoView(const engine::Vec2&) override {}
+    void scrollIntoView(const engine::Vec2& p) override { scrolls.push_back(p); }
 
     void showSpotlight(const engine::Vec2&, float) override {}
     void removeSpotlight() override {}
@@ -136,6 +136,7 @@ public:
     std::map<std::string, bool> shownCards;
     std::map<std::string, int> slots;
     int slotChanges = 0;
+    std::vector<engine::Vec2> scrolls;
     engine::Vec2 hero{545, 285};
     bool controller = false;
     bool heroCardPaused = false;

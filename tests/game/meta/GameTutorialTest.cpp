@@ -166,6 +166,11 @@ TEST_F(GameTutorialTest, LessonsFollowTheirOrderToTheEnd) {
     for (const std::string& id : stage->cardIds) EXPECT_TRUE(stage->usable(id)) << id;
     EXPECT_TRUE(stage->playing);
     EXPECT_FALSE(tutorial->isBlockingPlay());
+    // The camera brings in the tactic card's slot, the exit, the ability's
+    // corner and the keg's target, in that order.
+    const float width = director->getWinSize().width;
+    EXPECT_EQ(stage->scrolls, (std::vector<Vec2>{Vec2(0.51f * width, 60), Vec2(1000, 420),
+                                                 Vec2(260, 410), Vec2(229, 232)}));
 }
 
 TEST_F(GameTutorialTest, AWaveCallWithADialogueDueResetsTheCardsOnceAndWaits) {

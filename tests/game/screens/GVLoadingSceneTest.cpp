@@ -9,6 +9,7 @@
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         GVLoadingScene::setGroupAction([this](bool load, const ValueMap& record) {
+            if (beforeCall) beforeCall();
             const std::string asset = record.at("asset_key").asString();
             calls.push_back({load, record.at("plist").asString(),
                              asset.empty() ? record.at("group_key").asString() : asset});
@@ -90,6 +92,7 @@ protected:
 
     std::vector<GroupCall> calls;
     std::function<void()> onLoad;
+    std::function<void()> beforeCall;
 };
 
 TEST_F(LoadingSceneTest, FromCodeZeroNothingIsUnloadedAndTheMapGroupsLoadInFourteenSteps) {
@@ -97,6 +100,9 @@ TEST_F(LoadingSceneTest, FromCodeZeroNothingIsUnloadedAndTheMapGroupsLoadInFourt
         Value(GVLoadingScene::makeAssetGroup("old.plist", "old", {}, "", "")));
     auto* map = keep(test::StandInScene::create("map"));
     GVLoadingScene::setDestinationFactory(kSceneMap, [map](const ValueMap&) { return map; });
+    // Nothing is left behind, so the animation files read so far are kept.
+    ValueMap& animationFiles = GameSettings::getInstance()->animationCache;
+    animationFiles["kept_animations.plist"] = Value(ValueMap{{"animations", Value(ValueMap{})}});
     GVLoadingScene* loading = startLoading(kSceneNone, kSceneMap);
     ASSERT_NE(loading, nullptr);
     // The bar as each group's step left it.
@@ -108,6 +114,8 @@ TEST_F(LoadingSceneTest, FromCodeZeroNothingIsUnloadedAndTheMapGroupsLoadInFourt
         if (calls.size() != before) shown.back() = loading->getProgress();
     }
     EXPECT_EQ(running(), map);
+    EXPECT_EQ(animationFiles.count("kept_animations.plist"), 1u);
+    animationFiles.erase("kept_animations.plist");
     for (const GroupCall& call : calls) EXPECT_TRUE(call.load) << "unloaded " << call.key;
     ASSERT_EQ(calls.size(), 14u);
     EXPECT_EQ(calls[2], (GroupCall{true, "mapScene.assets.plist", "map_wasteland"}));
@@ -132,10 +140,19 @@ TEST_F(LoadingSceneTest, FromAnyOtherCodeItUnloadsExactlyTheRegisteredGroupsFirs
     });
     CardManager::getInstance()->setSettings(
         ValueMap{{"deck", Value(ValueVector{Value("card_a"), Value("card_b")})}});
+    // The animation files the screen left read are forgotten before its
+    // groups go.
+    ValueMap& animationFiles = GameSettings::getInstance()->animationCache;
+    animationFiles["left_animations.plist"] = Value(ValueMap{{"animations", Value(ValueMap{})}});
+    size_t filesAtFirstUnload = 1;
+    beforeCall = [&] {
+        if (calls.empty()) filesAtFirstUnload = animationFiles.count("left_animations.plist");
+    };
     const ValueMap params = stage("wasteland", 1, ValueMap{{"challenge_mode", Value("")}});
     startLoading(kSceneGameplay, kSceneGameplay, params);
     finish();
     EXPECT_EQ(running(), stageScene);
+    EXPECT_EQ(filesAtFirstUnload, 0u);
     EXPECT_EQ(seen, params);
     const std::vector<GroupCall> expected = {
         {false, "mainScreenScene.assets.plist", "splash"},
@@ -193,6 +210,9 @@ TEST_F(LoadingSceneTest, TheStagesCardGroupsFollowTheTutorialStageTheDeckAndTheH
 TEST_F(LoadingSceneTest, ABackgroundDuringTheLastStepHoldsTheChangeUntilTheForeground) {
     auto* map = keep(test::StandInScene::create("map"));
     GVLoadingScene::setDestinationFactory(kSceneMap, [map](const ValueMap&) { return map; });
+    // Nothing is left behind, so the animation files read so far are kept.
+    ValueMap& animationFiles = GameSettings::getInstance()->animationCache;
+    animationFiles["kept_animations.plist"] = Value(ValueMap{{"animations", Value(ValueMap{})}});
     GVLoadingScene* loading = startLoading(kSceneNone, kSceneMap);
     ASSERT_NE(loading, nullptr);
     loading->addVersionAlert();
@@ -212,6 +232,9 @@ TEST_F(LoadingSceneTest, ABackgroundDuringTheLastStepHoldsTheChangeUntilTheForeg
 TEST_F(LoadingSceneTest, ReturningBeforeTheEndOnlyClearsTheMark) {
     auto* map = keep(test::StandInScene::create("map"));
     GVLoadingScene::setDestinationFactory(kSceneMap, [map](const ValueMap&) { return map; });
+    // Nothing is left behind, so the animation files read so far are kept.
+    ValueMap& animationFiles = GameSettings::getInstance()->animationCache;
+    animationFiles["kept_animations.plist"] = Value(ValueMap{{"animations", Value(ValueMap{})}});
     GVLoadingScene* loading = startLoading(kSceneNone, kSceneMap);
     loading->setInBackground(true);
     frames(3);

@@ -109,6 +109,33 @@ TEST_F(MapUIFlagTest, StarsPopInSpacedAfterTheCompletion) {
     }
 }
 
+TEST_F(MapUIFlagTest, ACompletionTakesTheCameraToItsPointUnlessTheDeckLessonRuns) {
+    struct Case {
+        const char* name;
+        int lessonStep;  // 0: no lesson
+        bool cameraMoves;
+    };
+    const Case cases[] = {{"no lesson", 0, true}, {"the deck lesson", 14, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckTutorial::getInstance()->setLessonForTesting(DeckTutorial::Deck, c.lessonStep);
+        map->unlockPanZoom();
+        map->moveCameraTo(first->getPositionX(), first->getPositionY(), 0);
+        run(0.05f);
+        const Vec2 before = map->getPanZoomLayer()->getPosition();
+        MapUIFlag* flag = MapUIFlag::create(2, false, true);
+        map->getFlagsLayer()->addChild(flag);
+        flag->animateCompletedStage(Vec2(first->getPositionX() + 300, first->getPositionY() + 150));
+        run(0.1f);
+        EXPECT_EQ(map->getPanZoomLayer()->isLocked(), c.cameraMoves) << "the map's own gestures wait";
+        run(6.0f);
+        EXPECT_FALSE(flag->isAnimating());
+        EXPECT_FALSE(map->getPanZoomLayer()->isLocked());
+        EXPECT_EQ(map->getPanZoomLayer()->getPosition() != before, c.cameraMoves);
+        flag->removeFromParent();
+    }
+}
+
 TEST_F(MapUIFlagTest, ANewStageArrivesLaterAfterMoreStars) {
     for (const auto& [stars, wait] : {std::pair<int, float>{3, 3.4f}, {0, 2.8f}}) {
         SCOPED_TRACE(stars);
