@@ -460,7 +460,7 @@ void VLUIMapDeckBuilderItem::startEquipAnimation() {
     icon->setRotation(angle);
     engine::Sprite* picture = icon;
     icon->runAction(engine::Sequence::create(
-        engine::RotateTo::create((1 - std::abs(angle)) * 0.05f, 0.5f),
+        engine::RotateTo::create((1 - angle) * 0.05f, 0.5f),
         engine::CallFunc::create([this, picture] {
             picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::RotateBy::create(0.1f, -1), engine::RotateBy::create(0.1f, 1), nullptr)));
