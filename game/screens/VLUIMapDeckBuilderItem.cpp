@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -30,6 +31,7 @@
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -238,6 +240,11 @@ void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
         boosterClock->addChild(boosterTimeLabel);
     }
     boosterClockAnim = map_menu::addBoosterClockHand(boosterClock);
+    if (boosterClockAnim != nullptr) {
+        for (engine::Node* child : boosterClockAnim->getChildren()) {
+            if (auto* fire = dynamic_cast<GVAnimatedSkeleton*>(child)) boosterClockFire = fire;
+        }
+    }
     schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f,
              "UIMapDeckBuilderBoosterClockUpdate" + getCardKey());
 }
@@ -253,11 +260,17 @@ void VLUIMapDeckBuilderItem::updateBoosterClock(float /*elapsed*/) {
 void VLUIMapDeckBuilderItem::removeBoosterClock() {
     getScheduler()->unschedule("UIMapDeckBuilderBoosterClockUpdate" + getCardKey(), this);
     if (boosterClock == nullptr) return;
-    boosterClock->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f),
-                                                     engine::RemoveSelf::create(), nullptr));
+    // The skeletons fade by their own alpha factor, so each node fades itself.
+    const std::initializer_list<engine::Node*> clockNodes{boosterClockFire, boosterClock,
+                                                          boosterClockAnim};
+    for (engine::Node* node : clockNodes) {
+        if (node == nullptr) continue;
+        node->runAction(engine::Sequence::create(GVFadeOut::create(0.3f), engine::RemoveSelf::create(), nullptr));
+    }
     boosterClock = nullptr;
     boosterTimeLabel = nullptr;
     boosterClockAnim = nullptr;
+    boosterClockFire = nullptr;
 }
 
 void VLUIMapDeckBuilderItem::refreshUpgradeAlert() {
@@ -460,7 +473,7 @@ void VLUIMapDeckBuilderItem::startEquipAnimation() {
     icon->setRotation(angle);
     engine::Sprite* picture = icon;
     icon->runAction(engine::Sequence::create(
-        engine::RotateTo::create((1 - std::abs(angle)) * 0.05f, 0.5f),
+        engine::RotateTo::create((1 - angle) * 0.05f, 0.5f),
         engine::CallFunc::create([this, picture] {
             picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::RotateBy::create(0.1f, -1), engine::RotateBy::create(0.1f, 1), nullptr)));

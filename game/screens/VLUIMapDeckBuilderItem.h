@@ -126,6 +126,7 @@ private:
     engine::Label* boosterTimeLabel = nullptr;
     engine::Sprite* boosterClock = nullptr;
     GVAnimatedSkeleton* boosterClockAnim = nullptr;  // on the clock
+    GVAnimatedSkeleton* boosterClockFire = nullptr;  // behind the hand
     GVAnimatedSkeleton* newBadgeGlow = nullptr;      // on the "new" badge
     bool deckLook_ = false;
     engine::EventListenerCustom* levelListener = nullptr;

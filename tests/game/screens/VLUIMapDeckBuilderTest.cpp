@@ -500,6 +500,57 @@ TEST_F(DeckTapTest, AListThatScrolledUnderTheFingerIsNotATap) {
     }
 }
 
+// The copies bar follows the card's announcements, and a booster's clock
+// leaves the card when the booster's time runs out.
+TEST_F(DeckBuilderTest, TheCardFollowsItsCopiesAndItsBoosterClock) {
+    int64_t now = 1000000;
+    MetaClock::setSource([&now] { return now; });
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings(
+        {{"types", Value(ValueMap{{"tower_extra_spawn", Value(ValueMap{{"max_time", Value(7200)}})}})}});
+    boosters->addBoosterTime("tower_extra_spawn", 2, "garrison");
+    addFrames({{"reloj_gif_map.png", 0, 0, 40, 40}});
+    setCatalogue({{"garrison", Value(card(6, {{"can_be_winned", Value(true)}}))}},
+                 {"card_tower_locked", "card_tactic_locked"}, {"garrison"});
+    CardManager* cards = CardManager::getInstance();
+    cards->setCardWon("garrison", true);
+    VLUIMapDeckBuilder* screen = open();
+    ASSERT_EQ(screen->getCollectionItems().size(), 1u);
+    // The screen may rebuild its lists on the card's announcements: the
+    // card is looked up afresh after each.
+    const auto fill = [screen] {
+        return screen->getCollectionItems().at(0)->getLevelBarFill()->getScaleX();
+    };
+
+    // Level 1 of 3, 4 copies to the next level.
+    cards->addCardAmount("garrison", 3);
+    EXPECT_FLOAT_EQ(fill(), 0.75f) << "3 copies of 4";
+    cards->setCardLevel("garrison", 3);
+    EXPECT_FLOAT_EQ(fill(), 1.0f) << "the last level fills the bar";
+    VLUIMapDeckBuilderItem* item = screen->getCollectionItems().at(0);
+
+    ASSERT_NE(item->getBoosterClockAnimation(), nullptr) << "a running booster shows its clock";
+    engine::Node* clock = item->getBoosterClockAnimation()->getParent();
+    clock->retain();
+    const size_t children = item->getChildrenCount();
+    now += 1;
+    run(1.05f);
+    EXPECT_NE(item->getBoosterClockAnimation(), nullptr) << "a second left";
+    now += 2;
+    run(1.05f);
+    EXPECT_EQ(item->getBoosterClockAnimation(), nullptr) << "the time ran out";
+    run(0.5f);
+    EXPECT_EQ(clock->getParent(), nullptr) << "the clock faded and left";
+    clock->release();
+    EXPECT_EQ(item->getChildrenCount(), children - 1) << "the rest of the card stays";
+    EXPECT_EQ(screen->getCollectionItems().at(0), item);
+    EXPECT_FLOAT_EQ(fill(), 1.0f);
+
+    boosters->clearActiveBoosters(true);
+    boosters->setSettings({});
+    MetaClock::setSource(nullptr);
+}
+
 TEST_F(DeckTapTest, ACoverTouchBesideThePanelClosesThePopup) {
     tap(garrison);
     VLUIMapDeckBuilderPopup* popup = openPopup(screen);

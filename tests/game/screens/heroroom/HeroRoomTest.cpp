@@ -17,6 +17,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
+#include "game/meta/MetaClock.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
@@ -506,6 +507,48 @@ TEST_F(HeroRoomTest, SkillsAreArmedByAFirstTapAndBoughtByASecond) {
     tap(strike->getBody());
     EXPECT_EQ(CardManager::getInstance()->getSkillLevel("h_main", "strike"), 1);
     EXPECT_FALSE(room->getSkillPopUp()->isShown());
+}
+
+// The portrait's badge lasts while the hero has a skill to pay for, and the
+// respawn booster's clock while the booster runs.
+TEST_F(HeroRoomTest, ThePortraitsBadgeAndClockLastWhatTheyShow) {
+    int64_t now = 1000000;
+    MetaClock::setSource([&now] { return now; });
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings(
+        {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster, Value(ValueMap{{"max_time", Value(7200)}})}})}});
+    boosters->addBoosterTime(UIMapHeroRoom::kRespawnBooster, 2, "hero_unit");
+    // Two points: one level of strike, then nothing is affordable.
+    setHeroes({{"h_main", Value(hero("0001", {{"stars_needed", Value(0)}, {"base_skill", Value(skill("presence", {5}))}}))},
+               {"h_other", Value(hero("0002", {{"stars_needed", Value(0)}}))}});
+    CardManager::getInstance()->setEquippedHero("h_main");
+    setCardState("h_main", 2, 0);
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    UIMapHeroRoomScrollPortrait* main = portraitOf(room, "h_main");
+    UIMapHeroRoomScrollPortrait* other = portraitOf(room, "h_other");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(main->getAlertBadge(), nullptr) << "points to spend";
+    EXPECT_EQ(other->getAlertBadge(), nullptr) << "no points";
+    ASSERT_NE(main->getClock(), nullptr) << "the booster runs";
+
+    VLUIMapDeckBuilderPowerUp* strike = room->getSkillItems()[1];
+    tap(strike->getBody());
+    tap(strike->getBody());
+    ASSERT_EQ(CardManager::getInstance()->getSkillLevel("h_main", "strike"), 1);
+    EXPECT_EQ(main->getAlertBadge(), nullptr) << "the last point buys nothing";
+
+    now += 1;
+    run(1.05f);
+    EXPECT_NE(main->getClock(), nullptr) << "a second left";
+    now += 2;
+    run(1.05f);
+    EXPECT_EQ(main->getClock(), nullptr) << "the time ran out";
+    EXPECT_EQ(other->getClock(), nullptr);
+
+    boosters->clearActiveBoosters(true);
+    MetaClock::setSource(nullptr);
 }
 
 TEST_F(HeroRoomTest, ASkillPastTheUpgradeLimitIsOnlySelected) {
