@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/GeometryParsing.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "game/uikit/GVAssets.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/engine/text/LabelTestSupport.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
@@ -125,6 +132,98 @@ TEST_F(AssetsTest, SubgroupsLoadInTheGivenOrderAndMissingKeysLoadNothing) {
     EXPECT_TRUE(log.contains("Time to load file assets.plist is ")) << "timed even when missing";
     EXPECT_TRUE(log.contains("no group \"absent\""));
     GVAssets::loadAssetSubgroup("assets.plist", "absent", "menu");  // logged, nothing loaded
+}
+
+// A frame as a sheet of the bundle draws it: its size and its pixels.
+struct FramePicture {
+    std::string sheet;
+    int width = 0;
+    int height = 0;
+    bool rotated = false;
+    std::vector<unsigned char> rgba;
+
+    bool samePicture(const FramePicture& other) const {
+        return width == other.width && height == other.height && rotated == other.rotated &&
+               rgba == other.rgba;
+    }
+};
+
+struct SheetImage {
+    int width = 0;
+    std::vector<unsigned char> rgba;
+};
+
+SheetImage readRgba(const std::string& path) {
+    SheetImage sheet;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return sheet;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return sheet;
+    sheet.width = int(image.width);
+    sheet.rgba = std::move(rgba);
+    return sheet;
+}
+
+// The scene loads one world's map at a time (its own sub-group), and every
+// world's sheet names its picture "map.png".
+bool isWorldMap(const std::string& sheet, const std::string& frame) {
+    return frame == "map.png" && sheet.rfind("map-", 0) == 0;
+}
+
+// Names whose sheets still draw them differently and whose one picture is not
+// settled yet (each a known fault, listed so that no other name joins them).
+const std::set<std::string> kUnsettled = {
+    "asst_close_btn.png", "asst_close_btn_hover.png", "asst_settings_buttons_hover.png",
+    "asst_settings_common_button_0001.png", "asst_settings_menu_button0001.png", "booster_power.png",
+    "cards_icons_0001.png", "daily_rewards_iconsGlow_0001.png", "daily_rewards_iconsGlow_0002.png",
+    "daily_rewards_iconsrewards_0002.png", "drop_shadow.png", "gui_bottom_info_armor_0001.png",
+    "gui_bottom_info_armor_0003.png", "gui_bottom_info_icon_armor.png", "gui_bottom_info_icon_damage.png"};
+
+// Frames are cached by name and the first sheet loaded keeps it, so a name
+// two sheets draw differently shows whichever sheet the player happened to
+// load first.
+TEST(BundleSheetsTest, EachFrameNameHasOnePicture) {
+    const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/sprites";
+    std::map<std::string, std::vector<FramePicture>> byName;
+    for (const auto& entry : std::filesystem::directory_iterator(sprites)) {
+        if (entry.path().extension() != ".plist") continue;
+        ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
+        if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
+        const std::string sheetName = entry.path().filename().string();
+        std::filesystem::path texturePath = entry.path();
+        texturePath.replace_extension(".png");
+        const SheetImage image = readRgba(texturePath.string());
+        ASSERT_GT(image.width, 0) << texturePath;
+        for (auto& [name, value] : sheet["frames"].asValueMap()) {
+            if (isWorldMap(sheetName, name)) continue;
+            ValueMap& record = value.asValueMap();
+            const engine::Rect rect = engine::parseRect(record["frame"].asString());
+            FramePicture picture{sheetName, int(rect.size.width), int(rect.size.height),
+                                 record["rotated"].asBool(), {}};
+            // A rotated frame lies across the sheet.
+            const int across = picture.rotated ? picture.height : picture.width;
+            const int down = picture.rotated ? picture.width : picture.height;
+            for (int row = 0; row < down; ++row) {
+                const size_t start = (size_t(rect.origin.y) + row) * image.width + size_t(rect.origin.x);
+                ASSERT_LE((start + across) * 4, image.rgba.size()) << sheetName << " " << name;
+                picture.rgba.insert(picture.rgba.end(), image.rgba.begin() + long(start * 4),
+                                    image.rgba.begin() + long((start + across) * 4));
+            }
+            byName[name].push_back(std::move(picture));
+        }
+    }
+    ASSERT_FALSE(byName.empty());
+    for (const auto& [name, pictures] : byName) {
+        if (kUnsettled.count(name) != 0) continue;
+        for (size_t i = 1; i < pictures.size(); ++i) {
+            EXPECT_TRUE(pictures[i].samePicture(pictures[0]))
+                << name << " is drawn differently by " << pictures[0].sheet << " ("
+                << pictures[0].width << "x" << pictures[0].height << ") and " << pictures[i].sheet
+                << " (" << pictures[i].width << "x" << pictures[i].height << ")";
+        }
+    }
 }
 
 }  // namespace
