@@ -176,7 +176,7 @@ bool isWorldMap(const std::string& sheet, const std::string& frame) {
 // settled yet (each a known fault, listed so that no other name joins them).
 const std::set<std::string> kUnsettled = {
     "asst_close_btn.png", "asst_close_btn_hover.png", "asst_settings_buttons_hover.png",
-    "asst_settings_common_button_0001.png", "asst_settings_menu_button0001.png", "booster_power.png",
+    "asst_settings_menu_button0001.png", "booster_power.png",
     "cards_icons_0001.png", "daily_rewards_iconsGlow_0001.png", "daily_rewards_iconsGlow_0002.png",
     "daily_rewards_iconsrewards_0002.png", "drop_shadow.png", "gui_bottom_info_armor_0001.png",
     "gui_bottom_info_armor_0003.png", "gui_bottom_info_icon_armor.png", "gui_bottom_info_icon_damage.png"};
