@@ -186,42 +186,55 @@ const std::set<std::string> kUnsettled = {
 // load first.
 TEST(BundleSheetsTest, EachFrameNameHasOnePicture) {
     const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/sprites";
-    std::map<std::string, std::vector<FramePicture>> byName;
+    // Every sheet's frame records by name; only sheets that share a name are
+    // decoded.
+    std::map<std::filesystem::path, ValueMap> sheets;
+    std::map<std::string, std::vector<std::filesystem::path>> sheetsOf;
     for (const auto& entry : std::filesystem::directory_iterator(sprites)) {
         if (entry.path().extension() != ".plist") continue;
         ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
         if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
-        const std::string sheetName = entry.path().filename().string();
-        std::filesystem::path texturePath = entry.path();
-        texturePath.replace_extension(".png");
-        const SheetImage image = readRgba(texturePath.string());
-        ASSERT_GT(image.width, 0) << texturePath;
-        for (auto& [name, value] : sheet["frames"].asValueMap()) {
-            if (isWorldMap(sheetName, name)) continue;
-            ValueMap& record = value.asValueMap();
-            const engine::Rect rect = engine::parseRect(record["frame"].asString());
-            FramePicture picture{sheetName, int(rect.size.width), int(rect.size.height),
-                                 record["rotated"].asBool(), {}};
-            // A rotated frame lies across the sheet.
-            const int across = picture.rotated ? picture.height : picture.width;
-            const int down = picture.rotated ? picture.width : picture.height;
-            for (int row = 0; row < down; ++row) {
-                const size_t start = (size_t(rect.origin.y) + row) * image.width + size_t(rect.origin.x);
-                ASSERT_LE((start + across) * 4, image.rgba.size()) << sheetName << " " << name;
-                picture.rgba.insert(picture.rgba.end(), image.rgba.begin() + long(start * 4),
-                                    image.rgba.begin() + long((start + across) * 4));
-            }
-            byName[name].push_back(std::move(picture));
+        for (const auto& [name, value] : sheet["frames"].asValueMap()) {
+            if (!isWorldMap(entry.path().filename().string(), name)) sheetsOf[name].push_back(entry.path());
         }
+        sheets[entry.path()] = sheet["frames"].asValueMap();
     }
-    ASSERT_FALSE(byName.empty());
-    for (const auto& [name, pictures] : byName) {
-        if (kUnsettled.count(name) != 0) continue;
-        for (size_t i = 1; i < pictures.size(); ++i) {
-            EXPECT_TRUE(pictures[i].samePicture(pictures[0]))
-                << name << " is drawn differently by " << pictures[0].sheet << " ("
-                << pictures[0].width << "x" << pictures[0].height << ") and " << pictures[i].sheet
-                << " (" << pictures[i].width << "x" << pictures[i].height << ")";
+    ASSERT_FALSE(sheets.empty());
+    std::map<std::filesystem::path, SheetImage> images;
+    auto pictureOf = [&](const std::filesystem::path& plist, const std::string& name) {
+        if (images.count(plist) == 0) {
+            std::filesystem::path texture = plist;
+            texture.replace_extension(".png");
+            images[plist] = readRgba(texture.string());
+        }
+        const SheetImage& image = images[plist];
+        ValueMap& record = sheets[plist][name].asValueMap();
+        const engine::Rect rect = engine::parseRect(record["frame"].asString());
+        FramePicture picture{plist.filename().string(), int(rect.size.width), int(rect.size.height),
+                             record["rotated"].asBool(), {}};
+        // A rotated frame lies across the sheet.
+        const int across = picture.rotated ? picture.height : picture.width;
+        const int down = picture.rotated ? picture.width : picture.height;
+        for (int row = 0; row < down; ++row) {
+            const size_t start = (size_t(rect.origin.y) + row) * image.width + size_t(rect.origin.x);
+            if ((start + across) * 4 > image.rgba.size()) {
+                ADD_FAILURE() << name << " lies outside " << picture.sheet << "'s picture";
+                break;
+            }
+            picture.rgba.insert(picture.rgba.end(), image.rgba.begin() + long(start * 4),
+                                image.rgba.begin() + long((start + across) * 4));
+        }
+        return picture;
+    };
+    for (const auto& [name, plists] : sheetsOf) {
+        if (plists.size() < 2 || kUnsettled.count(name) != 0) continue;
+        const FramePicture first = pictureOf(plists[0], name);
+        for (size_t i = 1; i < plists.size(); ++i) {
+            const FramePicture other = pictureOf(plists[i], name);
+            EXPECT_TRUE(other.samePicture(first))
+                << name << " is drawn differently by " << first.sheet << " (" << first.width << "x"
+                << first.height << ") and " << other.sheet << " (" << other.width << "x" << other.height
+                << ")";
         }
     }
 }
