@@ -4,13 +4,12 @@
 //     small card faces (a field of the card's rarity around its emblem) and
 //     the two empty slots, the pictures of the outpost and spearman cards,
 //     the harpooners' and the keg's small faces,
-//     the section containers and title bars, the top and bottom shades, the
-//     level bar, fill and badge, the "new" and lock badges, the equip
-//     preview's frame; the pop-up's panel, header and title box, the role
-//     badges, the copies bar with its fill, glow and level badges, the
-//     equip button (available, equipped, locked, hover), the lock, the
-//     flying-enemies warning, the booster clock and the booster text's
-//     shade; the focus outlines of a deck slot and of a collection card;
+//     the section containers and title bars, the bottom shade, the "new"
+//     and lock badges, the equip preview's frame; the pop-up's panel, the
+//     role badges, the copies bar with its fill, glow and level badges, the
+//     equipped look of the equip button, the lock, the flying-enemies
+//     warning and the booster text's shade; the focus outlines of a deck
+//     slot and of a collection card;
 //   the pop-up's statistics (stat buttons, empty slot, hover, one icon per
 //     stat kind) and skills area (the skills panel, the skill frames and
 //     their selection, highlight and maximum-level looks, the level bar, the
@@ -25,7 +24,10 @@
 //     and the glow of its button.
 // The collection's portraits of every card are the card hand's
 // (sprites/ingame-cards); the map's deck group loads both sheets
-// (tools/gen-settings.py).
+// (tools/gen-settings.py). A frame the map's common sheets already draw (the
+// top shade, the level bar and badge, the equip button, the booster clock,
+// the skill highlight, the pop-up's header) is not drawn again here: the
+// first sheet loaded keeps a name, so a second picture would never show.
 //
 //   g++ -std=c++20 tools/gen-deck-builder.cpp $(pkg-config --cflags --libs libpng) -o
 //   /tmp/gen-deck-builder && /tmp/gen-deck-builder bundle
@@ -175,15 +177,6 @@ Image button(int width, int height, Rgba fill) {
     return plate(width, height, fill, shade(fill, 0.5), 4);
 }
 
-Image boosterClock() {
-    Image image(56, 56);
-    image.ellipse(28, 28, 26, 26, kGold);
-    image.ellipse(28, 28, 21, 21, rgb(250, 246, 230));
-    image.rect(27, 12, 3, 17, kDark);
-    image.rect(27, 27, 13, 3, kDark);
-    return image;
-}
-
 Image lock() {
     Image image(20, 24);
     image.ring(10, 9, 7, 4, kSteel);
@@ -329,7 +322,6 @@ void addSkillArt(std::vector<Frame>& frames) {
     frames.push_back({"card_info_skill_select0001.png", skillFrame(96, rgb(70, 84, 112), kSteel)});
     frames.push_back({"card_info_skill_select0002.png", skillOutline(104, rgb(255, 255, 255))});
     frames.push_back({"card_info_skill_select0003.png", skillFrame(96, rgb(120, 90, 30), kGold)});
-    frames.push_back({"card_info_skill_select0004.png", skillOutline(104, rgb(120, 230, 255))});
     frames.push_back(
         {"card_info_SpecialSkill_select_0001.png", skillFrame(96, rgb(90, 60, 110), kGold)});
     frames.push_back(
@@ -477,12 +469,7 @@ int main(int argc, char** argv) {
     frames.push_back({"deck_container.png", board(120, 110, kContainer, kGold, 4)});
     frames.push_back(
         {"shop_big_container_top_bar.png", board(880, 40, rgb(120, 40, 30), kGold, 3)});
-    frames.push_back({"deck_border_gradient_top.png", gradient(64, 60, rgb(0, 0, 0, 0.8), true)});
     frames.push_back({"deck_border_gradients.png", gradient(64, 60, rgb(0, 0, 0, 0.8), true)});
-    frames.push_back({"deck_card_level_bar_0001.png", board(60, 12, kDark, rgb(200, 200, 200), 2)});
-    frames.push_back(
-        {"deck_card_level_bar_0002.png", board(56, 8, rgb(80, 210, 90), rgb(60, 170, 70), 1)});
-    frames.push_back({"deck_card_level_0001.png", plate(24, 24, rgb(250, 236, 170), kGold, 3)});
     frames.push_back(
         {"new_and_cost0002.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
     frames.push_back(
@@ -495,9 +482,8 @@ int main(int argc, char** argv) {
 
     // The pop-up.
     frames.push_back({"card_info_container_big.png", board(490, 430, kPanel, kGold, 6)});
-    frames.push_back(
-        {"card_info_container_header_big.png", board(440, 40, rgb(110, 36, 30), kGold, 3)});
-    frames.push_back({"card_info_title_box.png", plate(120, 50, rgb(250, 236, 190), kGold, 4)});
+    // Its header and title box are the briefing's (sprites/map-popups, loaded
+    // with the map).
     frames.push_back({"card_info_skill_booster0001.png", roleBadge(kGold, Role::Star)});
     frames.push_back({"card_info_skill_booster0003.png", roleBadge(rgb(80, 200, 120), Role::Support)});
     frames.push_back({"card_info_skill_booster0004.png", roleBadge(rgb(230, 120, 40), Role::Artillery)});
@@ -523,14 +509,9 @@ int main(int argc, char** argv) {
         {"card_info_card_level_0001.png", plate(34, 34, rgb(250, 236, 170), kGold, 3)});
     frames.push_back(
         {"card_info_card_level_0002.png", plate(34, 34, rgb(140, 240, 140), kGold, 3)});
-    frames.push_back({"card_info_equip_button_0001.png", button(200, 64, rgb(250, 200, 60))});
     frames.push_back({"card_info_equip_button_0002.png", button(200, 64, rgb(190, 160, 110))});
-    frames.push_back({"card_info_equip_button_0003.png", button(200, 64, rgb(150, 150, 150))});
-    frames.push_back({"card_info_equip_button_hover.png",
-                      plate(208, 72, rgb(255, 255, 255, 0.3), rgb(255, 255, 255), 3)});
     frames.push_back({"locks0002.png", lock()});
     frames.push_back({"cant_shoot_flying_warning.png", warningSign()});
-    frames.push_back({"reloj_gif_map.png", boosterClock()});
     frames.push_back({"asst_txt_fade_boost_description.png",
                       board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
     addFocusFrames(frames);

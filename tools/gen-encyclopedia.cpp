@@ -5,8 +5,8 @@
 //     polaroid pictures of the listed enemies and of an unknown one, the
 //     polaroid outline, the unknown enemy's strip image ("unknown.png"), the
 //     section headers of the worlds, the tab panel ("left_frame.png") with
-//     its tab buttons and bullets (normal, selected, locked), the gradient
-//     under the top edge and the stat icons (the armour icon carries three
+//     its tab buttons and bullets (normal, selected, locked) and the stat
+//     icons (the armour icon carries three
 //     pip holders; the pips themselves are laid on by the card).
 //   animations/encyclopedia_polaroids_<world>_animations.plist: one picture
 //     per pose of "run", in the order of the units' "polaroid_frame", and
@@ -128,12 +128,6 @@ Image selector(Rgba fill) {
     return image;
 }
 
-Image gradient() {
-    Image image(64, 40);
-    for (int y = 0; y < 40; ++y) image.rect(0, y, 64, 1, Rgba{0, 0, 0, 0.8 * (1.0 - y / 40.0)});
-    return image;
-}
-
 Image statIcon(const std::string& stat) {
     Image image(24, 24);
     if (stat == "damage") {
@@ -207,7 +201,6 @@ int main(int argc, char** argv) {
     frames.push_back({"bullet_point_terrains_names_0003.png", bullet(kDim, true)});
     frames.push_back({"encyclopedia_menuselector_0001.png", selector(kGold)});
     frames.push_back({"encyclopedia_menuselector_0002.png", selector(rgb(150, 130, 100))});
-    frames.push_back({"deck_border_gradient_top.png", gradient()});
     frames.push_back({"gui_bottom_info_icon_damage.png", statIcon("damage")});
     frames.push_back({"gui_bottom_info_icon_armor.png", statIcon("armor")});
     frames.push_back({"gui_bottom_info_armor_0003.png", square(8, rgb(77, 77, 77), rgb(26, 26, 26))});

@@ -324,7 +324,14 @@ Image icon(Rgba fill, Rgba mark, Symbol symbol) {
             image.rect(30, 46, 36, 5, dark);
             break;
     }
-    return image;
+    // The button's title is centred at x 56: the disc stands at the centre of
+    // a picture 112 wide, so that the title lines up under it and a button 60
+    // from the screen's edge keeps its whole title on screen.
+    Image wide(112, 96);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) wide.at(x + 8, y) = image.at(x, y);
+    }
+    return wide;
 }
 
 Image ringPicture(int size, Rgba colour) {

@@ -294,7 +294,9 @@ int main(int argc, char** argv) {
 
     // The briefing.
     frames.push_back({"briefing_container_full_01.png", board(520, 330, kBriefingPanel, kBriefingRim, 8)});
-    frames.push_back({"card_info_container_header_big.png", board(460, 56, rgb(110, 70, 40), kBriefingRim, 4)});
+    // The header and title box also crown the deck's card pop-up (a 490 x 430
+    // panel, header centred at (250, 406)): 440 x 44 stays inside both panels.
+    frames.push_back({"card_info_container_header_big.png", board(440, 44, rgb(110, 70, 40), kBriefingRim, 4)});
     frames.push_back({"card_info_title_box.png", board(120, 50, rgb(245, 225, 170), rgb(150, 110, 60), 3)});
     frames.push_back({"briefing_stage_number_01.png", board(110, 50, rgb(200, 150, 70), rgb(110, 70, 40), 3)});
     frames.push_back({"briefing_wheel.png", ring(30, rgb(150, 110, 60))});

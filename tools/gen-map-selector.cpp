@@ -7,7 +7,7 @@
 //     the unlock glow, the sparkle, and the ceremony's parchment and fire.
 //   sprites/difficulty.png, .plist: the four difficulty bars, the locked
 //     IMPOSSIBLE bar, the chosen-level frame, the focus ring, the check box
-//     and its mark, the confirm and info buttons, the arrow, the yes and no
+//     and its mark, the info button, the arrow, the yes and no
 //     buttons and the increase effect's spark.
 //   sprites/map-swamp.png, .plist: the swamp's map ("map.png", two flag
 //     spots).
@@ -278,7 +278,8 @@ int main(int argc, char** argv) {
     difficulty.push_back({"asst_difficulty_bar_hover.png", frameRing(kBarWidth + 12, kBarHeight + 12, rgb(255, 255, 255), 4)});
     difficulty.push_back({"asst_difficulty_check0001.png", checkMark()});
     difficulty.push_back({"asst_difficulty_check0003.png", board(34, 34, rgb(240, 230, 200), rgb(90, 60, 30), 3)});
-    difficulty.push_back({"asst_settings_common_button_0001.png", plate(200, 60, rgb(240, 200, 60), rgb(120, 80, 20))});
+    // The confirm button is the options' common button (sprites/options, loaded
+    // with the map before this sheet).
     difficulty.push_back({"missions_info_button.png", infoButton()});
     difficulty.push_back({"asst_difficulty_flecha0002.png", arrow()});
     difficulty.push_back({"asst_difficulty_botones0001.png", plate(180, 60, rgb(220, 80, 60), rgb(110, 30, 20))});

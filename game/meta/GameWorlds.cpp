@@ -88,6 +88,12 @@ int GameWorlds::getStageCount(const std::string& world) const {
     return static_cast<int>(std::count_if(flags.begin(), flags.end(), [](const Value& flag) { return !isDebugFlag(flag); }));
 }
 
+int GameWorlds::getCampaignMaxStars() const {
+    int total = 0;
+    for (const Value& entry : worlds_) total += getMaxStars(valueAt(mapOf(entry), "key").asString());
+    return total;
+}
+
 int GameWorlds::getWorldNumber(const std::string& world) const {
     for (size_t i = 0; i < worlds_.size(); ++i) {
         const ValueMap& record = mapOf(worlds_[i]);

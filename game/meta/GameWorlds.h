@@ -31,6 +31,8 @@ public:
     // The flags without "debug"; 0 for an unknown world.
     int getStageCount(const std::string& world) const;
     int getMaxStars(const std::string& world) const { return getStageCount(world) * 3; }
+    // The stars all the listed worlds can give.
+    int getCampaignMaxStars() const;
     // Position from 1 in the list; 0 when it is not listed.
     int getWorldNumber(const std::string& world) const;
 

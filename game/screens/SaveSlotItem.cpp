@@ -13,6 +13,7 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameChallenges.h"
+#include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/SaveSlotWidgets.h"
 #include "game/uikit/GVButton.h"
@@ -302,8 +303,9 @@ void SaveSlotItem::addProgress(const ValueMap& slotMap, const Size& size) {
         icon->setScale(0.58f);
         content_->addChild(icon, 3);
     }
+    // Out of the stars this campaign's stages can give, not another campaign's.
     engine::Label* starsLabel = save_slot_ui::shadowLabel(
-        std::to_string(stars) + "/291", starsSize, engine::Color3B(247, 230, 0), 0, Size(0, 0));
+        std::to_string(stars) + "/" + std::to_string(GameWorlds::getInstance()->getCampaignMaxStars()), starsSize, engine::Color3B(247, 230, 0), 0, Size(0, 0));
     if (starsLabel != nullptr) starsLabel->setName("stars_text");
     addAt(content_, starsLabel, Vec2(135 + k - (stars < 10 ? 2 : 0), 90 + f), 3);
 

@@ -122,6 +122,26 @@ TEST_F(MapLayerUITest, TheButtonsComeWithTheFirstWorldsProgress) {
     }
 }
 
+TEST_F(MapLayerUITest, TheEncyclopediaTitleStaysOnScreen) {
+    // The buttons' own pictures: the title is laid out against the icon's width.
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    cache->removeSpriteFramesFromFile(sheet.str() + "kit.plist");
+    cache->addSpriteFramesWithFile("sprites/map-hud.plist");
+    cache->addSpriteFramesWithFile(sheet.str() + "kit.plist");
+    MapLayerUI* hud = hudAfter(4);
+    ASSERT_NE(hud, nullptr);
+    GVButton* button = hud->getButton(Button::Encyclopedia);
+    ASSERT_TRUE(button != nullptr && button->isVisible());
+    engine::Label* title = button->getTitleRenderer();
+    ASSERT_NE(title, nullptr);
+    const float left = title->convertToWorldSpace(Vec2(0, 0)).x;
+    const float right = title->convertToWorldSpace(Vec2(title->getContentSize().width, 0)).x;
+    const float visibleLeft = director->getVisibleOrigin().x;
+    const float visibleRight = visibleLeft + director->getVisibleSize().width;
+    EXPECT_GE(left, visibleLeft);
+    EXPECT_LE(right, visibleRight + 0.5f) << "the title's box runs past the right edge";
+}
+
 TEST_F(MapLayerUITest, OnlyTheTopMenuShowsAndTheHudWaitsForTheLast) {
     MapLayerUI* hud = hudAfter(4);
     ASSERT_TRUE(hud->isHudShown());

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/text/Label.h"
+#include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
@@ -194,6 +195,26 @@ TEST_F(SaveSlotsMenuTest, FewerThanTenStarsSitTwoPointsFurtherLeft) {
         return card->getContent()->getChildByName("stars_text")->getPosition().x;
     };
     EXPECT_FLOAT_EQ(starsX(17) - starsX(7), 2.0f);
+}
+
+TEST_F(SaveSlotsMenuTest, TheStarsCountIsOutOfWhatTheCampaignsStagesGive) {
+    GameWorlds* worlds = GameWorlds::getInstance();
+    const engine::ValueVector saved = worlds->getWorldsConfig();
+    auto world = [](const char* key, int stages, bool debugStage) {
+        engine::ValueVector flags(size_t(stages), Value(ValueMap{}));
+        if (debugStage) flags.push_back(Value(ValueMap{{"debug", Value(true)}}));
+        return Value(ValueMap{{"key", Value(key)}, {"map", Value(ValueMap{{"flags", Value(flags)}})}});
+    };
+    // Four stages and two, a debug stage giving nothing: 18 stars.
+    worlds->setWorldsConfig({world("wasteland", 4, true), world("swamp", 2, false)});
+    SaveSlotItem* card = SaveSlotItem::create(
+        1, [](int) {}, nullptr);
+    card->setSlotData(slotMap("valid"));
+    worlds->setWorldsConfig(saved);
+    auto* label = dynamic_cast<engine::Label*>(card->getContent()->getChildByName("stars_text"));
+    ASSERT_NE(label, nullptr);
+    const std::string text = label->getString();
+    EXPECT_EQ(text.substr(text.find('/')), "/18");
 }
 
 TEST_F(SaveSlotsMenuTest, AConflictShowsABadgeThenEitherPickWritesAndPushesOnce) {

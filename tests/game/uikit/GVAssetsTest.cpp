@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/GeometryParsing.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "game/uikit/GVAssets.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/engine/text/LabelTestSupport.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
@@ -125,6 +132,111 @@ TEST_F(AssetsTest, SubgroupsLoadInTheGivenOrderAndMissingKeysLoadNothing) {
     EXPECT_TRUE(log.contains("Time to load file assets.plist is ")) << "timed even when missing";
     EXPECT_TRUE(log.contains("no group \"absent\""));
     GVAssets::loadAssetSubgroup("assets.plist", "absent", "menu");  // logged, nothing loaded
+}
+
+// A frame as a sheet of the bundle draws it: its size and its pixels.
+struct FramePicture {
+    std::string sheet;
+    int width = 0;
+    int height = 0;
+    bool rotated = false;
+    std::vector<unsigned char> rgba;
+
+    bool samePicture(const FramePicture& other) const {
+        return width == other.width && height == other.height && rotated == other.rotated &&
+               rgba == other.rgba;
+    }
+};
+
+struct SheetImage {
+    int width = 0;
+    std::vector<unsigned char> rgba;
+};
+
+SheetImage readRgba(const std::string& path) {
+    SheetImage sheet;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return sheet;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return sheet;
+    sheet.width = int(image.width);
+    sheet.rgba = std::move(rgba);
+    return sheet;
+}
+
+// The scene loads one world's map at a time (its own sub-group), and every
+// world's sheet names its picture "map.png".
+bool isWorldMap(const std::string& sheet, const std::string& frame) {
+    return frame == "map.png" && sheet.rfind("map-", 0) == 0;
+}
+
+// Names whose sheets still draw them differently and whose one picture is not
+// settled yet (each a known fault, listed so that no other name joins them).
+const std::set<std::string> kUnsettled = {
+    "asst_close_btn.png", "asst_close_btn_hover.png", "asst_settings_buttons_hover.png",
+    "asst_settings_menu_button0001.png", "booster_power.png",
+    "cards_icons_0001.png", "daily_rewards_iconsGlow_0001.png", "daily_rewards_iconsGlow_0002.png",
+    "daily_rewards_iconsrewards_0002.png", "drop_shadow.png", "gui_bottom_info_armor_0001.png",
+    "gui_bottom_info_armor_0003.png", "gui_bottom_info_icon_armor.png", "gui_bottom_info_icon_damage.png"};
+
+// Frames are cached by name and the first sheet loaded keeps it, so a name
+// two sheets draw differently shows whichever sheet the player happened to
+// load first.
+TEST(BundleSheetsTest, EachFrameNameHasOnePicture) {
+    const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/sprites";
+    // Every sheet's frame records by name; only sheets that share a name are
+    // decoded.
+    std::map<std::filesystem::path, ValueMap> sheets;
+    std::map<std::string, std::vector<std::filesystem::path>> sheetsOf;
+    for (const auto& entry : std::filesystem::directory_iterator(sprites)) {
+        if (entry.path().extension() != ".plist") continue;
+        ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
+        if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
+        for (const auto& [name, value] : sheet["frames"].asValueMap()) {
+            if (!isWorldMap(entry.path().filename().string(), name)) sheetsOf[name].push_back(entry.path());
+        }
+        sheets[entry.path()] = sheet["frames"].asValueMap();
+    }
+    ASSERT_FALSE(sheets.empty());
+    std::map<std::filesystem::path, SheetImage> images;
+    auto pictureOf = [&](const std::filesystem::path& plist, const std::string& name) {
+        if (images.count(plist) == 0) {
+            std::filesystem::path texture = plist;
+            texture.replace_extension(".png");
+            images[plist] = readRgba(texture.string());
+        }
+        const SheetImage& image = images[plist];
+        ValueMap& record = sheets[plist][name].asValueMap();
+        const engine::Rect rect = engine::parseRect(record["frame"].asString());
+        FramePicture picture{plist.filename().string(), int(rect.size.width), int(rect.size.height),
+                             record["rotated"].asBool(), {}};
+        // A rotated frame lies across the sheet.
+        const int across = picture.rotated ? picture.height : picture.width;
+        const int down = picture.rotated ? picture.width : picture.height;
+        for (int row = 0; row < down; ++row) {
+            const size_t start = (size_t(rect.origin.y) + row) * image.width + size_t(rect.origin.x);
+            if ((start + across) * 4 > image.rgba.size()) {
+                ADD_FAILURE() << name << " lies outside " << picture.sheet << "'s picture";
+                break;
+            }
+            picture.rgba.insert(picture.rgba.end(), image.rgba.begin() + long(start * 4),
+                                image.rgba.begin() + long((start + across) * 4));
+        }
+        return picture;
+    };
+    for (const auto& [name, plists] : sheetsOf) {
+        if (plists.size() < 2 || kUnsettled.count(name) != 0) continue;
+        const FramePicture first = pictureOf(plists[0], name);
+        for (size_t i = 1; i < plists.size(); ++i) {
+            const FramePicture other = pictureOf(plists[i], name);
+            EXPECT_TRUE(other.samePicture(first))
+                << name << " is drawn differently by " << first.sheet << " (" << first.width << "x"
+                << first.height << ") and " << other.sheet << " (" << other.width << "x" << other.height
+                << ")";
+        }
+    }
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ protected:
         const std::string bundle = fnd::sourceTreePath() + "/bundle/";
         engine::FileUtils::getInstance()->setSearchPaths(
             {bundle, bundle + "localization/", bundle + "sprites/", bundle + "animations/"});
+        // The map's common sheet (the top shade) before the encyclopedia's own.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-popups.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("encyclopedia.plist");
         for (const char* world : {"wasteland", "swamp", "unknown"}) {
             GVUtils::loadAnimationFile(std::string("encyclopedia_polaroids_") + world + "_animations.plist");

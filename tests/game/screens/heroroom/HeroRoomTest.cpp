@@ -85,7 +85,9 @@ protected:
         for (const char* folder : {"sprites/", "animations/", "localization/"}) paths.push_back(bundle + folder);
         engine::FileUtils::getInstance()->setSearchPaths(paths);
         GVUtils::resetLocalization();
-        for (const char* sheet : {"end-stage.plist", "deck-builder.plist", "map-popups.plist", "hero-room.plist"}) {
+        // The map's common sheets and the room's own, as the map loads them.
+        for (const char* sheet :
+             {"end-stage.plist", "map-hud.plist", "map-popups.plist", "deck-builder.plist", "hero-room.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         GameSettings* settings = GameSettings::getInstance();
