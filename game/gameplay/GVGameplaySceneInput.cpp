@@ -179,11 +179,13 @@ void GVGameplayScene::selectHero() {
 }
 
 void GVGameplayScene::clickNextWaveButton() {
-    // The announced wave is called early, as the next-wave button does.
-    if (!waveFlagsShown_) return;
-    const bool browsingFlags = inContext("wave_flag");
-    launchNextWave();
-    if (browsingFlags) cSetGuiState("idle");
+    // A key presses the button itself, so its gates (build phase, a card in
+    // the finger, the tutorial's hold on it) and its arm-then-call taps hold
+    // for keys as for fingers.
+    ButtonNextWave* nextWave = layerGUI ? layerGUI->getNextWaveButton() : nullptr;
+    GVFocus* part = nextWave ? focusPartOf(nextWave->getButton()) : nullptr;
+    if (part == nullptr || !part->isSelectable()) return;
+    part->click();
 }
 
 void GVGameplayScene::advanceTutorial() {

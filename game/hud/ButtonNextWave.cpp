@@ -184,7 +184,7 @@ void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
     if (lesson && type == static_cast<int>(TouchType::BEGAN)) tutorial->onNextWavePressed(true);
     if (lesson && type == static_cast<int>(TouchType::CANCELED)) tutorial->onNextWavePressed(false);
     if (type != static_cast<int>(TouchType::ENDED)) {
-        if (scene) scene->deactivateWaveFlags();
+        if (scene) scene->resetWaveFlags();
         return;
     }
     if (lesson) tutorial->onNextWavePressed(false);
@@ -207,7 +207,7 @@ void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
     } else {
         firstTap(scene);
     }
-    if (scene) scene->deactivateWaveFlags();
+    if (scene) scene->resetWaveFlags();
 }
 
 void ButtonNextWave::firstTap(GVStage* scene) {

@@ -460,16 +460,16 @@ TEST_F(GameplayInputTest, AnimationFramesWithAnIdPlayTheirSound) {
     EXPECT_EQ(stage->sounds, std::vector<std::string>{"shot_1"});
 }
 
-TEST_F(GameplayInputTest, TheNextWaveKeyCallsAnAnnouncedWaveOnly) {
+// What the press then does is the next-wave button's (the stage's own input
+// tests press it through the real button).
+TEST_F(GameplayInputTest, TheNextWaveKeyAnswersOnlyWhileAWaveIsAnnounced) {
     stage->cSetGuiState("idle");
     Item* flag = addFlag(100, 100);
     flag->setVisible(false);
     EXPECT_FALSE(press(KEY_W)) << "no wave is announced";
-    stage->showWaveFlags(0.0f);
     // The in-game layer shows the announced wave's flag.
     flag->setVisible(true);
     EXPECT_TRUE(press(BUTTON_X));
-    EXPECT_FALSE(stage->areWaveFlagsShown());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngineImpl.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/platform/GLView.h"
+#include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
@@ -89,11 +90,43 @@ TEST_F(StageInputTest, KeysPauseMoveTheCursorAndCallTheNextWave) {
     tap(Key::KEY_ESCAPE);
     EXPECT_EQ(context(), "idle");
 
+    // "W" presses the next-wave button: the first press arms it (or, with
+    // something left to build, warns), as a first tap does; a pressed-again
+    // armed button calls the wave.
     waitForAnnouncedWave();
+    ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
+    ASSERT_NE(button, nullptr);
     const int wave = stage->getLayerEntities()->getCurrentWaveNumber();
+    tap(Key::KEY_W);
+    EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave);
+    ASSERT_TRUE(button->isArmed() || button->isWarned());
+    EXPECT_TRUE(stage->hasActiveWaveFlag()) << "a first press leaves the announced flags up";
+    if (!button->isArmed()) tap(Key::KEY_W);
+    ASSERT_TRUE(button->isArmed());
+    EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave);
     tap(Key::KEY_W);
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_FALSE(stage->areWaveFlagsShown());
+}
+
+// A key cannot call a wave the button itself refuses: while a tutorial holds
+// the button (its touch switched off), "W" neither arms nor calls.
+TEST_F(StageInputTest, TheNextWaveKeyHonoursTheButtonsOwnGates) {
+    waitForAnnouncedWave();
+    ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
+    ASSERT_NE(button, nullptr);
+    const int wave = stage->getLayerEntities()->getCurrentWaveNumber();
+    button->setTouchEnabled(false);
+    for (int i = 0; i < 3; ++i) tap(Key::KEY_W);
+    EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave);
+    EXPECT_FALSE(button->isArmed());
+    EXPECT_FALSE(button->isWarned());
+
+    button->setTouchEnabled(true);
+    for (int i = 0; i < 3 && stage->getLayerEntities()->getCurrentWaveNumber() == wave; ++i) {
+        tap(Key::KEY_W);
+    }
+    EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
 }
 
 // The keys reach the stage's own wave flags: "E" browses them once a wave is
@@ -231,7 +264,12 @@ TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
 
     waitForAnnouncedWave();
     const int wave = stage->getLayerEntities()->getCurrentWaveNumber();
+    // X presses the next-wave button: the first press only arms (or warns).
     pad.press(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave);
+    for (int i = 0; i < 2 && stage->getLayerEntities()->getCurrentWaveNumber() == wave; ++i) {
+        pad.press(SDL_CONTROLLER_BUTTON_X);
+    }
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
 }
