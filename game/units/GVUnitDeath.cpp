@@ -491,7 +491,10 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower,
                                        other->getPartner() == this) {
         other->setPartner(next);
     }
-    if (!invulnerable && health < 1) next->inheritDeath();
+    // A body with a respawn skill takes the death over and comes back in its
+    // time; any other lives on (a dead body without one would lie hidden and
+    // never leave the army's lists).
+    if (!invulnerable && health < 1 && next->getRespawnSkill() != nullptr) next->inheritDeath();
     if (walkType == WalkPath) next->setPathPosition(getPathPosition(false, 0));
     next->walkType = walkType;
     // The melee it took over may already be over (the partner died with the
