@@ -132,7 +132,7 @@ void GVSkillShield::doShield() {
     created = true;
 }
 
-int GVSkillShield::absorbUnitDamage(int amount, float penetration) {
+int GVSkillShield::takeHit(int amount, float penetration) {
     if (tired || penetration == 1.0f || points == 0) return amount;
     GVUnit* unit = ownerAsUnit();
     const float m = boolOr(data, "affected_by_dmg_multiplier", false) && unit != nullptr

@@ -391,6 +391,8 @@ public:
     // position; the caller puts it into play and takes this unit out.
     GVUnit* transformInto(const std::string& type, GVOwnerTower* ownerTower, bool runSpawnSkill,
                           bool keepGold);
+    // Takes over the death of the unit it replaces.
+    void inheritDeath();
     void forgetObject(GVGameObject* object) override;
     void setGems(int value) { gems = value; }
     bool isDeathAnimationFinished() const { return deathAnimationFinished; }

@@ -13,6 +13,7 @@
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
+#include "game/units/GVPetKeeper.h"
 #include "game/units/GVRunningTutorial.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
@@ -275,6 +276,12 @@ bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, con
     // the others onto it.
     Vec2 point = sent;
     GameTutorial* tutorial = runningTutorial(scene);
+    if (tutorial != nullptr) {
+        // The lesson wants the pets out with their owner.
+        orderPets(petSkills, [](GVPetKeeper* keeper) {
+            if (!keeper->isRunning()) keeper->startPets();
+        });
+    }
     const bool allowed = tutorial == nullptr || tutorial->onRally(point);
     // A tower's soldier only counts points inside the tower's range, unless
     // its squad may leave the range.

@@ -20,6 +20,7 @@
 #include "game/uikit/GVShake.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
+#include "game/units/GVRespawner.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitEntrance.h"
@@ -454,6 +455,21 @@ void GVUnit::forgetObject(GVGameObject* object) {
     if (partner.is(object)) partner.reset();
 }
 
+void GVUnit::inheritDeath() {
+    // The new body lies dead where the old one fell: hidden, without its
+    // bar or its skills, until its respawn skill brings it back.
+    setHealth(0);
+    setHealthBarVisible(false);
+    setCanUseSkills(false);
+    setVisible(false);
+    deathStarted = true;
+    deathAnnounced = true;
+    // A death still playing on the old body would never finish on this one,
+    // which has no death of its own to play: it counts as played out.
+    deathAnimationFinished = true;
+    if (auto* respawner = dynamic_cast<GVRespawner*>(respawnSkill)) respawner->onDeathFinished();
+}
+
 GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower, bool runSpawnSkill,
                               bool keepGold) {
     removeAllModifiers();
@@ -475,7 +491,10 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower,
                                        other->getPartner() == this) {
         other->setPartner(next);
     }
-    if (!invulnerable && health < 1) setHealth(0);
+    // A body with a respawn skill takes the death over and comes back in its
+    // time; any other lives on (a dead body without one would lie hidden and
+    // never leave the army's lists).
+    if (!invulnerable && health < 1 && next->getRespawnSkill() != nullptr) next->inheritDeath();
     if (walkType == WalkPath) next->setPathPosition(getPathPosition(false, 0));
     next->walkType = walkType;
     // The melee it took over may already be over (the partner died with the

@@ -24,16 +24,6 @@ namespace {
 
 bool isZero(const Vec2& point) { return point.x == 0.0f && point.y == 0.0f; }
 
-// Runs `order` on each pet skill, held: an order to a pet may take skills off
-// the lists.
-template <typename Order>
-void orderPets(const std::vector<GVPetKeeper*>& petSkills, Order order) {
-    std::vector<GVPetKeeper*> held = petSkills;
-    for (GVPetKeeper* skill : held) skill->retainKeeper();
-    for (GVPetKeeper* skill : held) order(skill);
-    for (GVPetKeeper* skill : held) skill->releaseKeeper();
-}
-
 // Whether the record holds a non-null value under `key` (adds nothing).
 bool holds(const engine::ValueMap& map, const char* key) {
     const auto found = map.find(key);

@@ -78,6 +78,11 @@ void GVSkillUnitPet::start() {
         floatOr(data, "action_time", 0.0f)));
 }
 
+bool GVSkillUnitPet::isRunning() const {
+    const GVGameObject* ownerObject = getOwner();
+    return created || (ownerObject != nullptr && ownerObject->getActiveSkill() == this);
+}
+
 void GVSkillUnitPet::createPets() {
     GVGameObject* ownerObject = getOwner();
     GVLayerEntities* layer = GVLayerEntities::current();

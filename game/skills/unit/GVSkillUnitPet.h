@@ -60,6 +60,9 @@ public:
     // The pets walking beside the owner leave the stage with it (an owner
     // that walks out at the end of its path).
     void removeFollowers() override;
+    // Casting, or the pets already made: starting again would double them.
+    bool isRunning() const override;
+    void startPets() override { start(); }
     void retainKeeper() final { retain(); }
     void releaseKeeper() final { release(); }
 

@@ -185,6 +185,12 @@ bool GVSkillUnitRespawn::manualTrigger() {
     return true;
 }
 
+void GVSkillUnitRespawn::onDeathFinished() {
+    const GVGameObject* ownerObject = getOwner();
+    if (pending || ownerObject == nullptr || ownerObject->getActiveSkill() != nullptr) return;
+    if (canStart()) start();
+}
+
 bool GVSkillUnitRespawn::onDeath(bool /*withAnimation*/) {
     onOwnerDeath();
     return true;

@@ -3,12 +3,13 @@
 #include "engine/base/Value.h"
 #include "game/core/GVWeak.h"
 #include "game/skillcore/GVSkill.h"
+#include "game/units/GVRespawner.h"
 
 // Keeps a dead hero or soldier in the stage, waits its respawn time and
 // brings it back where it fell, through its tower's door, or not at all when
 // its whole squad has fallen. The skill ticks while its dead owner's skills
 // are off.
-class GVSkillUnitRespawn : public GVSkill {
+class GVSkillUnitRespawn : public GVSkill, public GVRespawner {
 public:
     static GVSkillUnitRespawn* create(GVGameObject* owner, engine::ValueMap record);
     ~GVSkillUnitRespawn() override;
@@ -28,6 +29,9 @@ public:
     // The last step, after the respawn animation or walk.
     virtual void finishRespawn();
     virtual void onOwnerDeath() {}
+    // The countdown starts at once (or a fallen squad's rule removes the
+    // body) instead of on the next step.
+    void onDeathFinished() override;
 
     float getTime() const { return time; }
     bool isPending() const { return pending; }

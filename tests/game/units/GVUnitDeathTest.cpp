@@ -1,5 +1,6 @@
 // The death sequence: once per death, its event and rewards, the skills'
 // veto, the corpse's fade, deferred removal and respawn.
+#include "AnimatedUnitSupport.h"
 #include "UnitTestSupport.h"
 
 #include "engine/base/EventDispatcher.h"
@@ -229,6 +230,32 @@ TEST_F(GVUnitTransformTest, TheNewUnitTakesThePlaceAndTheChest) {
         EXPECT_EQ(partner->getPartner(), frog);
         partner->setPartner(prince);
     }
+}
+
+using GVUnitTransformWhileDyingTest = AnimatedUnitTest;
+
+TEST_F(GVUnitTransformWhileDyingTest, ABodyTurnedDuringItsDeathAnimationStillComesBackInItsTime) {
+    const ValueMap respawn{{"key", Value("respawn")}, {"time", Value(1)}};
+    GameSettings::getInstance()->unitsSettings = ValueMap{
+        {"veteran", Value(ValueMap{{"health", Value(200)},
+                                   {"walk_type", Value(0)},
+                                   {"skills", Value(ValueVector{Value(respawn)})}})}};
+    GVUnit* soldier = make(ValueMap{{"health", Value(10)},
+                                    {"walk_type", Value(0)},
+                                    {"animations", animations()},
+                                    {"skills", Value(ValueVector{Value(respawn)})}},
+                           1);
+    layer->addUnitToLayer(soldier);
+    soldier->die(true, false, false, true);
+    ASSERT_FALSE(soldier->isDeathAnimationFinished()) << "the death still plays";
+    GVUnit* veteran = soldier->transformInto("veteran", nullptr, false, false);
+    ASSERT_NE(veteran, nullptr);
+    layer->addUnitToLayer(veteran);
+    soldier->remove(false);
+    EXPECT_TRUE(veteran->isDead());
+    steps(static_cast<int>(1.2f / GVGameplayScene::FIXED_STEP));
+    EXPECT_FALSE(veteran->isDead());
+    EXPECT_EQ(veteran->getHealth(), 200);
 }
 
 }  // namespace

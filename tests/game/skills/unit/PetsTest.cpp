@@ -1,13 +1,16 @@
 // Pets: creation, levels, the ring around a rally point, their list as they
 // die and leave, and what a dying owner does to them.
 #include <cmath>
+#include <memory>
 
 #include "UnitSkillStageSupport.h"
+#include "game/meta/GameTutorial.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace melee_test {
 namespace {
@@ -217,6 +220,33 @@ TEST_F(PetsTest, AnEffectsUnitJoinsTheCallersNamedPets) {
     auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(pup->getFollowParentSkill());
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->getParent(), skill);
+}
+
+TEST_F(PetsTest, AMoveOrderedDuringTheTutorialBringsThePetsOutOnce) {
+    struct Case {
+        const char* name;
+        bool tutorialStage, lessonsRunning;
+        size_t pets;
+    } cases[] = {
+        {"tutorial running", true, true, 2u},
+        {"tutorial stage, lessons over", true, false, 0u},
+        {"ordinary stage", false, true, 0u},
+    };
+    for (const Case& c : cases) {
+        scene->setTutorial(c.tutorialStage);
+        std::unique_ptr<tutorial_test::RunningTutorial> lessons;
+        if (c.lessonsRunning) lessons = std::make_unique<tutorial_test::RunningTutorial>(scene);
+        GVUnit* leader = owner(petRecord(ValueMap{{"crate_on_passive", Value(true)}}));
+        GVSkillUnitPet* skill = petSkill(leader);
+        ASSERT_NE(skill, nullptr);
+        // Two orders before any step: only the orders can have made pets.
+        leader->performActionAt(1, {}, Vec2(260, 300));
+        leader->performActionAt(1, {}, Vec2(230, 300));
+        EXPECT_EQ(skill->getPetList().size(), c.pets) << c.name;
+        lessons.reset();
+        GameTutorial::getInstance()->reset();
+    }
+    scene->setTutorial(false);
 }
 
 TEST_F(PetsTest, DeadPetStaysListedUntilItLeavesPlay) {

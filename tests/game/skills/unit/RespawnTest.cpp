@@ -8,6 +8,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
+#include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
@@ -181,6 +182,37 @@ TEST_F(RespawnTest, MaxRespawnsMakesTheThirdDeathFinal) {
     kill(unit);
     runFor(3.5f);
     EXPECT_TRUE(unit->isRemoved());
+}
+
+TEST_F(RespawnTest, ASoldierUpgradedWhileDeadWaitsItsNewTimeHiddenAndComesBackAsTheNewType) {
+    GameSettings::getInstance()->unitsSettings["veteran"] =
+        ValueMap{{"health", Value(200)},
+                 {"walk_type", Value(0)},
+                 {"skills", Value(ValueVector{Value(respawnRecord({{"time", Value(2)}}))})}};
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", {}, 0, 1,
+                                                                Vec2(400, 200), Vec2(380, 250));
+    ASSERT_NE(tower, nullptr);
+    scene->addChild(tower);
+    GVUnit* unit = soldier(respawnRecord(), tower);
+    tower->addUnit(unit);
+    kill(unit);
+    runFor(0.1f);
+    tower->transformUnits("veteran", 0, {}, 0, nullptr);
+    GVUnit* veteran = tower->findUnitByName("veteran");
+    ASSERT_NE(veteran, nullptr);
+    kept.pushBack(veteran);
+    auto* skill = skillOf<GVSkillUnitRespawn>(veteran, "respawn");
+    ASSERT_NE(skill, nullptr);
+    EXPECT_TRUE(veteran->isDead()) << "the new body takes the death over";
+    EXPECT_FALSE(veteran->isVisible());
+    EXPECT_TRUE(skill->isPending()) << "its countdown starts with the upgrade";
+    runFor(1.5f);
+    EXPECT_TRUE(veteran->isDead()) << "the new type's own time";
+    runFor(0.7f);
+    EXPECT_FALSE(veteran->isDead());
+    EXPECT_TRUE(veteran->isVisible());
+    EXPECT_EQ(veteran->getHealth(), 200);
+    GameSettings::getInstance()->unitsSettings.erase("veteran");
 }
 
 TEST_F(RespawnTest, ATowerWithADoorLetsTheSoldierOut) {
