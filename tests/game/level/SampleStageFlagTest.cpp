@@ -166,29 +166,24 @@ TEST_F(SampleStageFlagTest, TheScreenStaysLitFromTheFirstWaveOn) {
     app.setIdleTimerDisabled(false);
 }
 
-// The sample stage with the card settings' chests: two carriers a wave and
-// 600 gold of chests over its three waves.
+// The sample stage, with the card settings put back after each test.
 class SampleStageChestTest : public gameplay_test::SampleStageTest {
 protected:
-    void SetUp() override {
-        SampleStageTest::SetUp();
-        CardManager* cards = CardManager::getInstance();
-        savedSettings = cards->getSettings();
-        ValueMap settings = savedSettings;
-        settings["chests_per_wave"] = Value(2);
-        settings["gold_chest_amount"] = Value(603);
-        cards->setSettings(settings);
-    }
     void TearDown() override {
         leaveStage();
-        CardManager::getInstance()->setSettings(savedSettings);
+        CardManager::getInstance()->setSettings(bundleCards);
         SampleStageTest::TearDown();
     }
 
-    ValueMap savedSettings;
+    const ValueMap bundleCards = CardManager::getInstance()->getSettings();
 };
 
 TEST_F(SampleStageChestTest, TheFirstWaveSendsTwoCarriersWithHalfTheWavesChestGold) {
+    // Two carriers a wave and 603 gold of chests over the three waves.
+    ValueMap chests = bundleCards;
+    chests["chests_per_wave"] = Value(2);
+    chests["gold_chest_amount"] = Value(603);
+    CardManager::getInstance()->setSettings(chests);
     ASSERT_NO_FATAL_FAILURE(enterStage(2));
     // 603 rounds down to 600: 200 a wave, 100 for each of its two carriers.
     EXPECT_EQ(stage->getChestGoldPerWave(), 200);
