@@ -338,6 +338,8 @@ public:
     void runOnLevelStart();
     // The level's music before its first wave, when it names one.
     void playPreBattleMusic();
+    // Stops whatever music plays.
+    void stopMusic();
     // Whether the screen may sleep: it is kept lit only once the first wave
     // has started; letting it sleep works at any time.
     void setKeepScreenAwake(bool on);

@@ -504,8 +504,12 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     waveList_->setChestsPerWave(scene != nullptr ? scene->getChestsPerWave() : 0);
     waveList_->parse(vectorAt(campaign, "waves"));
     if (scene != nullptr) {
-        scene->setChestGoldPerWave(GVStage::shareChestGold(
-            CardManager::getInstance()->getGoldChestAmount(), static_cast<int>(waveList_->getWaveCount())));
+        const int chestGold = GVStage::shareChestGold(
+            CardManager::getInstance()->getGoldChestAmount(), static_cast<int>(waveList_->getWaveCount()));
+        scene->setChestGoldPerWave(chestGold);
+        // A wave's chest gold is shared by its carriers.
+        const int chests = scene->getChestsPerWave();
+        waveList_->setCarrierGold(chests > 0 ? chestGold / chests : 0);
     }
     setupCustomSpawners(mapAt(campaign, "custom_spawners"));
     if (scene == nullptr) return;

@@ -115,9 +115,10 @@ void GVLayerEntities::startNextWave() {
         if (GVGameObject* object = listener.object.get()) object->runEventActions("on_wave");
     }
     if (index == 0) {
-        if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-            sound->stopMusic();
-        }
+        // From the first wave on the stage is played, not read: the screen
+        // stays lit.
+        setKeepScreenAwake(true);
+        stopMusic();
         playNamed(battleMusic_);
     }
     char number[16];
@@ -337,6 +338,10 @@ void GVLayerEntities::runOnLevelStart() {
 }
 
 void GVLayerEntities::playPreBattleMusic() { playNamed(preBattleMusic_); }
+
+void GVLayerEntities::stopMusic() {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->stopMusic();
+}
 
 void GVLayerEntities::setKeepScreenAwake(bool on) {
     if (on && (!waveList_ || waveList_->getCurrentWave() < 0)) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@
 #include "game/level/GVPath.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/meta/CardManager.h"
+#include "game/units/GVUnit.h"
 #include "game/objects/GVGenericSpawnerObject.h"
 #include "game/uikit/GVUITooltip.h"
+#include "system/uikit/Application.h"
 
 namespace {
 
@@ -144,6 +148,59 @@ TEST_F(SampleStageFlagTest, ASpawnerStructureOpensItsPathsAfterItsDelay) {
     EXPECT_FALSE(path.isActive());
     frames(10);
     EXPECT_TRUE(path.isActive());
+}
+
+TEST_F(SampleStageFlagTest, TheScreenStaysLitFromTheFirstWaveOn) {
+    uik::Application& app = uik::Application::sharedApplication();
+    app.setIdleTimerDisabled(false);
+    // Before the first wave a pause and resume leave the screen free to sleep.
+    stage->pauseGame(true, true);
+    stage->resumeGame(true);
+    EXPECT_FALSE(app.isIdleTimerDisabled());
+    stage->launchNextWave();
+    EXPECT_TRUE(app.isIdleTimerDisabled());
+    stage->pauseGame(true, true);
+    EXPECT_FALSE(app.isIdleTimerDisabled());
+    stage->resumeGame(true);
+    EXPECT_TRUE(app.isIdleTimerDisabled());
+    app.setIdleTimerDisabled(false);
+}
+
+// The sample stage, with the card settings put back after each test.
+class SampleStageChestTest : public gameplay_test::SampleStageTest {
+protected:
+    void TearDown() override {
+        leaveStage();
+        CardManager::getInstance()->setSettings(bundleCards);
+        SampleStageTest::TearDown();
+    }
+
+    const ValueMap bundleCards = CardManager::getInstance()->getSettings();
+};
+
+TEST_F(SampleStageChestTest, TheFirstWaveSendsTwoCarriersWithHalfTheWavesChestGold) {
+    // Two carriers a wave and 603 gold of chests over the three waves.
+    ValueMap chests = bundleCards;
+    chests["chests_per_wave"] = Value(2);
+    chests["gold_chest_amount"] = Value(603);
+    CardManager::getInstance()->setSettings(chests);
+    ASSERT_NO_FATAL_FAILURE(enterStage(2));
+    // 603 rounds down to 600: 200 a wave, 100 for each of its two carriers.
+    EXPECT_EQ(stage->getChestGoldPerWave(), 200);
+    stage->launchNextWave();
+    // The wave's six grunts come 1.5 s apart.
+    engine::Vector<GVUnit*> seen;
+    for (int frame = 0; frame < 60 * 9; ++frame) {
+        frames(1);
+        for (GVUnit* unit : stage->getLayerEntities()->getUnitsOfArmy(0)) {
+            if (!seen.contains(unit)) seen.pushBack(unit);
+        }
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    std::vector<int> gems;
+    for (GVUnit* unit : seen) gems.push_back(unit->getGems());
+    std::sort(gems.begin(), gems.end());
+    EXPECT_EQ(gems, (std::vector<int>{0, 0, 0, 0, 100, 100}));
 }
 
 }  // namespace
