@@ -17,6 +17,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameTutorial.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
@@ -59,7 +60,13 @@ bool GVPower::performActionAt(int actionType, const ValueMap& /*params*/, const 
 
 bool GVPower::performActionAt(Vec2 point) {
     GVStage* scene = GVStage::current();
-    if (!canCastAt(point)) {
+    // Every way of playing a card (a drop, a click, a key) asks the running
+    // lesson. It is asked first: it snaps a play near its target onto the
+    // target, and the point is then tested where the lesson put it.
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    lessonRefusedPlay = scene != nullptr && scene->isTutorial() && tutorial->isActive() &&
+                        !tutorial->onPlayCard(point, powerId);
+    if (lessonRefusedPlay || !canCastAt(point)) {
         errorFeedback(scene, point);
         return false;
     }

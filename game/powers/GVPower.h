@@ -98,6 +98,8 @@ protected:
     std::string powerId;
     int level = 1;
     bool ready = true;
+    // The last play was refused by the running lesson (not by the point).
+    bool lessonRefusedPlay = false;
     float baseScale = 1.0f;
     bool hasCooldown = false;
     float cooldownTime = 0.0f;

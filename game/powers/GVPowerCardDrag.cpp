@@ -441,18 +441,14 @@ void GVPowerCard::drop(engine::Touch* touch) {
     // Held: a successful play makes the hand drop this card.
     retain();
     GVGameplayActions::getInstance()->cancelAction(true);
-    // The tutorial refuses drops that miss its lesson's target and snaps
-    // the others onto it.
-    GameTutorial* tutorial = GameTutorial::getInstance();
-    const bool lesson = scene->isTutorial() && tutorial->isActive();
-    if (lesson && !tutorial->onPlayCard(point, powerId)) {
+    lessonRefusedPlay = false;
+    if (!performActionAt(GVGameplayActions::Power, {}, point)) {
         scene->createTopObject("error_feedback", point.x, point.y);
-        tutorial->restartDragHint();
-    } else if (!performActionAt(GVGameplayActions::Power, {}, point)) {
-        // A drop the lesson accepted has already started its next step; a
-        // hint restarted now would cancel that step and leave the lesson
-        // stuck.
-        scene->createTopObject("error_feedback", point.x, point.y);
+        // Only a drop the lesson refused shows its drag again: one it took
+        // has already started its next step, which a hint would cancel.
+        if (GameTutorial* lessons = runningLessons(); lessons && lessonRefusedPlay) {
+            lessons->restartDragHint();
+        }
     }
     setVisible(true);
     dragging = false;

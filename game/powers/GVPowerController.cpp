@@ -28,6 +28,7 @@
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -328,6 +329,9 @@ void GVPowerController::onCardConsumed(GVPowerCard* played) {
     const Vec2 home = played->getHomePosition();
     GVPowerCard* fresh = addCard(id, true, home.x, home.y, cooldown);
     if (fresh != nullptr && played->isFocusEnabled()) fresh->setFocusEnabled(true);
+    // The played card leaves the hand: with a pad the focus stays in the
+    // hand, on the card that takes its place.
+    if (fresh != nullptr && GVFocusController::getInstance()->isGameControllerConnected()) fresh->focus();
     cards.erase(std::find(cards.begin(), cards.end(), played));
     played->setVisible(false);
     played->runAction(engine::Sequence::create(engine::DelayTime::create(0.03f),
@@ -526,6 +530,8 @@ void GVPowerController::bounceTowerCards() {
         if (!CardManager::isTowerType(card->getType())) continue;
         card->stopAllActions();
         card->setPosition(card->getHomePosition());
+        // The hop stops a flight home, whose end would have freed the card.
+        if (card->isReturning()) card->onReturnedHome();
         card->runAction(engine::Sequence::create(
             engine::DelayTime::create(delay),
             engine::EaseCubicActionInOut::create(engine::Sequence::create(

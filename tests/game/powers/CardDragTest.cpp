@@ -607,6 +607,30 @@ TEST_F(CardDragTest, CancellingANonTowerDragIgnoresTheFingersRelease) {
     up(worldOf(tactic));
 }
 
+// The next-wave button's hint hops the tower cards; a card still flying
+// home from a refused drop must come out of it free to be touched again.
+TEST_F(CardDragTest, TheTowerCardsHopEndsAFlightHomeAndFreesTheCard) {
+    ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
+    GVPowerCard* tower = cardOf("tower_a");
+    const Vec2 home = tower->getHomePosition();
+    const Vec2 inZone(700.0f, 60.0f);
+    down(worldOf(tower));
+    move(inZone);
+    ASSERT_TRUE(tower->isDragging());
+    up(inZone);
+    ASSERT_EQ(stage->getGold(), 500) << "a drop in the hand builds nothing";
+    ASSERT_TRUE(tower->isReturning());
+
+    hand->bounceTowerCards();
+    EXPECT_FALSE(tower->isReturning());
+    EXPECT_EQ(tower->getPosition(), home);
+    run(1.0f);
+    EXPECT_EQ(tower->getPosition(), home) << "the hop ends where it began";
+    down(worldOf(tower));
+    EXPECT_TRUE(tower->isPressed());
+    up(worldOf(tower));
+}
+
 TEST_F(CardDragTest, ADragActionUnderAnEaseInCoversAQuarterAtHalfTimeAndEndsAtItsEnd) {
     ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
     setMoney(0, 500);  // the card cannot pay: it only follows the touch

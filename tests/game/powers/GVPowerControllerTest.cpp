@@ -7,6 +7,9 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventDispatcher.h"
+#include "system/gamecontroller/Controller.h"
+#include "system/gamecontroller/NotificationCenter.h"
+#include "game/uikit/focus/GVFocus.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -162,6 +165,27 @@ TEST_F(HandPhasesTest, APlayedTowerCardMarksTheStageAndATacticDoesNot) {
         EXPECT_EQ(fresh->getHomePosition(), home);
         EXPECT_FALSE(fresh->isReady());
     }
+}
+
+// With a pad the focus must stay in the hand: the card that replaces the
+// played one takes it; without a pad the focus is left alone.
+TEST_F(HandPhasesTest, WithAPadConnectedTheReplacingCardTakesTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"tower_a", "unit_card"})));
+    hand->startFightPhase();
+    run(1.5f);
+    auto& center = gc::NotificationCenter::defaultCenter();
+    gc::Controller pad("Pad", gc::Controller::ProfileKind::Extended);
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "pad connected" : "no pad");
+        if (connected) center.post(gc::Notification::ControllerDidConnect, &pad);
+        GVPowerCard* other = cardOf("tower_a");
+        other->focus();
+        cardOf("unit_card")->consume();
+        GVPowerCard* fresh = cardOf("unit_card");
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(GVFocus::getFocused() == fresh, connected);
+    }
+    center.post(gc::Notification::ControllerDidDisconnect, &pad);
 }
 
 // The stage's own hero fills its card's bar from the start, and every

@@ -472,6 +472,23 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&up);
     }
     static bool lit(GVPowerCard* card) { return card->getHighlight()->isVisible(); }
+    // The first lesson's card beside the row, and the lessons run on this
+    // stage up to that lesson's step.
+    GVPowerCard* startFirstLesson(tutorial_test::FakeTutorialStage& lessonStage) {
+        const Vec2 home = row.back()->getHomePosition() + Vec2(120.0f, 0.0f);
+        GVPowerCard* lessonCard = hand->addCard("tower_machinegunner", false, home.x, home.y, 0.0f);
+        if (lessonCard == nullptr) return nullptr;
+        stage->setTutorial(true);
+        GameTutorial* lessons = GameTutorial::getInstance();
+        lessons->reset();
+        lessons->setStage(&lessonStage);
+        lessons->initTutorial();
+        lessons->startTutorial();
+        tutorial_test::playUntil(1, [this](float seconds) { advance(seconds); });
+        advance(0.6f);
+        return lessonCard;
+    }
+    void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f)); }
 
     GVFocusController* focus = nullptr;
     std::vector<GVPowerCard*> row;
@@ -594,20 +611,11 @@ TEST_F(CardFocusTest, BackingOutOfAKeyboardAimTakesTheGhostOffTheMap) {
 // the lesson's card, it waits for that card; the card taking the focus tells
 // the lesson at once, which then asks for the click.
 TEST_F(CardFocusTest, TheLessonWaitingForItsCardAsksForTheClickWhenTheCardIsFocused) {
-    const Vec2 home = row.back()->getHomePosition() + Vec2(120.0f, 0.0f);
-    GVPowerCard* lessonCard = hand->addCard("tower_machinegunner", false, home.x, home.y, 0.0f);
-    ASSERT_NE(lessonCard, nullptr);
-    stage->setTutorial(true);
     tutorial_test::FakeTutorialStage lessonStage(stage->getLayerGUI());
     lessonStage.controller = true;
+    GVPowerCard* lessonCard = startFirstLesson(lessonStage);
+    ASSERT_NE(lessonCard, nullptr);
     GameTutorial* lessons = GameTutorial::getInstance();
-    lessons->reset();
-    lessons->setStage(&lessonStage);
-    lessons->initTutorial();
-    lessons->startTutorial();
-    const auto advance = [this](float seconds) { frames(static_cast<int>(seconds * 60.0f)); };
-    tutorial_test::playUntil(1, advance);
-    advance(0.6f);
     ASSERT_EQ(lessons->getTargetCard(), "tower_machinegunner");
     lessonStage.context = "hud";
     advance(0.6f);
@@ -737,6 +745,31 @@ TEST_F(CardClickTest, ATacticTakenByAClickAimsWhereTheMousePoints) {
         EXPECT_NEAR(light.x, pointer.x, 1.0f) << "the light stays behind";
         EXPECT_NEAR(light.y, height - pointer.y, 1.0f) << "the light stays behind";
     }
+}
+
+// The lesson holds for every way of playing a card: a tower card taken
+// with the keys and played by a click away from the lesson's circle is
+// refused as a drop there would be, and builds nothing.
+TEST_F(CardClickTest, ALessonRefusesACardClickedOntoTheMapAwayFromItsTarget) {
+    tutorial_test::FakeTutorialStage lessonStage(stage->getLayerGUI());
+    GVPowerCard* lessonCard = startFirstLesson(lessonStage);
+    ASSERT_NE(lessonCard, nullptr);
+    GameTutorial* lessons = GameTutorial::getInstance();
+    ASSERT_EQ(lessons->getStep(), 1);
+    const Vec2 spot = buildSpotNear(mapOfWorld(Vec2(400.0f, 380.0f)));
+    ASSERT_NE(spot, Vec2::ZERO);
+    ASSERT_GT(spot.distance(GameTutorial::towerTarget()), 100.0f);
+    stage->addGold(500, false);
+    lessonCard->click();
+    ASSERT_TRUE(lessonCard->isSelected());
+    const size_t towers = stage->getLayerEntities()->getTowers().size();
+    const int gold = stage->getGold();
+    click(worldOfMap(spot));
+    EXPECT_EQ(stage->getGold(), gold);
+    EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), towers);
+    EXPECT_EQ(lessons->getStep(), 1);
+    lessons->reset();
+    stage->setTutorial(false);
 }
 
 // Without a mouse: a tower card taken with Tab, Right and Return is built
