@@ -10,8 +10,9 @@
 //     frames flying out, two with its hook closing), the machine gunner's
 //     burst (four frames of a ripple on the ground and the glow over the
 //     tower), the spider nest's mother (arriving down her thread, laying
-//     toward three sides, leaving), and the snow golem's plane, its bomb and
-//     the four frames of the bomb's icy burst.
+//     toward three sides, leaving), and the snow golem's plane, its bomb, the
+//     four frames of the bomb's icy burst and the edge alert (badge and
+//     arrow) that warns of the plane.
 // The explosion's animation file (explosion_animations.plist) and the
 // effects' records in commons_settings.plist come from tools/gen-settings.py.
 //
@@ -375,6 +376,26 @@ Image iceBurst(double step) {
     return image;
 }
 
+// The edge alert of the snow golem's coming plane: a frosty badge with the
+// golem's face, and the arrow (pointing right) that turns toward it.
+Image golemAlert() {
+    Image image(56, 56);
+    image.ellipse(28, 28, 26, 26, Rgba{0.15, 0.3, 0.55, 1});
+    image.ellipse(28, 28, 22, 22, Rgba{0.8, 0.9, 1.0, 1});
+    image.ellipse(28, 31, 13, 14, Rgba{0.95, 0.97, 1.0, 1});
+    image.ellipse(23, 27, 2.5, 2.5, Rgba{0.1, 0.2, 0.4, 1});
+    image.ellipse(33, 27, 2.5, 2.5, Rgba{0.1, 0.2, 0.4, 1});
+    image.rect(22, 36, 12, 2, Rgba{0.1, 0.2, 0.4, 1});
+    return image;
+}
+
+Image golemAlertArrow() {
+    Image image(24, 24);
+    image.triangle(4, 3, 4, 21, 22, 12, Rgba{0.15, 0.3, 0.55, 1});
+    image.triangle(7, 8, 7, 16, 16, 12, Rgba{0.8, 0.9, 1.0, 1});
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -430,6 +451,8 @@ int main(int argc, char** argv) {
     frames.push_back({"machinegunner_glow_fx.png", gunnerGlow()});
     frames.push_back({"snow_golem_plane.png", snowGolemPlane()});
     frames.push_back({"snow_golem_bomb.png", snowGolemBomb()});
+    frames.push_back({"wavealert_golem.png", golemAlert()});
+    frames.push_back({"golemalert_arrow.png", golemAlertArrow()});
     // The mother comes down her thread, swells and leans toward the egg she
     // lays, and climbs back up.
     const std::string mother = "special_spider_tower_motherspider_";
