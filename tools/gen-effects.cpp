@@ -12,7 +12,8 @@
 //     tower), the spider nest's mother (arriving down her thread, laying
 //     toward three sides, leaving), and the snow golem's plane, its bomb, the
 //     four frames of the bomb's icy burst and the edge alert (badge and
-//     arrow) that warns of the plane.
+//     arrow) that warns of the plane, and the olive plane of the command
+//     centre's air strike.
 // The explosion's animation file (explosion_animations.plist) and the
 // effects' records in commons_settings.plist come from tools/gen-settings.py.
 //
@@ -338,14 +339,14 @@ Image motherSpider(double drop, double swell, double lean) {
     return image;
 }
 
-// The snow golem's plane seen from above: a pale fuselage, wings and tail.
-Image snowGolemPlane() {
+// A plane seen from above, its nose to the right: a fuselage in `hull`,
+// wings and tail a shade darker, the canopy in `canopy`.
+Image plane(Rgba hull, Rgba canopy) {
     Image image(96, 40);
-    const Rgba hull{0.78, 0.86, 0.95, 1};
     image.rect(38, 2, 14, 36, shade(hull, 0.85));
     image.rect(78, 12, 8, 16, shade(hull, 0.85));
     image.ellipse(48, 20, 40, 7, hull);
-    image.ellipse(84, 20, 6, 5, Rgba{0.35, 0.55, 0.8, 1});
+    image.ellipse(84, 20, 6, 5, canopy);
     image.ellipse(18, 20, 4, 12, Rgba{0.6, 0.65, 0.7, 0.6});
     return image;
 }
@@ -449,7 +450,9 @@ int main(int argc, char** argv) {
         frames.push_back({"snow_golem_bomb_explotion_run_000" + n + ".png", iceBurst(i / 3.0)});
     }
     frames.push_back({"machinegunner_glow_fx.png", gunnerGlow()});
-    frames.push_back({"snow_golem_plane.png", snowGolemPlane()});
+    frames.push_back({"snow_golem_plane.png", plane(Rgba{0.78, 0.86, 0.95, 1}, Rgba{0.35, 0.55, 0.8, 1})});
+    // The command centre's planes that cross the stage on an air strike.
+    frames.push_back({"asst_command_center_plane.png", plane(Rgba{0.42, 0.48, 0.36, 1}, Rgba{0.2, 0.25, 0.3, 1})});
     frames.push_back({"snow_golem_bomb.png", snowGolemBomb()});
     frames.push_back({"wavealert_golem.png", golemAlert()});
     frames.push_back({"golemalert_arrow.png", golemAlertArrow()});
