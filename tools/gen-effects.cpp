@@ -7,7 +7,13 @@
 //     keg, an explosive drone and the puff of its trail, a road mine and the scorch it leaves, a spike trap, the
 //     four frames of a camp fire, a portal's opening, loop and closing,
 //     the four frames of a hero's smoke cloud, and a hero's chain (two
-//     frames flying out, two with its hook closing).
+//     frames flying out, two with its hook closing), the machine gunner's
+//     burst (four frames of a ripple on the ground and the glow over the
+//     tower), the spider nest's mother (arriving down her thread, laying
+//     toward three sides, leaving), and the snow golem's plane, its bomb, the
+//     four frames of the bomb's icy burst and the edge alert (badge and
+//     arrow) that warns of the plane, and the olive plane of the command
+//     centre's air strike.
 // The explosion's animation file (explosion_animations.plist) and the
 // effects' records in commons_settings.plist come from tools/gen-settings.py.
 //
@@ -282,6 +288,115 @@ Image chain(int phase, double hook) {
     return image;
 }
 
+// One frame of the ripple under a machine gunner's burst: two rings on the
+// ground swelling outward and fading with `step` from 0 to 1.
+Image gunnerRipple(double step) {
+    Image image(96, 48);
+    for (int wave = 0; wave < 2; ++wave) {
+        const double grow = std::fmod(step + wave * 0.5, 1.0);
+        const double rx = 12.0 + 34.0 * grow, ry = rx * 0.45;
+        // A flat ring: inside the outer ellipse, outside one 3 points in.
+        image.fill(Rgba{1.0, 0.75, 0.25, 0.85 * (1.0 - grow)}, [&](double x, double y) {
+            const double ox = (x - 48) / rx, oy = (y - 24) / ry;
+            const double ix = (x - 48) / (rx - 3.0), iy = (y - 24) / (ry - 3.0);
+            return ox * ox + oy * oy <= 1.0 && ix * ix + iy * iy > 1.0;
+        });
+    }
+    return image;
+}
+
+// The hot glow over a machine gunner while it fires its burst.
+Image gunnerGlow() {
+    Image image(48, 48);
+    for (int ring = 0; ring < 5; ++ring) {
+        const double radius = 23.0 - ring * 4.0;
+        image.ellipse(24, 24, radius, radius, Rgba{1.0, 0.55 + 0.08 * ring, 0.15, 0.2 + 0.15 * ring});
+    }
+    return image;
+}
+
+// The nest's mother spider, her body `drop` points down from the top of the
+// frame on her thread (0 = hanging in place), her abdomen swollen by
+// `swell` and leaning toward `lean` (-1 left, 1 right) as she lays.
+Image motherSpider(double drop, double swell, double lean) {
+    Image image(64, 72);
+    const Rgba body{0.22, 0.12, 0.26, 1};
+    const double cy = 40.0 + drop;
+    image.rect(31, 0, 2, cy - 10.0 > 0 ? cy - 10.0 : 0, Rgba{0.9, 0.9, 0.95, 0.7});
+    for (int side = -1; side <= 1; side += 2) {
+        for (int leg = 0; leg < 4; ++leg) {
+            const double reach = 16.0 + 3.0 * (leg % 2);
+            const double y = cy - 6.0 + leg * 4.0;
+            image.triangle(32, y, 32 + side * reach, y - 6.0 + leg * 3.0, 32 + side * reach, y - 4.0 + leg * 3.0,
+                           shade(body, 0.8));
+        }
+    }
+    image.ellipse(32 + lean * 4.0, cy + 8.0, 11.0 + 3.0 * swell, 10.0 + 3.0 * swell, body);
+    image.ellipse(32 + lean * 4.0, cy + 8.0, 4.0, 5.0, Rgba{0.75, 0.15, 0.2, 1});
+    image.ellipse(32, cy - 6.0, 7, 6, shade(body, 1.3));
+    image.ellipse(29, cy - 8.0, 1.5, 1.5, Rgba{1.0, 0.3, 0.3, 1});
+    image.ellipse(35, cy - 8.0, 1.5, 1.5, Rgba{1.0, 0.3, 0.3, 1});
+    return image;
+}
+
+// A plane seen from above, its nose to the right: a fuselage in `hull`,
+// wings and tail a shade darker, the canopy in `canopy`.
+Image plane(Rgba hull, Rgba canopy) {
+    Image image(96, 40);
+    image.rect(38, 2, 14, 36, shade(hull, 0.85));
+    image.rect(78, 12, 8, 16, shade(hull, 0.85));
+    image.ellipse(48, 20, 40, 7, hull);
+    image.ellipse(84, 20, 6, 5, canopy);
+    image.ellipse(18, 20, 4, 12, Rgba{0.6, 0.65, 0.7, 0.6});
+    return image;
+}
+
+// The snow golem's bomb: a frosted shell with blue fins.
+Image snowGolemBomb() {
+    Image image(20, 30);
+    image.triangle(3, 4, 17, 4, 10, 12, Rgba{0.3, 0.5, 0.85, 1});
+    image.ellipse(10, 19, 8, 10, Rgba{0.82, 0.9, 1.0, 1});
+    image.ellipse(7, 16, 3, 4, Rgba{1, 1, 1, 1});
+    return image;
+}
+
+// One frame of the snow golem bomb's burst: shards of ice and a white
+// cloud that swell and thin over `step` from 0 to 1.
+Image iceBurst(double step) {
+    Image image(56, 56);
+    const double outer = 8.0 + 18.0 * step;
+    image.ellipse(28, 28, outer, outer * 0.8, Rgba{0.85, 0.93, 1.0, 0.9 - 0.5 * step});
+    for (int i = 0; i < 6; ++i) {
+        const double angle = i * 1.047 + 0.3;
+        const double tipX = 28 + std::cos(angle) * (outer + 4), tipY = 28 + std::sin(angle) * (outer + 4);
+        image.triangle(28 + std::cos(angle + 0.3) * outer * 0.5, 28 + std::sin(angle + 0.3) * outer * 0.5,
+                       28 + std::cos(angle - 0.3) * outer * 0.5, 28 + std::sin(angle - 0.3) * outer * 0.5,
+                       tipX, tipY, Rgba{0.45, 0.7, 1.0, 1.0 - 0.6 * step});
+    }
+    image.ellipse(28, 28, outer * 0.4, outer * 0.35, Rgba{1, 1, 1, 1.0 - step});
+    return image;
+}
+
+// The edge alert of the snow golem's coming plane: a frosty badge with the
+// golem's face, and the arrow (pointing right) that turns toward it.
+Image golemAlert() {
+    Image image(56, 56);
+    image.ellipse(28, 28, 26, 26, Rgba{0.15, 0.3, 0.55, 1});
+    image.ellipse(28, 28, 22, 22, Rgba{0.8, 0.9, 1.0, 1});
+    image.ellipse(28, 31, 13, 14, Rgba{0.95, 0.97, 1.0, 1});
+    image.ellipse(23, 27, 2.5, 2.5, Rgba{0.1, 0.2, 0.4, 1});
+    image.ellipse(33, 27, 2.5, 2.5, Rgba{0.1, 0.2, 0.4, 1});
+    image.rect(22, 36, 12, 2, Rgba{0.1, 0.2, 0.4, 1});
+    return image;
+}
+
+Image golemAlertArrow() {
+    Image image(24, 24);
+    image.triangle(4, 3, 4, 21, 22, 12, Rgba{0.15, 0.3, 0.55, 1});
+    image.triangle(7, 8, 7, 16, 16, 12, Rgba{0.8, 0.9, 1.0, 1});
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -328,6 +443,30 @@ int main(int argc, char** argv) {
         const std::string n = std::to_string(i + 1);
         frames.push_back({"chainer_chain_run_000" + n + ".png", chain(i, 0.0)});
         frames.push_back({"chainer_chain_hook_000" + n + ".png", chain(i, 0.5 + 0.5 * i)});
+    }
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        frames.push_back({"machinegunner_ripple_fx_run_000" + n + ".png", gunnerRipple(i / 4.0)});
+        frames.push_back({"snow_golem_bomb_explotion_run_000" + n + ".png", iceBurst(i / 3.0)});
+    }
+    frames.push_back({"machinegunner_glow_fx.png", gunnerGlow()});
+    frames.push_back({"snow_golem_plane.png", plane(Rgba{0.78, 0.86, 0.95, 1}, Rgba{0.35, 0.55, 0.8, 1})});
+    // The command centre's planes that cross the stage on an air strike.
+    frames.push_back({"asst_command_center_plane.png", plane(Rgba{0.42, 0.48, 0.36, 1}, Rgba{0.2, 0.25, 0.3, 1})});
+    frames.push_back({"snow_golem_bomb.png", snowGolemBomb()});
+    frames.push_back({"wavealert_golem.png", golemAlert()});
+    frames.push_back({"golemalert_arrow.png", golemAlertArrow()});
+    // The mother comes down her thread, swells and leans toward the egg she
+    // lays, and climbs back up.
+    const std::string mother = "special_spider_tower_motherspider_";
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        frames.push_back({mother + "spawn_000" + n + ".png", motherSpider(-30.0 + 15.0 * i, 0.0, 0.0)});
+        frames.push_back({mother + "out_000" + n + ".png", motherSpider(-15.0 * (i + 1), 0.0, 0.0)});
+        const double swell = i == 1 ? 1.0 : 0.4;
+        frames.push_back({mother + "layFrontLeft_000" + n + ".png", motherSpider(0.0, swell, -1.0)});
+        frames.push_back({mother + "layFrontRight_000" + n + ".png", motherSpider(0.0, swell, 1.0)});
+        frames.push_back({mother + "layBackLeft_000" + n + ".png", motherSpider(-4.0, swell, -1.0)});
     }
     pixel_art::writeSheet(kTool, directory, "testland-effects", frames);
     return 0;

@@ -2851,6 +2851,26 @@ ANIMATIONS = {
     "burning_floor_animations.plist": {
         "animations": {"burning_floor_run": {"prefix": "burning_floor_run", "fromIndex": 1, "toIndex": 4}}
     },
+    # The machine gunner's burst: its ripple on the ground, looped as "run"
+    # (tools/gen-effects.cpp).
+    "machinegunner_ripple_fx_animations.plist": {
+        "animations": {"machinegunner_ripple_fx_run": {"prefix": "machinegunner_ripple_fx_run",
+                                                       "fromIndex": 1, "toIndex": 4}}
+    },
+    # The snow golem bomb's icy burst, played once as "run".
+    "snow_golem_bomb_explotion_animations.plist": {
+        "animations": {"snow_golem_bomb_explotion_run": {"prefix": "snow_golem_bomb_explotion_run",
+                                                         "fromIndex": 1, "toIndex": 4}}
+    },
+    # The spider nest's mother: she comes down, lays toward one of three
+    # eggs and climbs away.
+    "special_spider_tower_motherspider_animations.plist": {
+        "animations": {
+            "special_spider_tower_motherspider_" + name: {
+                "prefix": "special_spider_tower_motherspider_" + name, "fromIndex": 1, "toIndex": 3}
+            for name in ("spawn", "layFrontLeft", "layFrontRight", "layBackLeft", "out")
+        }
+    },
     # The area blast is the explosion's frames played as "explode".
     "area_blast_animations.plist": {
         "animations": {"area_blast_explode": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}
@@ -4218,6 +4238,9 @@ _every_stage = ASSET_LISTS["gameScene.common.assets.plist"]["common"]
 for sheet in ("end-stage.plist", "touch-props.plist"):
     _every_stage["textures"][sheet] = {"pixelFormat": "RGBA8888"}
 _every_stage["animations"]["tutorial_hand_animations.plist"] = True
+# The boosters' sparks a stage greets its chosen boosters with: the loading
+# scene forgets the map's animation files, so the stage lists its own.
+_every_stage["animations"]["lvlupfx_animations.plist"] = True
 # The lessons' controller prompt (tools/gen-controller-prompt.cpp).
 _stage_common["textures"]["controller-prompt.plist"] = {"pixelFormat": "RGBA8888"}
 _stage_common["animations"]["tutorial_game_controller_animations.plist"] = True

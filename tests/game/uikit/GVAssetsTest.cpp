@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -239,4 +243,105 @@ TEST(BundleSheetsTest, EachFrameNameHasOnePicture) {
     }
 }
 
+// The animation files the game's code names and those its settings name
+// (every string of a settings list that names one).
+void collectAnimationFileNames(const Value& value, std::set<std::string>& names) {
+    static const std::string kSuffix = "_animations.plist";
+    switch (value.getType()) {
+    case Value::Type::STRING: {
+        const std::string& text = value.asString();
+        if (text.size() > kSuffix.size() && text.ends_with(kSuffix)) names.insert(text);
+        break;
+    }
+    case Value::Type::MAP:
+        for (const auto& [key, inner] : value.asValueMap()) collectAnimationFileNames(inner, names);
+        break;
+    case Value::Type::VECTOR:
+        for (const Value& inner : value.asValueVector()) collectAnimationFileNames(inner, names);
+        break;
+    default:
+        break;
+    }
+}
+
+std::map<std::string, std::string> animationFilesNamed() {
+    namespace fs = std::filesystem;
+    const fs::path root = fnd::sourceTreePath();
+    std::map<std::string, std::string> where;
+    // A whole literal only: a suffix joined to a prefix at run time starts
+    // with "_" and is no file name.
+    static const std::string kEnd = "_animations.plist\"";
+    const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (const auto& entry : fs::recursive_directory_iterator(root / "game")) {
+        const fs::path ext = entry.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (size_t end = source.find(kEnd); end != std::string::npos; end = source.find(kEnd, end + 1)) {
+            size_t start = end;
+            while (start > 0 && isNameChar(source[start - 1])) --start;
+            if (start == 0 || source[start - 1] != '"' || start == end || source[start] == '_') continue;
+            where.emplace(source.substr(start, end + kEnd.size() - 1 - start), entry.path().filename().string());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(root / "bundle")) {
+        if (entry.path().extension() != ".plist") continue;
+        std::set<std::string> names;
+        collectAnimationFileNames(
+            Value(engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string())), names);
+        for (const std::string& name : names) where.emplace(name, entry.path().filename().string());
+    }
+    return where;
+}
+
+// A file the code or the settings name but the bundle lacks builds no body
+// (a missing-asset line and an invisible effect); so does a frame its
+// animations step through that no sheet draws.
+TEST(BundleSheetsTest, EveryAnimationFileTheGameNamesIsBundledWithItsFrames) {
+    const std::filesystem::path bundle = fnd::sourceTreePath() + "/bundle";
+    std::set<std::string> frames;
+    for (const auto& entry : std::filesystem::directory_iterator(bundle / "sprites")) {
+        if (entry.path().extension() != ".plist") continue;
+        ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
+        if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
+        for (const auto& [name, value] : sheet["frames"].asValueMap()) frames.insert(name);
+    }
+    const std::map<std::string, std::string> named = animationFilesNamed();
+    ASSERT_GT(named.count("explosion_animations.plist"), 0u) << "the scan finds no names";
+    for (const auto& [file, namedBy] : named) {
+        const std::filesystem::path path = bundle / "animations" / file;
+        if (!std::filesystem::exists(path)) {
+            ADD_FAILURE() << file << ", named by " << namedBy << ", is not in the bundle";
+            continue;
+        }
+        ValueMap record = engine::FileUtils::getInstance()->getValueMapFromFile(path.string());
+        // Skeletons and layered bodies draw from their own parts; frame
+        // animations step through "<prefix>_NNNN.png".
+        if (record.count("animations") == 0 || record["animations"].getType() != Value::Type::MAP) continue;
+        for (const auto& [name, value] : record["animations"].asValueMap()) {
+            if (value.getType() != Value::Type::MAP) continue;
+            const ValueMap& definition = value.asValueMap();
+            if (definition.count("layerStart") != 0 || definition.count("prefix") == 0) continue;
+            const std::string prefix = definition.at("prefix").asString();
+            const int from = definition.count("fromIndex") ? definition.at("fromIndex").asInt() : 0;
+            const int to = definition.count("toIndex") ? definition.at("toIndex").asInt() : 0;
+            if (from == 0 && to == 0) {
+                // A still: the prefix is the frame's own name.
+                EXPECT_EQ(frames.count(prefix), 1u) << file << "'s still " << name << " shows " << prefix
+                                                     << ", which no sheet draws";
+                continue;
+            }
+            for (int index = from; index <= to; ++index) {
+                char frame[16];
+                std::snprintf(frame, sizeof frame, "_%04d.png", index);
+                EXPECT_EQ(frames.count(prefix + frame), 1u)
+                    << file << "'s " << name << " steps through " << prefix + frame << ", which no sheet draws";
+            }
+        }
+    }
+}
+
 }  // namespace
+
