@@ -7,6 +7,7 @@
 
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/ParticleSystemQuad.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Director.h"
@@ -39,6 +40,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
 #include "game/towers/GVRange.h"
 #include "game/towers/GVTower.h"
@@ -172,6 +174,7 @@ void GVGameplayScene::setPanBounds(const engine::Rect& bounds) {
 
 GVGameplayScene::~GVGameplayScene() {
     *self_ = nullptr;
+    if (levelParticles) levelParticles->release();
     GVStageServices::uninstall(this);
     if (engine::Director* director = engine::Director::getInstance()) {
         for (engine::EventListener* listener :
@@ -355,6 +358,39 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     if (name == "gui") return layerGUI;
     if (name == "ingame_gui") return layerIngameGUI;
     return nullptr;
+}
+
+namespace {
+
+// An emitter built from a level's particle record, over the stage's objects.
+engine::ParticleSystemQuad* placeParticles(engine::Node* top, const engine::ValueMap& data) {
+    if (top == nullptr) return nullptr;
+    engine::ParticleSystemQuad* emitter = GVNodeAnimatedByLayers::createParticleLayer(data);
+    if (emitter != nullptr) top->addChild(emitter, 1);
+    return emitter;
+}
+
+}  // namespace
+
+void GVGameplayScene::createSnow(const engine::ValueMap& data) {
+    if (placeParticles(layerTop, data) == nullptr) {
+        engine::log("GVGameplayScene: the level's snow cannot be made");
+    }
+}
+
+void GVGameplayScene::addLevelParticles(const engine::ValueMap& data) {
+    engine::ParticleSystemQuad* emitter = placeParticles(layerTop, data);
+    if (emitter == nullptr) {
+        engine::log("GVGameplayScene: the level's particles cannot be made");
+        return;
+    }
+    emitter->retain();
+    if (levelParticles) levelParticles->release();
+    levelParticles = emitter;
+    // Five seconds of falling in small steps, so the sky is full at once.
+    constexpr float kWarmUp = 5.0f;
+    constexpr float kStep = 0.1f;
+    for (float run = 0.0f; run < kWarmUp; run += kStep) emitter->update(kStep);
 }
 
 void GVGameplayScene::showTowerMenu(GVTower* tower, float x, float y) {

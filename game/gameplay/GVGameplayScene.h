@@ -19,6 +19,7 @@ namespace engine {
 class ClippingNode;
 class Size;
 class LayerGradient;
+class ParticleSystemQuad;
 class Rect;
 class EventListenerCustom;
 class EventListenerMouse;
@@ -195,6 +196,10 @@ public:
     void setBackgroundGradient(engine::LayerGradient* gradient) override {
         backgroundGradient = gradient;
     }
+    void createSnow(const engine::ValueMap& data) override;
+    // The level's particle system, kept, already full when the stage shows.
+    void addLevelParticles(const engine::ValueMap& data);
+    engine::ParticleSystemQuad* getLevelParticles() const { return levelParticles; }
     void setIntroCutscene(bool value) override { introCutscene = value; }
     bool hasIntroCutscene() const { return introCutscene; }
     const engine::ValueMap& getIngameNewCards() const override { return newCardsData; }
@@ -596,6 +601,7 @@ protected:
     int currentWaveNumber = 0;
     int chestsPerWave = 0;
     engine::LayerGradient* backgroundGradient = nullptr;  // a child of the scene
+    engine::ParticleSystemQuad* levelParticles = nullptr;  // retained
 
 private:
     // Lets the quests read the stage's units and show their notices while a

@@ -396,6 +396,13 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
         scene->setBackgroundGradient(gradient);
         scene->asNode()->addChild(gradient, -1);
     }
+    if (has(data, "snow")) {
+        if (valueAt(data, "snow").getType() == Value::Type::MAP) {
+            scene->createSnow(mapAt(data, "snow"));
+        } else {
+            engine::log("%s_data.plist: \"snow\" is not a dictionary; no snow", files.base.c_str());
+        }
+    }
     scene->setTutorial(valueAt(data, "tutorial").asBool());
     if (has(campaign, "pan_bounds")) {
         const ValueMap& bounds = mapAt(campaign, "pan_bounds");

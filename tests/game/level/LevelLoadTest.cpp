@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/2d/ParticleSystemQuad.h"
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/EventCustom.h"
@@ -676,6 +677,51 @@ TEST_F(LevelLoadTest, TheDataFilesGradingAndSoulsReachTheScene) {
         EXPECT_EQ(scene->getWeatherType(), c.weather);
         EXPECT_EQ(scene->getSouls(), c.souls);
     }
+}
+
+// A level's "snow" falls over the stage's objects; a record that is not a
+// dictionary is refused with a line and the level still loads. The level's
+// particles, once added, are full from the first frame.
+TEST_F(LevelLoadTest, TheLevelsSnowFallsOverTheStage) {
+    GVLayerTop* top = GVLayerTop::create();
+    scene->addChild(top);
+    scene->setLayerTop(top);
+    const auto emitters = [top] {
+        std::vector<engine::ParticleSystemQuad*> found;
+        for (engine::Node* child : top->getChildren()) {
+            if (auto* emitter = dynamic_cast<engine::ParticleSystemQuad*>(child)) {
+                EXPECT_EQ(emitter->getLocalZOrder(), 1);
+                found.push_back(emitter);
+            }
+        }
+        return found;
+    };
+    {
+        DamagedStageFile edited("testland_level1_data.plist", [](ValueMap& data) {
+            data["snow"] = Value(ValueMap{{"particles", Value(40)}, {"life", Value(3)},
+                                          {"emission", Value(10)}});
+        });
+        load();
+        ASSERT_TRUE(loaded);
+        const auto snow = emitters();
+        ASSERT_EQ(snow.size(), 1u);
+        EXPECT_EQ(snow[0]->getTotalParticles(), 40);
+        EXPECT_FLOAT_EQ(snow[0]->getLife(), 3.0f);
+        top->removeAllChildren();
+    }
+    {
+        DamagedStageFile edited("testland_level1_data.plist",
+                                [](ValueMap& data) { data["snow"] = Value(5); });
+        load();
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(emitters().empty());
+    }
+    scene->addLevelParticles(ValueMap{{"particles", Value(60)}, {"life", Value(10)},
+                                      {"emission", Value(10)}});
+    ASSERT_NE(scene->getLevelParticles(), nullptr);
+    EXPECT_EQ(emitters().size(), 1u);
+    EXPECT_GT(scene->getLevelParticles()->getParticleCount(), 40);
+    scene->setLayerTop(nullptr);
 }
 
 // The lit stretch's decorations are found by name on the top, entities or
