@@ -369,12 +369,7 @@ Image square(int size, Rgba fillColour, Rgba rimColour) {
 // Stat icons, 24 x 24.
 Image statIcon(const std::string& stat) {
     Image image(24, 24);
-    if (stat == "damage") {
-        image.triangle(4, 20, 8, 20, 19, 4, Rgba{0.85, 0.85, 0.9, 1});
-        image.rect(3, 17, 8, 3, Rgba{0.5, 0.3, 0.15, 1});
-    } else if (stat == "armor") {
-        image.triangle(4, 4, 20, 4, 12, 22, Rgba{0.6, 0.65, 0.75, 1});
-    } else if (stat == "health") {
+    if (stat == "health") {
         image.ellipse(8, 9, 5, 5, kFlagRed);
         image.ellipse(16, 9, 5, 5, kFlagRed);
         image.triangle(3, 11, 21, 11, 12, 21, kFlagRed);
