@@ -128,6 +128,64 @@ inline Image glow(int width, int height, Rgba colour) {
     return image;
 }
 
+// A box with rounded corners of `radius`: a rim of `rimWidth` around the fill.
+inline Image roundedBox(int width, int height, Rgba fill, Rgba rim, double rimWidth, double radius) {
+    Image image(width, height);
+    const auto inside = [&](double x, double y, double inset) {
+        const double r = radius - inset;
+        const double cx = std::clamp(x, radius, width - radius);
+        const double cy = std::clamp(y, radius, height - radius);
+        if (x < inset || y < inset || x > width - inset || y > height - inset) return false;
+        return std::hypot(x - cx, y - cy) <= std::max(r, 0.0);
+    };
+    image.fill(rim, [&](double x, double y) { return inside(x, y, 0); });
+    image.fill(fill, [&](double x, double y) { return inside(x, y, rimWidth); });
+    return image;
+}
+
+// A gear of eight teeth centred on (cx, cy), `unit` pixels to a point of a
+// 40-point square, its hole in `back`.
+inline void drawGear(Image& image, double cx, double cy, double unit, Rgba ink, Rgba back) {
+    const auto disc = [&](double x, double y, double r, Rgba c) {
+        image.ellipse(cx + x * unit, cy + y * unit, r * unit, r * unit, c);
+    };
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265 / 4;
+        disc(std::cos(a) * 14, std::sin(a) * 14, 5, ink);
+    }
+    disc(0, 0, 14, ink);
+    disc(0, 0, 5, back);
+}
+
+// The settings button: the title's and the stage's corner button and the
+// options' general tab. 64 square, so that it stays whole 33 points from the
+// screen's edge.
+inline const Rgba kSettingsFace = rgb(214, 190, 140);
+inline const Rgba kSettingsRim = rgb(24, 40, 70);
+inline const Rgba kSettingsInk = rgb(70, 46, 26);
+
+inline Image settingsButton() {
+    Image image = roundedBox(64, 64, kSettingsFace, kSettingsRim, 5, 16);
+    drawGear(image, 32, 32, 34 / 40.0, kSettingsInk, kSettingsFace);
+    return image;
+}
+
+// The close button every pop-up shares, and its focus marker: an outline a
+// little larger than the button, laid over it while it has the focus. The
+// title, the map and the stage each load it from their own sheet, so it is
+// drawn here once for all of them.
+inline Image closeButton() {
+    Image image(40, 40);
+    image.ellipse(20, 20, 19, 19, rgb(190, 50, 40));
+    image.fill(rgb(255, 245, 235), [](double x, double y) {
+        return (std::abs((x - 20) - (y - 20)) < 3.5 || std::abs((x - 20) + (y - 20)) < 3.5) &&
+               std::hypot(x - 20, y - 20) < 12;
+    });
+    return image;
+}
+
+inline Image closeButtonFocus() { return plate(46, 46, Rgba{0, 0, 0, 0}, Rgba{1, 1, 1, 0.9}, 4); }
+
 // A frame's entry in a frames plist (format 2): its w x h rectangle at
 // (x, y) in the sheet, neither trimmed nor rotated.
 inline std::string frameEntry(const std::string& name, int x, int y, int w, int h) {

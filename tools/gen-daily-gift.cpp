@@ -4,8 +4,9 @@
 //     board with a gold rim) and its focus frame, the heading plates, the
 //     claim button (green) with its plutonium icon, the padlock, the empty
 //     card picture and the booster pictures (one colour and sign per type),
-//     the reward icons and the glows behind the amount, the completed level
-//     bar, and the parts of the skeletons below;
+//     the booster's time icon, the completed level bar, and the parts of
+//     the skeletons below (the copies' icon and the glows behind the amount
+//     come from tools/gen-missions.cpp);
 //   animations/daily_gift_reloj_animations.plist: the countdown's clock
 //     ("run", its hand going round);
 //   animations/daily_gift_shinecard_animations.plist: the idle shine that
@@ -142,9 +143,9 @@ void cross(Image& image, double x, double y) {
 
 void none(Image&, double, double) {}
 
-// A small icon of the amount row: a clock for a booster's time, a stack of
-// cards for copies. The row lays the icon 12 points over the amount's
-// left, so the icon's right 12 pixels stay clear.
+// A small icon of the amount row: a clock for a booster's time. The row lays
+// the icon 12 points over the amount's left, so the icon's right 12 pixels
+// stay clear.
 constexpr int kIconPad = 12;
 
 Image clockIcon() {
@@ -153,22 +154,6 @@ Image clockIcon() {
     image.ellipse(17, 17, 12, 12, rgb(250, 200, 90));
     image.rect(16, 8, 3, 10, kDark);
     image.rect(16, 16, 9, 3, kDark);
-    return image;
-}
-
-Image copiesIcon() {
-    Image image(34 + kIconPad, 34);
-    image.rect(2, 8, 20, 24, kDark);
-    image.rect(4, 10, 16, 20, rgb(120, 200, 250));
-    image.rect(11, 2, 20, 24, kDark);
-    image.rect(13, 4, 16, 20, rgb(170, 230, 255));
-    return image;
-}
-
-Image glow(Rgba c) {
-    Image image(110, 40);
-    image.ellipse(55, 20, 54, 19, Rgba{c.r, c.g, c.b, 0.35});
-    image.ellipse(55, 20, 36, 12, Rgba{c.r, c.g, c.b, 0.6});
     return image;
 }
 
@@ -272,9 +257,8 @@ int main(int argc, char** argv) {
     frames.push_back({"daily_rewards_cards_0004.png", picture(rgb(200, 130, 40), cog)});
     frames.push_back({"daily_rewards_cards_0005.png", picture(rgb(60, 160, 90), cross)});
     frames.push_back({"daily_rewards_iconsrewards_0001.png", clockIcon()});
-    frames.push_back({"daily_rewards_iconsrewards_0002.png", copiesIcon()});
-    frames.push_back({"daily_rewards_iconsGlow_0001.png", glow(rgb(255, 200, 90))});
-    frames.push_back({"daily_rewards_iconsGlow_0002.png", glow(rgb(120, 210, 255))});
+    // The copies' icon and the amount's glows come from the missions' sheet,
+    // which the map loads with its common art.
     frames.push_back(
         {"deck_card_level_bar_completed.png", plate(60, 12, rgb(255, 205, 40), kDark, 2)});
     frames.push_back({"daily_gift_reloj_face.png", clockFace()});

@@ -129,14 +129,6 @@ Image rock() {
 }
 
 // The soft dark oval a falling thing casts before it lands.
-Image dropShadow() {
-    Image image(48, 24);
-    for (int ring = 0; ring < 3; ++ring) {
-        image.ellipse(24, 12, 23 - ring * 5, 11 - ring * 3, Rgba{0, 0, 0, 0.25 + 0.2 * ring});
-    }
-    return image;
-}
-
 // A round black bomb with a brass band and a lit fuse.
 Image clusterBomb() {
     Image image(22, 26);
@@ -417,7 +409,6 @@ int main(int argc, char** argv) {
             {"burning_floor_run_000" + std::to_string(i + 1) + ".png", burningFloor(i / 4.0)});
     }
     frames.push_back({"rock_drop.png", rock()});
-    frames.push_back({"drop_shadow.png", dropShadow()});
     frames.push_back({"cluster_bomb.png", clusterBomb()});
     frames.push_back({"fire_drop.png", fireDrop()});
     frames.push_back({"keg_drop.png", kegDrop()});

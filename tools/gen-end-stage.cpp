@@ -403,18 +403,16 @@ int main(int argc, char** argv) {
     frames.push_back({"boosters_left_frame.png", strip()});
     frames.push_back({"briefing_booster_05.png", boxPanel(80, 80, shade(kPanel, 1.4))});
     frames.push_back({"daily_rewards_infinito.png", infinity()});
-    Image close = disc(40, kRed, kRed);
-    crossMark(close, 20, 20);
-    frames.push_back({"asst_close_btn.png", close});
-    frames.push_back({"asst_close_btn_hover.png", focusFrame(46, 46)});
+    frames.push_back({"asst_close_btn.png", pixel_art::closeButton()});
+    frames.push_back({"asst_close_btn_hover.png", pixel_art::closeButtonFocus()});
     const struct {
         const char* name;
         Rgba colour;
     } boosters[] = {{"xp", kBlue}, {"lives", kRed}, {"power", kOrange},
                     {"resources", kGold}, {"pp", kPlutonium}};
     for (const auto& b : boosters) {
-        frames.push_back({std::string("booster_") + b.name + ".png", boosterIcon(b.colour, false)});
-        frames.push_back({std::string("booster_") + b.name + "_on.png", boosterIcon(b.colour, true)});
+        frames.push_back({std::string("booster_icon_") + b.name + ".png", boosterIcon(b.colour, false)});
+        frames.push_back({std::string("booster_icon_") + b.name + "_on.png", boosterIcon(b.colour, true)});
     }
     frames.push_back({"xp_bonus_x2.png", xpBonusIcon(2)});
     frames.push_back({"xp_bonus_x3.png", xpBonusIcon(3)});

@@ -133,17 +133,6 @@ Image gear(int size, Rgba body, Rgba hole) {
     return image;
 }
 
-Image closeButton(Rgba fill) {
-    Image image(40, 40);
-    image.ellipse(20, 20, 19, 19, fill);
-    const Rgba white = rgb(255, 245, 235);
-    image.fill(white, [](double x, double y) {
-        return (std::abs((x - 20) - (y - 20)) < 3.5 || std::abs((x - 20) + (y - 20)) < 3.5) &&
-               std::hypot(x - 20, y - 20) < 12;
-    });
-    return image;
-}
-
 Image joystick() {
     Image image(64, 40);
     image.panel(rgb(220, 220, 225), rgb(120, 120, 130), 3);
@@ -463,10 +452,10 @@ int main(int argc, char** argv) {
     frames.push_back({"qm_glow.png", glow()});
     frames.push_back({"Start_button0001.png", plate(220, 70, kStartFill, kStartRim, 5)});
     frames.push_back({"Start_button0002.png", plate(220, 70, rgb(50, 175, 185), rgb(255, 255, 240), 5)});
-    frames.push_back({"asst_settings_menu_button0001.png", gear(48, rgb(190, 190, 200), rgb(60, 60, 70))});
+    frames.push_back({"asst_settings_menu_button0001.png", pixel_art::settingsButton()});
     frames.push_back({"asst_settings_button_hover.png", gear(56, rgb(255, 230, 140), rgb(60, 60, 70))});
-    frames.push_back({"asst_close_btn.png", closeButton(rgb(190, 50, 40))});
-    frames.push_back({"asst_close_btn_hover.png", closeButton(rgb(235, 90, 70))});
+    frames.push_back({"asst_close_btn.png", pixel_art::closeButton()});
+    frames.push_back({"asst_close_btn_hover.png", pixel_art::closeButtonFocus()});
     frames.push_back({"supp_input_bg.png", plate(120, 120, rgb(30, 24, 28, 0.85), rgb(120, 100, 80), 4)});
     frames.push_back({"supp_input_joystick.png", joystick()});
     frames.push_back({"supp_input_touch.png", touch()});

@@ -295,15 +295,6 @@ Image tooltipBox() {
     return image;
 }
 
-Image pauseButton() {
-    Image image(48, 48);
-    image.ellipse(24, 24, 23, 23, kRim);
-    image.ellipse(24, 24, 20, 20, kPanel);
-    image.rect(15, 13, 6, 22, kBone);
-    image.rect(27, 13, 6, 22, kBone);
-    return image;
-}
-
 Image confirmIcon(Rgba c) {
     Image image(32, 32);
     image.ellipse(16, 16, 15, 15, c);
@@ -378,12 +369,7 @@ Image square(int size, Rgba fillColour, Rgba rimColour) {
 // Stat icons, 24 x 24.
 Image statIcon(const std::string& stat) {
     Image image(24, 24);
-    if (stat == "damage") {
-        image.triangle(4, 20, 8, 20, 19, 4, Rgba{0.85, 0.85, 0.9, 1});
-        image.rect(3, 17, 8, 3, Rgba{0.5, 0.3, 0.15, 1});
-    } else if (stat == "armor") {
-        image.triangle(4, 4, 20, 4, 12, 22, Rgba{0.6, 0.65, 0.75, 1});
-    } else if (stat == "health") {
+    if (stat == "health") {
         image.ellipse(8, 9, 5, 5, kFlagRed);
         image.ellipse(16, 9, 5, 5, kFlagRed);
         image.triangle(3, 11, 21, 11, 12, 21, kFlagRed);
@@ -637,9 +623,9 @@ void writeNotificationSheet(const std::string& directory) {
     frames.push_back({"encyclopedia_polaroid_brute.png", polaroid(kBrute)});
     frames.push_back({"notification_tip_panel.png", square(48, kCard, kDark)});
     frames.push_back({"notification_tip_text_frame.png", square(24, Rgba{0.2, 0.22, 0.3, 1}, kRim)});
-    frames.push_back({"gui_bottom_info_armor_0003.png", square(8, Rgba{0.3, 0.3, 0.3, 1}, kDark)});
-    frames.push_back({"gui_bottom_info_armor_0001.png", square(8, kGold, kGold)});
-    for (const char* stat : {"damage", "armor", "health", "skulls", "range", "cooldown"}) {
+    // The armour pips and the damage and armour icons come from the
+    // encyclopedia's sheet, which the stage loads beside this one.
+    for (const char* stat : {"health", "skulls", "range", "cooldown"}) {
         frames.push_back({std::string("gui_bottom_info_icon_") + stat + ".png", statIcon(stat)});
     }
     frames.push_back({"gui_bottom_info_icon_infinite.png", infinityMark()});
@@ -689,7 +675,7 @@ int main(int argc, char** argv) {
     frames.push_back({"next_wave_button_0007.png", nextWaveButton(shade(red, 0.8), true)});
     frames.push_back({"next_wave_label_0001.png", bubble(Rgba{0.95, 0.93, 0.85, 1})});
     frames.push_back({"next_wave_label_0002.png", bubble(Rgba{0.3, 0.1, 0.1, 1})});
-    frames.push_back({"asst_settings_menu_button0001.png", pauseButton()});
+    frames.push_back({"asst_settings_menu_button0001.png", pixel_art::settingsButton()});
     frames.push_back({"Built_icons_confirm_0001.png", confirmIcon(orange)});
     frames.push_back({"Built_icons_confirm_0002.png", confirmIcon(red)});
     frames.push_back({"feedback_error.png", errorMark()});

@@ -323,7 +323,8 @@ int main(int argc, char** argv) {
     frames.push_back({"briefing_weather_0001.png", rainIcon()});
     frames.push_back({"briefing_weather_0002.png", stormIcon()});
     frames.push_back({"briefing_weather_0004.png", extraWavesIcon()});
-    frames.push_back({"asst_settings_buttons_hover.png", ring(48, rgb(255, 240, 150))});
+    // The weather buttons' focus ring is the options' one, which the map
+    // loads with its common art; the button sizes it to its icon.
     frames.push_back({"briefing_play_button.png", plate(180, 56, kPlayGreen, rgb(230, 250, 210), 5)});
     frames.push_back({"menues_back_button.png", backArrow(rgb(200, 150, 70))});
     frames.push_back({"menues_back_button_hover.png", backArrow(rgb(255, 220, 120))});

@@ -113,6 +113,19 @@ Image tick() {
     return image;
 }
 
+// A stack of cards, the daily gift's copies and the missions' experience.
+// Both lay it about 12 points over their amount's left, so its right 12
+// pixels stay clear.
+Image copiesIcon() {
+    const Rgba dark = rgb(30, 24, 18);
+    Image image(46, 34);
+    image.rect(2, 8, 20, 24, dark);
+    image.rect(4, 10, 16, 20, rgb(120, 200, 250));
+    image.rect(11, 2, 20, 24, dark);
+    image.rect(13, 4, 16, 20, rgb(170, 230, 255));
+    return image;
+}
+
 Image roundIcon(Rgba fill, int size) {
     Image image(size, size);
     image.ellipse(size / 2.0, size / 2.0, size / 2.0 - 1, size / 2.0 - 1, rgb(30, 30, 30));
@@ -193,7 +206,7 @@ void addChests(std::vector<Frame>& frames) {
     frames.push_back({"rewards_random0011.png", overlay(rgb(60, 150, 60))});
     frames.push_back({"rewards_random0012.png", overlay(rgb(250, 190, 40))});
     frames.push_back({"tick_progress_bar0001.png", tick()});
-    frames.push_back({"daily_rewards_iconsrewards_0002.png", roundIcon(rgb(91, 207, 250), 26)});
+    frames.push_back({"daily_rewards_iconsrewards_0002.png", copiesIcon()});
     frames.push_back({"daily_rewards_iconsrewards_0003.png", roundIcon(rgb(247, 197, 91), 34)});
     frames.push_back({"daily_rewards_iconsrewards_0004.png", plate(60, 22, rgb(230, 40, 40), rgb(255, 255, 255), 2)});
     frames.push_back({"daily_rewards_iconsGlow_0001.png", glow(rgb(255, 230, 120), 70, 44)});

@@ -38,6 +38,7 @@ using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
 using pixel_art::rgb;
+using pixel_art::roundedBox;
 
 constexpr const char* kTool = "gen-options";
 // The letters of Korean, Japanese and Chinese.
@@ -166,21 +167,6 @@ private:
     std::vector<FT_Face> faces_;
 };
 
-// A box with rounded corners of `radius`: a rim of `rimWidth` around the fill.
-Image roundedBox(int width, int height, Rgba fill, Rgba rim, double rimWidth, double radius) {
-    Image image(width, height);
-    const auto inside = [&](double x, double y, double inset) {
-        const double r = radius - inset;
-        const double cx = std::clamp(x, radius, width - radius);
-        const double cy = std::clamp(y, radius, height - radius);
-        if (x < inset || y < inset || x > width - inset || y > height - inset) return false;
-        return std::hypot(x - cx, y - cy) <= std::max(r, 0.0);
-    };
-    image.fill(rim, [&](double x, double y) { return inside(x, y, 0); });
-    image.fill(fill, [&](double x, double y) { return inside(x, y, rimWidth); });
-    return image;
-}
-
 // The panel's frame: 202 x 202, so that its cap insets (57, 57, 88, 88)
 // leave corners of 57 on every side.
 Image panelFrame() {
@@ -293,13 +279,8 @@ void drawPictogram(Image& image, Pictogram what, Rgba ink, Rgba back, double siz
             disc(0, 5, 3.5, back);
             box(-1.5, 6, 3, 7, back);
             break;
-        case Pictogram::Gear:  // a gear of eight teeth
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * 3.14159265 / 4;
-                disc(std::cos(a) * 14, std::sin(a) * 14, 5, ink);
-            }
-            disc(0, 0, 14, ink);
-            disc(0, 0, 5, back);
+        case Pictogram::Gear:
+            pixel_art::drawGear(image, cx, cy, u, ink, back);
             break;
         case Pictogram::Screen:  // a screen on its foot
             box(-18, -15, 36, 24, ink);
@@ -431,13 +412,16 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 9; ++n) {
         char name[64];
         std::snprintf(name, sizeof(name), "asst_settings_menu_button%04d.png", n);
-        const Rgba face = n == 8 ? kChosenFace : rgb(214, 190, 140);
-        Image tab = roundedBox(70, 64, face, kButtonRim, 5, 16);
-        drawPictogram(tab, kTabs[n - 1], rgb(70, 46, 26), face, 34);
+        const Rgba face = n == 8 ? kChosenFace : pixel_art::kSettingsFace;
+        // The general tab is the settings button of the title and the stage
+        // too, drawn once for all of them.
+        Image tab = n == 1 ? pixel_art::settingsButton()
+                           : roundedBox(64, 64, face, pixel_art::kSettingsRim, 5, 16);
+        drawPictogram(tab, n == 1 ? Pictogram::None : kTabs[n - 1], pixel_art::kSettingsInk, face, 34);
         frames.push_back({name, tab});
         std::snprintf(name, sizeof(name), "asst_settings_menu_icon%04d.png", n);
-        Image icon(70, 64);
-        drawPictogram(icon, kTabs[n - 1], rgb(70, 46, 26), Rgba{0, 0, 0, 0}, 34);
+        Image icon(64, 64);
+        drawPictogram(icon, kTabs[n - 1], pixel_art::kSettingsInk, Rgba{0, 0, 0, 0}, 34);
         frames.push_back({name, icon});
     }
     const Rgba kOn = rgb(60, 140, 80);

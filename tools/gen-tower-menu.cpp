@@ -128,13 +128,6 @@ Image oilDrop() {
     return image;
 }
 
-Image coin() {
-    Image image(18, 18);
-    image.ellipse(9, 9, 8.5, 8.5, shade(kGold, 0.7));
-    image.ellipse(9, 9, 6.5, 6.5, kGold);
-    return image;
-}
-
 Image circle() {
     Image image(140, 100);
     image.fill(Rgba{1, 1, 1, 0.35}, [](double x, double y) {
@@ -252,7 +245,6 @@ int main(int argc, char** argv) {
     frames.push_back({"tooltip_container.png", panelImage(40, 30, Rgba{0.1, 0.1, 0.14, 0.9},
                                                          shade(kGold, 0.8), 2)});
     frames.push_back({"locked_padlock.png", padlock(20, 24)});
-    frames.push_back({"cards_icons_0001.png", coin()});
     frames.push_back({"relocation_charge_base.png", chargeBase()});
     frames.push_back({"relocation_charge_bar_0001.png", chargeFill()});
     frames.push_back({"relocation_charge_shine.png", chargeShine()});

@@ -176,15 +176,6 @@ bool isWorldMap(const std::string& sheet, const std::string& frame) {
     return frame == "map.png" && sheet.rfind("map-", 0) == 0;
 }
 
-// Names whose sheets still draw them differently and whose one picture is not
-// settled yet (each a known fault, listed so that no other name joins them).
-const std::set<std::string> kUnsettled = {
-    "asst_close_btn.png", "asst_close_btn_hover.png", "asst_settings_buttons_hover.png",
-    "asst_settings_menu_button0001.png", "booster_power.png",
-    "cards_icons_0001.png", "daily_rewards_iconsGlow_0001.png", "daily_rewards_iconsGlow_0002.png",
-    "daily_rewards_iconsrewards_0002.png", "drop_shadow.png", "gui_bottom_info_armor_0001.png",
-    "gui_bottom_info_armor_0003.png", "gui_bottom_info_icon_armor.png", "gui_bottom_info_icon_damage.png"};
-
 // Frames are cached by name and the first sheet loaded keeps it, so a name
 // two sheets draw differently shows whichever sheet the player happened to
 // load first.
@@ -231,7 +222,7 @@ TEST(BundleSheetsTest, EachFrameNameHasOnePicture) {
         return picture;
     };
     for (const auto& [name, plists] : sheetsOf) {
-        if (plists.size() < 2 || kUnsettled.count(name) != 0) continue;
+        if (plists.size() < 2) continue;
         const FramePicture first = pictureOf(plists[0], name);
         for (size_t i = 1; i < plists.size(); ++i) {
             const FramePicture other = pictureOf(plists[i], name);
