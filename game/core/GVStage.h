@@ -125,6 +125,10 @@ public:
     virtual bool isPlaying() const = 0;
     virtual bool isTutorial() const = 0;
     virtual void setTutorial(bool value) = 0;
+    // The card hand's locked cards become playable: all of them, or the
+    // first card of that id.
+    virtual void unlockAllCards() = 0;
+    virtual void unlockCard(const std::string& cardId) = 0;
     // The level's souls count, set once by the level load.
     virtual int getSouls() const = 0;
     virtual void setSouls(int value) = 0;

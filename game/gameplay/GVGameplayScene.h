@@ -113,6 +113,8 @@ public:
 
     bool isTutorial() const override { return tutorial; }
     void setTutorial(bool value) override { tutorial = value; }
+    void unlockAllCards() override;
+    void unlockCard(const std::string& cardId) override;
     int getSouls() const override { return souls; }
     void setSouls(int value) override { souls = value; }
     virtual engine::Node* getOptionsMenu() const { return optionsMenu; }

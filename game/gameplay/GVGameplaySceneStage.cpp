@@ -409,6 +409,18 @@ void GVGameplayScene::enableAllPowerCards() {
     }
 }
 
+void GVGameplayScene::unlockAllCards() {
+    if (GVPowerController* controller = layerGUI ? layerGUI->getPowerController() : nullptr) {
+        controller->unlockAllCards();
+    }
+}
+
+void GVGameplayScene::unlockCard(const std::string& cardId) {
+    if (GVPowerController* controller = layerGUI ? layerGUI->getPowerController() : nullptr) {
+        controller->unlockCard(cardId);
+    }
+}
+
 void GVGameplayScene::applyColorGrading(int weather) {
     // Row 0, the plain weather, grades nothing: the stage is drawn as it is,
     // without a look-up table.

@@ -14,6 +14,7 @@
 #include "game/core/GVStage.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/GVQuickMenuItemPriceBox.h"
+#include "game/meta/TowerCatalogue.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/uikit/GVUtils.h"
@@ -197,6 +198,13 @@ void GVQuickMenuItem::refresh() {
 }
 
 bool GVQuickMenuItem::conditionsHold() const {
+    // A tower upgrade may be held back by the tower catalogue, unless the
+    // item says it is always offered.
+    if (valueAt(record_, "action_type").asString() == "upgrade_tower" &&
+        !valueAt(record_, "always_enabled").asBool() &&
+        !TowerCatalogue::getInstance()->isActionUnlocked(
+            valueAt(record_, "action_key").asString()))
+        return false;
     if (isPresent(record_, "extra_condition") && !valueAt(record_, "extra_condition").asBool())
         return false;
     if (!isPresent(record_, "skill_condition")) return true;

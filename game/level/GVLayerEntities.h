@@ -458,6 +458,9 @@ protected:
     void dropGoneEntries();
 
 private:
+    // The first wave frees every card outside the in-game tutorial; the
+    // tutorial's second to fourth waves free one card each.
+    void unlockCardsForWave(int index);
     struct Listener {
         std::string event;
         GVWeak<GVGameObject> object;

@@ -121,9 +121,23 @@ void GVLayerEntities::startNextWave() {
         stopMusic();
         playNamed(battleMusic_);
     }
+    unlockCardsForWave(index);
     char number[16];
     std::snprintf(number, sizeof(number), "%d", index + 1);
     getEventDispatcher()->dispatchCustomEvent("gv_event_next_wave", number);
+}
+
+void GVLayerEntities::unlockCardsForWave(int index) {
+    GVStage* stage = GVStage::current();
+    if (stage == nullptr) return;
+    if (!stage->isTutorial()) {
+        if (index == 0) stage->unlockAllCards();
+        return;
+    }
+    // The lesson hands out its last cards one wave at a time.
+    static const char* const kTutorialCards[] = {"reinforcement_melee", "power_hero_ultimate",
+                                                 "power_soul_impact"};
+    if (index >= 1 && index <= 3) stage->unlockCard(kTutorialCards[index - 1]);
 }
 
 GVVisiblePathController& GVLayerEntities::getVisiblePathController() {

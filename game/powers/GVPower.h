@@ -46,6 +46,8 @@ public:
     virtual void consume() {}
     // Places the tower of a tower card.
     virtual void buildTowerAt(float /*x*/, float /*y*/) {}
+    // A locked card becomes playable again and shows it.
+    virtual void unlock() {}
     virtual std::string getPowerId() const { return powerId; }
     virtual void setPowerId(const std::string& id) { powerId = id; }
 

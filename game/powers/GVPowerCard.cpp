@@ -332,6 +332,12 @@ void GVPowerCard::setFaceShading(bool grey) {
     }
 }
 
+void GVPowerCard::unlock() {
+    if (usable) return;
+    usable = true;
+    bounce();
+}
+
 void GVPowerCard::bounce() {
     stopAllActionsByTag(kHandTag);
     auto* bounce = engine::Sequence::create(

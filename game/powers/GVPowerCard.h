@@ -203,6 +203,9 @@ public:
     // tutorial decides which cards the lesson allows).
     bool isUsable() const { return usable; }
     void setUsable(bool value) { usable = value; }
+    // A card held back (not usable) becomes usable and bounces; a usable
+    // card is left as it is.
+    void unlock() override;
     int getCost() const { return cost; }
     const std::string& getTowerKey() const { return towerKey; }
     const std::string& getFrameName() const { return frameName; }

@@ -572,6 +572,14 @@ GVPowerCard* GVPowerController::findCard(const std::string& cardId) const {
     return nullptr;
 }
 
+void GVPowerController::unlockAllCards() {
+    for (GVPowerCard* card : cards) card->unlock();
+}
+
+void GVPowerController::unlockCard(const std::string& cardId) {
+    if (GVPowerCard* card = findCard(cardId)) card->unlock();
+}
+
 engine::Node* GVPowerController::getCardLayer() const { return cardLayer; }
 
 void GVPowerController::addHarpoonersCard() {

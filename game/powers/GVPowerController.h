@@ -71,6 +71,10 @@ public:
     // others; never the hero card. Not retained.
     std::vector<GVPowerCard*> getCardsOfKind(int kind) const;
     GVPowerCard* findCard(const std::string& cardId) const;
+    // Every locked card of the hand, or the first card of that id, may be
+    // played from now on.
+    void unlockAllCards();
+    void unlockCard(const std::string& cardId);
     GVPowerCard* getHeroCard() const { return findCard(heroCardId); }
     engine::Node* getCardLayer() const;
     void addHarpoonersCard();

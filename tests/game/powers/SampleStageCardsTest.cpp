@@ -21,6 +21,7 @@
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVWaveList.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
@@ -437,18 +438,52 @@ TEST_F(SampleStageCardsTest, TheLessonCardsShowTheirOwnNamesAndPictures) {
 // row, arrows move it along, Return clicks the focused card. The focus
 // controller is fresh for each case, so the stage's input listeners attach
 // to it.
-// Outside the tutorial the start of play makes every card of the hand
-// playable, whatever held it back before.
-TEST_F(SampleStageCardsTest, OutsideTheTutorialTheLevelStartEnablesEveryCard) {
+// Outside the tutorial both the start of play and the first wave make every
+// card of the hand playable, whatever held it back before.
+TEST_F(SampleStageCardsTest, OutsideTheTutorialTheLevelStartAndTheFirstWaveEnableEveryCard) {
     ASSERT_FALSE(stage->isTutorial());
     std::vector<GVPowerCard*> cards = hand->getCards();
     ASSERT_FALSE(cards.empty());
-    for (GVPowerCard* card : cards) card->setUsable(false);
-    stage->startLevel();
-    for (GVPowerCard* card : cards) {
-        EXPECT_TRUE(card->isUsable());
-        card->release();
+    const struct {
+        const char* name;
+        void (GVGameplayScene::*run)();
+    } cases[] = {
+        {"level start", &GVGameplayScene::startLevel},
+        {"first wave", &GVGameplayScene::launchNextWave},
+    };
+    for (const auto& c : cases) {
+        for (GVPowerCard* card : cards) card->setUsable(false);
+        (stage->*c.run)();
+        for (GVPowerCard* card : cards) {
+            EXPECT_TRUE(card->isUsable()) << c.name << ": " << card->getPowerId();
+        }
     }
+    for (GVPowerCard* card : cards) card->release();
+}
+
+// In the tutorial the second, third and fourth waves each free one named
+// card, and nothing else.
+TEST_F(SampleStageCardsTest, TutorialWavesUnlockTheirCardOneAtATime) {
+    std::vector<GVPowerCard*> cards = hand->getCards();
+    ASSERT_GE(cards.size(), 4u);
+    // The sample stage's three waves reach the first two of the named cards.
+    const int waves = static_cast<int>(stage->getLayerEntities()->getWaveList()->getWaveCount());
+    ASSERT_GE(waves, 3);
+    const std::vector<std::string> named = {"reinforcement_melee", "power_hero_ultimate",
+                                            "power_soul_impact"};
+    for (size_t i = 0; i < named.size(); ++i) cards[i]->setPowerId(named[i]);
+    for (GVPowerCard* card : cards) card->setUsable(false);
+    stage->setTutorial(true);
+    // After wave n (1-based) the first n - 1 named cards are free.
+    for (int wave = 1; wave <= std::min(waves, 4); ++wave) {
+        stage->launchNextWave();
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const bool freed = i < named.size() && static_cast<int>(i) < wave - 1;
+            EXPECT_EQ(cards[i]->isUsable(), freed) << "wave " << wave << ", card " << i;
+        }
+    }
+    stage->setTutorial(false);
+    for (GVPowerCard* card : cards) card->release();
 }
 
 class CardFocusTest : public SampleStageCardsTest {
