@@ -287,8 +287,9 @@ bool ModifierUnitDataHeroMechOleg::init(GVGameObject* targetObject, ValueMap dat
     if (target != nullptr) {
         target->getData()["walk_trail"] = get(workingData, "walk_trail");
         const ValueMap& trail = modifier_values::mapOf(get(workingData, "walk_trail"));
-        if (GVUnit* hero = getUnit(); hero != nullptr && has(trail, "cooldown")) {
-            hero->setWalkTrailCooldown(get(trail, "cooldown").asFloat());
+        if (GVUnit* hero = getUnit()) {
+            hero->refreshWalkTrail();
+            if (has(trail, "cooldown")) hero->setWalkTrailCooldown(get(trail, "cooldown").asFloat());
         }
     }
     return true;
@@ -298,6 +299,7 @@ void ModifierUnitDataHeroMechOleg::remove() {
     if (removed) return;
     showParts(false);
     if (target != nullptr) target->getData().erase("walk_trail");
+    if (GVUnit* hero = getUnit()) hero->refreshWalkTrail();
     GVModifierUnitMainData::remove();
 }
 

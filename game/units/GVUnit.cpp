@@ -151,6 +151,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
         walkTrailCooldown = valueAt(data["walk_trail"].asValueMap(), "cooldown").asFloat();
         walkTrailTimer = walkTrailCooldown;
     }
+    refreshWalkTrail();
     terrainsAllowedPath = terrainMask(data["terrains_allowed_path"]);
     terrainsAllowedRally = terrainMask(data["terrains_allowed_rally"]);
     if (getMovement() == nullptr) {

@@ -453,6 +453,10 @@ public:
     // The walk trail's interval; the next trail piece falls one interval on.
     float getWalkTrailCooldown() const { return walkTrailCooldown; }
     void setWalkTrailCooldown(float seconds) { walkTrailCooldown = walkTrailTimer = seconds; }
+    // Reads again whether the data holds a walk trail. Whoever puts
+    // "walk_trail" into the data or takes it out calls it, so the walking
+    // step does not search the data for the key.
+    void refreshWalkTrail();
     void setHighlightTint();
     void clearHighlightTint();
     // The alert that points at an enemy from the screen's edge (null for
@@ -717,6 +721,7 @@ protected:
     engine::Sprite* shadowSprite = nullptr;  // retained
     float walkTrailCooldown = 0.0f;
     float walkTrailTimer = 0.0f;
+    bool walkTrailOn = false;
     GVLanePtr laneNodes;
     int32_t pathIndex = -1;
     int32_t nodeIndex = 0;

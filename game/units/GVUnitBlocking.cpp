@@ -143,6 +143,7 @@ void GVUnit::startBlock(GVUnit* target) {
     if (data["block_trail"].getType() == Value::Type::MAP) {
         const engine::ValueMap trail = data["block_trail"].asValueMap();
         data["walk_trail"] = trail;
+        refreshWalkTrail();
         const auto cooldown = trail.find("cooldown");
         if (cooldown != trail.end() && cooldown->second.getType() != Value::Type::NONE) {
             walkTrailCooldown = walkTrailTimer = cooldown->second.asFloat();

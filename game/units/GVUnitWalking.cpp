@@ -63,6 +63,7 @@ void GVUnit::update(float dt) {
 void GVUnit::updateWalking() {
     if (!isMoving() && !resumeWalking()) {
         // Some trails keep falling while the unit stands (a smoking wreck).
+        if (!walkTrailOn) return;
         const auto trail = data.find("walk_trail");
         if (trail != data.end() && trail->second.getType() == Value::Type::MAP &&
             engine::valueAt(trail->second.asValueMap(), "spawn_not_moving").asBool()) {
@@ -148,6 +149,7 @@ void GVUnit::stopWalking() {
 void GVUnit::clearWalkPrefix() {
     if (holds(data, "block_walk_prefix")) walkPrefix.clear();
     if (holds(data, "block_trail")) data.erase("walk_trail");
+    refreshWalkTrail();
 }
 
 void GVUnit::walkOnPath(int reach, int advance, bool skipResume, int step, bool randomLane,
@@ -262,9 +264,18 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
     return true;
 }
 
-void GVUnit::emitWalkTrail() {
+void GVUnit::refreshWalkTrail() {
     const auto found = data.find("walk_trail");
-    if (found == data.end() || found->second.getType() != Value::Type::MAP) return;
+    walkTrailOn = found != data.end() && found->second.getType() == Value::Type::MAP;
+}
+
+void GVUnit::emitWalkTrail() {
+    if (!walkTrailOn) return;
+    const auto found = data.find("walk_trail");
+    if (found == data.end() || found->second.getType() != Value::Type::MAP) {
+        walkTrailOn = false;
+        return;
+    }
     if (walkTrailCooldown != 0.0f) {
         walkTrailTimer -= getDeltaTime();
         if (walkTrailTimer >= 0.0f) return;
@@ -276,6 +287,7 @@ void GVUnit::emitWalkTrail() {
         engine::log("GVUnit: \"%s\" has a walk trail without an \"fx\" map; it leaves none",
                     getName().c_str());
         data.erase(found);
+        walkTrailOn = false;
         return;
     }
     const engine::ValueMap& record = fx.asValueMap();

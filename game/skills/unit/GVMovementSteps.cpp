@@ -29,6 +29,7 @@ void resetWalkStyle(GVUnit* unit) {
     engine::ValueMap& record = unit->getData();
     if (skill_record::has(record, "block_walk_prefix")) unit->setWalkPrefix("");
     if (skill_record::has(record, "block_trail")) record.erase("walk_trail");
+    unit->refreshWalkTrail();
 }
 
 void resumePath(GVUnit* unit) {
