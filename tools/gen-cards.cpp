@@ -7,6 +7,9 @@
 //     rain of fire, the harpooners, the keg, the hero's portrait), and each sample
 //     card's portrait, that face drawn large, for the screens of the map.
 // The card hand loads the sheet when it deals.
+//   sprites/asst_booster_glow_cards.png: the gold light the cards booster
+//     flashes behind each tower card (a file of its own: the booster's show
+//     makes it from the file, not from a sheet).
 //
 //   g++ -std=c++20 tools/gen-cards.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-cards && /tmp/gen-cards bundle
 
@@ -275,5 +278,11 @@ int main(int argc, char** argv) {
                           portrait(background(card.field), card.picture())});
     }
     pixel_art::writeSheet(kTool, directory, "ingame-cards", frames);
+
+    const Image boosterGlow = pixel_art::glow(kWidth + 40, kHeight + 40, Rgba{1, 0.85, 0.3, 1});
+    const png_writer::Bytes glowPng =
+        png_writer::encode(boosterGlow.bytes(), boosterGlow.width, boosterGlow.height, "");
+    png_writer::writeFile(kTool, directory + "sprites/asst_booster_glow_cards.png", glowPng.data(),
+                          glowPng.size());
     return 0;
 }

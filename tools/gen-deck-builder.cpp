@@ -463,6 +463,9 @@ int main(int argc, char** argv) {
     frames.push_back({"card_icon_outpost.png", face(80, 104, kRare, Emblem::Outpost)});
     frames.push_back({"card_icon_spearman.png", face(80, 104, kRare, Emblem::Spearman)});
     frames.push_back({"deck_slot_tower.png", emptySlot(72, 96, kGold)});
+    // The slot the deck lesson asks the player to fill shows as a tower slot
+    // waiting for its card.
+    frames.push_back({"small_portraits_towers0001.png", emptySlot(72, 96, rgb(255, 230, 120))});
     frames.push_back({"deck_slot_tactic.png", emptySlot(72, 96, rgb(120, 200, 255))});
 
     // The screen.

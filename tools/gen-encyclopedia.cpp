@@ -202,6 +202,9 @@ int main(int argc, char** argv) {
     frames.push_back({"encyclopedia_menuselector_0001.png", selector(kGold)});
     frames.push_back({"encyclopedia_menuselector_0002.png", selector(rgb(150, 130, 100))});
     frames.push_back({"gui_bottom_info_icon_damage.png", statIcon("damage")});
+    // The towers' and enemies' records name their damage line's icon so; the
+    // stage's info panel, the enemy tooltip and this screen show it.
+    frames.push_back({"icon_damage.png", statIcon("damage")});
     frames.push_back({"gui_bottom_info_icon_armor.png", statIcon("armor")});
     frames.push_back({"gui_bottom_info_armor_0003.png", square(8, rgb(77, 77, 77), rgb(26, 26, 26))});
     frames.push_back({"gui_bottom_info_armor_0001.png", square(8, kGold, kGold)});

@@ -323,6 +323,20 @@ Image icon(Rgba fill, Rgba mark, Symbol symbol) {
     return wide;
 }
 
+// The missions counter's medal, standing at the left end of its bar: a
+// ribbon and a gold disc with a star.
+Image missionIcon() {
+    const Rgba dark = rgb(40, 30, 26);
+    Image image(28, 28);
+    image.triangle(7, 0, 13, 0, 12, 14, rgb(200, 80, 60));
+    image.triangle(15, 0, 21, 0, 16, 14, rgb(200, 80, 60));
+    image.ellipse(14, 17, 10, 10, dark);
+    image.ellipse(14, 17, 8, 8, rgb(255, 200, 60));
+    image.triangle(14, 11, 10, 21, 18, 21, rgb(255, 245, 200));
+    image.triangle(9, 15, 19, 15, 14, 19, rgb(255, 245, 200));
+    return image;
+}
+
 Image ringPicture(int size, Rgba colour) {
     Image image(size, size);
     image.ring(size / 2.0, size / 2.0, size / 2.0 - 1, size / 2.0 - 6, colour);
@@ -387,6 +401,7 @@ void writeMap(const std::string& bundle) {
     }
     hud.push_back({"map_gui_icons_glow.png", glow()});
     hud.push_back({"map_gui_icons_bar.png", plate(90, 22, rgb(40, 30, 26), rgb(120, 100, 70), 2)});
+    hud.push_back({"map_gui_mission_icon.png", missionIcon()});
     hud.push_back({"map_gui_bottom_gradient.png", shadeBand(120, 0.0, 0.5)});
     hud.push_back({"map_gui_top_gradient.png", shadeBand(90, 0.5, 0.0)});
     hud.push_back({"map_gui_currencies_bar.png", plate(420, 48, rgb(40, 30, 26, 0.9), rgb(200, 160, 90), 3)});

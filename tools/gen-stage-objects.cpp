@@ -2,7 +2,9 @@
 //   sprites/stage-objects.png, sprites/stage-objects.plist: a rock pile (two
 //     idle frames and four of its blast), the
 //     magnetron stone, the lumberjack's saw blade (its idle, dig-in, spin and
-//     pull-out frames), a bubbling pool and the laboratory car.
+//     pull-out frames), a bubbling pool and the laboratory car; and the
+//     units' life bars in their four sizes (white: the bar tints its
+//     background red and its fill green with the same picture).
 // The records and animation files that use them come from
 // tools/gen-settings.py.
 //
@@ -95,6 +97,15 @@ Image laboratoryCar() {
     return image;
 }
 
+// A unit's life bar: white, its bottom row a little darker so the bar reads
+// as a raised strip once tinted.
+Image lifeBar(int width, int height) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, Rgba{1, 1, 1, 1});
+    image.rect(0, height - 1, width, 1, Rgba{0.8, 0.8, 0.8, 1});
+    return image;
+}
+
 std::string numbered(const std::string& prefix, int i) {
     return prefix + "_000" + std::to_string(i) + ".png";
 }
@@ -118,6 +129,10 @@ int main(int argc, char** argv) {
     }
     frames.push_back({"bubbling_pool.png", bubblingPool()});
     frames.push_back({"asst_car_laboratory.png", laboratoryCar()});
+    frames.push_back({"lifebar_white_small.png", lifeBar(24, 4)});
+    frames.push_back({"lifebar_white_med.png", lifeBar(34, 5)});
+    frames.push_back({"lifebar_white_medBig.png", lifeBar(46, 6)});
+    frames.push_back({"lifebar_white_big.png", lifeBar(64, 7)});
     pixel_art::writeSheet(kTool, directory, "stage-objects", frames);
     return 0;
 }

@@ -2,12 +2,15 @@
 #include <string>
 
 #include "game/hud/GVLayerIngameGUI.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/main/StageStart.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/BriefingBoosters.h"
 #include "game/screens/UIButtonConfirm.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/towers/GVRange.h"
+#include "game/units/GVHealthBar.h"
+#include "game/units/GVUnit.h"
 #include "tests/game/app/FrontEndRoad.h"
 #include "tests/support/MissingAssetLog.h"
 
@@ -61,6 +64,21 @@ protected:
         lines_->take();
     }
 
+    // A life bar whose picture no loaded sheet has is made without its fill
+    // and shows nothing, with no line logged: each enemy's bar is looked at.
+    static int expectEveryLifeBarDrawn(const GVGameplayScene* stage, const std::string& where) {
+        int bars = 0;
+        for (const auto& list : stage->getLayerEntities()->getEnemyLists()) {
+            for (GVUnit* unit : list) {
+                const GVHealthBar* bar = unit->getHealthBar();
+                if (bar == nullptr) continue;
+                ++bars;
+                EXPECT_NE(bar->getFill(), nullptr) << where << ": " << unit->getName() << "'s life bar";
+            }
+        }
+        return bars;
+    }
+
     static std::unique_ptr<test::LogLines> lines_;
 };
 
@@ -94,6 +112,7 @@ TEST_F(StageAssetsRoadTest, TheTitleScreenAndEverySampleStageMissNothing) {
     EXPECT_TRUE(lessons->isTutorial());
     expectNothingMissing("the first stage's lessons");
 
+    int lifeBars = 0;
     for (const StageCase& c : kStages) {
         const GVGameplayScene* stage = playFirstSeconds([&c] {
             if (c.byStageOption) {
@@ -111,7 +130,9 @@ TEST_F(StageAssetsRoadTest, TheTitleScreenAndEverySampleStageMissNothing) {
         });
         ASSERT_NE(stage, nullptr) << c.world << " " << c.stage << " does not play";
         expectNothingMissing(std::string(c.world) + " " + std::to_string(c.stage));
+        lifeBars += expectEveryLifeBarDrawn(stage, std::string(c.world) + " " + std::to_string(c.stage));
     }
+    EXPECT_GT(lifeBars, 0) << "no enemy was in play to show its life bar";
 }
 
 // The loading scene forgets the animation files of the screen it leaves,

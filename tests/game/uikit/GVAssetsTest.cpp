@@ -334,5 +334,32 @@ TEST(BundleSheetsTest, EveryAnimationFileTheGameNamesIsBundledWithItsFrames) {
     }
 }
 
+// Pictures a new player's road reaches (every map visit, every enemy's life
+// bar, the info panel's damage line, the deck lesson, the cards booster)
+// must be in the sheet the screen loads, or the player sees nothing where
+// they belong.
+TEST(BundleSheetsTest, PicturesOnANewPlayersRoadAreInTheSheetsTheirScreensLoad) {
+    const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/sprites";
+    const struct {
+        const char* frame;
+        const char* sheet;  // the sheet the screen that shows the frame loads
+    } cases[] = {
+        {"map_gui_mission_icon.png", "map-hud.plist"},
+        {"lifebar_white_small.png", "stage-objects.plist"},
+        {"lifebar_white_med.png", "stage-objects.plist"},
+        {"lifebar_white_medBig.png", "stage-objects.plist"},
+        {"lifebar_white_big.png", "stage-objects.plist"},
+        {"small_portraits_towers0001.png", "deck-builder.plist"},
+        {"icon_damage.png", "encyclopedia.plist"},
+    };
+    for (const auto& entry : cases) {
+        ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile((sprites / entry.sheet).string());
+        ASSERT_EQ(sheet.count("frames"), 1u) << entry.sheet;
+        EXPECT_EQ(sheet["frames"].asValueMap().count(entry.frame), 1u) << entry.sheet << " lacks " << entry.frame;
+    }
+    // The cards booster makes its glow from a file of its own, not a frame.
+    EXPECT_TRUE(std::filesystem::exists(sprites / "asst_booster_glow_cards.png"));
+}
+
 }  // namespace
 
