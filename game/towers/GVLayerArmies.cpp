@@ -11,6 +11,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/Mat4.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVStage.h"
@@ -108,6 +109,10 @@ void GVLayerArmies::updateCreepAlerts() {
     engine::Node* world = scene ? scene->getStageLayer("gameplay") : nullptr;
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
+    // One world transform for every enemy this frame: the container does
+    // not move while the alerts are placed.
+    const engine::Mat4 toWorld = world != nullptr ? world->getNodeToWorldTransform() : engine::Mat4();
+    const engine::Size screen = view != nullptr ? view->getDesignResolutionSize() : engine::Size();
     for (const engine::Vector<GVUnit*>& list : enemyLists_) {
         for (GVUnit* unit : list) {
             if (unit->getAlertIcon() == nullptr) continue;
@@ -117,8 +122,9 @@ void GVLayerArmies::updateCreepAlerts() {
                 unit->hideOffscreenAlert();
                 continue;
             }
-            const engine::Vec2 at = world->convertToWorldSpace(unit->getPosition());
-            const engine::Size screen = view->getDesignResolutionSize();
+            engine::Vec3 placed;
+            toWorld.transformVector(unit->getPositionX(), unit->getPositionY(), 0.0f, 1.0f, &placed);
+            const engine::Vec2 at(placed.x, placed.y);
             if (at.x >= 0.0f && at.x <= screen.width && at.y >= 0.0f && at.y <= screen.height) {
                 unit->hideOffscreenAlert();
                 continue;
