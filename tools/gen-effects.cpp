@@ -128,7 +128,6 @@ Image rock() {
     return image;
 }
 
-// The soft dark oval a falling thing casts before it lands.
 // A round black bomb with a brass band and a lit fuse.
 Image clusterBomb() {
     Image image(22, 26);
