@@ -10,6 +10,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "engine/text/Label.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/core/GVGameplayActions.h"
@@ -18,6 +19,7 @@
 #include "game/level/GVPath.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
+#include "game/meta/PowerUpInventory.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
@@ -40,6 +42,8 @@ using engine::vectorOf;
 namespace {
 
 constexpr int kSquadSpreadAngle = 120;
+// Over the portrait, the frames and the cooldown veil.
+constexpr int kPowerUpCounterZ = 20;
 
 bool has(const ValueMap& map, const char* key) {
     return valueAt(map, key).getType() != Value::Type::NONE;
@@ -71,11 +75,34 @@ bool GVPower::performActionAt(Vec2 point) {
         return false;
     }
     castAt(point);
+    spendPowerUp();
     const Value& confirm = valueAt(getData(), "show_confirm");
     const bool showConfirm = confirm.getType() == Value::Type::NONE || confirm.asBool();
     if (showConfirm && scene != nullptr) scene->createDecalObject("confirm_feedback", point.x, point.y);
     consume();
     return true;
+}
+
+void GVPower::initPowerUp() {
+    const ValueMap& definition = getData();
+    powerUpId = PowerUpInventory::getInstance()->getPowerUpId(valueAt(definition, "power_up_type").asString());
+    infinite = valueAt(definition, "infinite").asBool();
+    if (!isConsumable()) return;
+    const engine::Size size = getContentSize();
+    powerUpCounter = GVUtils::createLabel(
+        std::to_string(PowerUpInventory::getInstance()->getPowerUpAmount(powerUpId)),
+        GVUtils::getFontPath("Freeroad Regular.ttf"), 22, engine::Color3B::WHITE, engine::Size(),
+        size.width - 18.0f, size.height - 18.0f, 0.5f, 0.5f);
+    if (powerUpCounter == nullptr) return;
+    powerUpCounter->enableOutline(engine::Color4B::BLACK, 2);
+    addChild(powerUpCounter, kPowerUpCounterZ);
+}
+
+void GVPower::spendPowerUp() {
+    if (!isConsumable()) return;
+    PowerUpInventory* inventory = PowerUpInventory::getInstance();
+    inventory->addPowerUpAmount(powerUpId, -1);
+    if (powerUpCounter != nullptr) powerUpCounter->setString(std::to_string(inventory->getPowerUpAmount(powerUpId)));
 }
 
 bool GVPower::canCastAt(Vec2& /*point*/) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -7,6 +8,7 @@
 #include "game/core/GVGameObject.h"
 
 namespace engine {
+class Label;
 class Node;
 class ProgressFromTo;
 class ProgressTimer;
@@ -82,6 +84,13 @@ public:
     // aimed at the point. False when no hero could.
     static bool startHeroUltimateAt(const engine::Vec2& point);
 
+    // A power that names a known power-up ("power_up_type") and is not
+    // "infinite" draws on the player's stock of it: every use spends one,
+    // and the card shows what is left, below zero once the stock is gone.
+    bool isConsumable() const { return powerUpId != 0 && !infinite; }
+    int32_t getPowerUpId() const { return powerUpId; }
+    engine::Label* getPowerUpCounter() const { return powerUpCounter; }
+
     bool isReady() const { return ready; }
     void setReady();
     void clearReady();
@@ -97,6 +106,10 @@ public:
 protected:
     GVPower() = default;
 
+    // Reads the definition's power-up; a consumable power gets its counter.
+    void initPowerUp();
+    void spendPowerUp();
+
     std::string powerId;
     int level = 1;
     bool ready = true;
@@ -111,4 +124,7 @@ protected:
     int type = -1;
     int quantityLimit = 0;
     bool selected = false;
+    int32_t powerUpId = 0;
+    bool infinite = false;
+    engine::Label* powerUpCounter = nullptr;  // a child, consumables only
 };

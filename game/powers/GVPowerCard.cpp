@@ -166,6 +166,7 @@ bool GVPowerCard::init(const std::string& cardId, const Vec2& position, bool /*f
     heroCard = has(definition, "portrait");
 
     buildFace();
+    initPowerUp();
 
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.1f),

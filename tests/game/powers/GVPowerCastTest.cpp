@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "PowersTestSupport.h"
+#include "engine/text/Label.h"
 #include "game/bullets/GVBullet.h"
+#include "game/meta/PowerUpInventory.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/units/GVSquad.h"
@@ -37,6 +39,12 @@ protected:
                                         {"offset_location", Value(ValueMap{{"x", Value(x)}, {"y", Value(5)}})}});
         }
         cards["three_objects_card"] = card(2, 0, {{"object", Value(three)}, {"show_confirm", Value(false)}});
+        const Value decal(ValueMap{{"type", Value("blood_decal")}, {"layer", Value("decals")}});
+        cards["bomb_card"] = card(2, 0, {{"object", decal}, {"power_up_type", Value("GV4_POWER_UP_BOMB")}});
+        cards["endless_bomb_card"] = card(2, 0, {{"object", decal},
+                                                 {"power_up_type", Value("GV4_POWER_UP_DRILL_MINE")},
+                                                 {"infinite", Value(true)}});
+        cards["plain_card"] = card(2, 0, {{"object", decal}});
         CardManager::getInstance()->setSettings(settings);
     }
     void TearDown() override {
@@ -111,6 +119,33 @@ TEST_F(CardCastTest, ALimitedUnitCardCountsEachUnitAndAnUnlimitedOneNone) {
     ASSERT_TRUE(play("walker_card", point));
     EXPECT_EQ(layer->getUnitCount("card_walker"), 2);
     EXPECT_EQ(unitsNamed("card_walker").size(), 3u);
+}
+
+// A power-up card spends the player's stock at each use and shows what is
+// left, below zero once it is gone; an infinite one, or a card naming no
+// power-up, counts nothing and shows no counter.
+TEST_F(CardCastTest, APowerUpCardSpendsOneOfItsStockPerUseAndShowsWhatIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"bomb_card", "endless_bomb_card", "plain_card"})));
+    PowerUpInventory* inventory = PowerUpInventory::getInstance();
+    const int bombs = inventory->getPowerUpAmount(1);
+    const int mines = inventory->getPowerUpAmount(2);
+    ASSERT_NE(cardOf("bomb_card")->getPowerUpCounter(), nullptr);
+    EXPECT_EQ(cardOf("bomb_card")->getPowerUpCounter()->getString(), std::to_string(bombs));
+    EXPECT_EQ(cardOf("endless_bomb_card")->getPowerUpCounter(), nullptr);
+    EXPECT_EQ(cardOf("plain_card")->getPowerUpCounter(), nullptr);
+
+    const Vec2 point(400.0f, 300.0f);
+    for (int use = 1; use <= 2; ++use) {
+        ASSERT_TRUE(play("bomb_card", point));
+        GVPowerCard* fresh = cardOf("bomb_card");
+        ASSERT_NE(fresh->getPowerUpCounter(), nullptr) << "the card dealt in its place counts on";
+        EXPECT_EQ(fresh->getPowerUpCounter()->getString(), std::to_string(bombs - use));
+        fresh->endCooldown();
+    }
+    EXPECT_EQ(inventory->getPowerUpAmount(1), bombs - 2);
+
+    ASSERT_TRUE(play("endless_bomb_card", point));
+    EXPECT_EQ(inventory->getPowerUpAmount(2), mines) << "an infinite power-up spends nothing";
 }
 
 TEST_F(CardCastTest, AListOfThreeObjectsMakesThreeObjectsAtTheirOffsets) {
