@@ -127,8 +127,8 @@ void VLUIMapMissions::placeChest(int missions, engine::Sprite* chest) {
 void VLUIMapMissions::createTrophyRoad() {
     const MapScene* map = MapScene::getRunning();
     const std::string world = map != nullptr ? map->getMapKey() : GameWorlds::getInstance()->getSelectedWorld();
-    // Read afresh at every opening. A world without a road (or a file
-    // without the default reward) shows an empty bar rather than failing.
+    // Read afresh at every opening. A world with missions but no road (or a
+    // file without the default reward) says so and shows an empty bar.
     const ValueMap settings = engine::FileUtils::getInstance()->getValueMapFromFile(kSettingsFile);
     const ValueMap road = mapOf(valueAt(mapOf(valueAt(settings, "trophy_road")), world));
     const ValueMap defaultReward = mapOf(valueAt(settings, "trophy_road_default_reward"));
@@ -137,6 +137,12 @@ void VLUIMapMissions::createTrophyRoad() {
     const int lastWon = challenges->getLastMissionWinned(world);
     const int total = static_cast<int>(challenges->getWorldMissions(world).size());
     const int won = challenges->countWonMissions(world);
+    if (total > 0 && !engine::isPresent(road, "rewards")) {
+        engine::log("Missions: %s gives no trophy road for \"%s\"; the bar stays empty", kSettingsFile,
+                    world.c_str());
+    } else if (total > 0 && defaultReward.empty()) {
+        engine::log("Missions: %s has no \"trophy_road_default_reward\"", kSettingsFile);
+    }
     const auto ratio = [total](int count) { return total > 0 ? static_cast<float>(count) / total : 0.0f; };
 
     progressBase_ = frameOrEmpty("Base_bar_progress.png");

@@ -9,6 +9,7 @@
 
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Layout.h"
 #include "game/meta/CardManager.h"
@@ -303,6 +304,24 @@ TEST_F(VLUIMapMissionsTest, AWorldWithoutMissionsOrRoadShowsAnEmptyListAndBar) {
     EXPECT_EQ(menu->getLevelCapLabel(), nullptr);
     EXPECT_FLOAT_EQ(menu->getProgressBar()->getScaleX(), 0);
     EXPECT_EQ(rows(menu).size(), 2u) << "an empty row and the closing spacer";
+}
+
+// A world that has missions but no road in the settings is a fault of the
+// data, and says so.
+TEST_F(VLUIMapMissionsTest, AWorldWithMissionsButNoRoadSaysSoInTheLog) {
+    setMissions(3);
+    settings.write("challenges_settings.plist",
+                   "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict></dict></plist>\n");
+    static std::vector<std::string> lines;
+    lines.clear();
+    const engine::LogForwarder previous = engine::setLogForwarder([](const char* line) { lines.emplace_back(line); });
+    VLUIMapMissions* menu = open();
+    engine::setLogForwarder(previous);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FLOAT_EQ(menu->getProgressBar()->getScaleX(), 0);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("no trophy road for \"wasteland\"") != std::string::npos;
+    }));
 }
 
 TEST_F(VLUIMapMissionsTest, BackPressedTwiceClosesOnce) {
