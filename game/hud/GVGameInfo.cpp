@@ -196,9 +196,8 @@ bool GVGameInfo::init() {
 
     if (scene != nullptr) {
         const ValueMap& challenge = scene->getChallengeData();
-        difficultyFactor_ = GameDifficulty::getInstance()->getHealthModifier(
-            scene->getWorldName(), "", scene->getStageIndex(),
-            valueAt(challenge, "challenge_id").asInt());
+        difficultyFactor_ = GameDifficulty::getInstance()->getDamageModifier(
+            scene->getWorldName(), scene->getStageIndex(), valueAt(challenge, "challenge_id").asInt());
     }
     return true;
 }

@@ -45,6 +45,9 @@ ValueMap& mapAt(ValueMap& map, const std::string& key) {
     return value.asValueMap();
 }
 
+// The least share of a level's multiplier that easing leaves.
+constexpr float kLeastEasedShare = 0.1f;
+
 void markSavePending() { GameSave::getInstance()->setSavePending(true); }
 
 }  // namespace
@@ -139,9 +142,9 @@ float GameDifficulty::getBlendFactor(int32_t losses) const {
                      ? valueAt(rules, "first_threshold_lerp_value").asFloat()
                      : valueAt(rules, "second_threshold_lerp_value").asFloat();
     }
-    // Easing ends at the lower level's multiplier: past it a stage would
-    // drift toward no health (or no damage) at all.
-    return std::clamp(factor, 0.0f, 1.0f);
+    // Not capped: a player still losing past the lower level's multiplier
+    // keeps getting an easier stage.
+    return factor;
 }
 
 float GameDifficulty::ease(float base, float lower, const std::string& world, int stage, int challengeId) const {
@@ -157,7 +160,11 @@ float GameDifficulty::ease(float base, float lower, const std::string& world, in
         return base;
     }
     const float t = getBlendFactor(losses);
-    return base * (1.0f - t) + lower * t;
+    // Carried on long enough, the blend would reach zero and below: enemies
+    // spawning without health, or an army that heals what it hits. It stops
+    // at a tenth of the smaller of the two levels' multipliers.
+    const float least = kLeastEasedShare * std::min(base, lower);
+    return std::max(base * (1.0f - t) + lower * t, least);
 }
 
 float GameDifficulty::getHealthModifier(const std::string& world, const std::string& unitName, int stage,

@@ -37,7 +37,8 @@ public:
     float getBaseDamageModifier(const std::string& world) const;
     // The multipliers a stage gets: eased toward the next lower level after
     // repeated losses on the stage (or its challenge `challengeId`, 0 for
-    // none).
+    // none), and past it while the losses go on, though never below a tenth
+    // of the smaller of the two levels' multipliers.
     float getHealthModifier(const std::string& world, const std::string& unitName, int stage,
                             int challengeId) const;
     float getDamageModifier(const std::string& world, int stage, int challengeId) const;

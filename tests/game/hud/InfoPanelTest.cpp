@@ -15,6 +15,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/UIGameAchivements.h"
+#include "game/meta/GameDifficulty.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -93,6 +94,20 @@ TEST_F(InfoPanelTest, EnemyDamageCarriesTheStageDifficultyAndTowersDoNot) {
         EXPECT_EQ(panel->getStatLabel(0)->getString(), c.damage);
     }
     panel->setObject(nullptr);
+}
+
+// The panel takes the stage's eased damage multiplier, not the health one.
+TEST_F(InfoPanelTest, TheDifficultyFactorIsTheStagesDamageMultiplier) {
+    GameDifficulty* difficulty = GameDifficulty::getInstance();
+    const ValueMap saved = difficulty->getSettings();
+    auto normal = [](float factor) {
+        return Value(ValueMap{{"defaults", Value(ValueMap{{"NORMAL", Value(factor)}})}});
+    };
+    difficulty->setSettings({{"health_modifier", normal(3.0f)}, {"damage_modifier", normal(1.25f)}});
+    difficulty->reset();
+    enter("testland", 1, 20);
+    EXPECT_FLOAT_EQ(gui->getInfoPanel()->getDifficultyFactor(), 1.25f);
+    difficulty->setSettings(saved);
 }
 
 TEST_F(InfoPanelTest, TheLifeBarFollowsHealthAndAnImmortalShowsFull) {

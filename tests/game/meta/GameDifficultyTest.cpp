@@ -79,14 +79,26 @@ TEST_F(DifficultyTest, AUnitsEntryComesBeforeTheWorldsAndTheDefaults) {
     EXPECT_FLOAT_EQ(difficulty->getBaseDamageModifier("swamp"), 0.5f);
 }
 
-TEST_F(DifficultyTest, LossesEaseTowardTheLowerLevelAndNoFurther) {
+// HARD's health 2 and damage 0.5 blend toward NORMAL's 1 and 1: a quarter
+// more with each loss from the third, past NORMAL's value as the losses go
+// on, until the health rests at a tenth of NORMAL's. Without interpolation
+// the fixed factors apply from each threshold.
+TEST_F(DifficultyTest, LossesEaseTowardTheLowerLevelAndBeyond) {
     play(GameDifficulty::HARD);
     struct Case {
+        bool interpolate;
         int losses;
         float health, damage;
-    } cases[] = {{2, 2.0f, 0.5f}, {3, 1.75f, 0.625f}, {6, 1.0f, 1.0f}, {8, 1.0f, 1.0f}};
+    } cases[] = {
+        {true, 2, 2.0f, 0.5f},   {true, 3, 1.75f, 0.625f}, {true, 6, 1.0f, 1.0f},
+        {true, 8, 0.5f, 1.25f},  {true, 12, 0.1f, 1.75f},  {false, 3, 1.5f, 0.75f},
+        {false, 4, 1.5f, 0.75f}, {false, 5, 1.0f, 1.0f},   {false, 9, 1.0f, 1.0f},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.losses);
+        SCOPED_TRACE(testing::Message() << c.losses << (c.interpolate ? " interpolated" : " fixed"));
+        ValueMap rules = settings();
+        rules["dynamic_difficulty"].asValueMap()["use_interpolation"] = Value(c.interpolate);
+        difficulty->setSettings(rules);
         difficulty->recordStageResult("order", 4, 0, true);
         lose("order", 4, c.losses);
         EXPECT_FLOAT_EQ(difficulty->getHealthModifier("order", "grunt", 4, 0), c.health);

@@ -2,6 +2,7 @@
 // background, and the progress reminder the map hands to the native bridge.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/meta/GameNotifications.h"
 #include "game/meta/MetaSettings.h"
 #include "game/services/platform/NotificationManager.h"
+#include "game/uikit/GVUtils.h"
 #include "system/usernotifications/NotificationCenter.h"
 #include "tests/support/FixedTimeZone.h"
 
@@ -82,19 +84,35 @@ protected:
 };
 
 TEST_F(GameNotificationsTest, BackgroundRemindersFireAfterTheirIntervalOrAtTheirLocalDate) {
-    test::FixedTimeZone zone("UTC+05");
+    // A zone with summer time: a summer date keeps its hour.
+    test::FixedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
     NotificationManager::scheduleNotificationWithInterval("old", "t", "b", 60);
     notifications->setSettings(background(
         true, {backgroundEntry("hour", {{"interval_seconds", Value(3600)}, {"date", Value("2030-01-01_00:00:00")}}),
-               backgroundEntry("eve", {{"date", Value("2025-12-24_18:00:00")}})}));
+               backgroundEntry("eve", {{"date", Value("2025-12-24_18:00:00")}}),
+               backgroundEntry("summer", {{"date", Value("2026-07-01_18:00:00")}})}));
     notifications->scheduleBackgroundNotifications();
     const auto requests = pending();
-    ASSERT_EQ(requests.size(), 2u) << "the earlier reminder was cancelled";
+    ASSERT_EQ(requests.size(), 3u) << "the earlier reminder was cancelled";
     EXPECT_EQ(requests[0].identifier, "hour");
     EXPECT_EQ(requests[0].title, "T_hour");
     EXPECT_EQ(requests[0].trigger.dateComponents, un::DateComponents::fromEpoch(kNow + 3600));
     EXPECT_EQ(requests[1].identifier, "eve");
     EXPECT_EQ(requests[1].trigger.dateComponents, (un::DateComponents{2025, 12, 24, 18, 0, 0}));
+    EXPECT_EQ(requests[2].trigger.dateComponents, (un::DateComponents{2026, 7, 1, 18, 0, 0}));
+}
+
+TEST_F(GameNotificationsTest, TheDebugListIsScheduledOnlyWhenAskedFor) {
+    ValueMap settings = background(true, {backgroundEntry("release", {{"interval_seconds", Value(60)}})});
+    settings["arcade_local_push_settings_debug"] =
+        background(true, {backgroundEntry("debug", {{"interval_seconds", Value(5)}})})["arcade_local_push_settings"];
+    notifications->setSettings(settings);
+    notifications->scheduleArcadeNotifications(true);
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(pending()[0].identifier, "debug");
+    notifications->scheduleBackgroundNotifications();
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(pending()[0].identifier, "release");
 }
 
 TEST_F(GameNotificationsTest, DisabledBackgroundRemindersCancelEveryPendingOneAndScheduleNone) {
@@ -112,6 +130,24 @@ TEST_F(GameNotificationsTest, TheProgressReminderOfHighestPriorityReachesTheBrid
     EXPECT_EQ(bridge->getNativeScheduled()[0].delay, 200'000);
     EXPECT_EQ(bridge->getNativeScheduled()[0].title, "TITLE_6");
     EXPECT_EQ(bridge->getCancelledSlots().size(), 8u);
+}
+
+// Each of three equal priorities replaces the best so far on a draw above
+// one half: the last wins half the time, the first two a quarter each.
+TEST_F(GameNotificationsTest, EqualPrioritiesAreDrawnAtRandomTheLastMostOften) {
+    GVUtils::seedRandom(7);
+    notifications->setSettings(progressSettings({progress(6, 5, 1), progress(8, 5, 1), progress(9, 5, 1)}));
+    std::map<int, int> wins;
+    for (int i = 0; i < 400; ++i) {
+        bridge->clearNativeRecord();
+        notifications->scheduleLocalNotifications();
+        ASSERT_EQ(bridge->getNativeScheduled().size(), 1u);
+        ++wins[bridge->getNativeScheduled()[0].type];
+    }
+    EXPECT_GT(wins[6], 60);
+    EXPECT_GT(wins[8], 60);
+    EXPECT_GT(wins[9], wins[6] + 50);
+    EXPECT_GT(wins[9], wins[8] + 50);
 }
 
 TEST_F(GameNotificationsTest, EachTypeHasItsConditionAndDelay) {
