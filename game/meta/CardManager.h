@@ -164,7 +164,8 @@ public:
     void equipAutoEquipCards();
     // The deck's cards lose their new mark.
     void removeDeckCardsFromNewCards();
-    // Appends a card to the cards to announce (once).
+    // Appends a card to the cards to announce, even when it is listed
+    // already: `removeNewCard` takes every mention away.
     void addNewCard(const std::string& card);
     // Whether the cards to announce hold a hero card (`heroes`) or another.
     bool hasNewCards(bool heroes) const;

@@ -100,8 +100,8 @@ void CardManager::removeDeckCardsFromNewCards() {
 }
 
 void CardManager::addNewCard(const std::string& card) {
+    // A nameless card would be announced as a blank face.
     if (card.empty()) return;
-    if (std::find(newCards_.begin(), newCards_.end(), card) != newCards_.end()) return;
     newCards_.push_back(card);
     GameSave::getInstance()->setSavePending(true);
 }

@@ -5,6 +5,9 @@
 #include "engine/base/Value.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCurrencies.h"
+#include "game/meta/GameShopDeals.h"
+#include "game/meta/MetaClock.h"
+#include "game/uikit/GVUtils.h"
 #include "MetaEventLog.h"
 
 namespace {
@@ -135,6 +138,38 @@ TEST_F(CardManagerLevelTest, CopiesPastTheLastLevelArePaidAndTheCardClimbsToIt) 
     EXPECT_EQ(cards->addCardAmount("climber", 2), 2);
     EXPECT_EQ(cards->getCardXp("climber"), 0);
     EXPECT_EQ(cards->getNextLevelData("climber"), (ValueMap{{"xp", Value(0)}, {"coins", Value(0)}}));
+}
+
+// The shop stops offering a card once copies take it to its last level: the
+// deals look at it after it has climbed there.
+TEST_F(CardManagerLevelTest, CopiesThatCompleteTheLastLevelRedrawTheCardsDeal) {
+    constexpr int64_t kNow = 1'750'000'000;
+    MetaClock::setSource([] { return kNow; });
+    GameShopDeals* shop = GameShopDeals::getInstance();
+    const ValueMap savedShop = shop->save();
+    auto slot = [](const char* key) { return Value(ValueMap{{"slot", Value(key)}, {"deal_type", Value(0)}}); };
+    shop->setSettings({{"deals_pools_card_rarity", Value(ValueMap{{"all", Value(ValueVector{Value("own"), Value("shared")})}})},
+                       {"smart_deals", Value(ValueMap{{"slots", Value(ValueVector{slot("slot1"), slot("slot2"),
+                                                                                   slot("slot3")})}})}});
+    auto deal = [](const char* card) { return Value(ValueMap{{"card", Value(card)}, {"purchased", Value(false)}}); };
+    auto offered = [shop] { return shop->getDeals().at("slot1").asValueMap().at("card").asString(); };
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"own", Value(ValueMap{{"level", Value(1)}})}})}});
+    shop->load({{"deals_start_time", Value(GVUtils::formatDateTime(kNow))},
+                {"rarity_deals", Value(ValueMap{{"slot1", deal("own")}, {"slot2", deal("shared")},
+                                                {"slot3", deal("shared")}})},
+                {"rarity_pool_deals_used", Value(ValueVector{Value("own")})}});
+
+    cards->addCardAmount("own", 11);
+    EXPECT_EQ(cards->getCardLevel("own"), 3);
+    EXPECT_EQ(offered(), "own") << "one copy short of the last level";
+    cards->addCardAmount("own", 1);
+    EXPECT_EQ(cards->getCardLevel("own"), 4);
+    EXPECT_EQ(offered(), "shared");
+
+    shop->reset();
+    shop->setSettings({});
+    shop->load(savedShop);
+    MetaClock::setSource(nullptr);
 }
 
 TEST_F(CardManagerLevelTest, LevelEventsNameTheMilestones) {

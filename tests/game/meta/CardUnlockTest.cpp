@@ -107,8 +107,15 @@ TEST_F(CardUnlockTest, NewlyUnlockedCardsAreListedOnce) {
     cards->updateNewCards();
     EXPECT_EQ(cards->getNewCards(), (std::vector<std::string>{"won", "swampy"}));
     EXPECT_TRUE(cards->isNewCard("swampy"));
+
+    // A card granted outright is listed again, whatever the list holds; one
+    // removal takes every mention. A nameless grant lists nothing.
+    cards->addNewCard("swampy");
+    cards->addNewCard("");
+    EXPECT_EQ(cards->getNewCards(), (std::vector<std::string>{"won", "swampy", "swampy"}));
     cards->removeNewCard("swampy");
     EXPECT_FALSE(cards->isNewCard("swampy"));
+    EXPECT_EQ(cards->getNewCards(), std::vector<std::string>{"won"});
 }
 
 }  // namespace

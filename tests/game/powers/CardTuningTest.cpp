@@ -6,6 +6,7 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/CardManager.h"
+#include "system/uikit/HeadlessHost.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
@@ -60,6 +61,45 @@ TEST_F(CardTuningTest, ExclusionZoneSitsBottomCentreAboveTheSafeInset) {
     EXPECT_FLOAT_EQ(zone.origin.y, 0.0f);
     EXPECT_FLOAT_EQ(zone.size.width, 400.0f);
     EXPECT_FLOAT_EQ(zone.size.height, 140.0f);
+
+    // A device with rounded corners measures from the whole frame: no inset.
+    uik::HostDescription tablet;
+    tablet.deviceModel = "iPad8,3";
+    uik::HeadlessHost host(tablet);
+    const engine::Rect rounded = cards->getExclusionZone();
+    EXPECT_FLOAT_EQ(rounded.origin.x, 334.0f);
+    EXPECT_FLOAT_EQ(rounded.size.width, 400.0f);
+    EXPECT_FLOAT_EQ(rounded.size.height, 120.0f);
+}
+
+// Play reads a card's level through the stage that runs: a mission that caps
+// levels caps them while it is the running scene, and only then.
+TEST_F(CardTuningTest, ARunningMissionThatCapsLevelsCapsWhatPlayReads) {
+    cards->setSettings(ValueMap{{"cards", Value(ValueMap{{"veteran", Value(ValueMap{{"type", Value(0)}})}})}});
+    cards->setCardLevel("veteran", 4);
+    struct Case {
+        const char* name;
+        ValueMap challenge;
+        int read;
+    };
+    const Case cases[] = {
+        {"mission with a cap", {{"challenge_id", Value(7)}, {"cap_level", Value(2)}}, 2},
+        {"campaign stage", {{"challenge_id", Value(0)}, {"cap_level", Value(2)}}, 4},
+        {"mission without a cap", {{"challenge_id", Value(7)}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGameplayScene* stage = GVGameplayScene::createForStage("", 0, c.challenge);
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        EXPECT_EQ(cards->getCardLevel("veteran"), 4) << "made, not yet running";
+        director->replaceScene(stage);
+        director->mainLoop(1.0f / 60.0f);
+        ASSERT_EQ(director->getRunningScene(), stage);
+        EXPECT_EQ(cards->getCardLevel("veteran"), c.read);
+        gameplay_test::dropStage(director, scene, stage);
+        EXPECT_EQ(cards->getCardLevel("veteran"), 4) << "the stage has gone";
+    }
 }
 
 TEST_F(CardTuningTest, GoldAmountFollowsTheLastWavesFactorTruncated) {
