@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVAssets.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/game/sound/SoundTestSupport.h"
 
@@ -324,6 +325,23 @@ TEST_F(SoundListTest, ListsPreloadOnceAndUnloadSoThatTheyLoadAgain) {
     sounds->preloadSounds("no_such_list.plist");
     EXPECT_TRUE(sounds->isPreloaded());
     EXPECT_EQ(sounds->getPreloadCount(), 0);
+}
+
+// The stage's asset group names its sound list: loading the group preloads
+// the list's sounds in the shared engine, and unloading it lets them go.
+TEST_F(SoundListTest, TheStageAssetGroupPreloadsItsSoundsInTheSharedEngine) {
+    GVGameSoundEngine* shared = GVGameSoundEngine::getInstance();
+    ValueMap group = GVAssets::readAssetList("gameScene.common.assets.plist", "common_wasteland");
+    ValueMap soundsOnly;  // the group's sheets and animations are no business of the sounds
+    soundsOnly["sounds"] = group["sounds"];
+    GVAssets::loadAssets(soundsOnly);
+    for (const char* name : {"tower_shot_1", "explosion", "ambience_wind"}) {
+        EXPECT_TRUE(shared->isSoundPreloaded(name)) << name;
+    }
+    EXPECT_TRUE(shared->isPreloaded());
+    GVAssets::unloadAssets(soundsOnly);
+    EXPECT_FALSE(shared->isSoundPreloaded("tower_shot_1"));
+    EXPECT_FALSE(shared->isPreloaded());
 }
 
 }  // namespace
