@@ -3948,9 +3948,10 @@ ASSET_LISTS = {
                                "booster_energy_animations.plist", "booster_life_animations.plist",
                                "booster_power_animations.plist", "booster_resouce_animations.plist",
                                "ingame_hud_wave_animations.plist"]),
+        # The stage's sounds are decoded while it loads, and dropped with it.
         "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist", "weather.plist",
                                          "testland-props.plist", "stage-objects.plist", "touch-props.plist"],
-                                        sorted(ANIMATIONS) + TOUCH_SKELETONS),
+                                        sorted(ANIMATIONS) + TOUCH_SKELETONS, ["sounds_stage.plist"]),
         **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},
         "cards": {"card_epic_mad_marc": {}},
     },

@@ -85,7 +85,6 @@ void AudioCache::readDataTask(unsigned int /*selfId*/) {
         const uint32_t chunk = std::min(
             reportedTotal,
             static_cast<uint32_t>(static_cast<float>(sampleRate) * kSliceSeconds * kSliceCount));
-        if (chunk == 0) break;
 
         // Some files hold more frames than they report: read on past the
         // reported end and keep what arrives, to append it.

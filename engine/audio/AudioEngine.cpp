@@ -64,16 +64,16 @@ constexpr int kLoaderThreads = 4;
 
 struct State {
     State() {
-        liveInstances.max_load_factor(1.0f);
-        idsByPath.max_load_factor(1.0f);
-        usageByProfile.max_load_factor(1.0f);
+        _liveInstances.max_load_factor(1.0f);
+        _idsByPath.max_load_factor(1.0f);
+        _usageByProfile.max_load_factor(1.0f);
     }
-    std::unordered_map<int, AudioInstanceInfo> liveInstances;
-    std::unordered_map<std::string, std::list<int>> idsByPath;
-    std::unordered_map<std::string, AudioProfileUsage> usageByProfile;
-    AudioEngineImpl* backEnd = nullptr;
+    std::unordered_map<int, AudioInstanceInfo> _liveInstances;
+    std::unordered_map<std::string, std::list<int>> _idsByPath;
+    std::unordered_map<std::string, AudioProfileUsage> _usageByProfile;
+    AudioEngineImpl* _backEnd = nullptr;
     // Workers never end, so the pool is never freed.
-    AudioEngine::AudioEngineThreadPool* loaderPool = nullptr;
+    AudioEngine::AudioEngineThreadPool* _loaderPool = nullptr;
     double (*clock)() = nullptr;
 };
 
@@ -96,9 +96,9 @@ namespace {
 // would otherwise go on calling OpenAL while the library cleans itself up.
 void shutdownAtExit() {
     State& s = state();
-    if (s.backEnd == nullptr) return;
-    AudioEngineImpl* backEnd = s.backEnd;
-    s.backEnd = nullptr;
+    if (s._backEnd == nullptr) return;
+    AudioEngineImpl* backEnd = s._backEnd;
+    s._backEnd = nullptr;
     backEnd->release();
 }
 
@@ -106,19 +106,19 @@ void shutdownAtExit() {
 
 bool AudioEngine::lazyInit() {
     State& s = state();
-    if (s.backEnd == nullptr) {
+    if (s._backEnd == nullptr) {
         auto* backEnd = new (std::nothrow) AudioEngineImpl();
         if (backEnd == nullptr) return false;
         if (!backEnd->init()) {
             backEnd->release();
             return false;
         }
-        s.backEnd = backEnd;
+        s._backEnd = backEnd;
         static const bool exitHandled = std::atexit(shutdownAtExit) == 0;
         (void)exitHandled;
     }
-    if (s.loaderPool == nullptr) {
-        s.loaderPool = new (std::nothrow) AudioEngineThreadPool(kLoaderThreads);
+    if (s._loaderPool == nullptr) {
+        s._loaderPool = new (std::nothrow) AudioEngineThreadPool(kLoaderThreads);
     }
     return true;
 }
@@ -131,12 +131,12 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume,
 
     AudioProfileUsage* usage = nullptr;
     if (profile != nullptr) {
-        usage = &s.usageByProfile[profile->name];
+        usage = &s._usageByProfile[profile->name];
         usage->profile.name = profile->name;
         usage->profile.maxInstances = profile->maxInstances;
         usage->profile.minDelay = profile->minDelay;
     }
-    if (s.liveInstances.size() >= kInstanceCap) {
+    if (s._liveInstances.size() >= _instanceCap) {
         engine::log("Fail to play %s cause by limited max instance of AudioEngine", filePath.c_str());
         return INVALID_AUDIO_ID;
     }
@@ -158,11 +158,11 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume,
     }
 
     volume = std::clamp(volume, 0.0f, 1.0f);
-    const int audioId = s.backEnd->play2d(filePath, loop, volume);
+    const int audioId = s._backEnd->play2d(filePath, loop, volume);
     if (audioId == INVALID_AUDIO_ID) return INVALID_AUDIO_ID;
 
-    s.idsByPath[filePath].push_back(audioId);
-    AudioInstanceInfo& info = s.liveInstances[audioId];
+    s._idsByPath[filePath].push_back(audioId);
+    AudioInstanceInfo& info = s._liveInstances[audioId];
     info.volume = volume;
     info.loop = loop;
     info.filePath = filePath;
@@ -176,19 +176,19 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume,
 
 void AudioEngine::setVolume(int audioId, float volume) {
     State& s = state();
-    auto it = s.liveInstances.find(audioId);
-    if (it == s.liveInstances.end()) return;
+    auto it = s._liveInstances.find(audioId);
+    if (it == s._liveInstances.end()) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
     if (it->second.volume != volume) {
-        s.backEnd->setVolume(audioId, volume);
+        s._backEnd->setVolume(audioId, volume);
         it->second.volume = volume;
     }
 }
 
 float AudioEngine::getVolume(int audioId) {
     State& s = state();
-    auto it = s.liveInstances.find(audioId);
-    if (it == s.liveInstances.end()) {
+    auto it = s._liveInstances.find(audioId);
+    if (it == s._liveInstances.end()) {
         engine::log("AudioEngine::getVolume-->The audio instance %d is non-existent", audioId);
         return 0.0f;
     }
@@ -202,9 +202,9 @@ namespace {
 void switchState(int audioId, AudioInstanceState from, AudioInstanceState to,
                  bool (AudioEngineImpl::*operation)(int)) {
     State& s = state();
-    auto it = s.liveInstances.find(audioId);
-    if (it == s.liveInstances.end() || it->second.state != from) return;
-    (s.backEnd->*operation)(audioId);
+    auto it = s._liveInstances.find(audioId);
+    if (it == s._liveInstances.end() || it->second.state != from) return;
+    (s._backEnd->*operation)(audioId);
     it->second.state = to;
 }
 
@@ -220,70 +220,70 @@ void AudioEngine::resume(int audioId) {
 
 void AudioEngine::stop(int audioId) {
     State& s = state();
-    if (s.liveInstances.find(audioId) == s.liveInstances.end()) return;
-    s.backEnd->stop(audioId);
+    if (s._liveInstances.find(audioId) == s._liveInstances.end()) return;
+    s._backEnd->stop(audioId);
     remove(audioId);
 }
 
 void AudioEngine::remove(int audioId) {
     State& s = state();
-    auto it = s.liveInstances.find(audioId);
-    if (it == s.liveInstances.end()) return;
+    auto it = s._liveInstances.find(audioId);
+    if (it == s._liveInstances.end()) return;
     if (it->second.profileUsage != nullptr) it->second.profileUsage->audioIds.remove(audioId);
-    s.idsByPath[it->second.filePath].remove(audioId);
-    s.liveInstances.erase(it);
+    s._idsByPath[it->second.filePath].remove(audioId);
+    s._liveInstances.erase(it);
 }
 
 void AudioEngine::setFinishCallback(int audioId, const FinishCallback& callback) {
     State& s = state();
-    if (s.liveInstances.find(audioId) == s.liveInstances.end()) return;
-    s.backEnd->setFinishCallback(audioId, callback);
+    if (s._liveInstances.find(audioId) == s._liveInstances.end()) return;
+    s._backEnd->setFinishCallback(audioId, callback);
 }
 
 void AudioEngine::preload(const std::string& filePath, std::function<void(bool)> callback) {
     lazyInit();
     State& s = state();
-    if (s.backEnd == nullptr) return;
+    if (s._backEnd == nullptr) return;
     if (!FileUtils::getInstance()->isFileExist(filePath)) {
         if (callback) callback(false);
         return;
     }
-    s.backEnd->preload(filePath, std::move(callback));
+    s._backEnd->preload(filePath, std::move(callback));
 }
 
 void AudioEngine::uncache(const std::string& filePath) {
     State& s = state();
-    if (s.backEnd == nullptr) return;
-    auto pathIt = s.idsByPath.find(filePath);
-    if (pathIt != s.idsByPath.end()) {
+    if (s._backEnd == nullptr) return;
+    auto pathIt = s._idsByPath.find(filePath);
+    if (pathIt != s._idsByPath.end()) {
         const std::list<int> ids = pathIt->second;
         for (int audioId : ids) {
-            s.backEnd->stop(audioId);
-            auto it = s.liveInstances.find(audioId);
-            if (it != s.liveInstances.end()) {
+            s._backEnd->stop(audioId);
+            auto it = s._liveInstances.find(audioId);
+            if (it != s._liveInstances.end()) {
                 if (it->second.profileUsage != nullptr) {
                     it->second.profileUsage->audioIds.remove(audioId);
                 }
-                s.liveInstances.erase(it);
+                s._liveInstances.erase(it);
             }
         }
-        s.idsByPath.erase(filePath);
+        s._idsByPath.erase(filePath);
     }
-    s.backEnd->uncache(filePath);
+    s._backEnd->uncache(filePath);
 }
 
 bool AudioEngine::addTask(std::function<void()> task) {
     lazyInit();
     State& s = state();
-    if (s.backEnd == nullptr || s.loaderPool == nullptr) return false;
-    s.loaderPool->addTask(std::move(task));
+    if (s._backEnd == nullptr || s._loaderPool == nullptr) return false;
+    s._loaderPool->addTask(std::move(task));
     return true;
 }
 
 const AudioInstanceInfo* AudioEngine::getInstanceInfo(int audioId) {
     State& s = state();
-    auto it = s.liveInstances.find(audioId);
-    return it == s.liveInstances.end() ? nullptr : &it->second;
+    auto it = s._liveInstances.find(audioId);
+    return it == s._liveInstances.end() ? nullptr : &it->second;
 }
 
 void AudioEngine::setClock(double (*clock)()) {
@@ -292,8 +292,8 @@ void AudioEngine::setClock(double (*clock)()) {
 
 void AudioEngine::markPlaying(int audioId) {
     State& s = state();
-    auto it = s.liveInstances.find(audioId);
-    if (it != s.liveInstances.end()) it->second.state = AudioInstanceState::PLAYING;
+    auto it = s._liveInstances.find(audioId);
+    if (it != s._liveInstances.end()) it->second.state = AudioInstanceState::PLAYING;
 }
 
 }  // namespace engine

@@ -38,7 +38,7 @@ struct AudioInstanceInfo {
 class AudioEngine {
 public:
     static constexpr int INVALID_AUDIO_ID = -1;
-    static constexpr uint32_t kInstanceCap = 24;
+    static constexpr uint32_t _instanceCap = 24;
 
     using FinishCallback = std::function<void(int audioId, const std::string& filePath)>;
 

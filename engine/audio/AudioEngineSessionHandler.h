@@ -1,13 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
-// Follows the audio session and the application's activation: an
-// interruption (a phone call) switches the OpenAL context off once the
-// application resigns active and back on when it is active again, and the
-// Director is paused while the session stays interrupted.
+// Follows the audio session's interruptions and the application's activation
+// notices from UIKit's notification centre: an interruption (a phone call)
+// switches the OpenAL context off once the application resigns active and
+// back on when it is active again, and the Director is paused while the
+// session stays interrupted.
 class AudioEngineSessionHandler {
 public:
     // `switchContext(true)` makes the engine's OpenAL context current,
@@ -20,7 +22,9 @@ public:
     static bool isSessionInterrupted();
 
 private:
-    void handleInterruption(int notice, unsigned interruptionType);
+    // One notice by its name; `interruptionType` is read only for the audio
+    // session's interruption notice.
+    void handleInterruption(const std::string& notice, unsigned interruptionType);
 
     std::function<void(bool)> switchContext_;
     int observerToken_ = 0;

@@ -309,23 +309,24 @@ void GVGameSoundEngine::forgetUnique(int audioId) {
 }
 
 void GVGameSoundEngine::onSoundFinished(int audioId, const std::string& filePath) {
-    if (audioId == musicId_) {
-        // Music that ended by itself; files that cannot loop seamlessly are
-        // started again.
-        musicId_ = AudioEngine::INVALID_AUDIO_ID;
-        const bool loopsItself = filePath.find(".caf") != std::string::npos ||
-                                 filePath.find(".ogg") != std::string::npos;
-        if (!loopsItself && !musicName_.empty()) playSound(musicName_);
-        return;
-    }
-    std::erase(trackedEffectIds_, audioId);
-    if (auto list = instanceLists_.find(filePath); list != instanceLists_.end()) {
-        std::erase(list->second, audioId);
-    }
-    if (auto group = fileGroups_.find(filePath); group != fileGroups_.end()) {
-        if (auto list = groupLists_.find(group->second); list != groupLists_.end()) {
-            std::erase(list->second, std::make_pair(filePath, audioId));
+    const bool effectFile = filePath.find(".caf") != std::string::npos ||
+                            filePath.find(".ogg") != std::string::npos;
+    if (effectFile) {
+        std::erase(trackedEffectIds_, audioId);
+        if (auto list = instanceLists_.find(filePath); list != instanceLists_.end()) {
+            std::erase(list->second, audioId);
         }
+        if (auto group = fileGroups_.find(filePath); group != fileGroups_.end()) {
+            if (auto list = groupLists_.find(group->second); list != groupLists_.end()) {
+                std::erase(list->second, std::make_pair(filePath, audioId));
+            }
+        }
+    } else if (audioId == musicId_) {
+        // Music of a file type that does not loop seamlessly is started
+        // again whenever it ends.
+        musicId_ = AudioEngine::INVALID_AUDIO_ID;
+        playSound(musicName_);
+        return;
     }
     // A unique sound that ended is gone for all its users: the next play
     // starts it again.
@@ -365,12 +366,12 @@ void GVGameSoundEngine::setSoundVolume(int audioId, float volume) {
 
 void GVGameSoundEngine::toggleEffects() {
     effectsMuted_ = !effectsMuted_;
-    if (effectsMuted_) {
-        for (int audioId : trackedEffectIds_) AudioEngine::stop(audioId);
-        trackedEffectIds_.clear();
-    }
-    // The unique sounds were stopped with the rest (or their records would
-    // outlive them): the next play of a looping ambience starts it afresh.
+    if (!effectsMuted_) return;
+    for (int audioId : trackedEffectIds_) AudioEngine::stop(audioId);
+    trackedEffectIds_.clear();
+    // The unique sounds were stopped with the rest, and their records would
+    // otherwise answer later plays with a dead id: once unmuted, the next
+    // play of a looping ambience starts it afresh.
     uniqueIds_.clear();
     uniqueRecords_.clear();
 }

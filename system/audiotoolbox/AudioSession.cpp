@@ -36,11 +36,6 @@ bool AudioSession::isActive() const {
     return active_;
 }
 
-bool AudioSession::isApplicationActive() const {
-    std::lock_guard lock(mutex_);
-    return applicationActive_;
-}
-
 int AudioSession::addObserver(Observer observer) {
     std::lock_guard lock(mutex_);
     const int token = nextToken_++;
@@ -53,34 +48,14 @@ void AudioSession::removeObserver(int token) {
     std::erase_if(observers_, [token](const auto& entry) { return entry.first == token; });
 }
 
-void AudioSession::notify(Notice notice, unsigned type) {
+void AudioSession::postInterruption(unsigned type) {
     // Observers run without the lock so that they may ask the session back.
     std::vector<std::pair<int, Observer>> observers;
     {
         std::lock_guard lock(mutex_);
         observers = observers_;
     }
-    for (auto& [token, observer] : observers) observer(notice, type);
-}
-
-void AudioSession::postInterruption(unsigned type) {
-    notify(Notice::Interruption, type);
-}
-
-void AudioSession::postApplicationWillResignActive() {
-    // Observers still see an active application, as the notice comes before
-    // the change.
-    notify(Notice::ApplicationWillResignActive, 0);
-    std::lock_guard lock(mutex_);
-    applicationActive_ = false;
-}
-
-void AudioSession::postApplicationDidBecomeActive() {
-    {
-        std::lock_guard lock(mutex_);
-        applicationActive_ = true;
-    }
-    notify(Notice::ApplicationDidBecomeActive, 0);
+    for (auto& [token, observer] : observers) observer(type);
 }
 
 void AudioSession::failCategoryChanges(bool fail) {

@@ -6,19 +6,17 @@
 
 namespace at {
 
-// The shared audio session and the application activation notices it is
-// followed with. A desktop has no phone calls and no app switcher: the
-// interruptions and activation changes are posted by whoever stands for them
-// (the application host, or a test), and observers hear them synchronously on
-// the posting thread.
+// The shared audio session and its interruption notice. A desktop has no
+// phone calls: interruptions are posted by whoever stands for them (a test),
+// and observers hear them synchronously on the posting thread. The
+// application's activation is UIKit's, told through its notification centre.
 class AudioSession {
 public:
-    enum class Notice { Interruption, ApplicationDidBecomeActive, ApplicationWillResignActive };
     // Values of the interruption notice's type.
     static constexpr unsigned kInterruptionEnded = 0;
     static constexpr unsigned kInterruptionBegan = 1;
 
-    using Observer = std::function<void(Notice notice, unsigned interruptionType)>;
+    using Observer = std::function<void(unsigned interruptionType)>;
 
     static AudioSession& shared();
 
@@ -29,16 +27,10 @@ public:
     bool setActive(bool active, int* errorCode);
     bool isActive() const;
 
-    // The application's state as the activation notices left it (active at
-    // launch).
-    bool isApplicationActive() const;
-
     int addObserver(Observer observer);
     void removeObserver(int token);
 
     void postInterruption(unsigned type);
-    void postApplicationWillResignActive();
-    void postApplicationDidBecomeActive();
 
     // While set, category changes fail, or activation fails with the error
     // code (0 clears it): how a refusing platform shows itself.
@@ -47,14 +39,12 @@ public:
 
 private:
     AudioSession() = default;
-    void notify(Notice notice, unsigned type);
 
     mutable std::mutex mutex_;
     std::vector<std::pair<int, Observer>> observers_;
     int nextToken_ = 1;
     bool ambient_ = false;
     bool active_ = false;
-    bool applicationActive_ = true;
     bool failCategory_ = false;
     int activationError_ = 0;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -35,7 +37,7 @@ protected:
         AudioEngine::setClock(fakeClock);
     }
     void TearDown() override {
-        for (const char* name : {"beep.wav", "broken.wav"}) AudioEngine::uncache(name);
+        for (const char* name : {"beep.wav", "broken.wav", "queued.wav"}) AudioEngine::uncache(name);
         AudioEngine::setClock(nullptr);
         engine::FileUtils::getInstance()->setSearchPaths({});
     }
@@ -185,6 +187,49 @@ TEST_F(AudioEngineTest, UncachingStopsEveryInstanceOfTheFileAndALaterPlayLoadsIt
     test::runFrame();
     EXPECT_EQ(finished, 0);
     const int again = play();
+    EXPECT_TRUE(test::waitUntil([&] { return isPlaying(again); }));
+}
+
+TEST_F(AudioEngineTest, ASoundWhoseLoadIsStillQueuedStopsAtOnceAndItsCacheWaitsForTheSkip) {
+    using namespace std::chrono_literals;
+    test::writeWav(dir.str() + "queued.wav", test::kMixRate, 1,
+                   test::sineSamples(test::kMixRate, 330.0, 4410));
+    // Four tasks hold the four loader threads, so the next load waits in
+    // the queue until they are let go (after a few seconds at the latest,
+    // whatever the code under test does).
+    std::atomic<int> holding{0};
+    std::atomic<bool> letGoSoon{false};
+    std::atomic<bool> letGo{false};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(AudioEngine::addTask([&] {
+            ++holding;
+            while (!letGo) std::this_thread::sleep_for(1ms);
+        }));
+    }
+    std::thread releaser([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!letGoSoon && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        if (letGoSoon) std::this_thread::sleep_for(50ms);
+        letGo = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return holding == 4; }));
+
+    const int id = AudioEngine::play2d("queued.wav");
+    ASSERT_NE(id, -1);
+    AudioEngine::stop(id);
+    EXPECT_FALSE(letGo) << "stopping waited for a load that had not started";
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id), nullptr);
+
+    // Dropping the cache waits until a loader thread takes its task and
+    // skips it: the task must not run on a cache that is gone.
+    letGoSoon = true;
+    AudioEngine::uncache("queued.wav");
+    EXPECT_TRUE(letGo) << "the cache went while its load was still queued";
+    releaser.join();
+
+    const int again = AudioEngine::play2d("queued.wav", true);
     EXPECT_TRUE(test::waitUntil([&] { return isPlaying(again); }));
 }
 

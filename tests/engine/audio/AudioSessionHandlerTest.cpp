@@ -6,6 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "system/audiotoolbox/AudioSession.h"
+#include "system/uikit/Application.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -14,22 +15,25 @@ namespace {
 using at::AudioSession;
 using engine::AudioEngine;
 
-// The back end follows the audio session: these tests post what the
-// platform would (a phone call, the app leaving and coming back).
+// The back end follows the audio session and the application: these tests
+// post a phone call as the platform would, and move the application out and
+// back in as its host does when the window loses and regains the focus.
 class AudioSessionHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        application().becomeActive();
         test::startHeadlessAudio();
         context = alcGetCurrentContext();
         ASSERT_NE(context, nullptr);
     }
     void TearDown() override {
         // Back to an active app with its context, whatever a test left.
-        if (!session().isApplicationActive()) session().postApplicationDidBecomeActive();
+        application().becomeActive();
         alcMakeContextCurrent(context);
         if (engine::Director::getInstance()->isPaused()) engine::Director::getInstance()->resume();
     }
     static AudioSession& session() { return AudioSession::shared(); }
+    static uik::Application& application() { return uik::Application::sharedApplication(); }
 
     ALCcontext* context = nullptr;
 };
@@ -37,11 +41,11 @@ protected:
 TEST_F(AudioSessionHandlerTest, ACallInFrontSwitchesTheContextOffOnResignAndBackOnReturn) {
     session().postInterruption(AudioSession::kInterruptionBegan);
     EXPECT_EQ(alcGetCurrentContext(), context);  // nothing until the app resigns
-    session().postApplicationWillResignActive();
+    application().enterBackground();
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
     session().postInterruption(AudioSession::kInterruptionEnded);  // ends in the background
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
-    session().postApplicationDidBecomeActive();
+    application().becomeActive();
     EXPECT_EQ(alcGetCurrentContext(), context);
     EXPECT_TRUE(session().isActive());
 }
@@ -49,8 +53,8 @@ TEST_F(AudioSessionHandlerTest, ACallInFrontSwitchesTheContextOffOnResignAndBack
 TEST_F(AudioSessionHandlerTest, TheDirectorPausesWhileTheSessionStaysInterrupted) {
     auto* director = engine::Director::getInstance();
     session().postInterruption(AudioSession::kInterruptionBegan);
-    session().postApplicationWillResignActive();
-    session().postApplicationDidBecomeActive();  // the call goes on
+    application().resignActive();
+    application().becomeActive();  // the call goes on
     EXPECT_TRUE(director->isPaused());
     session().postInterruption(AudioSession::kInterruptionEnded);
     EXPECT_FALSE(director->isPaused());

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVAssets.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/game/sound/SoundTestSupport.h"
 
@@ -143,6 +144,29 @@ TEST_F(GameSoundTest, APerFileLimitStopsTheOldestInstance) {
     EXPECT_FALSE(isLive(b));
 }
 
+TEST_F(GameSoundTest, ALimitOfNoInstancesKeepsTheNewestAndANegativeOneNeverStops) {
+    struct Case {
+        int limit;
+        size_t kept;  // the newest instances still playing; 0: all of them
+    };
+    for (const Case& c : {Case{0, 1}, Case{-1, 0}}) {
+        ValueMap limited;
+        limited["file"] = "sounds/wind";
+        limited["loop"] = true;
+        limited["limit_instances"] = c.limit;
+        addDefinitions({{"limited", Value(limited)}});
+        std::vector<int> ids;
+        for (int play = 0; play < 3; ++play) {
+            ids.push_back(sounds->playSound("limited"));
+            ASSERT_NE(ids.back(), -1) << c.limit;
+            for (size_t k = 0; k < ids.size(); ++k) {
+                const bool kept = c.kept == 0 || k + c.kept >= ids.size();
+                EXPECT_EQ(isLive(ids[k]), kept) << "limit " << c.limit << ", play " << play << ", id " << k;
+            }
+        }
+    }
+}
+
 TEST_F(GameSoundTest, AGroupLimitCapsEverySoundThatNamesIt) {
     // The three shots count together against group_tower_shots' 4.
     const std::vector<std::string> names = {"tower_shot_2", "tower_shot_3", "tower_shot_2",
@@ -243,7 +267,7 @@ TEST_F(MusicTest, OneTrackPlaysAtATime) {
     EXPECT_EQ(sounds->getMusicVolume(), 0.0f);
 }
 
-TEST_F(MusicTest, MusicThatEndsIsToldApartFromEffectsByItsId) {
+TEST_F(MusicTest, MusicThatEndsStartsAgainOnlyWhenItsFileTypeCannotLoopItself) {
     test::writeWav(dir.str() + "jingle.wav", test::kMixRate, 1,
                    test::sineSamples(test::kMixRate, 220.0, 2205));
     ValueMap jingle;
@@ -271,7 +295,7 @@ TEST_F(MusicTest, MusicThatEndsIsToldApartFromEffectsByItsId) {
             EXPECT_NE(now, first) << c.name;
             EXPECT_TRUE(isLive(now)) << c.name;
         } else {
-            EXPECT_EQ(now, -1) << c.name;
+            EXPECT_EQ(now, first) << c.name;  // ended, and nothing took its place
         }
         sounds->stopMusic();
     }
@@ -301,6 +325,23 @@ TEST_F(SoundListTest, ListsPreloadOnceAndUnloadSoThatTheyLoadAgain) {
     sounds->preloadSounds("no_such_list.plist");
     EXPECT_TRUE(sounds->isPreloaded());
     EXPECT_EQ(sounds->getPreloadCount(), 0);
+}
+
+// The stage's asset group names its sound list: loading the group preloads
+// the list's sounds in the shared engine, and unloading it lets them go.
+TEST_F(SoundListTest, TheStageAssetGroupPreloadsItsSoundsInTheSharedEngine) {
+    GVGameSoundEngine* shared = GVGameSoundEngine::getInstance();
+    ValueMap group = GVAssets::readAssetList("gameScene.common.assets.plist", "common_wasteland");
+    ValueMap soundsOnly;  // the group's sheets and animations are no business of the sounds
+    soundsOnly["sounds"] = group["sounds"];
+    GVAssets::loadAssets(soundsOnly);
+    for (const char* name : {"tower_shot_1", "explosion", "ambience_wind"}) {
+        EXPECT_TRUE(shared->isSoundPreloaded(name)) << name;
+    }
+    EXPECT_TRUE(shared->isPreloaded());
+    GVAssets::unloadAssets(soundsOnly);
+    EXPECT_FALSE(shared->isSoundPreloaded("tower_shot_1"));
+    EXPECT_FALSE(shared->isPreloaded());
 }
 
 }  // namespace

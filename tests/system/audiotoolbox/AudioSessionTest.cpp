@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "system/audiotoolbox/AudioSession.h"
@@ -9,31 +8,16 @@ namespace {
 
 using at::AudioSession;
 
-TEST(AudioSessionTest, ObserversHearNoticesWithTheApplicationStateOfTheirMoment) {
+TEST(AudioSessionTest, ObserversHearInterruptionsUntilTheyLeave) {
     auto& session = AudioSession::shared();
-    std::vector<std::string> heard;
-    const int token = session.addObserver([&](AudioSession::Notice notice, unsigned type) {
-        const std::string state = session.isApplicationActive() ? "active" : "inactive";
-        switch (notice) {
-            case AudioSession::Notice::Interruption:
-                heard.push_back("interruption " + std::to_string(type) + " " + state);
-                break;
-            case AudioSession::Notice::ApplicationWillResignActive:
-                heard.push_back("resign " + state);
-                break;
-            case AudioSession::Notice::ApplicationDidBecomeActive:
-                heard.push_back("become " + state);
-                break;
-        }
-    });
+    std::vector<unsigned> heard;
+    const int token = session.addObserver([&](unsigned type) { heard.push_back(type); });
     session.postInterruption(AudioSession::kInterruptionBegan);
-    session.postApplicationWillResignActive();
     session.postInterruption(AudioSession::kInterruptionEnded);
-    session.postApplicationDidBecomeActive();
     session.removeObserver(token);
     session.postInterruption(AudioSession::kInterruptionBegan);
-    EXPECT_EQ(heard, (std::vector<std::string>{"interruption 1 active", "resign active",
-                                               "interruption 0 inactive", "become active"}));
+    EXPECT_EQ(heard, (std::vector<unsigned>{AudioSession::kInterruptionBegan,
+                                            AudioSession::kInterruptionEnded}));
 }
 
 TEST(AudioSessionTest, CategoryAndActivationCanBeRefused) {
