@@ -526,10 +526,23 @@ TEST_F(TowerSpecials, TheFungiRingsAreComputedOnce) {
 
 class TowerSpiderNest : public TowerSpecials {
 protected:
+    // The timings below count on the mother having no animations; a stage
+    // that ran earlier in this process may have left hers loaded.
+    static constexpr const char* kMotherFile = "special_spider_tower_motherspider_animations.plist";
     void SetUp() override {
         TowerSpecials::SetUp();
         GameSettings::getInstance()->unitsSettings["babyspider"] = ValueMap{{"health", Value(20)}};
+        ValueMap& animations = GameSettings::getInstance()->animationCache;
+        if (const auto found = animations.find(kMotherFile); found != animations.end()) {
+            loadedMother = found->second;
+            animations.erase(found);
+        }
     }
+    void TearDown() override {
+        if (loadedMother.getType() != Value::Type::NONE) GameSettings::getInstance()->animationCache[kMotherFile] = loadedMother;
+        TowerSpecials::TearDown();
+    }
+    Value loadedMother;
     // Egg places around the tower; their animations and the mother's are
     // not in the test bundle, so each lasts no time.
     GVSkillTowerSpiderNest* nest(ValueMap extra = {}) {
