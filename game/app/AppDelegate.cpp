@@ -75,11 +75,12 @@ void dispatch(const char* event) {
 }
 
 // The save game reads and writes the slot sections of the systems made so
-// far: all of them are made before a slot is touched.
+// far: all of them are made before a slot is touched. A new game resets
+// them in this order: the currencies, then the cards, then the others.
 void makeSavedSystems() {
-    GameCampaign::getInstance();
     GameCurrencies::getInstance();
     CardManager::getInstance();
+    GameCampaign::getInstance();
     GameWorlds::getInstance();
     GameChallenges::getInstance();
     QuestSystem::getInstance();

@@ -27,7 +27,7 @@ bool deckSpendsOil() {
         const auto& definition = cards->getCardData(id);
         const auto type = definition.find("type");
         if (type == definition.end() || !CardManager::isTowerType(type->second.asInt())) continue;
-        if (!cards->getUnlockedSkillKeys(id).empty()) return true;
+        if (!cards->getUnlockedSkillsData(id).empty()) return true;
     }
     return false;
 }

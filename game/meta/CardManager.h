@@ -220,8 +220,9 @@ public:
     // Earned minus spent; negative when a challenge caps the card's level
     // below what was spent. 0 for a locked card.
     int getAvailableSkillPoints(const std::string& card) const;
-    // Whether the points pay a next upgrade of a skill still below its
-    // maximum (or of the base skill).
+    // Whether the available points pay the next step of either unlockable
+    // skill or of the base skill. The maximum level is not consulted: the
+    // screens test it themselves before they sell a step.
     bool canUpgradeSkill(const std::string& card) const;
     bool canAnyCardUpgradeSkill() const;
     bool canAnyHeroUpgradeSkill() const;

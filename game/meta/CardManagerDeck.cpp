@@ -113,7 +113,6 @@ bool CardManager::hasNewCards(bool heroes) const {
 }
 
 void CardManager::addShownCard(const std::string& card) {
-    if (std::find(shownCards_.begin(), shownCards_.end(), card) != shownCards_.end()) return;
     shownCards_.push_back(card);
     GameSave::getInstance()->setSavePending(true);
 }

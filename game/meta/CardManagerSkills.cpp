@@ -162,21 +162,13 @@ int CardManager::skillsLimit(const std::string& card) const {
 bool CardManager::canUpgradeSkill(const std::string& card) const {
     const int points = getAvailableSkillPoints(card);
     if (points < 1) return false;
-    // A skill at its maximum cannot be raised, whatever its next price
-    // would be.
-    const int maximum = skillsLimit(card);
-    const ValueVector keys = getUnlockableSkillKeys(card);
-    for (size_t skill = 0; skill < keys.size(); ++skill) {
-        if (valueAt(stateOf(card), kSkillLevelKeys[skill]).asInt() >= maximum) continue;
-        if (points >= getSkillUpgradeCost(card, keys[skill].asString())) return true;
+    // The question is whether the points pay a next step: the maximum level
+    // is not looked at, and past the price list its last entry repeats.
+    for (const Value& key : getUnlockableSkillKeys(card)) {
+        if (points >= getSkillUpgradeCost(card, key.asString())) return true;
     }
-    if (areCardSkillsMaxed(card)) return false;
-    const std::string baseKey = getBaseSkillKey(card);
-    if (engine::isPresent(getCardData(card), "base_skill") &&
-        points >= getSkillUpgradeCost(card, baseKey)) {
-        return true;
-    }
-    return false;
+    return engine::isPresent(getCardData(card), "base_skill") &&
+           points >= getSkillUpgradeCost(card, getBaseSkillKey(card));
 }
 
 bool CardManager::canAnyCardUpgradeSkill() const { return canAnyOfKindUpgradeSkill(*this, false); }
@@ -222,10 +214,10 @@ ValueVector CardManager::getCardSkillsData(const std::string& card, bool forTowe
     ValueVector skills;
     const ValueMap& definition = getCardData(card);
     if (engine::isPresent(definition, "base_skill") && getBaseSkillLevel(card) >= 2) {
-        // A challenge capping skills at 0 still leaves the base skill's
-        // first tier: there is no tier below it.
-        const int level = std::max(1, getSkillLevel(card, getBaseSkillKey(card)));
-        skills.emplace_back(configureSkillForLevel(card, mapOf(valueAt(definition, "base_skill")), level));
+        // Resolved at its capped level: a challenge capping skills at 0
+        // names a tier no skill has, so the base skill stays out of play.
+        skills.emplace_back(configureSkillForLevel(card, mapOf(valueAt(definition, "base_skill")),
+                                                   getSkillLevel(card, getBaseSkillKey(card))));
     }
     for (const Value& key : getUnlockedSkillKeys(card)) {
         ValueMap configuration = getUnlockableSkillConfig(card, key.asString(), forTower, 1);

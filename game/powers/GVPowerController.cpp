@@ -217,7 +217,7 @@ void GVPowerController::createPowers() {
         const ValueVector list = firstStage ? manager->getFirstStageDeck() : manager->getDeck();
         for (const Value& entry : list) deck.push_back(entry.asString());
     }
-    std::vector<std::string> notDealt = manager->getUnlockedCards();
+    std::vector<std::string> notDealt = manager->getUnlockedCatalogueCards();
 
     int towerCount = 0;
     int tacticCount = 0;

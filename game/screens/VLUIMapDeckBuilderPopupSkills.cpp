@@ -336,8 +336,9 @@ void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
             page->claim(false, true);
             break;
         case VLUIMapDeckBuilderPowerUp::Tap::SelectOrBuy:
-            // The first level is learnt here; later ones the page buys.
-            if (level < 1 && page->isSelected()) cards->setSkillLevel(card, level + 1, key);
+            // A skill is learnt by its key; the page's purchase then stores
+            // its first level.
+            if (level < 1 && page->isSelected()) cards->upgradeSkillByName(card, key);
             if (selectOrBuy()) return;
             break;
     }

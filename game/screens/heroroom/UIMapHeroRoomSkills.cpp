@@ -145,7 +145,9 @@ bool UIMapHeroRoom::onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowe
     // Arms the item, or buys on an armed one; a purchase closes the pop-up.
     const auto armOrBuy = [&] {
         const bool wasArmed = item->isSelected();
-        if (wasArmed && n < 1) cards->setSkillLevel(hero, n + 1, key);
+        // A skill is learnt by its key; the item's purchase then stores its
+        // first level.
+        if (wasArmed && n < 1) cards->upgradeSkillByName(hero, key);
         item->claim(true, true);
         if (!wasArmed) return false;
         hideSkillPopUp();

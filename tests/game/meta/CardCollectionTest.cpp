@@ -163,12 +163,19 @@ TEST_F(CardCollectionTest, ResetRebuildsTheStartingCollectionAndKeepsTheUsedDeck
     ValueMap settings = fixture();
     settings["deck"] = names({"tower_a", "card_tactic_explosivekeg", "card_tower_locked", "hero"});
     cards->setSettings(settings);
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"retired", Value(ValueMap{{"level", Value(2)}})}})}});
     cards->setCardLevel("tower_a", 4);
     cards->setEquippedHero("hero");
     cards->setDeck(names({"tower_c"}));
     cards->recordUsedDeck();
+    cards->addNewCard("tower_c");
+    cards->addAutoEquipCard("tower_b");
     save->resetSystems(true);
 
+    // The catalogue is built again, not added to; records of other games go.
+    EXPECT_EQ(cards->getCatalogue(),
+              (std::vector<std::string>{"tower_a", "tower_b", "hero", "tactic_x", "tower_c", "tactic_x"}));
+    EXPECT_TRUE(cards->getCardState("retired").empty());
     EXPECT_EQ(cards->getCardLevel("tower_a"), 2);
     EXPECT_EQ(cards->getCardXp("tower_a"), 1);
     EXPECT_EQ(cards->getCardState("tower_a")["usage_count"], Value(0));
@@ -178,6 +185,31 @@ TEST_F(CardCollectionTest, ResetRebuildsTheStartingCollectionAndKeepsTheUsedDeck
     EXPECT_EQ(section.at("new_cards_already_shown"), Value(names({"tower_a", "hero"})));
     EXPECT_EQ(section.at("used_decks").asValueVector().size(), 1u);
     EXPECT_EQ(section.at("deck"), Value(names({"tower_a", "card_tactic_explosivekeg", "card_tower_locked", "hero"})));
+    EXPECT_TRUE(section.at("new_cards").asValueVector().empty());
+    EXPECT_TRUE(section.at("auto_equip_cards").asValueVector().empty());
+}
+
+// Every section holds its lists, empty ones included; a section without
+// them (or without the hero) still loads.
+TEST_F(CardCollectionTest, ListsMissingFromASectionLoadEmptyAndTheHeroStays) {
+    cards->setEquippedHero("hero");
+    cards->addNewCard("tower_c");
+    cards->addShownCard("tower_a");
+    cards->addAutoEquipCard("tower_b");
+    cards->recordUsedDeck();
+    const ValueMap written = cards->save();
+    for (const char* key : {"cards", "deck", "used_decks", "new_cards", "new_cards_already_shown",
+                            "auto_equip_cards", "hero_equipped"}) {
+        EXPECT_EQ(written.count(key), 1u) << key;
+    }
+
+    cards->load(ValueMap{{"cards", written.at("cards")}});
+    const ValueMap section = cards->save();
+    for (const char* key : {"used_decks", "new_cards", "new_cards_already_shown", "auto_equip_cards"}) {
+        EXPECT_TRUE(section.at(key).asValueVector().empty()) << key;
+    }
+    EXPECT_EQ(cards->getEquippedHero(), "hero");
+    EXPECT_EQ(section.at("deck"), written.at("deck"));
 }
 
 // What the player starts with is theirs: the cards of the starting deck

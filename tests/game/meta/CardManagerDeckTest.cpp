@@ -182,6 +182,19 @@ TEST_F(CardManagerFreeSlotTest, WhileTheDeckLessonIsDueATowerCardLeavesTheFreeSl
     EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "tower_b", "tactic"})) << "once the lesson has run";
 }
 
+// The new-card pop-up and the trophy road both record a shown unlock; each
+// record is kept and saved.
+TEST_F(CardManagerFreeSlotTest, EveryShownUnlockIsRecordedAndSaved) {
+    cards->load(ValueMap{});
+    for (int shown = 0; shown < 2; ++shown) {
+        GameSave::getInstance()->setSavePending(false);
+        cards->addShownCard("tower_b");
+        EXPECT_TRUE(GameSave::getInstance()->isSavePending());
+    }
+    EXPECT_EQ(cards->getShownCards(), (std::vector<std::string>{"tower_b", "tower_b"}));
+    EXPECT_TRUE(cards->isCardKnown("tower_b"));
+}
+
 TEST_F(CardManagerFreeSlotTest, CardFacesFollowRarityKindAndWhetherDrawnActive) {
     struct Case {
         const char* card;

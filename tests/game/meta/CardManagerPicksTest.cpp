@@ -8,6 +8,7 @@
 
 #include "engine/base/Value.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameCurrencies.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -98,6 +99,23 @@ TEST_F(CardManagerPicksTest, AUniformPickTakesEveryCardOfTheRarity) {
     configure(100, 100, {});
     EXPECT_EQ(rewardPicks("common", "random"), (Names{"a", "b", "c", "d", "locked"}));
     EXPECT_EQ(rewardPicks("legendary", ""), Names{""});
+}
+
+// A card that an unclaimed experience reward grants is kept for that
+// reward, in every kind of pick.
+TEST_F(CardManagerPicksTest, ACardHeldForAnUnclaimedRewardIsNeverPicked) {
+    GameCurrencies* currencies = GameCurrencies::getInstance();
+    const ValueMap wallet = currencies->save();
+    const ValueMap held{{"card", Value("b")}, {"blocked_until_claim", Value(true)}};
+    currencies->setSettings(ValueMap{{"xp_rewards", Value(ValueVector{Value(ValueMap{{"reward", Value(held)}})})}});
+    currencies->load(ValueMap{{"xp_rewards", Value(ValueVector{Value(false)})}});
+
+    configure(100, 0, {});
+    EXPECT_EQ(rewardPicks("common", ""), Names{"d"}) << "the next fewest copies";
+    EXPECT_EQ(rewardPicks("common", "random"), (Names{"a", "c", "d", "locked"}));
+
+    currencies->setSettings({});
+    currencies->load(wallet);
 }
 
 TEST_F(CardManagerPicksTest, TheFilteredPickHonoursKindsLocksAndThePredicate) {

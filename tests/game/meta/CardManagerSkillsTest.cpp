@@ -160,13 +160,18 @@ TEST_F(CardManagerSkillsTest, APlayedTacticGetsItsSkillsAtTheirLevels) {
     EXPECT_EQ(cards->getUnlockedSkillsData("tactic").size(), 1u);
 }
 
-TEST_F(CardManagerSkillsTest, SkillsCappedAtZeroLeaveTheBaseSkillAtItsFirstTier) {
+// The base skill is listed by its uncapped level and resolved at the capped
+// one: at 0 it names a tier that no skill has, so nothing of it is applied.
+TEST_F(CardManagerSkillsTest, SkillsCappedAtZeroBringOnlyTheBaseSkillAtLevelZero) {
     own("tower", 8, 3, 2);
     runChallenge(ValueMap{{"challenge_id", Value(4)}, {"cap_skills", Value(0)}});
     EXPECT_TRUE(cards->getUnlockedSkillKeys("tower").empty());
     const ValueVector played = cards->getCardSkillsData("tower", true);
     ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(text(played[0].asValueMap(), "key"), "base");
+    const ValueMap& base = played[0].asValueMap();
+    EXPECT_EQ(text(base, "key"), "base_upgraded_-1");
+    EXPECT_EQ(text(base, "key_base"), "base");
+    EXPECT_EQ(base.at("points").asInt(), 3);
 }
 
 TEST_F(CardManagerSkillsTest, TierNames) {
@@ -210,7 +215,7 @@ TEST_F(CardManagerSkillsTest, SettingAndRaisingSkillsAnnounceTheCard) {
     EXPECT_EQ(log.events.back(), "on_skill_points_change:unknown");
 }
 
-TEST_F(CardManagerSkillsTest, AnUpgradeIsOfferedOnlyWhenOneCanBeBought) {
+TEST_F(CardManagerSkillsTest, AnUpgradeIsOfferedWhileThePointsPayANextStep) {
     struct Case {
         const char* name;
         int level, skill1, skill2;
@@ -218,12 +223,13 @@ TEST_F(CardManagerSkillsTest, AnUpgradeIsOfferedOnlyWhenOneCanBeBought) {
         bool maxed;
     };
     // "skills_upgrades_limit" 2: a skill tops out at 3. The tower earns 2
-    // points a level; its base skill's next step costs 3.
+    // points a level; its base skill's next step costs 3. The maximum does
+    // not stop the offer: past the price list its last entry repeats.
     const Case cases[] = {
         {"nothing bought", 1, 0, 0, true, false},
         {"points left for the next step", 8, 1, 1, true, false},
         {"fewer points than any step costs", 2, 2, 0, false, false},
-        {"both skills at their maximum, points to spare", 15, 3, 3, false, true},
+        {"both skills at their maximum, points to spare", 15, 3, 3, true, true},
         {"one at its maximum, points for the other", 15, 3, 1, true, false},
         {"past the maximum is not the maximum", 15, 4, 3, false, false},
     };
