@@ -126,7 +126,7 @@ void GameTutorial::initTutorial() {
     stage_->setNextWaveEnabled(false);
 
     actionNode_->removeFromParent();
-    hud->addChild(actionNode_);
+    if (engine::Node* scene = stage_->getSceneNode()) scene->addChild(actionNode_);
     const float width = engine::Director::getInstance()->getWinSize().width;
     towerCardSlot_ = Vec2(0.51f * width, 60);
     tacticCardSlot_ = Vec2(0.51f * width, 60);
