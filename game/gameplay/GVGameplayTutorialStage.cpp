@@ -53,6 +53,8 @@ void GVGameplayTutorialStage::drop(engine::Node*& node) {
 
 // ---- Where things are ----
 
+engine::Node* GVGameplayTutorialStage::getSceneNode() { return scene_; }
+
 engine::Node* GVGameplayTutorialStage::getHudNode() { return scene_->getLayerGUI(); }
 
 Vec2 GVGameplayTutorialStage::toHud(engine::Node* from, const Vec2& point) const {
@@ -263,7 +265,9 @@ void GVGameplayTutorialStage::removeCover() { drop(cover_); }
 void GVGameplayTutorialStage::zoomOut(bool stopRunning) {
     PanZoomLayer* camera = scene_->getPanZoomLayer();
     if (camera == nullptr) return;
-    if (stopRunning) camera->stopAllActions();
+    // A lesson's zoom-out also keeps the player's fingers off the camera
+    // until the lesson lets it move again.
+    if (stopRunning) stopPanZoom();
     camera->zoomTo(stopRunning, camera->getMinScale(), 0.5f);
 }
 

@@ -29,6 +29,7 @@ public:
     // Takes itself off the tutorial when it is the registered stage.
     ~GVGameplayTutorialStage() override;
 
+    engine::Node* getSceneNode() override;
     engine::Node* getHudNode() override;
     engine::Vec2 mapToHud(const engine::Vec2& mapPoint) const override;
     bool getHeroPoint(engine::Vec2& out) const override;

@@ -326,6 +326,8 @@ bool VLTowerMenu::onPowerUpTapped(const std::string& keyBase, int level, int max
         if (other != nullptr && !other->isBlocked()) other->setSelected(false, false);
         return true;
     }
+    // While a lesson of the first stage holds play, no power-up is bought.
+    if (isTutorialHolding() && GameTutorial::getInstance()->isBlockingPlay()) return true;
     GVStage* scene = GVStage::current();
     GVTower* tower = tower_.get();
     const int price = button->getOilPrice();

@@ -126,7 +126,7 @@ void GameTutorial::initTutorial() {
     stage_->setNextWaveEnabled(false);
 
     actionNode_->removeFromParent();
-    hud->addChild(actionNode_);
+    if (engine::Node* scene = stage_->getSceneNode()) scene->addChild(actionNode_);
     const float width = engine::Director::getInstance()->getWinSize().width;
     towerCardSlot_ = Vec2(0.51f * width, 60);
     tacticCardSlot_ = Vec2(0.51f * width, 60);
@@ -165,7 +165,6 @@ void GameTutorial::startTutorial() {
                     Vec2(0.5f, 0));
             loopDrag(towerCardSlot_ + notchOffset_, target);
             setCardUsable(kFirstTower, true);
-            targetCard_ = kFirstTower;
             stage_->setGuiState("idle");
         });
     });
@@ -599,7 +598,6 @@ void GameTutorial::sniperLesson() {
     stage_->setGuiState("idle");
     stage_->makeDragCopy(kSniper, false);
     setCardUsable(kSniper, true);
-    targetCard_ = kSniper;
     const Vec2 target = stage_->mapToHud(sniperTarget());
     loopDrag(sniperCardSlot_ + notchOffset_, target);
     tooltip("UI_TUTORIAL1_8", 150, target + Vec2(-50, 10), target, Vec2(1, 0.5f));
@@ -631,7 +629,6 @@ void GameTutorial::tacticLesson() {
     stage_->setGuiState("idle");
     stage_->makeDragCopy(kFirstTactic, true);
     setCardUsable(kFirstTactic, true);
-    targetCard_ = kFirstTactic;
     loopDrag(tacticCardSlot_ + notchOffset_, target);
     createCircle(tacticTarget_, 0.3f);
     tooltip("TUTORIAL_INGAME_DRAG_TACTIC_TOOLTIP", 150, target + Vec2(-30, 10), target,
@@ -645,7 +642,6 @@ void GameTutorial::kegLesson() {
     setAllCardsUsable(false);
     stage_->getCardHomePoint(kKeg, kegCardPosition_);
     setCardUsable(kKeg, true);
-    targetCard_ = kKeg;
     if (stage_->isGameControllerConnected()) {
         stage_->setHeroSelectable(true);
         stage_->focusHero();

@@ -23,6 +23,9 @@ public:
     virtual ~TutorialStage() = default;
 
     // --- Where things are ---
+    // The stage's scene: the tutorial's timed actions run on a node of it,
+    // beside the layers that play and the HUD pause.
+    virtual engine::Node* getSceneNode() = 0;
     // The node the hand and the drag line are added to.
     virtual engine::Node* getHudNode() = 0;
     virtual engine::Vec2 mapToHud(const engine::Vec2& mapPoint) const = 0;

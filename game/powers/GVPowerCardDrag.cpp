@@ -252,7 +252,7 @@ void GVPowerCard::dragTo(engine::Touch* touch) {
     if (GameTutorial* lessons = runningLessons()) {
         moveHintCopy(scenePoint);
         // The lesson's own light shows where a tactic goes.
-        if (lessons->getStep() == 3 || lessons->getStep() == 14) hideSpotlight();
+        if (lessons->isWaitingMisfitsDrop() || lessons->isWaitingKegDrop()) hideSpotlight();
     }
 }
 
@@ -310,8 +310,8 @@ bool GVPowerCard::lessonRefusesPoint(Vec2 mapPoint) {
     GVStage* scene = GVStage::current();
     GameTutorial* lessons = GameTutorial::getInstance();
     if (scene == nullptr || !scene->isTutorial() || !lessons->isActive()) return false;
-    const int step = lessons->getStep();
-    return (step == 3 || step == 14) && !lessons->isTouchOnTarget(mapPoint);
+    return (lessons->isWaitingMisfitsDrop() || lessons->isWaitingKegDrop()) &&
+           !lessons->isTouchOnTarget(mapPoint);
 }
 
 void GVPowerCard::aimAtCursor() {

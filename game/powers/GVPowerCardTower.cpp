@@ -86,7 +86,7 @@ void GVPowerCard::createTowerGhost() {
 
 bool GVPowerCard::lessonRefusesTower(const Vec2& world, const Vec2& shift) {
     GameTutorial* lessons = runningLessons();
-    if (lessons == nullptr || (lessons->getStep() != 1 && lessons->getStep() != 7)) return false;
+    if (lessons == nullptr || !lessons->isWaitingTowerDrop()) return false;
     GVStage* scene = GVStage::current();
     engine::Node* decals = scene ? scene->getStageLayer("decals") : nullptr;
     const Vec2 point = (decals ? decals->convertToNodeSpace(world) : world) + shift;

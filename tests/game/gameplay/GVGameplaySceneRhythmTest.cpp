@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/NewCardScreenPopup.h"
 #include "game/gameplay/GVComicOutro.h"
+#include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/meta/GameTutorial.h"
 #include "engine/2d/Sprite.h"
 #include "tests/game/meta/FakeTutorialStage.h"
@@ -120,6 +122,11 @@ public:
             scene->addChild(scene->layerGUI, 6);
             return true;
         });
+    }
+    PanZoomLayer* addCamera() {
+        panZoomLayer = PanZoomLayer::create();
+        addChild(panZoomLayer);
+        return panZoomLayer;
     }
     GVLayerIngameGUI* ingameGUI() const { return layerIngameGUI; }
     engine::Layer* world() const { return worldContainer; }
@@ -243,6 +250,29 @@ TEST_F(RhythmTest, AHoldingTutorialKeepsPauseFromChangingAnything) {
     stage->resumeGame(false);
     EXPECT_FALSE(stage->isPlaying()) << "the tutorial holds play";
     EXPECT_TRUE(handMovesIn(2.5f));
+}
+
+// The lessons keep their time on the scene itself: a pause of the HUD that
+// skips the tutorial (the new-card pop-up's) leaves it running, and the
+// lessons' zoom-out keeps the player's fingers off the camera.
+TEST_F(RhythmTest, TheLessonsTimeRunsOnTheSceneAndTheirZoomOutLocksTheCamera) {
+    PanZoomLayer* camera = stage->addCamera();
+    stage->setTutorial(true);
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    auto lessonStage = std::make_unique<GVGameplayTutorialStage>(stage);
+    tutorial->reset();
+    tutorial->setStage(lessonStage.get());
+    tutorial->initTutorial();
+    ASSERT_TRUE(tutorial->isActive());
+    EXPECT_EQ(tutorial->getActionNode()->getParent(), stage);
+
+    tutorial->startTutorial();
+    EXPECT_TRUE(camera->isLocked());
+    stage->pauseGame(true, true);
+    frames(160);
+    EXPECT_EQ(tutorial->getStep(), 1) << "the first lesson waits for the HUD";
+    lessonStage.reset();
+    EXPECT_FALSE(tutorial->isActive());
 }
 
 TEST_F(RhythmTest, ResumeAlwaysEndsIdle) {

@@ -9,8 +9,10 @@
 #include "game/hud/SellTowerButton.h"
 #include "game/hud/SellTowerPopUp.h"
 #include "game/hud/VLTowerMenu.h"
+#include "game/meta/GameTutorial.h"
 #include "system/gamecontroller/Controller.h"
 #include "system/gamecontroller/NotificationCenter.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace hud_test {
 namespace {
@@ -245,6 +247,39 @@ TEST_F(TowerMenuTest, APowerUpIsSelectedFirstAndBoughtLevelByLevelWithEnoughOil)
     EXPECT_FALSE(left->getPriceContainer()->isVisible());
     EXPECT_EQ(tower->getOilSpent(), 30);
     director->getEventDispatcher()->removeEventListener(listener);
+}
+
+// While a lesson of the first stage holds play, a power-up's second tap
+// buys nothing; once the lesson lets play go, it buys as ever.
+TEST_F(TowerMenuTest, NoPowerUpIsBoughtWhileTheFirstStagesLessonHoldsPlay) {
+    GVTower* tower = build(tieredSkills());
+    ASSERT_NE(tower, nullptr);
+    offerTieredCard(tower);
+    scene->addOil(30);
+    scene->setTutorial(true);
+    tutorial_test::RunningTutorial lessons(gui);
+    lessons.playUntil(4);
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    ASSERT_TRUE(tutorial->isBlockingPlay()) << "the hero lesson holds play";
+    open(tower);
+    PowerUpButton* left = menu()->getLeftPowerUp();
+    ASSERT_NE(left, nullptr);
+    left->activate();
+    left->activate();
+    EXPECT_EQ(scene->getOil(), 30);
+    EXPECT_EQ(tower->getOilSpent(), 0);
+    EXPECT_FALSE(left->isSelected());
+
+    Vec2 heroTarget = GameTutorial::rallyTarget();
+    ASSERT_TRUE(tutorial->onRally(heroTarget));
+    ASSERT_FALSE(tutorial->isBlockingPlay());
+    left = menu()->getLeftPowerUp();
+    left->activate();
+    left->activate();
+    EXPECT_EQ(scene->getOil(), 20);
+    EXPECT_EQ(tower->getOilSpent(), 10);
+    tutorial->reset();
+    scene->setTutorial(false);
 }
 
 TEST_F(TowerMenuTest, ALockedSlotIgnoresTapsSelectionAndEnabling) {

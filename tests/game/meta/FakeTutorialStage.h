@@ -25,6 +25,8 @@ public:
         }
     }
 
+    // No scene of its own: the HUD's parent stands for it.
+    engine::Node* getSceneNode() override { return hud_->getParent() ? hud_->getParent() : hud_; }
     engine::Node* getHudNode() override { return hud_; }
     engine::Vec2 mapToHud(const engine::Vec2& p) const override { return p; }
     bool getHeroPoint(engine::Vec2& out) const override {
