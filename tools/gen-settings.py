@@ -1987,6 +1987,13 @@ COMMONS = {
         "flying": False,
         "modifier_tick": {"key": "unit_extra_data", "id": "camp_fire_slow", "speed_factor": 0.7, "duration": 1.2},
     },
+    # The boss of the first world on its campaign map: it runs about until
+    # its stage is won, then lies beaten ("idle").
+    "map_boss_wasteland": {
+        "key": "fx_repeat_forever",
+        "map_prop": True,
+        "animations": {"animations_file": "map_boss_wasteland_animations.plist"},
+    },
     # A portal on the road that throws the first two enemies to step in
     # back along it, one to each side lane.
     "road_portal": {
@@ -3248,7 +3255,7 @@ METAGAME.update({
             "level_rewards": wasteland_level_rewards(),
             "map": {
                 "flags": wasteland_flags(),
-                "props": [{"key": "map_boss_wasteland", "position": {"x": 1480, "y": 700},
+                "props": [{"type": "map_boss_wasteland", "position": {"x": 1480, "y": 700},
                            "is_boss_prop": True}],
             },
         },

@@ -25,6 +25,8 @@
 #include "game/meta/GameWorlds.h"
 #include "game/meta/MetaSettings.h"
 #include "game/meta/QuestSystem.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
 #include "game/save/GVSaveFiles.h"
 #include "game/save/GVUserAge.h"
 #include "game/save/GameSave.h"
@@ -125,6 +127,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     makeSavedSystems();
     MapScene::installLessonLink();
+    // The map's props are common objects, which the stage's library makes.
+    MapScene::setPropMaker(
+        [](const engine::ValueMap& definition, const engine::Vec2& position) -> engine::Node* {
+            return GVCommonObjectFactory::getInstance()->createObject(definition, position,
+                                                                      nullptr, nullptr);
+        });
     settings::setSceneKindProbe(runningSceneKind);
     // A save killed in the middle of its write left its temporary file; the
     // slot itself is whole (the write renames into place or not at all).

@@ -236,36 +236,65 @@ void GVLoadingScene::loadNextGroup() {
     scheduleStep(&GVLoadingScene::loadNextGroup);
 }
 
-GVScene* GVLoadingScene::buildDestination() {
-    if (to_ == kSceneMainMenu) return MainMenu::create(true, true);
-    const auto found = factories().find(to_);
-    if (found == factories().end() && to_ == kSceneMap) return buildMap();
-    if (found == factories().end()) {
-        engine::log("GVLoadingScene: no screen is built for scene code %d", to_);
-        return nullptr;
-    }
-    GVScene* scene = found->second(params_);
-    if (scene == nullptr) engine::log("GVLoadingScene: the screen of scene code %d failed", to_);
-    return scene;
+bool GVLoadingScene::handOver(GVScene* next) {
+    if (next == nullptr) return false;
+    next->setCloudAlertPending(cloudAlertPending);
+    next->setVersionAlertPending(versionAlertPending);
+    engine::Director::getInstance()->replaceScene(next);
+    return true;
 }
 
-GVScene* GVLoadingScene::buildMap() const {
+bool GVLoadingScene::replaceWithFactory() {
+    const auto found = factories().find(to_);
+    if (found == factories().end()) {
+        engine::log("GVLoadingScene: no screen is built for scene code %d", to_);
+        return false;
+    }
+    if (handOver(found->second(params_))) return true;
+    engine::log("GVLoadingScene: the screen of scene code %d failed", to_);
+    return false;
+}
+
+bool GVLoadingScene::replaceWithMapScene() {
+    if (factories().count(kSceneMap) != 0) return replaceWithFactory();
     ValueMap extra;
     const Value& challenge = valueAt(params_, "challenge_id");
-    if (challenge.getType() != Value::Type::NONE) extra["challenge_id"] = challenge;
-    GVScene* map = MapScene::create(valueAt(params_, "level").asInt(),
-                                    valueAt(params_, "recently_win").asBool(),
-                                    valueAt(params_, "menu").asString(), extra);
-    if (map == nullptr) engine::log("GVLoadingScene: the map could not be built");
-    return map;
+    if (challenge.getType() != Value::Type::NONE) extra["challenge_id"] = challenge.asInt();
+    const Value& level = valueAt(params_, "level");
+    MapScene* map = MapScene::create(level.getType() == Value::Type::NONE ? 0 : level.asInt(),
+                                     valueAt(params_, "recently_win").asBool(),
+                                     valueAt(params_, "menu").asString(), extra);
+    if (handOver(map)) return true;
+    engine::log("GVLoadingScene: the map could not be built");
+    return false;
 }
+
+bool GVLoadingScene::replaceWithGameplayScene() { return replaceWithFactory(); }
 
 void GVLoadingScene::replaceWithDestination() {
     if (inBackground_) return;
     if (!loadFinished_) return;
     loadFinished_ = false;
-    GVScene* next = buildDestination();
-    if (next == nullptr && to_ != kSceneMainMenu) {
+    bool replaced = false;
+    switch (to_) {
+        case kSceneGameplay:
+            replaced = replaceWithGameplayScene();
+            break;
+        case kSceneMap:
+            replaced = replaceWithMapScene();
+            break;
+        case kSceneMainMenu:
+            replaced = handOver(MainMenu::create(true, true));
+            if (!replaced) {
+                engine::log("GVLoadingScene: the main menu could not be built either");
+                return;
+            }
+            break;
+        default:
+            engine::log("GVLoadingScene: no screen is built for scene code %d", to_);
+            break;
+    }
+    if (!replaced) {
         // Staying behind closed doors would hold the player for good; the
         // main menu is always there to go back to. Its groups were unloaded
         // on the way here: the change starts over towards it.
@@ -275,13 +304,6 @@ void GVLoadingScene::replaceWithDestination() {
         scheduleStep(&GVLoadingScene::unloadPreviousGroups);
         return;
     }
-    if (next == nullptr) {
-        engine::log("GVLoadingScene: the main menu could not be built either");
-        return;
-    }
-    next->setCloudAlertPending(cloudAlertPending);
-    next->setVersionAlertPending(versionAlertPending);
-    engine::Director::getInstance()->replaceScene(next);
     const Value& background = valueAt(params_, "custom_background_key");
     if (background.getType() != Value::Type::NONE) {
         runGroup(false, makeAssetGroup(kLoadingPlist, background.asString(), {}, "", ""));

@@ -64,6 +64,10 @@ public:
     void prepareDestinationGroups();
     void loadNextGroup();
     void replaceWithDestination();
+    // The map of the change's parameters ("level", "recently_win", "menu",
+    // "challenge_id"), and the stage; false when none was handed over.
+    bool replaceWithMapScene();
+    bool replaceWithGameplayScene();
 
     // The destination's records, in load order.
     static engine::ValueVector addMainMenuGroups();
@@ -88,10 +92,10 @@ protected:
 
 private:
     void scheduleStep(void (GVLoadingScene::*step)());
-    GVScene* buildDestination();
-    // The map of the change's parameters ("level", "recently_win", "menu",
-    // "challenge_id").
-    GVScene* buildMap() const;
+    // Gives the director `next` with the alert requests; false for null.
+    bool handOver(GVScene* next);
+    // The scene the factory of the destination code builds.
+    bool replaceWithFactory();
 
     engine::ValueMap params_;
     int from_ = 0;

@@ -6,7 +6,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 
@@ -31,17 +31,72 @@ MapPanZoomLayer* MapPanZoomLayer::create() {
 bool MapPanZoomLayer::init() {
     if (!engine::Node::init()) return false;
     setAnchorPoint(engine::Vec2::ZERO);
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        if (locked_) return false;
-        stopActionByTag(kMoveTag);
-        return true;
+    auto* touches = engine::EventListenerTouchAllAtOnce::create();
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& list, engine::Event*) {
+        onTouchesBegan(list);
     };
-    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
-        if (!locked_) setClampedPosition(getPosition() + touch->getLocation() - touch->getPreviousLocation());
+    touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& list, engine::Event*) {
+        onTouchesMoved(list);
     };
+    touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& list, engine::Event*) {
+        onTouchesEnded(list);
+    };
+    touches->onTouchesCancelled = touches->onTouchesEnded;
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
     return true;
+}
+
+void MapPanZoomLayer::lock() {
+    locked_ = true;
+    fingers_.clear();
+}
+
+void MapPanZoomLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
+    if (locked_) return;
+    stopActionByTag(kMoveTag);
+    for (engine::Touch* touch : touches) fingers_[touch->getID()] = touch->getLocation();
+}
+
+void MapPanZoomLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
+    if (locked_) return;
+    // The two fingers that came first pinch; a finger alone drags.
+    engine::Vec2 before[2];
+    int held = 0;
+    for (const auto& [id, at] : fingers_) {
+        if (held < 2) before[held++] = at;
+    }
+    bool moved = false;
+    for (engine::Touch* touch : touches) {
+        auto finger = fingers_.find(touch->getID());
+        if (finger == fingers_.end()) continue;
+        finger->second = touch->getLocation();
+        moved = true;
+    }
+    if (!moved) return;
+    engine::Vec2 after[2];
+    int now = 0;
+    for (const auto& [id, at] : fingers_) {
+        if (now < 2) after[now++] = at;
+    }
+    if (held >= 2) {
+        pinch(before, after);
+    } else if (held == 1) {
+        setClampedPosition(getPosition() + after[0] - before[0]);
+    }
+}
+
+void MapPanZoomLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    for (engine::Touch* touch : touches) fingers_.erase(touch->getID());
+}
+
+void MapPanZoomLayer::pinch(const engine::Vec2 (&before)[2], const engine::Vec2 (&after)[2]) {
+    const float from = before[0].distance(before[1]);
+    if (from <= 0) return;
+    const float oldScale = getScaleX();
+    const engine::Vec2 oldMiddle = (before[0] + before[1]) * 0.5f;
+    const engine::Vec2 held = (oldMiddle - getPosition()) / oldScale;
+    setScale(oldScale * after[0].distance(after[1]) / from);
+    setClampedPosition((after[0] + after[1]) * 0.5f - held * getScaleX());
 }
 
 void MapPanZoomLayer::setPanBounds(const engine::Rect& bounds) {

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "engine/2d/Node.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
+class Touch;
 }
 
 // The campaign map's camera: a node that holds the map and moves and scales
 // it under the screen. A point p of this node shows at position + scale × p
 // on the screen, and the camera keeps the pan bounds over the whole screen
-// (centred on them where they are smaller). A finger drags it unless it is
-// locked; moves that the map scene starts run while it is locked.
+// (centred on them where they are smaller). One finger drags it and two
+// pinch-zoom it about their midpoint, unless it is locked; moves that the
+// map scene starts run while it is locked.
 class MapPanZoomLayer : public engine::Node {
 public:
     static MapPanZoomLayer* create();
@@ -33,7 +37,8 @@ public:
     // At once for a zero duration, else eased over `duration`.
     void moveToPosition(float x, float y, float duration);
 
-    void lock() { locked_ = true; }
+    // Locking lets go of the fingers on it.
+    void lock();
     void unlock() { locked_ = false; }
     bool isLocked() const { return locked_; }
 
@@ -42,6 +47,15 @@ protected:
     bool init() override;
 
 private:
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches);
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches);
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches);
+    // Scales about `before`'s midpoint so that the map point under it ends
+    // under `after`'s, by the change of the fingers' distance.
+    void pinch(const engine::Vec2 (&before)[2], const engine::Vec2 (&after)[2]);
+
+    // The fingers on the camera by touch id, where each was last seen.
+    std::map<int, engine::Vec2> fingers_;
     engine::Rect panBounds_;
     float minScale_ = 1.0f;
     float maxScale_ = 1.0f;

@@ -20,7 +20,7 @@
 #include "game/meta/GameNotifications.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/settings/GameSettings.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/VLUIMapMissions.h"
@@ -281,30 +281,51 @@ bool MapScene::shouldShowRatePrompt() const {
     return GameCampaign::getInstance()->getCompletedStages("wasteland") >= settings->getRateAppUnlockStage();
 }
 
+namespace {
+
+MapScene::PropMaker& propMaker() {
+    static MapScene::PropMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void MapScene::setPropMaker(PropMaker maker) { propMaker() = std::move(maker); }
+
 void MapScene::addMapProps() {
     const Value& props = at(mapAt(worldConfig_, "map"), "props");
     if (props.getType() != Value::Type::VECTOR) return;
+    if (!propMaker()) {
+        engine::log("MapScene: nothing builds the map's props; the map shows none");
+        return;
+    }
     const std::string world = getMapKey();
     for (const Value& entry : props.asValueVector()) {
         if (entry.getType() != Value::Type::MAP) continue;
-        const ValueMap& prop = entry.asValueMap();
+        ValueMap record = entry.asValueMap();
         Vec2 position;
-        if (!readPoint(at(prop, "position"), position, "a prop's position")) continue;
-        const bool boss = at(prop, "is_boss_prop").asBool();
-        const bool defeated = boss && GameCampaign::getInstance()->getStageStars(world, bossStage_) > 0 &&
-                              !(recentlyWon_ && stage_ == bossStage_);
-        GVAnimatedSkeleton* object = GVAnimatedSkeleton::create(at(prop, "key").asString());
-        if (object == nullptr) continue;
-        // A defeated boss rests in its "idle" pose.
-        object->playAnimation(defeated ? "idle" : "run", !defeated);
-        object->setPosition(position);
+        if (!readPoint(at(record, "position"), position, "a prop's position")) continue;
+        ValueMap definition = GameSettings::getInstance()->resolveDefinition(record, 1);
+        const bool boss = at(definition, "is_boss_prop").asBool();
+        // A boss beaten before this arrival lies beaten; the one just beaten
+        // stands until its flag plays the defeat.
+        if (boss && GameCampaign::getInstance()->getStageStars(world, bossStage_) > 0 &&
+            !(recentlyWon_ && stage_ == bossStage_)) {
+            definition["subtype"] = "idle";
+        }
+        engine::Node* object = propMaker()(definition, position);
+        if (object == nullptr) {
+            engine::log("MapScene: the prop \"%s\" could not be built",
+                        at(definition, "type").asString().c_str());
+            continue;
+        }
         object->setScale(object->getScaleX());
         mapLayer_->addChild(object, 0);
         if (boss) {
             bossProp_ = object;
-            bossSound_ = at(prop, "sound_boss_prop").getType() == Value::Type::STRING
-                             ? at(prop, "sound_boss_prop").asString()
-                             : "vl_sfx_genericexplosion";
+            const Value& sound = at(definition, "sound_boss_prop");
+            bossSound_ = sound.getType() == Value::Type::STRING ? sound.asString()
+                                                                : "vl_sfx_genericexplosion";
         }
     }
 }

@@ -50,6 +50,13 @@ public:
     // True exactly for the world keys.
     static bool isMapKey(const std::string& key);
 
+    // Builds one prop of the map from its resolved common-object record at
+    // a map-layer point; null when it cannot. The classes of the objects
+    // live above the screens: the application installs it at start.
+    using PropMaker = std::function<engine::Node*(const engine::ValueMap& definition,
+                                                  const engine::Vec2& position)>;
+    static void setPropMaker(PropMaker maker);
+
     virtual bool init(int stage, bool recentlyWon, const std::string& menu,
                       const engine::ValueMap& params);
     ~MapScene() override;

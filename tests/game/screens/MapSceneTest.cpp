@@ -182,6 +182,60 @@ TEST_F(MapSceneTest, TheCameraKeepsTheMapOverTheScreen) {
     EXPECT_GT(upperRight.x, director->getWinSize().width);
 }
 
+// Fingers put down at `from` (world points) and moved to `to`, then lifted.
+void fingers(engine::Director* director, const std::vector<Vec2>& from,
+             const std::vector<Vec2>& to) {
+    std::vector<intptr_t> ids;
+    std::vector<float> bx, by, ex, ey;
+    for (size_t i = 0; i < from.size(); ++i) {
+        ids.push_back(static_cast<intptr_t>(i + 1));
+        const Vec2 begin = director->convertToUI(from[i]);
+        const Vec2 end = director->convertToUI(to[i]);
+        bx.push_back(begin.x * 2);
+        by.push_back(begin.y * 2);
+        ex.push_back(end.x * 2);
+        ey.push_back(end.y * 2);
+    }
+    const int n = static_cast<int>(ids.size());
+    director->getOpenGLView()->handleTouchesBegin(n, ids.data(), bx.data(), by.data());
+    director->getOpenGLView()->handleTouchesMove(n, ids.data(), ex.data(), ey.data());
+    director->getOpenGLView()->handleTouchesEnd(n, ids.data(), ex.data(), ey.data());
+}
+
+TEST_F(MapSceneTest, OneFingerDragsTheMapAndTwoPinchItAboutTheirMiddle) {
+    const engine::Size window = director->getWinSize();
+    const Vec2 middle(window.width / 2, window.height / 2);
+    struct Case {
+        const char* name;
+        std::vector<Vec2> from, to;
+        bool locked;
+        float scaleFactor;  // of the scale the camera had
+        Vec2 moved;         // of the point that was under the middle
+    };
+    const Case cases[] = {
+        {"a finger drags", {middle}, {middle + Vec2(-40, 30)}, false, 1.0f, Vec2(-40, 30)},
+        {"two fingers closing zoom out",
+         {middle + Vec2(-100, 0), middle + Vec2(100, 0)},
+         {middle + Vec2(-75, 0), middle + Vec2(75, 0)}, false, 0.75f, Vec2::ZERO},
+        {"a locked camera stays", {middle + Vec2(-100, 0), middle + Vec2(100, 0)},
+         {middle + Vec2(-75, 0), middle + Vec2(75, 0)}, true, 1.0f, Vec2::ZERO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapScene* map = showMap();
+        ASSERT_NE(map, nullptr);
+        MapPanZoomLayer* camera = map->getPanZoomLayer();
+        const float scale = camera->getScaleX();
+        const Vec2 under = camera->convertToNodeSpace(middle);
+        if (c.locked) map->lockPanZoom();
+        fingers(director, c.from, c.to);
+        EXPECT_NEAR(camera->getScaleX(), scale * c.scaleFactor, 1e-3f);
+        const Vec2 shown = camera->convertToWorldSpace(under);
+        EXPECT_NEAR(shown.x, middle.x + c.moved.x, 0.5f);
+        EXPECT_NEAR(shown.y, middle.y + c.moved.y, 0.5f);
+    }
+}
+
 TEST_F(MapSceneTest, IsMapKeyKnowsTheWorldsOnly) {
     EXPECT_TRUE(MapScene::isMapKey("wasteland"));
     EXPECT_TRUE(MapScene::isMapKey("underground"));
