@@ -62,7 +62,8 @@ protected:
             const ValueMap entry = GVAssets::readAssetList("mapScene.assets.plist", group);
             const auto animations = entry.find("animations");
             ASSERT_NE(animations, entry.end()) << group;
-            GVAssets::loadAssets({{"animations", animations->second}});
+            loaded.push_back({{"animations", animations->second}});
+            GVAssets::loadAssets(loaded.back());
         }
         setStages({{1, 3}, {2, 0}});
         map = showMap();
@@ -72,6 +73,16 @@ protected:
         ASSERT_NE(first, nullptr);
         map->moveCameraTo(first->getPositionX(), first->getPositionY(), 0);
     }
+    void TearDown() override {
+        // Later tests count on the art they load themselves.
+        for (const ValueMap& entry : loaded) {
+            GVAssets::unloadAssets(entry);
+            for (const auto& file : entry.at("animations").asValueMap()) {
+                GameSettings::getInstance()->animationCache.erase(file.first);
+            }
+        }
+        MapTest::TearDown();
+    }
     void enableFlags() {
         director->getEventDispatcher()->dispatchCustomEvent(MapUIFlag::kEnableFlagsEvent);
     }
@@ -79,6 +90,7 @@ protected:
     Vec2 onPole(MapUIFlag* flag) const { return onScreen(flag) + Vec2(0, 8); }
     size_t openMenus() const { return hud->getMenuStack().size(); }
 
+    std::vector<ValueMap> loaded;
     MapScene* map = nullptr;
     MapLayerUI* hud = nullptr;
     MapUIFlag* first = nullptr;
