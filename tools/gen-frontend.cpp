@@ -379,6 +379,9 @@ void writeMap(const std::string& bundle) {
     hud.push_back({"map_flag_boss.png", flagPicture(kBossCloth)});
     hud.push_back({"map_flag_star.png", star()});
     hud.push_back({"map_flag_bottom.png", plate(40, 12, rgb(80, 60, 40), rgb(50, 36, 24), 2)});
+    // The base's own frame, which gives the base object its size; its
+    // skeleton draws the plate.
+    hud.push_back({"map_flag_bottom_0001.png", plate(40, 12, rgb(80, 60, 40), rgb(50, 36, 24), 2)});
     hud.push_back({"map_flag_hover.png", ringPicture(64, rgb(255, 240, 150))});
     hud.push_back({"map_flag_hover0002.png", ringPicture(72, rgb(255, 120, 120))});
     hud.push_back({"map_gui_badge.png", badge()});
@@ -426,12 +429,17 @@ void writeMap(const std::string& bundle) {
     writeText(animations + "bossflag_wasteland_defeat_animations.plist",
               skeletonPlist({"map_boss_wasteland"}, {fall}));
     writeText(animations + "boss_flag_animations.plist", flagSkeleton("map_flag_boss"));
+    // A star is clear until it pops in: the pose a new star shows is the
+    // first frame of its first animation.
+    Animation starIn = grow("starIn", "map_flag_star", 0);
+    starIn.frames.front().parts.front().alpha = 0;
     writeText(animations + "flag_star_animations.plist",
-              skeletonPlist({"map_flag_star"}, {grow("starIn", "map_flag_star", 0),
-                                                still("starIdle", 0.1, {{"map_flag_star", 1, 1, 0, 0}})}));
+              skeletonPlist({"map_flag_star"}, {starIn, still("starIdle", 0.1, {{"map_flag_star", 1, 1, 0, 0}})}));
+    // The base object is the size of its frame "map_flag_bottom_0001.png"
+    // (40 x 12) and anchored in its middle: the plate sits in that middle.
     writeText(animations + "map_flag_bottom_animations.plist",
-              skeletonPlist({"map_flag_bottom"}, {still("idle", 0.1, {{"map_flag_bottom", 1, 1, 0, 0}}),
-                                                  still("run", 0.5, {{"map_flag_bottom", 1, 1, 0, 0}})}));
+              skeletonPlist({"map_flag_bottom"}, {still("idle", 0.1, {{"map_flag_bottom", 1, 1, 20, 6}}),
+                                                  still("run", 0.5, {{"map_flag_bottom", 1, 1, 20, 6}})}));
     writeText(animations + "map_alert_icon_animations.plist",
               skeletonPlist({"map_gui_badge"}, {grow("in", "map_gui_badge", 0),
                                                 still("idle", 0.5, {{"map_gui_badge", 1, 1, 0, 0}})}));

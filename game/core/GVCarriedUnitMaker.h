@@ -6,8 +6,10 @@
 
 class GVGameObject;
 
-// How a carrier in this folder makes the units it carries. Defined by the
-// units (game/units), which sit above the game objects.
+// How a carrier in this folder makes the units it carries. The units
+// (game/units) sit above the game objects, in a library of their own, so
+// they install the two calls below when their factory's file is linked; a
+// program without units (the front-end screens) makes none.
 
 // A level-1 unit of `type` for `army`, with no owning tower, no gems and
 // walk direction 0, at `position` in its carrier's body space; null (logged
@@ -16,3 +18,8 @@ GVGameObject* makeCarriedUnit(const std::string& type, int army, const engine::V
 // Hangs a carried unit on its holder's body at `attachPoint` (empty: the
 // body itself).
 void hangCarriedUnit(GVGameObject* unit, const std::string& attachPoint);
+
+using GVCarriedUnitMake = GVGameObject* (*)(const std::string& type, int army,
+                                            const engine::Vec2& position);
+using GVCarriedUnitHang = void (*)(GVGameObject* unit, const std::string& attachPoint);
+void installCarriedUnitMakers(GVCarriedUnitMake make, GVCarriedUnitHang hang);

@@ -13,10 +13,16 @@ class GVTarget;
 // picks the kind (a plain common object for a key no kind has), placed at
 // `position`, aimed at `target`, made by `source` (both may be null).
 // Answers the object autoreleased, or null when it refused the record; the
-// caller adds it to a layer. Defined by the common objects' factory
-// (game/objects/GVCommonObjectFactory), which those above it use directly.
+// caller adds it to a layer. The common objects' factory
+// (game/objects/GVCommonObjectFactory), which those above it use directly,
+// defines the calls below and installs the factory's making for this one,
+// which the game objects' library reaches: null while none is installed.
 GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
                                GVTarget* target, GVGameObject* source);
+using GVCommonObjectMake = GVGameObject* (*)(const engine::ValueMap& record,
+                                             const engine::Vec2& position, GVTarget* target,
+                                             GVGameObject* source);
+void installCommonObjectMaker(GVCommonObjectMake make);
 // The same, credited to `caller` (who is credited with its effect, e.g. the
 // shooter of the bullet that left it).
 GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,

@@ -37,10 +37,16 @@ void GVCommonObjectFactory::registerObject(const std::string& key, Creator creat
     }
 }
 
-GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
-                               GVTarget* target, GVGameObject* source) {
+namespace {
+
+GVGameObject* makeThroughFactory(const engine::ValueMap& record, const engine::Vec2& position,
+                                 GVTarget* target, GVGameObject* source) {
     return GVCommonObjectFactory::getInstance()->createObject(record, position, target, source);
 }
+
+[[maybe_unused]] const bool kCommonObjectMakerInstalled = (installCommonObjectMaker(&makeThroughFactory), true);
+
+}  // namespace
 
 GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
                                GVTarget* target, GVGameObject* source, GVGameObject* caller) {

@@ -485,7 +485,7 @@ void MapScene::walkStageFlags(int n) {
         if (n == pendingFlagStage_ && pendingFlag_ != nullptr) {
             Vec2 target;
             delay = completionDelay(cfg, kDeferredThreshold, target);
-            pendingFlag_->animateCompletedStage(target);
+            pendingFlag_->animateCompletedStage(true, target);
             finishFlag(n, cfg, delay);
         } else {
             recurse(n, cfg);
@@ -495,7 +495,7 @@ void MapScene::walkStageFlags(int n) {
 
     Vec2 position;
     if (!readPoint(at(cfg, "position"), position, "a flag position")) return;
-    MapUIFlag* flag = MapUIFlag::create(n, n == bossStage_, cfg.count("unlock_levels") > 0);
+    MapUIFlag* flag = MapUIFlag::create(n, false, n == bossStage_, cfg.count("unlock_levels") > 0);
     if (flag == nullptr) return;
     flag->setPosition(position);
     if (engine::Node* base = flag->getBase()) {
@@ -541,7 +541,7 @@ void MapScene::walkStageFlags(int n) {
         } else {
             Vec2 target;
             delay = completionDelay(cfg, kDirectThreshold, target);
-            flag->animateCompletedStage(target);
+            flag->animateCompletedStage(false, target);
         }
         finishFlag(n, cfg, delay);
         return;

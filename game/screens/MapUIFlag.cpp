@@ -1,8 +1,9 @@
 #include "game/screens/MapUIFlag.h"
 
+#include <algorithm>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
@@ -12,24 +13,30 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapScene.h"
+#include "game/screens/UIMapStageBriefing.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
+using engine::Value;
+using engine::ValueMap;
 using engine::Vec2;
 
 namespace {
 
 constexpr const char* kFirstWorld = "wasteland";
 constexpr float kFlagScale = 0.8f;
-// The touch area around the flag's foot: left, right, up, down.
-const engine::Rect kHitBox(-25.0f, -15.0f, 25.0f + 18.0f, 15.0f + 30.0f);
 const Vec2 kStarPositions[3] = {Vec2(-10, 23), Vec2(-2, 28), Vec2(7, 24)};
+// The touch area's reach from the flag's origin, in the game object's
+// order of touch offsets: left, right, up, down.
+const ValueMap kHitBoxRecord{
+    {"touch_offset",
+     Value(ValueMap{{"width", Value(ValueMap{{"left", Value(25)}, {"right", Value(18)}})},
+                    {"height", Value(ValueMap{{"up", Value(30)}, {"down", Value(15)}})}})}};
 
 void playSound(const std::string& name) {
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
@@ -41,82 +48,116 @@ engine::FiniteTimeAction* call(std::function<void()> function) {
     return engine::CallFunc::create(std::move(function));
 }
 
+// An object's animation as a step of a sequence; null (left out of the
+// sequence) when its body lacks it.
+engine::FiniteTimeAction* animation(GVGameObject* object, const std::string& name) {
+    return static_cast<engine::FiniteTimeAction*>(object->createAnimateAction(name));
+}
+
+engine::FiniteTimeAction* animationOn(GVGameObject* object, const std::string& name) {
+    engine::FiniteTimeAction* played = animation(object, name);
+    return played != nullptr ? engine::TargetedAction::create(object, played) : nullptr;
+}
+
+engine::ActionInterval* sequence(std::vector<engine::FiniteTimeAction*> steps) {
+    steps.erase(std::remove(steps.begin(), steps.end(), nullptr), steps.end());
+    return engine::Sequence::create(steps);
+}
+
+engine::ActionInterval* together(std::vector<engine::FiniteTimeAction*> steps) {
+    steps.erase(std::remove(steps.begin(), steps.end(), nullptr), steps.end());
+    return engine::Spawn::create(steps);
+}
+
 std::string currentWorld() { return GameWorlds::getInstance()->getSelectedWorld(); }
 
 }  // namespace
 
-MapUIFlag* MapUIFlag::create(int stage, bool isBossStage, bool opensStages) {
+MapUIFlag* MapUIFlag::create(int stage, bool /*unused*/, bool isBossStage, bool opensStages) {
     return engine::initAndAutorelease(new MapUIFlag(), [&](MapUIFlag* flag) {
-        return flag->init(stage, isBossStage, opensStages);
+        return flag->init(stage, false, isBossStage, opensStages);
     });
 }
 
 MapUIFlag::~MapUIFlag() {
-    if (enableFlagsListener_ != nullptr) getEventDispatcher()->removeEventListener(enableFlagsListener_);
-    for (engine::Node* star : stars_) star->release();
-    if (base_ != nullptr) base_->release();
+    if (enableFlagsListener != nullptr) getEventDispatcher()->removeEventListener(enableFlagsListener);
+    for (GVGameObject* star : stars) star->release();
+    if (baseObject != nullptr) baseObject->release();
 }
 
-std::string MapUIFlag::getFlagAnimationKey(bool isBossStage, bool opensStages,
-                                           const std::string& world) {
+std::string MapUIFlag::getFlagAnimationKey() const {
     std::string key = isBossStage ? "boss_flag" : opensStages ? "stage_flag" : "bonus_stage_flag";
+    const std::string world = currentWorld();
     if (world != kFirstWorld) key += "_" + world;
     return key;
 }
 
-bool MapUIFlag::init(int stage, bool isBossStage, bool opensStages) {
-    if (!engine::Node::init()) return false;
-    stageNumber_ = stage;
-    isBossStage_ = isBossStage;
-    opensStages_ = opensStages;
-    setCascadeOpacityEnabled(true);
+bool MapUIFlag::init(int stage, bool /*unused*/, bool isBoss, bool opens) {
+    if (!GVGameObject::init()) return false;
+    stageNumber = stage;
+    isBossStage = isBoss;
+    opensStages = opens;
 
-    enableFlagsListener_ =
+    hitBox = GVGameObject::createWithData(kHitBoxRecord, Vec2::ZERO);
+    if (hitBox == nullptr) return false;
+    hitBox->setAnchorPoint(Vec2(0.5f, 0.5f));
+    hitBox->setVisible(false);
+    addChild(hitBox);
+
+    enableFlagsListener =
         getEventDispatcher()->addCustomEventListener(kEnableFlagsEvent, [this](engine::EventCustom*) {
             runAction(engine::Sequence::create(engine::DelayTime::create(kEnableDelay),
-                                               call([this] { flagsEnabled_ = true; })));
+                                               call([this] { flagsEnabled = true; }), nullptr));
         });
     auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
-    body_ = GVAnimatedSkeleton::create(getFlagAnimationKey(isBossStage, opensStages, currentWorld()));
-    if (body_ == nullptr) return false;
-    addChild(body_);
-
     const std::string world = currentWorld();
-    const int stars = GameCampaign::getInstance()->getStageStars(world, stage);
-    base_ = GVAnimatedSkeleton::create("map_flag_bottom");
-    if (base_ == nullptr) return false;
-    base_->retain();
-    base_->setOpacity(0);
-    auto* base = static_cast<GVAnimatedSkeleton*>(base_);
-    for (int i = 0; i < std::min(stars, 3); ++i) addStar(kStarPositions[i]);
-    base->playAnimation(stars >= 1 ? "idle" : "run", stars < 1);
+    GameCampaign* campaign = GameCampaign::getInstance();
+    const int starsWon = campaign->getStageStars(world, stage);
 
-    hoverNode_ = engine::Node::create();
-    hoverNode_->setCascadeOpacityEnabled(true);
-    addChild(hoverNode_, -1);
-    const bool bossNotWon =
-        isBossStage && (stars < 1 || !GameCampaign::getInstance()->isStageUnlocked(world, stage));
+    baseObject = GVGameObject::create();
+    if (baseObject == nullptr) return false;
+    baseObject->retain();
+    baseObject->initAnimations({{"animations_file", Value("map_flag_bottom_animations.plist")}});
+    baseObject->setSpriteFrame("map_flag_bottom_0001.png");
+    baseObject->setOpacity(0);
+    // A skeleton draws its own alphas: the base stays clear until it fades in.
+    if (GVExoSkeletonNode* skeleton = baseObject->getExoSkeleton()) skeleton->setOpacityFactor(0.0f);
+    if (starsWon >= 1) {
+        for (int i = 0; i < std::min(starsWon, 3); ++i) addStar(kStarPositions[i]);
+        if (engine::Action* idle = baseObject->createAnimateAction("idle")) baseObject->runAction(idle);
+    } else if (engine::Action* run = baseObject->createAnimateAction("run")) {
+        baseObject->runAction(engine::RepeatForever::create(static_cast<engine::ActionInterval*>(run)));
+    }
+
+    hoverNode = engine::Node::create();
+    hoverNode->setCascadeOpacityEnabled(true);
+    addChild(hoverNode, -1);
+    const bool bossNotWon = isBossStage && (starsWon < 1 || !campaign->isStageUnlocked(world, stage));
     if (engine::Sprite* hover = engine::Sprite::createWithSpriteFrameName(
             bossNotWon ? "map_flag_hover0002.png" : "map_flag_hover.png")) {
         hover->setVisible(false);
         setFocusSprite(hover);
-        hover->setPosition(Vec2(0, 2));
-        hoverNode_->addChild(hover);
+        hover->setPosition(hover->getPosition() + Vec2(0, 2));
+        hoverNode->addChild(hover);
         registerMouseListener(hover);
     }
-    hoverNode_->setOpacity(0);
+    // The object's focus part is this one: a single callback serves both.
     setOnFocusChanged([this](GVFocus*, bool gained) { onFocusGained(gained); });
     return true;
 }
 
 void MapUIFlag::onFocusGained(bool gained) {
     if (!gained) return;
-    // A pointer that hovers the flag must not drag the map under it.
+    // A pointer that hovers the flag must not drag the map under it, and a
+    // running lesson points the camera itself.
     const auto* focus = GVFocusController::getExistingInstance();
     const bool byMouse = focus != nullptr && focus->getInputMode() == GVFocusController::kInputMouse;
     if (!byMouse && !DeckTutorial::getInstance()->isActive()) {
@@ -124,24 +165,25 @@ void MapUIFlag::onFocusGained(bool gained) {
             scene->moveCameraTo(getPositionX(), getPositionY(), 1.0f);
         }
     }
-    hoverNode_->setOpacity(isSelectable() ? 255 : 0);
+    hoverNode->setOpacity(isSelectable() ? 255 : 0);
 }
 
 void MapUIFlag::addStar(const Vec2& position) {
-    GVAnimatedSkeleton* star = GVAnimatedSkeleton::create("flag_star");
+    GVGameObject* star = GVGameObject::create();
     if (star == nullptr) return;
+    star->initExoSkeleton("flag_star");
     star->setPosition(position);
     star->retain();
-    stars_.push_back(star);
+    stars.push_back(star);
     addChild(star, 10);
 }
 
 bool MapUIFlag::isSelectable() const {
-    if (!isVisible() || !flagsEnabled_ || animating_) return false;
+    if (!isVisible() || !flagsEnabled || animating) return false;
     const DeckTutorial* tutorial = DeckTutorial::getInstance();
     if (!tutorial->isActive()) return true;
-    return (tutorial->getStep() == 14 && stageNumber_ == 2) ||
-           (tutorial->getStep() == 15 && stageNumber_ == 3);
+    return (tutorial->getStep() == 14 && stageNumber == 2) ||
+           (tutorial->getStep() == 15 && stageNumber == 3);
 }
 
 void MapUIFlag::click() {
@@ -149,46 +191,35 @@ void MapUIFlag::click() {
     MapScene* scene = MapScene::getRunning();
     MapLayerUI* hud = scene != nullptr ? scene->getMapLayerUI() : nullptr;
     if (hud == nullptr) return;
-    if (UIMapStageBriefing* briefing =
-            UIMapStageBriefing::create(stageNumber_, opensStages_ || isBossStage_)) {
+    if (UIMapStageBriefing* briefing = UIMapStageBriefing::create(stageNumber, opensStages || isBossStage)) {
         hud->pushMenu(briefing, 0);
     }
 }
 
-bool MapUIFlag::hitsFlag(const Vec2& location) const {
-    const Vec2 point = convertToNodeSpace(location);
-    if (kHitBox.containsPoint(point)) return true;
-    GVExoSkeletonNode* skeleton = body_->getSkeleton();
-    if (skeleton == nullptr) return false;
-    skeleton->updateVertices();
-    return skeleton->getBounds().containsPoint(skeleton->convertToNodeSpace(location));
-}
-
-bool MapUIFlag::onTouchBegan(engine::Touch* touch) {
-    if (!isSelectable() || !kHitBox.containsPoint(convertToNodeSpace(touch->getLocation()))) {
-        return false;
-    }
+bool MapUIFlag::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    if (!isSelectable() || !hitBox->hitTest(touch, event, false, false, 0, false)) return false;
     stopAllActions();
     return true;
 }
 
-void MapUIFlag::onTouchMoved(engine::Touch* /*touch*/) {
-    if (flagsEnabled_) stopAllActions();
+void MapUIFlag::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    if (flagsEnabled) stopAllActions();
 }
 
-void MapUIFlag::onTouchEnded(engine::Touch* touch) {
-    if (!isVisible() || !flagsEnabled_) return;
+void MapUIFlag::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    if (!isVisible() || !flagsEnabled) return;
     MapScene* scene = MapScene::getRunning();
     if (scene != nullptr && scene->getMapLayerUI() != nullptr &&
         scene->getMapLayerUI()->isStageBriefingOpen()) {
         return;
     }
-    if (!hitsFlag(touch->getLocation())) return;
-    if (touch->getStartLocation().distance(touch->getLocation()) >= kTapSlop) return;
+    // On the flag's body, and less than 30 points from where it began.
+    if (!hitTest(touch, event, false, true, 0, false)) return;
     click();
 }
 
-void MapUIFlag::prepareBody() {
+void MapUIFlag::loadAnimationSet() {
+    if (getExoSkeleton() == nullptr) initExoSkeleton(getFlagAnimationKey());
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setScale(kFlagScale);
 }
@@ -196,72 +227,65 @@ void MapUIFlag::prepareBody() {
 engine::ActionInterval* MapUIFlag::shineLoop() {
     // The pause is drawn once: every shine of this flag keeps the same beat.
     const float pause = GVUtils::randomFloat(1.4f, 1.6f);
-    return engine::Sequence::create(body_->createAnimateAction("shine"),
-                                    engine::DelayTime::create(pause));
+    return engine::RepeatForever::create(
+        sequence({animation(this, "shine"), engine::DelayTime::create(pause)}));
 }
 
 void MapUIFlag::animateNewStage() {
-    animating_ = true;
-    hoverNode_->setOpacity(0);
-    body_->setOpacity(0);
-    prepareBody();
-    const float wait = kNewStageWait + kNewStageWaitPerStar * float(unlockStars_);
-    runAction(engine::Sequence::create(
+    animating = true;
+    loadAnimationSet();
+    hoverNode->setOpacity(0);
+    if (GVExoSkeletonNode* skeleton = getExoSkeleton()) skeleton->setOpacityFactor(0.0f);
+    const float wait = kNewStageWait + kNewStageWaitPerStar * float(unlockStars);
+    runAction(sequence({
         engine::DelayTime::create(wait),
-        engine::Spawn::create(
-            engine::TargetedAction::create(
-                body_, engine::Spawn::create(engine::FadeIn::create(0.1f),
-                                             body_->createAnimateAction("newStage"), nullptr)),
-            engine::Sequence::create(engine::DelayTime::create(0.1666f),
-                                     call([] { playSound("vl_sfx_bannerOnMap"); }), nullptr),
-            nullptr),
-        engine::TargetedAction::create(base_, engine::FadeIn::create(0.2f)),
+        together({GVFadeIn::create(0.1f), animation(this, "newStage"),
+                  sequence({engine::DelayTime::create(0.1666f),
+                            call([] { playSound("vl_sfx_bannerOnMap"); })})}),
+        engine::TargetedAction::create(baseObject, GVFadeIn::create(0.2f)),
         call([this] {
-            animating_ = false;
-            hoverNode_->setOpacity(255);
-            body_->runAction(engine::RepeatForever::create(shineLoop()));
+            animating = false;
+            hoverNode->setOpacity(255);
         }),
-        nullptr));
+        call([this] {
+            if (GVExoSkeletonNode* skeleton = getExoSkeleton()) skeleton->runAction(shineLoop());
+        }),
+    }));
 }
 
-void MapUIFlag::animateCompletedStage(const Vec2& target) {
-    const float lead = isBossStage_ ? kBossDelay : 0.0f;
-    animating_ = true;
-    hoverNode_->setOpacity(0);
-    prepareBody();
-    if (isBossStage_) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(kBossDelay),
-                                           call([this] { playBossPropDefeat(); }), nullptr));
+void MapUIFlag::animateCompletedStage(bool /*unused*/, const Vec2& target) {
+    const float lead = isBossStage ? kBossDelay : 0.0f;
+    animating = true;
+    hoverNode->setOpacity(0);
+    loadAnimationSet();
+    if (isBossStage) {
+        runAction(sequence({engine::DelayTime::create(kBossDelay), call([this] { playBossPropDefeat(); })}));
     }
-    for (size_t i = 0; i < stars_.size(); ++i) {
-        auto* star = static_cast<GVAnimatedSkeleton*>(stars_[i]);
-        star->setOpacity(0);
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(lead + kStarsStart + kStarSpacing * float(i)),
-            call([] { playSound("vl_sfx_star"); }),
-            engine::TargetedAction::create(
-                star, engine::Sequence::create(engine::FadeIn::create(0.0f),
-                                               star->createAnimateAction("starIn"),
-                                               star->createAnimateAction("starIdle"), nullptr)),
-            nullptr));
+
+    std::vector<engine::FiniteTimeAction*> starSteps;
+    for (size_t i = 0; i < stars.size(); ++i) {
+        starSteps.push_back(sequence({engine::DelayTime::create(kStarsStart + kStarSpacing * float(i)),
+                                      call([] { playSound("vl_sfx_star"); }), animationOn(stars[i], "starIn"),
+                                      animationOn(stars[i], "starIdle")}));
     }
+    if (!starSteps.empty()) {
+        runAction(isBossStage ? sequence({engine::DelayTime::create(lead), together(starSteps)})
+                              : together(starSteps));
+    }
+
     std::vector<engine::FiniteTimeAction*> steps;
-    steps.push_back(engine::DelayTime::create(lead + 1.0f));
+    if (isBossStage) steps.push_back(engine::DelayTime::create(lead));
+    steps.push_back(engine::DelayTime::create(1.0f));
     steps.push_back(call([] { playSound("vl_sfx_stageWinFlag"); }));
-    steps.push_back(engine::TargetedAction::create(body_, body_->createAnimateAction("stageCompleted")));
-    steps.push_back(engine::TargetedAction::create(base_, engine::FadeIn::create(0.2f)));
+    steps.push_back(animation(this, "stageCompleted"));
+    steps.push_back(engine::TargetedAction::create(baseObject, GVFadeIn::create(0.2f)));
     // A running lesson owns the camera: it points at the flag it waits for.
     if (target != Vec2::ZERO && !DeckTutorial::getInstance()->isActive()) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.033f), call([] {
-                                               if (MapScene* scene = MapScene::getRunning()) {
-                                                   scene->lockPanZoom();
-                                               }
-                                           }),
-                                           nullptr));
+        runAction(sequence({engine::DelayTime::create(0.033f), call([] {
+                                if (MapScene* scene = MapScene::getRunning()) scene->lockPanZoom();
+                            })}));
         steps.push_back(call([target] {
-            if (MapScene* scene = MapScene::getRunning()) {
-                scene->zoomCameraTo(target.x, target.y, 1.0f, 1.0f);
-            }
+            if (MapScene* scene = MapScene::getRunning()) scene->zoomCameraTo(target.x, target.y, 1.0f, 1.0f);
         }));
         steps.push_back(engine::DelayTime::create(1.0f));
         steps.push_back(call([] {
@@ -269,10 +293,10 @@ void MapUIFlag::animateCompletedStage(const Vec2& target) {
         }));
     }
     steps.push_back(call([this] {
-        animating_ = false;
-        hoverNode_->setOpacity(255);
+        animating = false;
+        hoverNode->setOpacity(255);
     }));
-    runAction(engine::Sequence::create(steps));
+    runAction(sequence(std::move(steps)));
 }
 
 void MapUIFlag::playBossPropDefeat() {
@@ -280,25 +304,29 @@ void MapUIFlag::playBossPropDefeat() {
     engine::Node* prop = scene != nullptr ? scene->getBossProp() : nullptr;
     if (prop == nullptr) return;
     prop->setVisible(false);
-    if (GVAnimatedSkeleton* defeat = GVAnimatedSkeleton::create("bossflag_" + currentWorld() + "_defeat")) {
+    if (GVGameObject* defeat = GVGameObject::create()) {
+        defeat->initExoSkeleton("bossflag_" + currentWorld() + "_defeat");
         defeat->setPosition(prop->getPosition());
         defeat->setScaleX(prop->getScaleX());
         defeat->setScaleY(prop->getScaleY());
         scene->getMapLayer()->addChild(defeat, 2);
-        defeat->playAnimation("run", false);
+        if (engine::Action* run = defeat->createAnimateAction("run")) defeat->runAction(run);
     }
     playSound(scene->getBossPropSound());
 }
 
 void MapUIFlag::showCompletedIdle() {
-    prepareBody();
-    body_->playAnimation("stageCompletedIdle", false);
-    for (engine::Node* star : stars_) static_cast<GVAnimatedSkeleton*>(star)->playAnimation("starIdle", false);
-    base_->runAction(engine::FadeIn::create(0.1f));
+    loadAnimationSet();
+    if (engine::Action* idle = createAnimateAction("stageCompletedIdle")) runAction(idle);
+    for (GVGameObject* star : stars) {
+        if (engine::Action* idle = star->createAnimateAction("starIdle")) star->runAction(idle);
+    }
+    baseObject->runAction(GVFadeIn::create(0.1f));
 }
 
 void MapUIFlag::showAvailable() {
-    prepareBody();
-    body_->runAction(engine::RepeatForever::create(shineLoop()));
-    base_->runAction(engine::FadeIn::create(0.1f));
+    loadAnimationSet();
+    runAction(shineLoop());
+    baseObject->runAction(GVFadeIn::create(0.1f));
 }
+

@@ -77,11 +77,13 @@ GVUnit* GVUnitFactory::createUnitWithConfig(const std::string& type, ValueMap co
     return createBasicInstance<GVUnit>(std::move(config), position, owner, level);
 }
 
-GVGameObject* makeCarriedUnit(const std::string& type, int army, const engine::Vec2& position) {
+namespace {
+
+GVGameObject* makeUnitForCarrier(const std::string& type, int army, const engine::Vec2& position) {
     return GVUnitFactory::getInstance()->createUnit(type, nullptr, army, 0, 0, 1, position);
 }
 
-void hangCarriedUnit(GVGameObject* object, const std::string& attachPoint) {
+void hangUnitOnCarrier(GVGameObject* object, const std::string& attachPoint) {
     auto* unit = dynamic_cast<GVUnit*>(object);
     if (unit == nullptr) return;
     // Its position was given in the body's space, not the map's.
@@ -89,3 +91,8 @@ void hangCarriedUnit(GVGameObject* object, const std::string& attachPoint) {
     unit->attachToParentPoint(attachPoint);
     unit->setPosition(place);
 }
+
+[[maybe_unused]] const bool kCarriedUnitMakersInstalled =
+    (installCarriedUnitMakers(&makeUnitForCarrier, &hangUnitOnCarrier), true);
+
+}  // namespace

@@ -10,7 +10,6 @@
 
 #include "game/meta/Bridges.h"
 #include "game/meta/GameNotifications.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/MapPanZoomLayer.h"
@@ -38,10 +37,9 @@ TEST_F(MapSceneTest, TheWalkCreatesOnlyReachableFlagsAndSkipsDebugOnes) {
     EXPECT_EQ(sorted(map->getCreatedStages()), (std::vector<int>{1, 2, 4}))
         << "3 is a debug record, and 5 is reached only through it";
     ASSERT_NE(map->getFlag(4), nullptr);
-    EXPECT_FALSE(map->getFlag(4)->opensStages()) << "a stage without \"unlock_levels\" is a bonus stage";
-    EXPECT_TRUE(map->getFlag(2)->opensStages());
-    EXPECT_EQ(map->getFlag(4)->getBody()->getSkeletonKey(), "bonus_stage_flag");
-    EXPECT_EQ(map->getFlag(1)->getBody()->getSkeletonKey(), "stage_flag");
+    EXPECT_EQ(map->getFlag(4)->getFlagAnimationKey(), "bonus_stage_flag")
+        << "a stage without \"unlock_levels\" is a bonus stage";
+    EXPECT_EQ(map->getFlag(2)->getFlagAnimationKey(), "stage_flag");
 }
 
 TEST_F(MapSceneTest, AStageReachedForTheFirstTimeGetsItsRecordAndItsArrival) {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/UIMapStageBriefing.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVAssets.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/MapTestSupport.h"
 
@@ -14,17 +21,50 @@ namespace {
 
 using engine::Vec2;
 
-// Flag 1 (available) and flag 2 (completed) on a map whose HUD has not come
-// back yet.
+// The lines the engine logs while a test runs.
+std::mutex logMutex;
+std::vector<std::string>* logLines = nullptr;
+void keepLogLine(const char* line) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    if (logLines != nullptr) logLines->push_back(line);
+}
+
+// Whether a star's skeleton shows any of its parts in the pose it has now.
+bool shows(GVGameObject* star) {
+    const GVExoSkeletonNode* skeleton = star->getExoSkeleton();
+    if (skeleton == nullptr) return false;
+    for (int32_t alpha : skeleton->getData()->getAlphas()) {
+        if (alpha > 0) return true;
+    }
+    return false;
+}
+
+size_t runningActions(const engine::Node* node) {
+    return node->getActionManager()->getNumberOfRunningActionsInTarget(node);
+}
+
+// Flag 1 (completed, three stars) and flag 2 (available) on a map whose HUD
+// has not come back yet, with the flags' art as the map's asset list loads
+// it from the bundle.
 class MapUIFlagTest : public test::MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        // The hover sprites, which mark the focused flag.
         std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
         paths.push_back(fnd::sourceTreePath() + "/bundle/sprites/");
+        paths.push_back(fnd::sourceTreePath() + "/bundle/animations/");
         engine::FileUtils::getInstance()->setSearchPaths(paths);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-hud.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-wasteland.plist");
+        // The store of animation files is where the base's file is read.
+        GameSettings::getInstance();
+        for (const char* group : {"common", "map_wasteland", "map_swamp"}) {
+            const ValueMap entry = GVAssets::readAssetList("mapScene.assets.plist", group);
+            const auto animations = entry.find("animations");
+            ASSERT_NE(animations, entry.end()) << group;
+            loaded.push_back({{"animations", animations->second}});
+            GVAssets::loadAssets(loaded.back());
+        }
         setStages({{1, 3}, {2, 0}});
         map = showMap();
         ASSERT_NE(map, nullptr);
@@ -33,26 +73,47 @@ protected:
         ASSERT_NE(first, nullptr);
         map->moveCameraTo(first->getPositionX(), first->getPositionY(), 0);
     }
+    void TearDown() override {
+        // Later tests count on the art they load themselves.
+        for (const ValueMap& entry : loaded) {
+            GVAssets::unloadAssets(entry);
+            for (const auto& file : entry.at("animations").asValueMap()) {
+                GameSettings::getInstance()->animationCache.erase(file.first);
+            }
+        }
+        MapTest::TearDown();
+    }
     void enableFlags() {
         director->getEventDispatcher()->dispatchCustomEvent(MapUIFlag::kEnableFlagsEvent);
     }
+    // A point on the flag's pole, inside both its touch area and its body.
+    Vec2 onPole(MapUIFlag* flag) const { return onScreen(flag) + Vec2(0, 8); }
     size_t openMenus() const { return hud->getMenuStack().size(); }
 
+    std::vector<ValueMap> loaded;
     MapScene* map = nullptr;
     MapLayerUI* hud = nullptr;
     MapUIFlag* first = nullptr;
 };
 
 TEST_F(MapUIFlagTest, TapsCountFromJustAfterTheFlagsAreEnabled) {
-    touch(onScreen(first).x, onScreen(first).y);
+    // The map's own gestures sit below the flags and see every touch.
+    int below = 0;
+    auto* gestures = engine::EventListenerTouchOneByOne::create();
+    gestures->onTouchBegan = [&below](engine::Touch*, engine::Event*) { return ++below > 0; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(gestures, 1);
+
+    touch(onPole(first).x, onPole(first).y);
     EXPECT_EQ(openMenus(), 0u) << "before \"vl_enable_flags\"";
     enableFlags();
     run(0.03f);
-    touch(onScreen(first).x, onScreen(first).y);
+    touch(onPole(first).x, onPole(first).y);
     EXPECT_EQ(openMenus(), 0u) << "within 0.05 s of the event";
     run(0.03f);
-    touch(onScreen(first).x, onScreen(first).y);
+    touch(onPole(first).x, onPole(first).y);
     ASSERT_EQ(openMenus(), 1u);
+    EXPECT_EQ(below, 3) << "the flag claims its touch without swallowing it";
+    director->getEventDispatcher()->removeEventListener(gestures);
     auto* briefing = dynamic_cast<UIMapStageBriefing*>(hud->getMenuStack().back());
     ASSERT_NE(briefing, nullptr);
     EXPECT_EQ(briefing->getStage(), 1);
@@ -60,7 +121,7 @@ TEST_F(MapUIFlagTest, TapsCountFromJustAfterTheFlagsAreEnabled) {
 
     // The tap lands on the briefing's cover, beside its panel: it closes
     // the briefing, and the flag under it opens nothing.
-    touch(onScreen(map->getFlag(2)).x, onScreen(map->getFlag(2)).y);
+    touch(onPole(map->getFlag(2)).x, onPole(map->getFlag(2)).y);
     const std::vector<GVUIMapMenu*>& stack = hud->getMenuStack();
     EXPECT_TRUE(stack.empty() || (stack.size() == 1 && stack.back() == briefing))
         << "no flag opens while a briefing is open";
@@ -70,13 +131,54 @@ TEST_F(MapUIFlagTest, ATouchThatTravelsIsADragOfTheMap) {
     enableFlags();
     run(0.1f);
     map->lockPanZoom();
-    // Both ends on the flag's touch area (34 points wide at the flag's
-    // scale): only the distance between them decides.
-    const Vec2 at = onScreen(first);
+    // It begins on the touch area, 25 points left of the pole before the
+    // flag's scale, and ends on the flag's body, 20 points each side of the
+    // pole: only the distance between them decides.
+    const Vec2 at = onPole(first);
     drag(at + Vec2(-19, 0), at + Vec2(11, 0));
     EXPECT_EQ(openMenus(), 0u) << "30 points apart";
     drag(at + Vec2(-17, 0), at + Vec2(11, 0));
     EXPECT_EQ(openMenus(), 1u) << "28 points apart is still a tap";
+}
+
+TEST_F(MapUIFlagTest, ATouchBeginsOnTheFlagOnlyInsideItsTouchArea) {
+    enableFlags();
+    run(0.1f);
+    // The area reaches 25 left, 18 right, 30 up and 15 down of the pole's
+    // foot, at the flag's scale of 0.8 on a camera of about 1; outside it
+    // the flag is not touched.
+    map->lockPanZoom();
+    struct Case {
+        const char* name;
+        Vec2 offset;
+        bool opens;
+    };
+    const Case cases[] = {{"left", Vec2(-19, 0), true},    {"past the left", Vec2(-23, 0), false},
+                          {"right", Vec2(13, 0), true},    {"past the right", Vec2(17, 0), false},
+                          {"up", Vec2(0, 22), true},       {"past the top", Vec2(0, 28), false},
+                          {"down", Vec2(0, -10), true},    {"past the bottom", Vec2(0, -15), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A touch that begins there and ends on the pole.
+        drag(onScreen(first) + c.offset, onPole(first));
+        EXPECT_EQ(openMenus(), c.opens ? 1u : 0u);
+        if (!hud->getMenuStack().empty()) hud->getMenuStack().back()->hide();
+        run(1.0f);
+        ASSERT_EQ(openMenus(), 0u);
+    }
+}
+
+TEST_F(MapUIFlagTest, TouchingASelectableFlagStopsItsRestingLoop) {
+    MapUIFlag* available = map->getFlag(2);
+    ASSERT_GT(runningActions(available), 0u) << "the shine loop";
+    enableFlags();
+    run(0.1f);
+    map->lockPanZoom();
+    drag(onPole(available), onPole(available) + Vec2(60, 0));
+    EXPECT_EQ(runningActions(available), 0u);
+    run(5.0f);
+    EXPECT_EQ(runningActions(available), 0u) << "nothing starts it again";
+    EXPECT_EQ(openMenus(), 0u) << "a drag opens nothing";
 }
 
 TEST_F(MapUIFlagTest, StarsPopInSpacedAfterTheCompletion) {
@@ -88,11 +190,12 @@ TEST_F(MapUIFlagTest, StarsPopInSpacedAfterTheCompletion) {
     const Case cases[] = {{"a stage", false, 0.0f}, {"the boss stage", true, 2.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MapUIFlag* flag = MapUIFlag::create(1, c.boss, true);
+        MapUIFlag* flag = MapUIFlag::create(1, false, c.boss, true);
         ASSERT_NE(flag, nullptr);
         map->getFlagsLayer()->addChild(flag);
         ASSERT_EQ(flag->getStars().size(), 3u) << "one star for each star won";
-        flag->animateCompletedStage(Vec2::ZERO);
+        for (GVGameObject* star : flag->getStars()) EXPECT_FALSE(shows(star)) << "clear until it pops in";
+        flag->animateCompletedStage(false, Vec2::ZERO);
         EXPECT_TRUE(flag->isAnimating());
         float elapsed = 0;
         auto until = [&](float t) {
@@ -101,12 +204,43 @@ TEST_F(MapUIFlagTest, StarsPopInSpacedAfterTheCompletion) {
         for (size_t i = 0; i < 3; ++i) {
             const float due = c.lead + MapUIFlag::kStarsStart + MapUIFlag::kStarSpacing * float(i);
             until(due - 0.035f);
-            EXPECT_EQ(flag->getStars()[i]->getOpacity(), 0) << "star " << i << " before its time";
-            until(due + 0.035f);
-            EXPECT_EQ(flag->getStars()[i]->getOpacity(), 255) << "star " << i << " at its time";
+            EXPECT_FALSE(shows(flag->getStars()[i])) << "star " << i << " before its time";
+            // Past the first pose of its pop-in, which is clear.
+            until(due + 0.08f);
+            EXPECT_TRUE(shows(flag->getStars()[i])) << "star " << i << " at its time";
         }
         flag->removeFromParent();
     }
+}
+
+TEST_F(MapUIFlagTest, TheBossFlagsCompletionDefeatsTheBossPropTwoSecondsIn) {
+    const ValueMap prop{{"key", Value("map_boss_wasteland")},
+                        {"position", point(900, 700)},
+                        {"is_boss_prop", Value(true)}};
+    const ValueMap world{{"key", Value("wasteland")},
+                         {"boss_stage", Value(2)},
+                         {"map", Value(ValueMap{{"flags", Value(chainOfFlags(2))},
+                                                {"props", Value(ValueVector{Value(prop)})}})}};
+    GameWorlds::getInstance()->setWorldsConfig({Value(world)});
+    map = showMap();
+    ASSERT_NE(map, nullptr);
+    engine::Node* boss = map->getBossProp();
+    ASSERT_NE(boss, nullptr);
+    const size_t before = map->getMapLayer()->getChildrenCount();
+    MapUIFlag* flag = map->getFlag(2);
+    ASSERT_NE(flag, nullptr);
+    flag->animateCompletedStage(false, Vec2::ZERO);
+    run(1.95f);
+    EXPECT_TRUE(boss->isVisible());
+    run(0.1f);
+    EXPECT_FALSE(boss->isVisible()) << "the prop gives way to its defeat";
+    ASSERT_EQ(map->getMapLayer()->getChildrenCount(), before + 1);
+    auto* defeat = dynamic_cast<GVGameObject*>(map->getMapLayer()->getChildren().back());
+    ASSERT_NE(defeat, nullptr);
+    EXPECT_NE(defeat->getExoSkeleton(), nullptr) << "the world's defeat skeleton";
+    EXPECT_EQ(defeat->getPosition(), boss->getPosition());
+    EXPECT_EQ(defeat->getScaleX(), boss->getScaleX());
+    EXPECT_EQ(defeat->getLocalZOrder(), 2);
 }
 
 TEST_F(MapUIFlagTest, ACompletionTakesTheCameraToItsPointUnlessTheDeckLessonRuns) {
@@ -123,9 +257,9 @@ TEST_F(MapUIFlagTest, ACompletionTakesTheCameraToItsPointUnlessTheDeckLessonRuns
         map->moveCameraTo(first->getPositionX(), first->getPositionY(), 0);
         run(0.05f);
         const Vec2 before = map->getPanZoomLayer()->getPosition();
-        MapUIFlag* flag = MapUIFlag::create(2, false, true);
+        MapUIFlag* flag = MapUIFlag::create(2, false, false, true);
         map->getFlagsLayer()->addChild(flag);
-        flag->animateCompletedStage(Vec2(first->getPositionX() + 300, first->getPositionY() + 150));
+        flag->animateCompletedStage(false, Vec2(first->getPositionX() + 300, first->getPositionY() + 150));
         run(0.1f);
         EXPECT_EQ(map->getPanZoomLayer()->isLocked(), c.cameraMoves) << "the map's own gestures wait";
         run(6.0f);
@@ -139,14 +273,15 @@ TEST_F(MapUIFlagTest, ACompletionTakesTheCameraToItsPointUnlessTheDeckLessonRuns
 TEST_F(MapUIFlagTest, ANewStageArrivesLaterAfterMoreStars) {
     for (const auto& [stars, wait] : {std::pair<int, float>{3, 3.4f}, {0, 2.8f}}) {
         SCOPED_TRACE(stars);
-        MapUIFlag* flag = MapUIFlag::create(2, false, true);
+        MapUIFlag* flag = MapUIFlag::create(2, false, false, true);
         map->getFlagsLayer()->addChild(flag);
         flag->setUnlockStars(stars);
         flag->animateNewStage();
+        ASSERT_NE(flag->getExoSkeleton(), nullptr) << "the flag's kind is loaded";
         run(wait - 0.03f);
-        EXPECT_EQ(flag->getBody()->getOpacity(), 0);
+        EXPECT_EQ(flag->getExoSkeleton()->getOpacityFactor(), 0.0f);
         run(0.12f);
-        EXPECT_GT(flag->getBody()->getOpacity(), 0);
+        EXPECT_GT(flag->getExoSkeleton()->getOpacityFactor(), 0.0f);
         flag->removeFromParent();
     }
 }
@@ -191,7 +326,7 @@ TEST_F(MapUIFlagTest, ReturnClicksTheFocusedFlagInTheMapsOwnContextsWhateverASta
 }
 
 TEST_F(MapUIFlagTest, WhileTheDeckTutorialRunsOnlyTheFlagItWaitsForIsSelectable) {
-    MapUIFlag* third = MapUIFlag::create(3, false, true);
+    MapUIFlag* third = MapUIFlag::create(3, false, false, true);
     ASSERT_NE(third, nullptr);
     map->getFlagsLayer()->addChild(third);
     enableFlags();
@@ -221,11 +356,68 @@ TEST_F(MapUIFlagTest, WhileTheDeckTutorialRunsOnlyTheFlagItWaitsForIsSelectable)
     EXPECT_EQ(openMenus(), 0u);
 }
 
-TEST_F(MapUIFlagTest, TheFlagKindFollowsTheStageAndTheWorld) {
-    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(true, true, "wasteland"), "boss_flag");
-    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(false, true, "wasteland"), "stage_flag");
-    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(false, false, "wasteland"), "bonus_stage_flag");
-    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(false, true, "swamp"), "stage_flag_swamp");
+TEST_F(MapUIFlagTest, EveryKindShowsEveryPresentationWithTheBundlesArt) {
+    struct Case {
+        const char* world;
+        bool boss;
+        bool opens;
+        const char* kind;
+    };
+    // The sample's swamp has no boss stage.
+    const Case cases[] = {{"wasteland", true, true, "boss_flag"},
+                          {"wasteland", false, true, "stage_flag"},
+                          {"wasteland", false, false, "bonus_stage_flag"},
+                          {"swamp", false, true, "stage_flag_swamp"},
+                          {"swamp", false, false, "bonus_stage_flag_swamp"}};
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logLines = &lines;
+    }
+    const engine::LogForwarder previous = engine::setLogForwarder(&keepLogLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GameWorlds::getInstance()->setSelectedWorld(c.world);
+        using Show = void (*)(MapUIFlag*);
+        const Show presentations[] = {[](MapUIFlag* f) { f->animateNewStage(); },
+                                      [](MapUIFlag* f) { f->animateCompletedStage(false, Vec2::ZERO); },
+                                      [](MapUIFlag* f) { f->showCompletedIdle(); },
+                                      [](MapUIFlag* f) { f->showAvailable(); }};
+        for (Show show : presentations) {
+            // Stage 1 has three stars: its flag has a star of each place.
+            MapUIFlag* flag = MapUIFlag::create(1, false, c.boss, c.opens);
+            ASSERT_NE(flag, nullptr);
+            EXPECT_EQ(flag->getFlagAnimationKey(), c.kind);
+            map->getFlagsLayer()->addChild(flag->getBase());
+            map->getFlagsLayer()->addChild(flag);
+            ASSERT_NE(flag->getBase()->getExoSkeleton(), nullptr) << "the base's animation file";
+            EXPECT_NE(flag->getBase()->getSpriteFrame(), nullptr) << "the base's frame";
+            EXPECT_NE(flag->getFocusSprite(), nullptr) << "the hover sprite";
+            EXPECT_EQ(flag->getBase()->getExoSkeleton()->getOpacityFactor(), 0.0f) << "the base starts clear";
+            show(flag);
+            ASSERT_NE(flag->getExoSkeleton(), nullptr);
+            run(7.0f, 0.1f);
+            EXPECT_FALSE(flag->isAnimating());
+            EXPECT_EQ(flag->getBase()->getExoSkeleton()->getOpacityFactor(), 1.0f) << "the base faded in";
+            flag->getBase()->removeFromParent();
+            flag->removeFromParent();
+        }
+    }
+    GameWorlds::getInstance()->setSelectedWorld("wasteland");
+    engine::setLogForwarder(previous);
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logLines = nullptr;
+    }
+    // Nothing the flags, their bases, stars and the boss's defeat ask for is
+    // missing (the map's other screens have art of their own).
+    for (const std::string& line : lines) {
+        const bool aboutFlags = line.find("GVGameObject") != std::string::npos ||
+                                line.find("GVExoSkeleton") != std::string::npos ||
+                                line.find("flag") != std::string::npos ||
+                                line.find("star") != std::string::npos;
+        EXPECT_FALSE(aboutFlags) << line;
+    }
 }
 
 }  // namespace
