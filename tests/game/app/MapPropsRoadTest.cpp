@@ -1,8 +1,10 @@
 #include "engine/base/ValueLookup.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/GameCampaign.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapScene.h"
+#include "game/screens/MapUIFlag.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -26,6 +28,14 @@ protected:
             return map != nullptr && map != left;
         });
         return map != left ? map : nullptr;
+    }
+    // The map as the seasoned slot shows it, from the title screen or from
+    // the map an earlier test of the suite left running.
+    static MapScene* arriveSeasoned() {
+        if (dynamic_cast<MapScene*>(running()) == nullptr) return saveAndArriveAtMap();
+        GameSave::getInstance()->setSavePending(true);
+        GameSave::getInstance()->save();
+        return changeMap({}) != nullptr ? arriveAtMap(15) : nullptr;
     }
     static void winStages(int won) {
         ValueVector levels;
@@ -82,6 +92,33 @@ TEST_F(MapPropsRoadTest, TheBossIsACommonObjectThatLiesBeatenOnceItsStageWasWonB
                 << "the boss on screen";
         }
     }
+}
+
+// The boss flag's completion, as the arrival after the boss's stage plays
+// it: two seconds in, the boss gives way to its world's defeat skeleton,
+// standing where it stood.
+TEST_F(MapPropsRoadTest, TheBossFlagsCompletionDefeatsTheBossPropTwoSecondsIn) {
+    ASSERT_TRUE(seasonSlotOne(6));
+    GameSave::getInstance()->setUserRatedApp();
+    MapScene* map = arriveSeasoned();
+    ASSERT_NE(map, nullptr);
+    engine::Node* boss = map->getBossProp();
+    ASSERT_NE(boss, nullptr);
+    MapUIFlag* flag = map->getFlag(6);
+    ASSERT_NE(flag, nullptr);
+    const size_t before = map->getMapLayer()->getChildrenCount();
+    flag->animateCompletedStage(false, engine::Vec2::ZERO);
+    launch_.host->runTurns(117);
+    EXPECT_TRUE(boss->isVisible());
+    launch_.host->runTurns(6);
+    EXPECT_FALSE(boss->isVisible()) << "the prop gives way to its defeat";
+    ASSERT_EQ(map->getMapLayer()->getChildrenCount(), before + 1);
+    auto* defeat = dynamic_cast<GVGameObject*>(map->getMapLayer()->getChildren().back());
+    ASSERT_NE(defeat, nullptr);
+    EXPECT_NE(defeat->getExoSkeleton(), nullptr) << "the world's defeat skeleton";
+    EXPECT_EQ(defeat->getPosition(), boss->getPosition());
+    EXPECT_EQ(defeat->getScaleX(), boss->getScaleX());
+    EXPECT_EQ(defeat->getLocalZOrder(), 2);
 }
 
 }  // namespace

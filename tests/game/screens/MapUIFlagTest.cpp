@@ -213,36 +213,6 @@ TEST_F(MapUIFlagTest, StarsPopInSpacedAfterTheCompletion) {
     }
 }
 
-TEST_F(MapUIFlagTest, TheBossFlagsCompletionDefeatsTheBossPropTwoSecondsIn) {
-    const ValueMap prop{{"key", Value("map_boss_wasteland")},
-                        {"position", point(900, 700)},
-                        {"is_boss_prop", Value(true)}};
-    const ValueMap world{{"key", Value("wasteland")},
-                         {"boss_stage", Value(2)},
-                         {"map", Value(ValueMap{{"flags", Value(chainOfFlags(2))},
-                                                {"props", Value(ValueVector{Value(prop)})}})}};
-    GameWorlds::getInstance()->setWorldsConfig({Value(world)});
-    map = showMap();
-    ASSERT_NE(map, nullptr);
-    engine::Node* boss = map->getBossProp();
-    ASSERT_NE(boss, nullptr);
-    const size_t before = map->getMapLayer()->getChildrenCount();
-    MapUIFlag* flag = map->getFlag(2);
-    ASSERT_NE(flag, nullptr);
-    flag->animateCompletedStage(false, Vec2::ZERO);
-    run(1.95f);
-    EXPECT_TRUE(boss->isVisible());
-    run(0.1f);
-    EXPECT_FALSE(boss->isVisible()) << "the prop gives way to its defeat";
-    ASSERT_EQ(map->getMapLayer()->getChildrenCount(), before + 1);
-    auto* defeat = dynamic_cast<GVGameObject*>(map->getMapLayer()->getChildren().back());
-    ASSERT_NE(defeat, nullptr);
-    EXPECT_NE(defeat->getExoSkeleton(), nullptr) << "the world's defeat skeleton";
-    EXPECT_EQ(defeat->getPosition(), boss->getPosition());
-    EXPECT_EQ(defeat->getScaleX(), boss->getScaleX());
-    EXPECT_EQ(defeat->getLocalZOrder(), 2);
-}
-
 TEST_F(MapUIFlagTest, ACompletionTakesTheCameraToItsPointUnlessTheDeckLessonRuns) {
     struct Case {
         const char* name;
