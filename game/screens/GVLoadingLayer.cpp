@@ -6,7 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/core/GVGameObject.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -64,10 +64,9 @@ bool GVLoadingLayer::init(int from, int to, const engine::ValueMap& params, bool
         cover_->setTouchThrough(true);
     }
 
-    doors_ = GVAnimatedSkeleton::create(kDoorsSkeleton);
+    doors_ = createDoors();
     if (doors_ == nullptr) return false;
     doors_->setPosition(centre);
-    doors_->setScale(GVUtils::getWideScreenScale());
     addChild(doors_);
 
     if (startNow) {
@@ -81,12 +80,31 @@ bool GVLoadingLayer::init(int from, int to, const engine::ValueMap& params, bool
     return true;
 }
 
+GVGameObject* GVLoadingLayer::createDoors() {
+    GVGameObject* doors = GVGameObject::create();
+    if (doors == nullptr) return nullptr;
+    // Without its skeleton (logged) the object is an empty body.
+    doors->initExoSkeleton(kDoorsSkeleton);
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    doors->setPosition(window.width / 2, window.height / 2);
+    doors->setScale(GVUtils::getWideScreenScale());
+    return doors;
+}
+
+engine::ActionInterval* GVLoadingLayer::doorsAnimation(GVGameObject* doors, const std::string& name) {
+    if (doors->hasAnimation(name)) {
+        if (auto* animation = dynamic_cast<engine::ActionInterval*>(doors->createAnimateAction(name))) {
+            return animation;
+        }
+    }
+    return engine::DelayTime::create(0.0f);
+}
+
 void GVLoadingLayer::closeDoors() {
     playSound("map_gate_close");
     cover_->runAction(engine::FadeTo::create(kCoverFade, 255));
     runAction(engine::Sequence::create(
-        static_cast<engine::FiniteTimeAction*>(doors_->createAnimateAction("in")),
-        static_cast<engine::FiniteTimeAction*>(doors_->createAnimateAction("hold")),
+        doorsAnimation(doors_, "in"), doorsAnimation(doors_, "hold"),
         engine::CallFunc::create([this] { replaceWithLoadingScene(); })));
 }
 
@@ -107,9 +125,9 @@ void GVLoadingLayer::replaceWithLoadingScene() {
 
 void GVLoadingLayer::openDoors() {
     cover_->runAction(engine::FadeOut::create(kCoverFade));
-    GVAnimatedSkeleton* doors = doors_;
+    GVGameObject* doors = doors_;
     doors->runAction(engine::Sequence::create(
-        static_cast<engine::FiniteTimeAction*>(doors->createAnimateAction("out")),
+        doorsAnimation(doors, "out"),
         engine::CallFunc::create([this] { doors_ = nullptr; }), engine::RemoveSelf::create(true)));
     playSound("map_gate_open");
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
 
-class GVAnimatedSkeleton;
+class GVGameObject;
 class QMCoverLayer;
+
+namespace engine {
+class ActionInterval;
+}
 
 // Codes of the screens a scene change moves between.
 enum gvSceneType { kSceneNone = 0, kSceneMainMenu = 1, kSceneMap = 2, kSceneGameplay = 3 };
@@ -19,6 +25,15 @@ class GVLoadingLayer : public engine::Layer {
 public:
     static constexpr const char* kDoorsSkeleton = "loadingScreen";
 
+    // The gate doors, a bare game object with the "loadingScreen" skeleton,
+    // centred on the window at the wide-screen scale; null when no object
+    // can be made. Shared with the loading scene, which stands them closed.
+    static GVGameObject* createDoors();
+    // The doors playing `name` ("in", "hold" or "out") once; an action that
+    // lasts no time when their skeleton lacks it, so that a change of
+    // screen still runs its steps without the art.
+    static engine::ActionInterval* doorsAnimation(GVGameObject* doors, const std::string& name);
+
     // Null when init fails. Every caller passes `startNow` true; with false
     // the layer is built and nothing runs.
     static GVLoadingLayer* create(int from, int to, const engine::ValueMap& params, bool closing,
@@ -31,7 +46,7 @@ public:
     int getToScene() const { return to_; }
     const engine::ValueMap& getParams() const { return params_; }
     bool isClosing() const { return closing_; }
-    GVAnimatedSkeleton* getDoors() const { return doors_; }
+    GVGameObject* getDoors() const { return doors_; }
     QMCoverLayer* getCover() const { return cover_; }
 
 protected:
@@ -45,7 +60,7 @@ private:
     engine::ValueMap params_;
     int from_ = kSceneNone;
     int to_ = kSceneNone;
-    GVAnimatedSkeleton* doors_ = nullptr;  // a child until the doors have opened
+    GVGameObject* doors_ = nullptr;        // a child until the doors have opened
     QMCoverLayer* cover_ = nullptr;        // a child
     bool closing_ = false;
 };

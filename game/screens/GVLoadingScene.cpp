@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
+#include "game/core/GVGameObject.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
@@ -28,6 +29,8 @@ using engine::ValueVector;
 namespace {
 
 constexpr const char* kTutorialHero = "card_epic_mad_marc";
+// The doors' closed pose, played once and then held.
+constexpr int kDoorsHoldTag = 31;
 constexpr const char* kHarpooners = "tactic_harpooners";
 
 std::map<int, GVLoadingScene::DestinationFactory>& factories() {
@@ -129,12 +132,11 @@ bool GVLoadingScene::initWithScene(int from, int to, const ValueMap& params) {
     to_ = to;
     params_ = params;
 
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    doors_ = GVAnimatedSkeleton::create(GVLoadingLayer::kDoorsSkeleton);
+    doors_ = GVLoadingLayer::createDoors();
     if (doors_ == nullptr) return false;
-    doors_->playAnimation("hold", false);
-    doors_->setPosition(engine::Vec2(window.width / 2, window.height / 2));
-    doors_->setScale(GVUtils::getWideScreenScale());
+    engine::Action* closed = GVLoadingLayer::doorsAnimation(doors_, "hold");
+    closed->setTag(kDoorsHoldTag);
+    doors_->runAction(closed);
     addChild(doors_);
 
     if (engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("asst_loading.png")) {
@@ -147,8 +149,8 @@ bool GVLoadingScene::initWithScene(int from, int to, const ValueMap& params) {
         const engine::Size size = progressBar_->getContentSize();
         progressBar_->setPosition(engine::Vec2(size.width / 2 + 24, size.height / 2 + 21));
         progressBar_->setPercentage(0);
-        if (auto* point = GVSkeletonAttachNode::create(doors_->getSkeleton(), "text15")) {
-            doors_->getSkeleton()->addChild(point);
+        if (auto* point = GVSkeletonAttachNode::create(doors_->getExoSkeleton(), "text15")) {
+            doors_->getExoSkeleton()->addChild(point);
             point->addChild(progressBar_);
         } else {
             doors_->addChild(progressBar_);
@@ -156,7 +158,13 @@ bool GVLoadingScene::initWithScene(int from, int to, const ValueMap& params) {
     }
 
     runAction(engine::Sequence::create(
-        engine::CallFunc::create([this] { doors_->playAnimation("hold", true); }),
+        engine::CallFunc::create([this] {
+            if (!doors_->hasAnimation("hold")) return;
+            doors_->stopActionByTag(kDoorsHoldTag);
+            engine::Action* held = engine::RepeatForever::create(GVLoadingLayer::doorsAnimation(doors_, "hold"));
+            held->setTag(kDoorsHoldTag);
+            doors_->runAction(held);
+        }),
         engine::CallFunc::create([this] { startLoading(); })));
     return true;
 }

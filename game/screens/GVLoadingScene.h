@@ -10,7 +10,7 @@ namespace engine {
 class ProgressTimer;
 }
 
-class GVAnimatedSkeleton;
+class GVGameObject;
 
 // The scene behind the closed gate doors: it unloads the asset groups of the
 // screen being left, loads those of the destination one group per step
@@ -85,7 +85,7 @@ public:
     engine::ProgressTimer* getProgressBar() const { return progressBar_; }
     // The percentage last shown (also without a bar).
     int getProgress() const { return progress_; }
-    GVAnimatedSkeleton* getDoors() const { return doors_; }
+    GVGameObject* getDoors() const { return doors_; }
 
 protected:
     GVLoadingScene() = default;
@@ -101,7 +101,7 @@ private:
     int from_ = 0;
     int to_ = 0;
     engine::ProgressTimer* progressBar_ = nullptr;  // on the doors
-    GVAnimatedSkeleton* doors_ = nullptr;           // a child
+    GVGameObject* doors_ = nullptr;                 // a child
     bool inBackground_ = false;
     bool loadFinished_ = false;
     int progress_ = 0;
