@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <thread>
@@ -79,6 +80,21 @@ protected:
         }
         return middles;
     }
+    // The group of `found` nearest to `at` when one lies within 30 design
+    // points of it; `at` otherwise.
+    static std::pair<double, double> nearest(const std::vector<std::pair<double, double>>& found,
+                                             std::pair<double, double> at) {
+        std::pair<double, double> best = at;
+        double bestDistance = 30;
+        for (const auto& group : found) {
+            const double distance = std::hypot(group.first - at.first, group.second - at.second);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = group;
+            }
+        }
+        return best;
+    }
     // The share of pixels within `r` design points of a point.
     double around(const Shot& s, std::pair<double, double> at, double r, bool (*test)(const unsigned char*)) const {
         return shareIn(s, at.first - r, at.second - r, at.first + r, at.second + r, test);
@@ -110,7 +126,8 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
     bool boostersShown = false;
     for (const auto& flag : flags) {
         const bool opened = waitFor(30, [&] {
-            clickDesign(flag.first, flag.second + 24);
+            const auto now = nearest(groups(shot(), designHeight() / 5, designHeight(), 40, pennant), flag);
+            clickDesign(now.first, now.second + kPoleBelowPennant);
             return waitFor(2, [&] { return shareIn(shot(), 400, middle + 185, 700, middle + 210, playGreen) > 0.2; });
         });
         ASSERT_TRUE(opened) << "a flag opens no briefing";

@@ -98,13 +98,15 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, parchment) < 0.05; }))
         << "the back key leaves the options open";
 
-    // A tap on the flag's foot opens its briefing; the flags take taps once
-    // the HUD is back, so a first tap may come too early.
+    // A tap on the flag's pole, just above its foot, opens its briefing: a
+    // touch begins near the foot and ends on the flag's body. The flags
+    // take taps once the HUD is back, so a first tap may come too early.
     // The briefing's panel stands 15 points above the middle; its play
     // button sits on the panel's lower edge, right of centre.
     const double middle = designHeight() / 2;
     ASSERT_TRUE(waitFor(30, [&] {
-        clickDesign(flag->first, flag->second + 24);
+        if (const auto now = findPennant(shot())) flag = now;
+        clickDesign(flag->first, flag->second + kPoleBelowPennant);
         return waitFor(2, [&] { return shareIn(shot(), 600, middle + 185, 690, middle + 210, playGreen) > 0.4; });
     })) << "the flag opens no briefing";
     const Shot briefing = shot();

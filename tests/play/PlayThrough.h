@@ -51,6 +51,12 @@ inline bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
 inline bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
 inline bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 inline bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
+// How far below the middle of a map flag's red pennant, in design points,
+// a tap lands on its pole just above the foot: inside both the touch area
+// around the foot, where a tap begins, and the flag's body, where it ends.
+// The band they share is about 20 points tall, so the pennant is measured
+// afresh before each tap: one caught while its flag still rises is off.
+constexpr double kPoleBelowPennant = 24;
 // A tower card's blue face in a stage's hand.
 inline bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
 
