@@ -246,8 +246,6 @@ void MapUIFlag::animateNewStage() {
         call([this] {
             animating = false;
             hoverNode->setOpacity(255);
-        }),
-        call([this] {
             if (GVExoSkeletonNode* skeleton = getExoSkeleton()) skeleton->runAction(shineLoop());
         }),
     }));
@@ -329,4 +327,3 @@ void MapUIFlag::showAvailable() {
     runAction(shineLoop());
     baseObject->runAction(GVFadeIn::create(0.1f));
 }
-

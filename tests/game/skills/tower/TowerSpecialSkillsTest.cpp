@@ -539,7 +539,9 @@ protected:
         }
     }
     void TearDown() override {
-        if (loadedMother.getType() != Value::Type::NONE) GameSettings::getInstance()->animationCache[kMotherFile] = loadedMother;
+        if (loadedMother.getType() != Value::Type::NONE) {
+            GameSettings::getInstance()->animationCache[kMotherFile] = loadedMother;
+        }
         TowerSpecials::TearDown();
     }
     Value loadedMother;
