@@ -114,7 +114,8 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     if (!canBeMoved || paused) return;
     const Vec2 point = toWorldPoint(touch->getLocation());
     if (!rallyMode) {
-        if (!hitTest(touch, event, false, false, 0, true)) return;
+        // The touch was counted as one on the unit when it began.
+        if (!touchLiesOnBody(touch, false, 0, true)) return;
         if (touch->getStartLocation().distance(touch->getLocation()) <= kRallyDragDistance) return;
         rallyMode = true;
         GVStage* scene = GVStage::current();
@@ -138,7 +139,8 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (!canBeSelected || isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!rallyMode) {
-        if (hitTest(touch, event, false, true, 0, false)) onSelected();
+        // Asked again without the skills' hook: one tap is one touch to them.
+        if (touchLiesOnBody(touch, true, 0, false)) onSelected();
         return;
     }
     Vec2 point = toWorldPoint(touch->getLocation());
