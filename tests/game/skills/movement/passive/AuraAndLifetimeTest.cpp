@@ -177,5 +177,18 @@ TEST_F(LifetimeTest, WithoutAnExitTheUnitTurnsAndWalksAwayFadingThenIsRemoved) {
     EXPECT_EQ(unit->getParent(), nullptr) << "removed from the stage";
 }
 
+// A delayed effect appears where the unit was when its life ended, not
+// where the walk-away has taken it by then.
+TEST_F(LifetimeTest, ADelayedEffectTakesThePositionTheUnitHadAtTheEnd) {
+    ValueMap fx = fxProbe();
+    fx["add_delay"] = 0.2f;
+    summon({{"cooldown", Value(0.1f)}, {"fx", Value(fx)}});
+    runFor(0.2f);
+    EXPECT_TRUE(effects.empty());
+    runFor(0.15f);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0], Vec2(200, 300));
+}
+
 }  // namespace
 }  // namespace movement_test
