@@ -76,6 +76,8 @@ public:
     void unlockAllCards();
     void unlockCard(const std::string& cardId);
     GVPowerCard* getHeroCard() const { return findCard(heroCardId); }
+    // The name of the hand's hero card (the first stage lends its own).
+    const std::string& getHeroCardId() const { return heroCardId; }
     engine::Node* getCardLayer() const;
     void addHarpoonersCard();
 
