@@ -108,7 +108,7 @@ bool GVUnit::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     return hitTest(touch, event, false, false, 0, false);
 }
 
-void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!canBeMoved || paused) return;
@@ -135,7 +135,7 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     }
 }
 
-void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (!canBeSelected || isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!rallyMode) {
