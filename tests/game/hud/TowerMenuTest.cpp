@@ -286,9 +286,9 @@ TEST_F(TowerMenuTest, APowerUpWithoutRangeShowsTheAttacksRangeAndMinimumAtItsLev
     EXPECT_FLOAT_EQ(minimum->getScaleX(), pop * 60.0f / 275.0f);
 }
 
-// While a lesson of the first stage holds play, a power-up's second tap
-// buys nothing; once the lesson lets play go, it buys as ever.
-TEST_F(TowerMenuTest, NoPowerUpIsBoughtWhileTheFirstStagesLessonHoldsPlay) {
+// A lesson of the first stage that holds play does not hold the power-ups:
+// they are bought level by level, during the hold and after it.
+TEST_F(TowerMenuTest, PowerUpsAreBoughtWhileTheFirstStagesLessonHoldsPlay) {
     GVTower* tower = build(tieredSkills());
     ASSERT_NE(tower, nullptr);
     offerTieredCard(tower);
@@ -303,18 +303,19 @@ TEST_F(TowerMenuTest, NoPowerUpIsBoughtWhileTheFirstStagesLessonHoldsPlay) {
     ASSERT_NE(left, nullptr);
     left->activate();
     left->activate();
-    EXPECT_EQ(scene->getOil(), 30);
-    EXPECT_EQ(tower->getOilSpent(), 0);
-    EXPECT_FALSE(left->isSelected());
+    EXPECT_EQ(scene->getOil(), 20);
+    EXPECT_EQ(tower->getOilSpent(), 10);
+    EXPECT_TRUE(menu()->isShown()) << "open again on the next level";
 
     Vec2 heroTarget = GameTutorial::rallyTarget();
     ASSERT_TRUE(tutorial->onRally(heroTarget));
     ASSERT_FALSE(tutorial->isBlockingPlay());
     left = menu()->getLeftPowerUp();
+    ASSERT_NE(left, nullptr);
     left->activate();
     left->activate();
-    EXPECT_EQ(scene->getOil(), 20);
-    EXPECT_EQ(tower->getOilSpent(), 10);
+    EXPECT_EQ(scene->getOil(), 10);
+    EXPECT_EQ(tower->getOilSpent(), 20);
     tutorial->reset();
     scene->setTutorial(false);
 }
