@@ -124,7 +124,8 @@ private:
     // The rows change places: the build phase raises the tower row.
     void swapRows(bool toBuildPhase);
     void raiseCard(GVPowerCard* card);
-    void lowerCard(GVPowerCard* card);
+    // `endDrag`: a drag in progress on the card ends.
+    void lowerCard(GVPowerCard* card, bool endDrag);
     float tacticRowY() const;
 
     bool handDimmed = false;
