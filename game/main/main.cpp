@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
@@ -189,12 +188,6 @@ int main(int argc, char** argv) {
             std::_Exit(1);
         });
     }
-    // The frame drawn before the loop is not followed by a loop turn's pool
-    // drain, so its autoreleased objects (the first scene among them) would
-    // still be pending at the purge: labels would then keep their font
-    // atlases alive, and the purge would lay out fresh atlas pages for them
-    // that nothing ever draws. Drain the pool as the end of a turn does.
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     director->end();
     director->mainLoop();
     return status;
