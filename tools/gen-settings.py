@@ -3498,7 +3498,11 @@ SHOP = {
 FILES = {
     # The build's version: the map compares it with the oldest version
     # allowed to play, and a build without one counts as older than any.
-    "Info.plist": {"CFBundleShortVersionString": "1.0.0", "CFBundleVersion": "1"},
+    # The content-restore service's base URL: links opened with the game ask
+    # it what to restore. No such service runs for the sample bundle, so the
+    # name is one that never resolves and a link ends in the error alert.
+    "Info.plist": {"CFBundleShortVersionString": "1.0.0", "CFBundleVersion": "1",
+                   "VLRestoreContentEndpoint": "https://restore.velmora.invalid/"},
     "boosters_settings.plist": BOOSTERS,
     "daily_gift_settings.plist": DAILY_GIFTS,
     "shop_settings.plist": SHOP,

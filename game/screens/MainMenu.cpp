@@ -284,10 +284,6 @@ void MainMenu::addRestoreAlert(const std::string& textKey) {
     if (popup != nullptr) addChild(popup, kRestoreAlertZ);
 }
 
-void MainMenu::showRestoreConfirmation(const std::string& textKey) {
-    restoreConfirmation_ = textKey;
-}
-
 void MainMenu::endMain() {
     if (menuFront != nullptr) return;  // built once
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
