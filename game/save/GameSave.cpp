@@ -68,6 +68,11 @@ std::optional<GameSave::AudioSink>& installedAudioSink() {
     return sink;
 }
 
+std::function<void()>& installedTextReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
 }  // namespace
 
 GameSave* GameSave::getInstance() {
@@ -214,6 +219,10 @@ void GameSave::setAudioSink(AudioSink sink) {
     installedAudioSink() = std::move(sink);
 }
 
+void GameSave::setTextReset(std::function<void()> reset) {
+    installedTextReset() = std::move(reset);
+}
+
 const GameSave::AudioSink* GameSave::audioSink() const {
     // Options loaded before the sound engine exists leave it alone; start-up
     // applies them again once it is made.
@@ -225,6 +234,7 @@ void GameSave::setLanguage(int32_t language) {
     if (language == language_) return;
     language_ = language;
     options_["language"] = Value(language);
+    if (const auto& reset = installedTextReset()) reset();
     engine::Label::defaultTextDirection = language == 14 ? engine::Label::RIGHT_TO_LEFT : 0;
 }
 

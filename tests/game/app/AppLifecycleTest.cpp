@@ -24,6 +24,7 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
+#include "system/uikit/Application.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -85,6 +86,17 @@ TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen
     EXPECT_EQ(view->getDesignResolutionSize().width, 1068.0f);
     launch_.host->runTurns(1);
     EXPECT_NE(dynamic_cast<MainMenu*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+TEST_F(AppLifecycleTest, AResizedWindowTellsTheApplicationItsViewsNewSizeInPixels) {
+    const double scale = uik::Screen::mainScreen().scale();
+    launch_.host->handle(uik::event::Resize{uik::CGSize{1200, 800}});
+    launch_.host->runTurns(1);
+    EXPECT_EQ(launch_.application->getScreenWidth(), static_cast<int>(scale * 1200));
+    EXPECT_EQ(launch_.application->getScreenHeight(), static_cast<int>(scale * 800));
+    launch_.host->handle(uik::event::Resize{uik::CGSize{2532, 1170}});
+    launch_.host->runTurns(1);
+    EXPECT_EQ(launch_.application->getScreenWidth(), static_cast<int>(scale * 2532));
 }
 
 TEST(AppDelegateTest, DesignResolutionIs1068By600ForEveryShapeOfScreen) {
