@@ -26,7 +26,7 @@ public:
 
     // The game was opened with a link: a content-restore link waits for the
     // title screen. Null is ignored. Always true.
-    bool openURL(const std::string* url);
+    bool openURL(const std::string* url) override;
     // The platform's notification callbacks, passed on as notices of the
     // default notification centre with this controller as their object and
     // the payload (a remote notice's dictionary, which names the changed

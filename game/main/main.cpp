@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     AppController controller;
     uik::Application& platform = uik::Application::sharedApplication();
     platform.launch(&controller);
+    if (!line->url.empty()) platform.openIncomingURL(line->url);
     if (!controller.hasView()) std::puts("velmora: no GPU device, running without a view");
 
     // The display's refreshes drive the frames; a headless host has no

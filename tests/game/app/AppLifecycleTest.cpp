@@ -16,6 +16,7 @@
 #include "game/app/AdsSystemIOS.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/RestoreContent.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameNotifications.h"
 #include "game/save/GameSave.h"
@@ -154,7 +155,11 @@ TEST_F(AppLifecycleTest, QuittingWritesAPendingSaveAndLinksWaitForTheTitleScreen
 
     const std::string link = "velmora://CODE?token=T";
     EXPECT_TRUE(launch_.controller->openURL(nullptr));
-    EXPECT_TRUE(launch_.controller->openURL(&link));
+    // The platform's way in: the link reaches the restore client, which
+    // waits for the title screen.
+    EXPECT_TRUE(uik::Application::sharedApplication().openIncomingURL(link));
+    EXPECT_EQ(RestoreContent::getInstance()->getPendingLink(), link);
+    RestoreContent::getInstance()->reset();
 }
 
 TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFrame) {
