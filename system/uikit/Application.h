@@ -29,6 +29,8 @@ public:
     virtual void didRegisterForRemoteNotifications(const fnd::Object& /*deviceToken*/) {}
     virtual void didFailToRegisterForRemoteNotifications(const std::string& /*error*/) {}
     virtual void didReceiveRemoteNotification(const fnd::Object& /*userInfo*/) {}
+    // A local notification the user opened the application from.
+    virtual void didReceiveLocalNotification(const fnd::Object& /*notification*/) {}
     // The application was opened with a link (on a desktop: a link given on
     // the command line, as a desktop file's URL handler passes it). Null
     // never comes from the platform. The answer says whether it was taken.
