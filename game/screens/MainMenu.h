@@ -107,6 +107,7 @@ private:
     engine::Sprite* introRoot = nullptr;
     QMCoverLayer* processingCover = nullptr;
     bool restoreCheckPending = true;
+    int platformGateAttempts_ = 0;
     float baseScale = 1.0f;
     float zoomedScale = 0.9f;
     GVAnimatedSkeleton* menuFront = nullptr;

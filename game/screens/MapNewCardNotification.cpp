@@ -53,7 +53,7 @@ bool MapNewCardNotification::init(bool isHero) {
     if (GVExoSkeletonNode* skeleton = body_->getSkeleton()) {
         if (auto* point = GVExoSkeletonAttachPointLabel::create(
                 caption, engine::Color3B::BLACK, font, fontSize, skeleton, kCaptionPoint,
-                engine::Size(120, 0), 0, Vec2(0.5f, 0.5f))) {
+                engine::Size(120, 0), 0, engine::Vec2(0.5f, 0.5f))) {
             skeleton->addChild(point, INT_MAX);
             label_ = point->getLabel();
         }
