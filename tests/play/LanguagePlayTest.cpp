@@ -2,7 +2,7 @@
 // run of the program: on the title screen the gear's options open the
 // language screen, whose Russian button rebuilds the title screen in
 // Russian; Start leads to the map, whose own options switch to Japanese,
-// which rebuilds the map; the first flag's stage is played in Japanese and
+// which rebuilds the map; the next flag's stage is played in Japanese and
 // left for the map, where Arabic is chosen the same way, and the stage is
 // played again in Arabic. Each screen is judged by its text having changed
 // from the language before; the run fails on any letter the program draws
@@ -10,6 +10,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ bool parchment(const unsigned char* p) { return near(p, 233, 216, 174, 14); }
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
+bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
 
 // The language screen's buttons: four rows of four on a panel in the middle
@@ -36,6 +38,9 @@ struct LanguageButton {
 constexpr LanguageButton kRussian{"ru", 9};
 constexpr LanguageButton kJapanese{"ja", 11};
 constexpr LanguageButton kArabic{"ar", 14};
+// The daily gifts' caption under their button at the map's top right, as
+// shares of the window.
+constexpr double kGiftsCaption[] = {940 / 1068.0, 132 / 600.0, 1062 / 1068.0, 154 / 600.0};
 
 class LanguagePlayTest : public PlayThroughTest {
 protected:
@@ -49,18 +54,27 @@ protected:
         const Shot s = shot();
         return shareIn(s, 434, 480, 634, 536, startColour) > 0.25 && shareIn(s, 230, 100, 840, 530, parchment) < 0.05;
     }
+    // The middle of the rightmost flag's red pennant in design points: the
+    // next stage's flag, right of those already won.
     std::optional<std::pair<double, double>> findPennant(const Shot& s) const {
+        int right = -1;
+        for (int y = s.height / 5; y < s.height; y += 2) {
+            for (int x = 0; x < s.width; x += 2) {
+                if (pennant(s.at(x, y))) right = std::max(right, x);
+            }
+        }
+        if (right < 0) return std::nullopt;
         double sx = 0, sy = 0;
         int count = 0;
         for (int y = s.height / 5; y < s.height; y += 2) {
-            for (int x = 0; x < s.width; x += 2) {
+            for (int x = std::max(0, right - 40); x <= right; x += 2) {
                 if (!pennant(s.at(x, y))) continue;
                 sx += x;
                 sy += y;
                 ++count;
             }
         }
-        if (count < 20) return std::nullopt;
+        if (count < 10) return std::nullopt;
         const double scale = 1068.0 / s.width;
         return std::make_pair(sx / count * scale, sy / count * scale);
     }
@@ -90,7 +104,7 @@ protected:
         clickDesign(x, y);
     }
 
-    void playTheFirstFlag(const std::string& name) {
+    void playTheNextFlag(const std::string& name) {
         const double middle = designHeight() / 2;
         std::optional<std::pair<double, double>> flag = findPennant(shot());
         ASSERT_TRUE(flag.has_value());
@@ -101,9 +115,22 @@ protected:
                 return shareIn(shot(), 600, middle + 185, 690, middle + 210, playGreen) > 0.4;
             });
         })) << "the flag opens no briefing";
-        keep(settled(), "briefing-" + name);
-        clickDesign(643, middle + 197);
-        ASSERT_TRUE(waitFor(180, [&] { return stageShows(); })) << "play does not run the stage";
+        const Shot briefing = settled();
+        keep(briefing, "briefing-" + name);
+        // The second stage's briefing has the boosters' panel at its right,
+        // and its play button left of where the first stage's stands.
+        clickDesign(550, middle + 197);
+        // Its comic and opening dialogue go by clicks in the middle.
+        ASSERT_TRUE(waitFor(180, [&] { return shot().share(0, 0, 1, 0.12, black) > 0.8; }))
+            << "play shows no comic";
+        keep(settled(), "comic-" + name);
+        const bool played = waitFor(240, [&] {
+            if (stageShows()) return true;
+            clickDesign(534, 300, 0);
+            return waitFor(1.5, [&] { return stageShows(); });
+        });
+        if (!played) keep(shot(), "no-stage-" + name);
+        ASSERT_TRUE(played) << "play does not run the stage";
     }
 
     void leaveTheStage() {
@@ -148,10 +175,13 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Japanese";
     const Shot mapJapanese = settled();
     keep(mapJapanese, "map-ja");
-    EXPECT_GT(mapJapanese.changed(mapRussian, 0, 0.8, 1, 1), 0.005) << "the map's captions read as before";
+    EXPECT_GT(mapJapanese.changed(mapRussian, kGiftsCaption[0], kGiftsCaption[1], kGiftsCaption[2],
+                                  kGiftsCaption[3]),
+              0.05)
+        << "the daily gifts' caption reads as before";
 
     // A stage in Japanese, left for the map, where Arabic is chosen.
-    ASSERT_NO_FATAL_FAILURE(playTheFirstFlag("ja"));
+    ASSERT_NO_FATAL_FAILURE(playTheNextFlag("ja"));
     const Shot stageJapanese = settled();
     keep(stageJapanese, "stage-ja");
     ASSERT_NO_FATAL_FAILURE(leaveTheStage());
@@ -161,10 +191,13 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Arabic";
     const Shot mapArabic = settled();
     keep(mapArabic, "map-ar");
-    EXPECT_GT(mapArabic.changed(mapJapanese, 0, 0.8, 1, 1), 0.005) << "the map's captions read as before";
+    EXPECT_GT(mapArabic.changed(mapJapanese, kGiftsCaption[0], kGiftsCaption[1], kGiftsCaption[2],
+                                kGiftsCaption[3]),
+              0.05)
+        << "the daily gifts' caption reads as before";
 
     // The stage in Arabic: the HUD's wave counter at the top reads otherwise.
-    ASSERT_NO_FATAL_FAILURE(playTheFirstFlag("ar"));
+    ASSERT_NO_FATAL_FAILURE(playTheNextFlag("ar"));
     const Shot stageArabic = settled();
     keep(stageArabic, "stage-ar");
     EXPECT_GT(stageArabic.changed(stageJapanese, 0, 0, 0.5, 0.15), 0.005) << "the HUD reads as before";
