@@ -97,7 +97,7 @@ TEST_F(LocalizationTest, LoadsTheTableOfTheChosenLanguageOnly) {
         LanguageGuard english(0);
         EXPECT_EQ(GVUtils::localize("MUSIC"), "Music");
     }
-    GVUtils::resetLocalization();
+    // Choosing another language reloads the texts by itself.
     {
         LanguageGuard arabic(GVUtils::kLanguageArabic);
         EXPECT_EQ(GVUtils::localize("MUSIC"), "\u0645\u0648\u0633\u064A\u0642\u0649");
