@@ -104,7 +104,6 @@ TEST_F(LocalizationTest, LoadsTheTableOfTheChosenLanguageOnly) {
         EXPECT_EQ(GVUtils::localize("WAVE"), "WAVE")
             << "a text the chosen table lacks shows its key, not the English text";
     }
-    GVUtils::resetLocalization();
     {
         // A language whose table is missing shows keys, and says so.
         LanguageGuard spanish(2);
