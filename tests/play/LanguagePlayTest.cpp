@@ -90,9 +90,17 @@ protected:
         return shot();
     }
 
-    // From an open options panel: its language button, then a language.
-    void chooseLanguage(double languageX, double languageY, const LanguageButton& language) {
-        ASSERT_TRUE(waitFor(20, [&] { return optionsShow(); })) << "the gear opens no options";
+    // The gear at (gearX, gearY) opens the options, whose language button
+    // opens the language screen, where a language is chosen. The gear takes
+    // taps once the screen's arrival has ended, so a first tap may come too
+    // early.
+    void chooseLanguage(double gearX, double gearY, const LanguageButton& language) {
+        ASSERT_TRUE(waitFor(30, [&] {
+            clickDesign(gearX, gearY);
+            return waitFor(3, [&] { return optionsShow(); });
+        })) << "the gear opens no options";
+        // The language button, first of the row of square buttons.
+        const double languageX = 354, languageY = 337;
         const Shot options = settled();
         keep(options, std::string("options-before-") + language.name);
         clickDesign(languageX, languageY);
@@ -153,8 +161,7 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     keep(english, "title-en");
 
     // The title screen in Russian: its captions change.
-    clickDesign(1068 - 35, 35);
-    ASSERT_NO_FATAL_FAILURE(chooseLanguage(354, 337, kRussian));
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(1068 - 35, 35, kRussian));
     ASSERT_TRUE(waitFor(120, [&] { return !titleShows(); })) << "choosing Russian does not reload";
     ASSERT_TRUE(waitFor(120, [&] { return titleShows(); })) << "no main screen in Russian";
     const Shot russian = settled();
@@ -169,8 +176,7 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Russian";
     const Shot mapRussian = settled();
     keep(mapRussian, "map-ru");
-    clickDesign(1018, 32);
-    ASSERT_NO_FATAL_FAILURE(chooseLanguage(354, 337, kJapanese));
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(1018, 32, kJapanese));
     ASSERT_TRUE(waitFor(120, [&] { return !mapShows(); })) << "choosing Japanese does not reload the map";
     ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Japanese";
     const Shot mapJapanese = settled();
@@ -185,8 +191,7 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     const Shot stageJapanese = settled();
     keep(stageJapanese, "stage-ja");
     ASSERT_NO_FATAL_FAILURE(leaveTheStage());
-    clickDesign(1018, 32);
-    ASSERT_NO_FATAL_FAILURE(chooseLanguage(354, 337, kArabic));
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(1018, 32, kArabic));
     ASSERT_TRUE(waitFor(120, [&] { return !mapShows(); })) << "choosing Arabic does not reload the map";
     ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Arabic";
     const Shot mapArabic = settled();
