@@ -3907,8 +3907,8 @@ WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(TESTLAND_DATA, objects=TE
 # bundle/localization) and shows the others grey; and the credits roll, one
 # label per entry stacked down the page, each entry's "y_position" below the
 # one before.
-LANGUAGES_WITH_TEXTS = (0, 14)
-METAGAME["languages_disabled"] = {str(n): True for n in range(16) if n not in LANGUAGES_WITH_TEXTS}
+# Every language of the language screen has its table, so none is greyed.
+METAGAME["languages_disabled"] = {}
 
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
