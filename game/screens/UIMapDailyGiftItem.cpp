@@ -692,6 +692,11 @@ void UIMapDailyGiftItem::claimCopies() {
 
 // ---- Fades ----
 
+void UIMapDailyGiftItem::onExit() {
+    stopChargingSound();
+    engine::Sprite::onExit();
+}
+
 void UIMapDailyGiftItem::fadeCardAway() {
     cardContainer->stopAllActions();
     cardContainer->setScale(1.0f);

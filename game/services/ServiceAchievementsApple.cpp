@@ -54,7 +54,7 @@ void ServiceAchievementsApple::getRequestStatus(int id) {
 
 void ServiceAchievementsApple::deleteRequest(int id) {
     if (!hasRequest(id)) return;
-    if (isAvailable()) gkw_delete_request(id);
+    gkw_delete_request(id);
     destroyRequests(id);
 }
 

@@ -53,7 +53,7 @@ void ServiceCloudSaveApple::getRequestStatus(int id) {
 
 void ServiceCloudSaveApple::deleteRequest(int id) {
     if (!hasRequest(id)) return;
-    if (isAvailable()) ckw_delete_request(id);
+    ckw_delete_request(id);
     destroyRequests(id);
 }
 

@@ -632,9 +632,11 @@ TEST_F(CardSkillsTest, AStarredCardTellsHowManyStarsItNeeds) {
               loc("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TOWER") + " 30 " +
                   loc("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_2"));
     EXPECT_FALSE(tooltip->isVisible());
-    constexpr int kEnded = 2;
-    popup->onEquipButtonTouch(kEnded);
-    EXPECT_TRUE(tooltip->isVisible());
+    GVButton* equip = popup->getEquipButton();
+    ASSERT_NE(equip, nullptr);
+    const engine::Vec2 onButton = equip->getParent()->convertToWorldSpace(equip->getPosition());
+    touch(onButton.x, onButton.y);
+    EXPECT_TRUE(tooltip->isVisible()) << "a finger on the locked card's equip button";
     EXPECT_EQ(popup->getParent(), scene) << "a locked card's equip button does not equip";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/EventDispatcher.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
@@ -14,6 +15,7 @@
 #include "game/meta/GameCurrencies.h"
 #include "game/screens/UIMapDailyGift.h"
 #include "game/screens/UIMapDailyGiftItem.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -379,6 +381,29 @@ TEST_F(UIMapDailyGiftTest, TwoLevelsStepTwiceAndTheLastLevelFillsTheBar) {
     EXPECT_NE(claimed->getParent(), nullptr) << "the fade-away starts at 4.08 s";
     run(0.8f);
     EXPECT_EQ(claimed->getParent(), nullptr);
+    claimed->release();
+}
+
+// The back button answers during a claim: closing before the bar has filled
+// takes the card off the map with its charging loop.
+TEST_F(UIMapDailyGiftTest, AQuickCloseStopsTheChargingLoop) {
+    GVGameSoundEngine* sound = GVGameSoundEngine::getInstance();
+    ASSERT_NE(sound, nullptr);
+    offer(copies(2), copies(2), copies(2));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    UIMapDailyGiftItem* claimed = screen->items[0];
+    claimed->retain();
+    tap(claimed);
+    run(0.4f);
+    const int loop = claimed->chargingSound;
+    ASSERT_NE(loop, -1) << "the bar is filling";
+    screen->onBackButtonTouch(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    run(0.6f);
+    ASSERT_EQ(screen->getParent(), nullptr);
+    EXPECT_EQ(claimed->chargingSound, -1);
+    EXPECT_EQ(engine::AudioEngine::getInstanceInfo(loop), nullptr) << "no longer playing";
     claimed->release();
 }
 

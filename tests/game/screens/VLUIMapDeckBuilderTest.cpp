@@ -845,10 +845,11 @@ TEST_F(CardPopupTest, HeaderFollowsTheUnlockState) {
         {"in the deck", "post_tower", 0, VLUIMapDeckBuilderPopup::kEquipImageEquipped, false, false,
          false},
         {"available", "won", 1, VLUIMapDeckBuilderPopup::kEquipImageAvailable, true, false, false},
-        {"a stage of a world", "spear", 3, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, true,
+        // A locked card's equip button stays touchable: its tap explains the unlock.
+        {"a stage of a world", "spear", 3, VLUIMapDeckBuilderPopup::kEquipImageLocked, true, true,
          false},
-        {"stars", "quake", 4, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, false, true},
-        {"a world", "vets", 5, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, true, false},
+        {"stars", "quake", 4, VLUIMapDeckBuilderPopup::kEquipImageLocked, true, false, true},
+        {"a world", "vets", 5, VLUIMapDeckBuilderPopup::kEquipImageLocked, true, true, false},
     };
     for (const Case& c : cases) {
         VLUIMapDeckBuilderPopup* popup = popupFor(c.card);
