@@ -21,6 +21,7 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/TowerGhost.h"
+#include "game/units/GVUnit.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -331,9 +332,22 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
     CardManager::getInstance()->setSettings(settings);
     ASSERT_NO_FATAL_FAILURE(deal(ids({"addon_card", "object_card"}), true));
     engine::Vector<GVTower*> towers = stage->getLayerEntities()->getTowers();
-    ASSERT_GE(towers.size(), 2u);
-    GVTower* fits = towers.at(0);
-    GVTower* other = towers.at(1);
+    // The fitting tower is one with soldiers, which take the tint with it.
+    GVTower* fits = nullptr;
+    GVTower* other = nullptr;
+    GVUnit* soldier = nullptr;
+    for (GVTower* tower : towers) {
+        const std::vector<GVUnit*> crew = tower->getUnits();
+        if (fits == nullptr && !crew.empty()) {
+            fits = tower;
+            soldier = crew.front();
+        } else if (other == nullptr) {
+            other = tower;
+        }
+        for (GVUnit* unit : crew) unit->release();
+    }
+    ASSERT_NE(fits, nullptr);
+    ASSERT_NE(other, nullptr);
     fits->getData()["add_on"] = "archer_scope";
     const engine::Color3B white = engine::Color3B::WHITE;
     struct Case {
@@ -362,9 +376,11 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
         ASSERT_TRUE(dragged->isDragging()) << "no card of the hand is dragged yet";
         const bool addOn = std::string(c.card) == "addon_card";
         EXPECT_EQ(fits->getColor() != white, addOn);
+        EXPECT_EQ(soldier->getColor(), addOn ? engine::Color3B(0, 255, 0) : white);
         EXPECT_EQ(other->getColor(), white);
         c.end(dragged);
         EXPECT_EQ(fits->getColor(), white);
+        EXPECT_EQ(soldier->getColor(), white);
     }
 }
 
