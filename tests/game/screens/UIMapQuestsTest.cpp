@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventMouse.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 #include "game/screens/UIMapQuestItem.h"
 #include "game/screens/UIMapQuests.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "game/uikit/VLListViewOneTouch.h"
 #include "tests/game/screens/QuestsTestSupport.h"
 
@@ -240,6 +244,42 @@ TEST_F(UIMapQuestsTest, AnEmptyListGivesOneEmptyColumnAndTheSpacer) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->getCards().empty());
     EXPECT_EQ(menu->getListView()->getItems().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A card that gains the focus brings its column into view, except when the
+// player points with a mouse, who scrolls the list by hand.
+TEST_F(UIMapQuestsTest, AFocusedCardScrollsItsColumnIntoViewUnlessAMouseLeads) {
+    makeQuests(7);
+    UIMapQuests* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    run(0.8f);
+    VLListViewOneTouch* list = menu->getListView();
+    ASSERT_NE(list, nullptr);
+    const Vec2 start = list->getInnerContainerPosition();
+    struct Case {
+        const char* mode;
+        bool scrolls;
+    } cases[] = {{"mouse", false}, {"touch", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        list->getInnerContainer()->setPosition(start);
+        if (std::string(c.mode) == "mouse") {
+            engine::EventMouse move(engine::EventMouse::MouseEventType::MOUSE_MOVE);
+            move.setCursorPosition(1, 1);
+            director->getEventDispatcher()->dispatchEvent(&move);
+        } else {
+            touch(Code::BEGAN, Vec2(1, 1));
+            touch(Code::CANCELLED, Vec2(1, 1));
+        }
+        GVFocusController::getInstance()->pushFocus(menu->getCards().back());
+        run(1.0f);
+        EXPECT_EQ(list->getInnerContainerPosition() != start, c.scrolls);
+        GVFocusController::getInstance()->popFocus();
+    }
 }
 
 }  // namespace
