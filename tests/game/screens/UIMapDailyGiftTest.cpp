@@ -9,6 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/platform/GLView.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
@@ -270,6 +271,36 @@ TEST_F(UIMapDailyGiftTest, ATouchReleasedOutsideTheCardClaimsNothing) {
     EXPECT_FALSE(screen->hidden);
     EXPECT_NE(screen->getParent(), nullptr);
     EXPECT_EQ(cards->getTotalCopies("archer"), 0);
+}
+
+// A finger that moves on the card presses it to 0.95; moved off, it springs
+// back to full size.
+TEST_F(UIMapDailyGiftTest, AFingerMovingOnTheCardPressesIt) {
+    offer(copies(4), copies(4), copies(4));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    UIMapDailyGiftItem* item = screen->items[0];
+    ASSERT_FLOAT_EQ(item->getScale(), 1.0f);
+    engine::GLView* view = director->getOpenGLView();
+    intptr_t id = 1;
+    auto finger = [&](void (engine::GLView::*phase)(int, intptr_t*, float*, float*),
+                      engine::Vec2 local) {
+        const engine::Vec2 inView =
+            director->convertToUI(item->hitArea->convertToWorldSpace(local));
+        float x = inView.x * 2;
+        float y = inView.y * 2;
+        (view->*phase)(1, &id, &x, &y);
+    };
+    finger(&engine::GLView::handleTouchesBegin, engine::Vec2(140, 170));
+    finger(&engine::GLView::handleTouchesMove, engine::Vec2(150, 170));
+    run(0.1f);
+    EXPECT_FLOAT_EQ(item->getScale(), 0.95f);
+    finger(&engine::GLView::handleTouchesMove, engine::Vec2(140, -200));
+    run(0.1f);
+    EXPECT_FLOAT_EQ(item->getScale(), 1.0f);
+    finger(&engine::GLView::handleTouchesEnd, engine::Vec2(140, -200));
+    EXPECT_FALSE(item->claimed);
 }
 
 TEST_F(UIMapDailyGiftTest, RefusedClaimsKeepTheGiftAndFirstTimeGiftsClearTheirFlag) {
