@@ -182,6 +182,25 @@ TEST_F(AchievementsTest, DeletingAnIdRemovesEveryRequestOfItAndItsPlatformRecord
     }
 }
 
+// A score goes to its leaderboard with context 0 for a signed-in player; a
+// signed-out one reports nothing.
+TEST_F(AchievementsTest, ASubmittedScoreIsReportedToItsLeaderboardOnlyWhenSignedIn) {
+    for (gk::SignInSetting setting : {gk::SignInSetting::SignedIn, gk::SignInSetting::SignedOut}) {
+        const bool signedIn = setting == gk::SignInSetting::SignedIn;
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        reset(setting);
+        const size_t before = store().reportedScores().size();
+        GameCenterW::shared()->submitScore(1250, "board_stars");
+        store().waitUntilIdle();
+        const std::vector<gk::Score> scores = store().reportedScores();
+        ASSERT_EQ(scores.size(), before + (signedIn ? 1 : 0));
+        if (!signedIn) continue;
+        EXPECT_EQ(scores.back().leaderboardIdentifier, "board_stars");
+        EXPECT_EQ(scores.back().value, 1250);
+        EXPECT_EQ(scores.back().context, 0u);
+    }
+}
+
 TEST_F(AchievementsTest, InitialiseAnswersAtOnceAndTheSignInViewKeepsGameCenterPresenting) {
     reset(gk::SignInSetting::SignInView);
     EXPECT_TRUE(gkw_initialize());
