@@ -54,6 +54,7 @@ void ServiceAchievementsApple::getRequestStatus(int id) {
 
 void ServiceAchievementsApple::deleteRequest(int id) {
     if (!hasRequest(id)) return;
+    // Also while unavailable: skipping it would leak the platform record for the run.
     gkw_delete_request(id);
     destroyRequests(id);
 }

@@ -53,6 +53,7 @@ void ServiceCloudSaveApple::getRequestStatus(int id) {
 
 void ServiceCloudSaveApple::deleteRequest(int id) {
     if (!hasRequest(id)) return;
+    // Also while unavailable: skipping it would leak the platform record for the run.
     ckw_delete_request(id);
     destroyRequests(id);
 }
