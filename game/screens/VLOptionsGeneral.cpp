@@ -295,8 +295,6 @@ engine::ValueMap VLOptionsGeneral::quitAlertConfig(int language) {
     config["enable_cover_touch"] = engine::Value(true);
     config["text_width"] = engine::Value(440);
     config["text_position_y"] = engine::Value(language == kArabic ? 90 : 60);
-    // The answers stand inside the panel, clear of its bottom rim.
-    config["button_ok_position_y"] = engine::Value(42);
     config["text_key"] = engine::Value("QUIT_CONFIRMATION");
     config["button_ok_text_key"] = engine::Value("UI_INGAME_PAUSE_CONFIRM_YES");
     config["button_no_text_key"] = engine::Value("UI_INGAME_PAUSE_CONFIRM_NO");
