@@ -8,6 +8,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioEngineImpl.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/GLView.h"
 #include "engine/text/Label.h"
@@ -418,8 +419,9 @@ TEST_F(UIMapDailyGiftTest, TwoLevelsStepTwiceAndTheLastLevelFillsTheBar) {
 // The back button answers during a claim: closing before the bar has filled
 // takes the card off the map with its charging loop.
 TEST_F(UIMapDailyGiftTest, AQuickCloseStopsTheChargingLoop) {
-    GVGameSoundEngine* sound = GVGameSoundEngine::getInstance();
-    ASSERT_NE(sound, nullptr);
+    engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+    ASSERT_TRUE(engine::AudioEngine::lazyInit());
+    ASSERT_NE(GVGameSoundEngine::getInstance(), nullptr);
     offer(copies(2), copies(2), copies(2));
     UIMapDailyGift* screen = open();
     ASSERT_NE(screen, nullptr);

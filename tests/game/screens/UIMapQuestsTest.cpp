@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventMouse.h"
 #include "engine/text/Label.h"
@@ -23,6 +24,14 @@ namespace {
 using engine::Vec2;
 using Look = UIMapQuestItem::Look;
 using Code = engine::EventTouch::EventCode;
+
+// The player points with a mouse: a focused card then leaves the list where
+// it is.
+void pointWithMouse() {
+    engine::EventMouse move(engine::EventMouse::MouseEventType::MOUSE_MOVE);
+    move.setCursorPosition(1, 1);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&move);
+}
 
 TEST(UIMapQuestItemDescriptionTest, FillsTheGoalAndTheUnitNameWithoutPrintf) {
     struct Case {
@@ -167,6 +176,7 @@ TEST_F(UIMapQuestsTest, ADragNeverClaims) {
 }
 
 TEST_F(UIMapQuestsTest, TheRightArrowCountsClaimableQuestsFromTheSeventhOn) {
+    pointWithMouse();  // no focus scroll moves the list at the opening
     for (int total : {7, 6}) {
         SCOPED_TRACE(total);
         makeQuests(total);
@@ -268,9 +278,7 @@ TEST_F(UIMapQuestsTest, AFocusedCardScrollsItsColumnIntoViewUnlessAMouseLeads) {
         SCOPED_TRACE(c.mode);
         list->getInnerContainer()->setPosition(start);
         if (std::string(c.mode) == "mouse") {
-            engine::EventMouse move(engine::EventMouse::MouseEventType::MOUSE_MOVE);
-            move.setCursorPosition(1, 1);
-            director->getEventDispatcher()->dispatchEvent(&move);
+            pointWithMouse();
         } else {
             touch(Code::BEGAN, Vec2(1, 1));
             touch(Code::CANCELLED, Vec2(1, 1));
