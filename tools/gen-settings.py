@@ -2620,6 +2620,14 @@ CARDS["cards"]["card_unit_spearman"] = {
 }
 CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 
+# A new collection owns nothing bought: the starting hand and the first
+# hero stay playable after they leave the deck through a condition that
+# holds from the first stage on (no stars needed).
+for _card in HAND_CARDS + ["card_epic_mad_marc"]:
+    _record = CARDS["cards"][_card]
+    if "world_needed" not in _record:
+        _record.setdefault("stars_needed", 0)
+
 # What the deck screen and the card pop-up show of every card: its name and
 # description, its pictures in the deck row ("small_icon_new") and in the
 # collection ("icon_new", the card hand's sheet's portrait), and where its
