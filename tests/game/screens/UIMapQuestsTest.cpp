@@ -288,6 +288,7 @@ TEST_F(UIMapQuestsTest, AFocusedCardScrollsItsColumnIntoViewUnlessAMouseLeads) {
         EXPECT_EQ(list->getInnerContainerPosition() != start, c.scrolls);
         GVFocusController::getInstance()->popFocus();
     }
+    menu->removeFromParent();
 }
 
 }  // namespace
