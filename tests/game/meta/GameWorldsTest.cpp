@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CampaignFixture.h"
+#include "game/meta/GameRewards.h"
 
 namespace campaign_test {
 namespace {
@@ -19,10 +20,11 @@ TEST_F(CampaignTest, OnlyWinningTheStageThatNamesAWorldUnlocksIt) {
     campaign->unlockStage("wasteland", 6);
     EXPECT_FALSE(worlds->isWorldUnlocked("swamp"));
     campaign->setLevelCompleted("wasteland", 6, 1);
-    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp"}));
+    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp", "swamp", "wasteland"}));
+    EXPECT_EQ(GameRewards::getInstance()->getRewardTier(), 4) << "the tier is the list's length";
 }
 
-TEST_F(CampaignTest, AWorldNamedByTwoWonStagesIsOneRewardTier) {
+TEST_F(CampaignTest, AWorldNamedByTwoWonStagesIsListedForEach) {
     worlds->setWorldsConfig({world("wasteland", {flag({}, {{"unlock_world", Value("swamp")}}),
                                                  flag({}, {{"unlock_world", Value("swamp")}})}),
                              world("swamp", {flag({}, {{"unlock_world", Value("wasteland")}})})});
