@@ -4269,10 +4269,11 @@ _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
 
 
 # Each card of the collection has its group, loaded when it is in the
-# player's deck, and so do the harpooners the third stage lends the hand;
-# the cards draw from the stage's common sheets.
+# player's deck, and so do the harpooners the third stage lends the hand
+# and the deck's two empty slots; the cards draw from the stage's common
+# sheets.
 ASSET_LISTS["gameScene.common.assets.plist"]["cards"] = {
-    card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners"]}
+    card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners", "card_tower_locked", "card_tactic_locked"]}
 
 
 # The info panel lays an object out by its info's "type": every enemy is
