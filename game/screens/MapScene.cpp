@@ -261,8 +261,7 @@ void MapScene::buildPendingUnlocks() {
     };
     GameWorlds* worlds = GameWorlds::getInstance();
     const std::string pending = worlds->getNewWorld();
-    // The world whose opening plays right now is not announced again.
-    if (!pending.empty() && !contains(seen, pending) && !(stage_ == 0 && pending == getMapKey())) {
+    if (!pending.empty() && !contains(seen, pending)) {
         pendingUnlocks_.insert(pendingUnlocks_.begin(), pending);
     }
     if (worlds->isWorldUnlocked("underground") && !contains(seen, "underground") &&
