@@ -20,8 +20,7 @@ TEST_F(CampaignTest, OnlyWinningTheStageThatNamesAWorldUnlocksIt) {
     campaign->unlockStage("wasteland", 6);
     EXPECT_FALSE(worlds->isWorldUnlocked("swamp"));
     campaign->setLevelCompleted("wasteland", 6, 1);
-    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp", "swamp", "wasteland"}));
-    EXPECT_EQ(GameRewards::getInstance()->getRewardTier(), 4) << "the tier is the list's length";
+    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp"}));
 }
 
 TEST_F(CampaignTest, AWorldNamedByTwoWonStagesIsListedForEach) {
@@ -31,7 +30,8 @@ TEST_F(CampaignTest, AWorldNamedByTwoWonStagesIsListedForEach) {
     campaign->setLevelCompleted("wasteland", 1, 3);
     campaign->setLevelCompleted("wasteland", 2, 3);
     campaign->setLevelCompleted("swamp", 1, 3);
-    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp"}));
+    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp", "swamp", "wasteland"}));
+    EXPECT_EQ(GameRewards::getInstance()->getRewardTier(), 4) << "the tier is the list's length";
 }
 
 TEST_F(CampaignTest, ADebugFlagKeepsItsPlaceButIsNoStage) {
