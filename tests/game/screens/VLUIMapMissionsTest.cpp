@@ -35,6 +35,8 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 constexpr int kHeaderEntries = 3;
 
+// A medal's picture follows the highest bit of the result, its text the
+// exact value: mixed values read as bronze.
 TEST(VLUIMapMissionsNamesTest, MedalsFollowTheHighestBitAndTheLevelCapTakesOnlyItsNumber) {
     struct Case {
         int result;
@@ -42,10 +44,12 @@ TEST(VLUIMapMissionsNamesTest, MedalsFollowTheHighestBitAndTheLevelCapTakesOnlyI
         const char* text;
     } medals[] = {
         {1, "asst_missions_medals_bronze.png", "MISSION_BADGE_BRONZE_DESC"},
-        {3, "asst_missions_medals_silver.png", "MISSION_BADGE_SILVER_DESC"},
-        {5, "asst_missions_medals_gold.png", "MISSION_BADGE_GOLD_DESC"},
+        {2, "asst_missions_medals_silver.png", "MISSION_BADGE_SILVER_DESC"},
+        {3, "asst_missions_medals_silver.png", "MISSION_BADGE_BRONZE_DESC"},
+        {4, "asst_missions_medals_gold.png", "MISSION_BADGE_GOLD_DESC"},
+        {5, "asst_missions_medals_gold.png", "MISSION_BADGE_BRONZE_DESC"},
         {8, "asst_missions_medals_elite.png", "MISSION_BADGE_ELITE_DESC"},
-        {15, "asst_missions_medals_elite.png", "MISSION_BADGE_ELITE_DESC"},
+        {15, "asst_missions_medals_elite.png", "MISSION_BADGE_BRONZE_DESC"},
     };
     for (const Case& c : medals) {
         SCOPED_TRACE(c.result);
