@@ -7,7 +7,9 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -620,6 +622,25 @@ TEST_F(CardSkillsTest, TheLessonsFollowTheLevelUpAndTheClose) {
     popup->hide();
     EXPECT_EQ(lesson->getStep(), 0);
     DeckTutorial::resetInstanceForTesting();
+}
+
+// The back key closes the pop-up itself and goes no further: a listener
+// behind it never hears the key.
+TEST_F(CardSkillsTest, TheBackKeyClosesThePopupAndGoesNoFurther) {
+    Popup* popup = open("bombs");
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    int heardBehind = 0;
+    auto* behind = engine::EventListenerKeyboard::create();
+    behind->onKeyReleased = [&heardBehind](engine::EventKeyboard::KeyCode, engine::Event*) { ++heardBehind; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(behind, 1);
+    engine::EventKeyboard back(static_cast<engine::EventKeyboard::KeyCode>(6), false);
+    director->getEventDispatcher()->dispatchEvent(&back);
+    director->getEventDispatcher()->removeEventListener(behind);
+    EXPECT_EQ(heardBehind, 0);
+    run(1.0f);
+    EXPECT_EQ(popup->getParent(), nullptr) << "closed";
+    popup->release();
 }
 
 TEST_F(CardSkillsTest, AStarredCardTellsHowManyStarsItNeeds) {
