@@ -24,9 +24,6 @@ protected:
         GameCurrencies::getInstance()->reset();
     }
     void TearDown() override {
-        // The cards of a menu left open read their quests: take the menus
-        // off before the quests are made anew.
-        if (scene != nullptr) scene->removeAllChildrenWithCleanup(true);
         quests->setSettings({});
         quests->init();
         BoostersTest::TearDown();

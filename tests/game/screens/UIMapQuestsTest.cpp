@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
@@ -66,14 +67,29 @@ protected:
     Vec2 touchAreaPoint(UIMapQuestItem* item, float x = 40, float y = 40) const {
         return item->getTouchArea()->convertToWorldSpace(Vec2(x, y));
     }
+    // The cards of a menu left open read their quests: the menus go before
+    // the quests are made anew.
+    void TearDown() override {
+        for (UIMapQuests* menu : menus) {
+            menu->removeFromParent();
+            menu->release();
+        }
+        menus.clear();
+        QuestsTest::TearDown();
+    }
     UIMapQuests* openMenu() {
         UIMapQuests* menu = UIMapQuests::create();
-        if (menu != nullptr) scene->addChild(menu);
+        if (menu != nullptr) {
+            scene->addChild(menu);
+            menu->retain();
+            menus.push_back(menu);
+        }
         frame();
         return menu;
     }
 
     MapScene* map = nullptr;
+    std::vector<UIMapQuests*> menus;
 };
 
 TEST_F(UIMapQuestsTest, TheLookFollowsProgressGoalAndClaim) {
@@ -288,7 +304,6 @@ TEST_F(UIMapQuestsTest, AFocusedCardScrollsItsColumnIntoViewUnlessAMouseLeads) {
         EXPECT_EQ(list->getInnerContainerPosition() != start, c.scrolls);
         GVFocusController::getInstance()->popFocus();
     }
-    menu->removeFromParent();
 }
 
 }  // namespace
