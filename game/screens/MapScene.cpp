@@ -261,7 +261,8 @@ void MapScene::buildPendingUnlocks() {
     };
     GameWorlds* worlds = GameWorlds::getInstance();
     const std::string pending = worlds->getNewWorld();
-    if (!pending.empty() && !contains(seen, pending)) {
+    // The world whose opening plays right now is not announced again.
+    if (!pending.empty() && !contains(seen, pending) && !(stage_ == 0 && pending == getMapKey())) {
         pendingUnlocks_.insert(pendingUnlocks_.begin(), pending);
     }
     if (worlds->isWorldUnlocked("underground") && !contains(seen, "underground") &&

@@ -194,15 +194,6 @@ TEST_F(MapArrivalTest, TheUnlocksListTheCardsInOrderAfterThePendingWorld) {
     ASSERT_NE(map, nullptr);
     // Shown from the back: A, B, then the world.
     EXPECT_EQ(map->getPendingUnlocks(), (std::vector<std::string>{"swamp", "card_b", "card_a"}));
-
-    // A world whose own opening plays on this arrival is announced as well.
-    const std::string here = GameWorlds::getInstance()->getSelectedWorld();
-    GameWorlds::getInstance()->setNewWorld(here);
-    MapScene* opening = keep(MapScene::create(0, false, "", {}));
-    ASSERT_NE(opening, nullptr);
-    ASSERT_EQ(opening->getMapKey(), here);
-    ASSERT_FALSE(opening->getPendingUnlocks().empty());
-    EXPECT_EQ(opening->getPendingUnlocks().front(), here);
 }
 
 TEST_F(MapArrivalTest, ANewSecondWorldOnTheFirstMapHandsOverToTheSelectorLesson) {
