@@ -22,6 +22,7 @@
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/TowerGhost.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -332,22 +333,14 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
     CardManager::getInstance()->setSettings(settings);
     ASSERT_NO_FATAL_FAILURE(deal(ids({"addon_card", "object_card"}), true));
     engine::Vector<GVTower*> towers = stage->getLayerEntities()->getTowers();
-    // The fitting tower is one with soldiers, which take the tint with it.
-    GVTower* fits = nullptr;
-    GVTower* other = nullptr;
-    GVUnit* soldier = nullptr;
-    for (GVTower* tower : towers) {
-        const std::vector<GVUnit*> crew = tower->getUnits();
-        if (fits == nullptr && !crew.empty()) {
-            fits = tower;
-            soldier = crew.front();
-        } else if (other == nullptr) {
-            other = tower;
-        }
-        for (GVUnit* unit : crew) unit->release();
-    }
-    ASSERT_NE(fits, nullptr);
-    ASSERT_NE(other, nullptr);
+    ASSERT_GE(towers.size(), 2u);
+    GVTower* fits = towers.at(0);
+    GVTower* other = towers.at(1);
+    // The fitting tower's soldier takes the tint with it.
+    GVUnit* soldier =
+        GVUnitFactory::getInstance()->createUnit("grunt", nullptr, 0, 0, 0, 1, fits->getPosition());
+    ASSERT_NE(soldier, nullptr);
+    fits->addUnit(soldier);
     fits->getData()["add_on"] = "archer_scope";
     const engine::Color3B white = engine::Color3B::WHITE;
     struct Case {
@@ -382,6 +375,7 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
         EXPECT_EQ(fits->getColor(), white);
         EXPECT_EQ(soldier->getColor(), white);
     }
+    fits->removeUnit(soldier);
 }
 
 TEST_F(CardDragTest, ALimitedReinforcementCountsItsSquadUntilItsSoldiersAreGone) {
