@@ -280,6 +280,7 @@ namespace {
 // player points with a mouse, who scrolls the list by hand.
 TEST_F(UIMapQuestsTest, AFocusedCardScrollsItsColumnIntoViewUnlessAMouseLeads) {
     makeQuests(7);
+    pointWithMouse();  // the opening's own focus leaves the list at rest
     UIMapQuests* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     run(0.8f);

@@ -409,8 +409,9 @@ TEST_F(VLUIMapMissionsTest, TooltipsToggleOnASecondTapAndCloseWhenAnotherCardOpe
     first->onMedalTouch(nullptr, TouchType::ENDED);
     run(0.5f);
     EXPECT_TRUE(first->getTooltip()->isVisible()) << "the medal's text replaces the mode's";
+    // Won on two difficulties (5): the gold picture with the bronze text.
     EXPECT_EQ(first->getTooltip()->getMainLabel()->getString(),
-              GVUtils::toUpperCase(GVUtils::localize("MISSION_BADGE_GOLD_DESC")));
+              GVUtils::toUpperCase(GVUtils::localize("MISSION_BADGE_BRONZE_DESC")));
     first->onMedalTouch(nullptr, TouchType::ENDED);
     run(0.5f);
     EXPECT_FALSE(first->getTooltip()->isVisible()) << "a second tap closes it";
