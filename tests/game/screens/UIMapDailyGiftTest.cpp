@@ -98,6 +98,18 @@ protected:
         frame();
         return screen;
     }
+    // Opens the screen, lets it settle and taps its first card, which is
+    // returned retained for the test to release; null without a screen.
+    UIMapDailyGiftItem* openAndClaimFirst(UIMapDailyGift** opened) {
+        UIMapDailyGift* screen = open();
+        *opened = screen;
+        if (screen == nullptr) return nullptr;
+        run(0.8f);
+        UIMapDailyGiftItem* claimed = screen->items[0];
+        claimed->retain();
+        tap(claimed);
+        return claimed;
+    }
     // A finger down and up at a point of a card's hit area.
     void tap(UIMapDailyGiftItem* item, engine::Vec2 local = engine::Vec2(140, 170)) {
         const engine::Vec2 point = item->hitArea->convertToWorldSpace(local);
@@ -357,12 +369,9 @@ TEST_F(UIMapDailyGiftTest, LevelUpStepsAreTimedFromTheTap) {
         SCOPED_TRACE(c.name);
         holdArcher(c.held);
         offer(copies(2), copies(2), copies(2));
-        UIMapDailyGift* screen = open();
-        ASSERT_NE(screen, nullptr);
-        run(0.8f);
-        UIMapDailyGiftItem* claimed = screen->items[0];
-        claimed->retain();
-        tap(claimed);
+        UIMapDailyGift* screen = nullptr;
+        UIMapDailyGiftItem* claimed = openAndClaimFirst(&screen);
+        ASSERT_NE(claimed, nullptr);
         run(1.5f);
         EXPECT_EQ(claimed->levelLabel->getString(), "1");
         run(0.1f);
@@ -387,12 +396,9 @@ TEST_F(UIMapDailyGiftTest, TwoLevelsStepTwiceAndTheLastLevelFillsTheBar) {
     defineArcher({{"level_points", Value(ValueVector{Value(0), Value(0), Value(5)})}});
     holdArcher(0);
     offer(copies(20), copies(2), copies(2));
-    UIMapDailyGift* screen = open();
-    ASSERT_NE(screen, nullptr);
-    run(0.8f);
-    UIMapDailyGiftItem* claimed = screen->items[0];
-    claimed->retain();
-    tap(claimed);
+    UIMapDailyGift* screen = nullptr;
+    UIMapDailyGiftItem* claimed = openAndClaimFirst(&screen);
+    ASSERT_NE(claimed, nullptr);
     EXPECT_EQ(cards->getCardLevel("archer"), 3) << "floor(1.5 x 20) copies";
 
     run(1.0f);
@@ -423,12 +429,9 @@ TEST_F(UIMapDailyGiftTest, AQuickCloseStopsTheChargingLoop) {
     ASSERT_TRUE(engine::AudioEngine::lazyInit());
     ASSERT_NE(GVGameSoundEngine::getInstance(), nullptr);
     offer(copies(2), copies(2), copies(2));
-    UIMapDailyGift* screen = open();
-    ASSERT_NE(screen, nullptr);
-    run(0.8f);
-    UIMapDailyGiftItem* claimed = screen->items[0];
-    claimed->retain();
-    tap(claimed);
+    UIMapDailyGift* screen = nullptr;
+    UIMapDailyGiftItem* claimed = openAndClaimFirst(&screen);
+    ASSERT_NE(claimed, nullptr);
     run(0.4f);
     const int loop = claimed->chargingSound;
     ASSERT_NE(loop, -1) << "the bar is filling";
