@@ -12,6 +12,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "game/core/GVExoSkeletonAttachPointLabel.h"
 #include "game/meta/CardManager.h"
