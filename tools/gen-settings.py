@@ -2632,6 +2632,14 @@ CARDS["cards"]["card_unit_spearman"] = {
 }
 CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 
+# A new collection owns nothing bought: the starting hand and the first
+# hero stay playable after they leave the deck through a condition that
+# holds from the first stage on (no stars needed).
+for _card in HAND_CARDS + ["card_epic_mad_marc"]:
+    _record = CARDS["cards"][_card]
+    if "world_needed" not in _record:
+        _record.setdefault("stars_needed", 0)
+
 # What the deck screen and the card pop-up show of every card: its name and
 # description, its pictures in the deck row ("small_icon_new") and in the
 # collection ("icon_new", the card hand's sheet's portrait), and where its
@@ -4277,10 +4285,11 @@ _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
 
 
 # Each card of the collection has its group, loaded when it is in the
-# player's deck, and so do the harpooners the third stage lends the hand;
-# the cards draw from the stage's common sheets.
+# player's deck, and so do the harpooners the third stage lends the hand
+# and the deck's two empty slots; the cards draw from the stage's common
+# sheets.
 ASSET_LISTS["gameScene.common.assets.plist"]["cards"] = {
-    card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners"]}
+    card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners", "card_tower_locked", "card_tactic_locked"]}
 
 
 # The info panel lays an object out by its info's "type": every enemy is
