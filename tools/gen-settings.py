@@ -3072,8 +3072,8 @@ def booster(price, **effects):
 
 
 def main_booster(name, price, **effects):
-    icon = "booster_%s.png" % name
-    return dict(booster(price, **effects), icon=icon, actived_icon="booster_%s_on.png" % name, only_icon=icon)
+    icon = "booster_icon_%s.png" % name
+    return dict(booster(price, **effects), icon=icon, actived_icon="booster_icon_%s_on.png" % name, only_icon=icon)
 
 
 # The timed boosters come from the daily gifts, never from a panel (price 0);
@@ -3088,7 +3088,7 @@ BOOSTERS = {
         "lives": main_booster("lives", 40, lives_multiplier=1.5),
         "xp": main_booster("xp", 60, xp_multiplier=2.0),
         "resources": main_booster("resources", 30, gold_multiplier=1.25, extra_oil=20),
-        "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_pp.png", actived_icon="booster_pp_on.png"),
+        "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_icon_pp.png", actived_icon="booster_icon_pp_on.png"),
         "units_hp": timed_booster(allies_hp_multiplier=1.2),
         "tactics_cooldown": timed_booster(tactics_cooldown_multiplier=0.75),
         "tower_extra_spawn": timed_booster(),
