@@ -789,10 +789,10 @@ void GVGameObject::addCreatedObject(GVGameObject* object) {
 }
 
 void GVGameObject::removeDecorations() {
+    // A unit kept here (a tower's hidden respawning soldier) leaves play
+    // whole, its lists and registrations with it.
     std::vector<GVGameObject*> copy = retainedCopy(createdObjects);
-    for (GVGameObject* object : copy) {
-        if (object->getParent()) object->removeFromParentAndCleanup(true);
-    }
+    for (GVGameObject* object : copy) object->remove(false);
     releaseAll(copy);
     for (GVGameObject* object : createdObjects) eraseFirst(createdObjectsSubset, object);
     releaseAll(createdObjects);
@@ -815,6 +815,10 @@ void GVGameObject::setLayersVisible(const ValueVector& indices, bool visible) {
             sprites[static_cast<size_t>(layer)]->setVisible(visible);
         }
     }
+}
+
+void GVGameObject::setExoSkeletonFactor(float value) {
+    if (exoSkeleton) exoSkeleton->setOpacityFactor(value);
 }
 
 void GVGameObject::setBodyOpacity(uint8_t opacity) {
@@ -848,6 +852,10 @@ bool GVGameObject::canBeTouched() {
 void GVGameObject::setProgramState(engine::backend::ProgramState* state) {
     if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
         engine::Sprite::setProgramState(state);
+    } else if (animationKind == KindExoSkeleton) {
+        if (exoSkeleton) exoSkeleton->setProgramState(state);
+    } else if (animationKind == KindLayered && layeredBody) {
+        for (engine::Sprite* sprite : layeredBody->getLayerSprites()) sprite->setProgramState(state);
     }
     for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->setProgramState(state);
 }
@@ -865,10 +873,15 @@ void GVGameObject::removeShaderController() {
 }
 
 void GVGameObject::setShaderFloat(const std::string& name, float value) {
-    if (engine::backend::ProgramState* state = getProgramState()) {
-        if (animationKind != KindExoSkeleton && animationKind != KindLayered) {
+    const auto setOn = [&name, value](engine::Sprite* sprite) {
+        if (engine::backend::ProgramState* state = sprite->getProgramState()) {
             state->setUniform(state->getUniformLocation(name), &value, sizeof(value));
         }
+    };
+    if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
+        setOn(this);
+    } else if (animationKind == KindLayered && layeredBody) {
+        for (engine::Sprite* sprite : layeredBody->getLayerSprites()) setOn(sprite);
     }
     for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->setShaderFloat(name, value);
 }
@@ -923,10 +936,14 @@ void GVGameObject::removeFromGame() {
     releaseAll(owned);
 
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
-    for (GVGameObject* unit : units) unit->removeFromGame();
+    for (GVGameObject* unit : units) unit->remove(false);
     releaseAll(units);
 
     leaveGameForHandles();
+}
+
+void GVGameObject::remove(bool /*deferred*/) {
+    if (getParent()) removeFromParentAndCleanup(true);
 }
 
 void GVGameObject::forgetObject(GVGameObject* object) {

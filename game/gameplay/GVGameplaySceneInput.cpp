@@ -160,7 +160,7 @@ void GVGameplayScene::activateFocused() {
     GVFocus* focused = GVFocus::getFocused();
     if (focused == nullptr) return;
     if (auto* unit = dynamic_cast<GVUnit*>(nodeOf(focused))) {
-        unit->select();
+        unit->onSelected();
         return;
     }
     GVFocusController::getInstance()->clickFocused();
@@ -174,8 +174,7 @@ void GVGameplayScene::selectHero() {
         activateFocused();
         return;
     }
-    setSelectedObject(hero);
-    hero->select();
+    hero->onSelected();
 }
 
 void GVGameplayScene::clickNextWaveButton() {

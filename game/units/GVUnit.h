@@ -385,7 +385,7 @@ public:
     virtual void activate();
     // Takes the unit out of the game: at once, or hidden now and out of the
     // lists 1 s later (`deferred`).
-    virtual void remove(bool deferred);
+    void remove(bool deferred) override;
     void finishRemoval();
     // A new unit of `type` that takes this unit's place, state and path
     // position; the caller puts it into play and takes this unit out.

@@ -177,10 +177,6 @@ void GVUnit::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
 
 // --- Selection ---
 
-void GVUnit::onSelected() {
-    if (GVStage* scene = GVStage::current()) scene->setSelectedObject(this);
-}
-
 namespace {
 
 // The stage's hero shows its selection on the hand's hero card too.
@@ -190,6 +186,15 @@ void showOnHeroCard(const GVUnit* unit, bool selected) {
 }
 
 }  // namespace
+
+void GVUnit::onSelected() {
+    showOnHeroCard(this, true);
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    scene->setSelectedObject(this);
+    // A squad's own soldier chosen by a tap leaves no tower's range on screen.
+    if (flagOf(data, "rally_on_select") && getOwner() == nullptr && squad != nullptr) scene->hideRangeCircles();
+}
 
 void GVUnit::select() {
     if (!isVisible()) return;

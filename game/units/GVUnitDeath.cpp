@@ -144,6 +144,9 @@ void GVUnit::instakill(bool animate, bool bloodDecal, const DamageCallback& call
     dying = true;
     die(animate, animate || delayDeathSound == 0.0f, bloodDecal, true);
     if (callback) callback(this, health);
+    // A death a skill or the unit itself called off (an extra life, a
+    // teleport) leaves the unit in play.
+    if (!deathStarted) return;
     if (!animate) {
         if (keepCorpse) {
             setVisible(false);
@@ -174,6 +177,7 @@ void GVUnit::dieWithDeathConfig(const std::string& deathName, const DamageCallba
     dying = true;
     die(false, delayDeathSound == 0.0f, !valueAt(description, "remove_blood_decal").asBool(), true);
     if (callback) callback(this, health);
+    if (!deathStarted) return;
     if (keepCorpse) {
         setVisible(false);
     } else if (!isRemoved()) {
