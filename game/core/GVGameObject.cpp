@@ -725,14 +725,13 @@ void GVGameObject::setFlippedY(bool flipped) {
 
 Vec2 GVGameObject::getAnchorWorldPosition() const {
     const GVGameObject* parent = holder.get();
-    // A free-standing pet reports where its parent stands.
-    if (parent == nullptr) {
+    // Standing on its own (or left without its holder): a pet reports where
+    // its parent stands, anything else its own position.
+    if (standalonePosition || parent == nullptr) {
         Vec2 anchor;
-        if (followParentSkill != nullptr && followParentSkill->getFollowAnchor(anchor)) {
-            return anchor;
-        }
+        if (followParentSkill != nullptr && followParentSkill->getFollowAnchor(anchor)) return anchor;
+        return getPosition();
     }
-    if (standalonePosition || parent == nullptr) return getPosition();
     const Vec2& anchor = parent->getAnchorPoint();
     const engine::Size& size = parent->getContentSize();
     const Vec2 offset(getPosition().x - anchor.x * size.width,

@@ -9,6 +9,7 @@
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVGameplayActions.h"
+#include "game/core/GVModifierBase.h"
 #include "game/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
@@ -118,8 +119,18 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
         if (touch->getStartLocation().distance(touch->getLocation()) <= kRallyDragDistance) return;
         rallyMode = true;
         GVStage* scene = GVStage::current();
-        if (scene != nullptr) scene->setSelectedObject(nullptr);
+        if (scene != nullptr) {
+            scene->hideRangeCircles();
+            scene->closeTowerMenu();
+            scene->setSelectedObject(nullptr);
+        }
         GVGameplayActions::getInstance()->clear();
+        // A tower's soldier is dragged within its tower's reach, shown
+        // while the drag lasts.
+        if (const GVOwnerTower* tower = getOwner();
+            scene != nullptr && tower != nullptr && !selected && !flagOf(data, "not_show_tower_range")) {
+            scene->showRallyRange(tower->getAttackRange(), tower->getRangeCenter());
+        }
         if (GameTutorial* tutorial = runningTutorial(scene); tutorial && isHero()) {
             tutorial->restartTapHint();
         }
@@ -138,6 +149,10 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (!canBeSelected || isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!rallyMode) {
+        // A status effect may forbid choosing the unit (a polymorph, a stun).
+        for (GVModifierBase* modifier : modifiers) {
+            if (!modifier->allowsSelection()) return;
+        }
         if (hitTest(touch, event, false, true, 0, false)) onSelected();
         return;
     }
@@ -167,6 +182,9 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
         }
         performActionAt(1, ValueMap{}, point);
         hideRallyLine();
+    }
+    if (getOwner() != nullptr) {
+        if (GVStage* scene = GVStage::current()) scene->hideRangeCircles();
     }
     rallyMode = false;
 }
