@@ -256,7 +256,8 @@ public:
     // Where the unit now holds: a unit that moved by other means than
     // walking (a teleport, a leap) keeps its new place.
     void setRallyPoint(const engine::Vec2& point) { rallyPoint = point; }
-    void setCanBeSelectedRecursive(bool value) { canBeSelected = value; }
+    // The unit and, through its pet skills, its pets and theirs.
+    void setCanBeSelectedRecursive(bool value);
     bool canBeSelectedByTouch() const { return canBeSelected; }
     void joinSquad(GVSquad* value) { setSquad(value); }
     bool isSelected() const { return selected; }

@@ -239,9 +239,32 @@ void GVUnit::deselect() {
 
 // --- Rally line ---
 
+void GVUnit::setCanBeSelectedRecursive(bool value) {
+    canBeSelected = value;
+    for (GVPetKeeper* keeper : petSkills) {
+        for (GVUnit* pet : keeper->getPetList()) {
+            if (pet != nullptr && pet != this) pet->setCanBeSelectedRecursive(value);
+        }
+    }
+}
+
 void GVUnit::showRallyLine(const Vec2& point) {
     if (point.x != 0.0f || point.y != 0.0f) rallyPoint = point;
-    const Vec2 start = getPosition() + linePosition;
+    Vec2 start = getPosition() + linePosition;
+    // The line starts amid the unit and its living pets, unless the record
+    // keeps it on the unit.
+    if (!flagOf(data, "center_in_parent")) {
+        Vec2 sum = start;
+        int count = 1;
+        for (GVPetKeeper* keeper : petSkills) {
+            for (const GVUnit* pet : keeper->getPetList()) {
+                if (pet == nullptr || pet->isDead() || pet->isRemoved()) continue;
+                sum += pet->getPosition();
+                ++count;
+            }
+        }
+        start = sum / static_cast<float>(count);
+    }
     if (GVStage* scene = GVStage::current()) {
         scene->showRallyLine(start.x, start.y, rallyPoint.x, rallyPoint.y);
     }
