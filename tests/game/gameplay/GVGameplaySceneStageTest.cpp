@@ -591,7 +591,9 @@ TEST_F(SampleStageTest, RangeCirclesAreDrawnOnTheGroundAndHiddenTogether) {
         EXPECT_EQ(outer->getPosition(), at);
         EXPECT_EQ(outer->getKind(), "range");
         EXPECT_EQ(inner->getParent(), c.minimum > 0 ? decals : nullptr);
-        if (c.minimum > 0) EXPECT_EQ(inner->getKind(), "range_min");
+        if (c.minimum > 0) {
+            EXPECT_EQ(inner->getKind(), "range_min");
+        }
         stage->hideRangeCircles();
         EXPECT_EQ(outer->getParent(), nullptr);
         EXPECT_EQ(inner->getParent(), nullptr);

@@ -78,7 +78,9 @@ TEST_F(WalkPatternsTest, PathWalkerEntersThePathSegmentsItWalks) {
         EXPECT_EQ(unit->getNodeIndex(), skill->getNodeIndex());
         const bool inside = unit->getNodeIndex() >= 24 && unit->getNodeIndex() <= 26;
         if (inside) listedInside = listedInside || segment.getUnitCount() == 1;
-        if (unit->getNodeIndex() < 24) EXPECT_EQ(segment.getUnitCount(), 0u);
+        if (unit->getNodeIndex() < 24) {
+            EXPECT_EQ(segment.getUnitCount(), 0u);
+        }
     }
     EXPECT_TRUE(listedInside) << "the stretch counts the walker on it";
     steps(2);
