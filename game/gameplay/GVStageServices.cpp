@@ -210,12 +210,12 @@ public:
     GVGameObject* getTower(const GVGameObject* unit) const override {
         return ownerUnitOf(unit)->getOwnerTower();
     }
-    // The tower's crew, each unit retained for the caller.
-    std::vector<GVGameObject*> getTowerUnits(GVGameObject* tower) const override {
+    GVRetainedList<GVGameObject> getTowerUnits(GVGameObject* tower) const override {
+        GVRetainedList<GVGameObject> crew;
         const auto* crewed = dynamic_cast<const GVTower*>(tower);
-        if (crewed == nullptr) return {};
-        const std::vector<GVUnit*> units = crewed->getUnits();
-        return std::vector<GVGameObject*>(units.begin(), units.end());
+        if (crewed == nullptr) return crew;
+        for (GVUnit* unit : crewed->getUnits()) crew.push_back(unit);
+        return crew;
     }
 };
 

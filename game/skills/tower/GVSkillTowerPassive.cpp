@@ -130,12 +130,11 @@ bool GVSkillTowerShooterIdle::canStart() {
 
 void GVSkillTowerShooterIdle::start() {
     if (GVTower* tower = getTowerOwner()) {
-        std::vector<GVTowerUnit*> shooters = tower->getShooters();
+        const GVRetainedList<GVTowerUnit> shooters = tower->getShooters();
         for (GVTowerUnit* shooter : shooters) {
             shooter->stopAllActions();
             shooter->playLoopAnimation("idleDown");
             shooter->setFlippedX(false);
-            shooter->release();
         }
     }
     resetCooldown();

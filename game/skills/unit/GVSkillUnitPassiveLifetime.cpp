@@ -136,9 +136,8 @@ void GVSkillUnitPassiveLifetime::cancelPendingGameplayAction() {
 void GVSkillUnitPassiveLifetime::tellSkillsOfDeath(bool flag) {
     GVGameObject* self = getOwner();
     if (self == nullptr) return;
-    std::vector<GVSkill*> skills = self->getSkills();
+    const GVRetainedList<GVSkill> skills = self->getSkills();
     for (GVSkill* skill : skills) skill->onDeath(flag);
-    for (GVSkill* skill : skills) skill->release();
     // The pets end with the life, whatever their skill does at a death.
     if (auto* unit = asUnit(self)) {
         const std::vector<GVPetKeeper*> keepers = unit->getPetSkills();

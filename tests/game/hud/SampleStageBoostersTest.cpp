@@ -109,7 +109,6 @@ TEST_F(SampleStageBoostersTest, ThePowerShowCopiesTheTowerCardsUntilItEnds) {
     std::vector<GVPowerCard*> towers;
     for (GVPowerCard* card : hand->getCards()) {
         if (CardManager::isTowerType(card->getType())) towers.push_back(card);
-        card->release();
     }
     ASSERT_FALSE(towers.empty()) << "the sample deck holds tower cards";
     for (GVPowerCard* card : towers) {

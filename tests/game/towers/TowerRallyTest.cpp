@@ -50,7 +50,7 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
                                            ValueMap{{"range", Value(200)}}, rally));
 
         EXPECT_EQ(tower->getRallyPoint(), rally);
-        std::vector<GVUnit*> soldiers = tower->getUnits();
+        GVRetainedList<GVUnit> soldiers = tower->getUnits();
         for (size_t i = 0; i < soldiers.size(); ++i) {
             const Vec2 expected =
                 c.angles.empty()
@@ -68,7 +68,7 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
 TEST_F(RallyTest, ASoldierForgetsATowerThatLeftPlay) {
     PressTower* tower = soldiersTower(1);
     ASSERT_NE(tower, nullptr);
-    std::vector<GVUnit*> soldiers = tower->getUnits();
+    GVRetainedList<GVUnit> soldiers = tower->getUnits();
     ASSERT_EQ(soldiers.size(), 1u);
     GVUnit* soldier = soldiers[0];
     ASSERT_EQ(soldier->getOwnerTower(), tower);
