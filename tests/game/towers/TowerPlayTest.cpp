@@ -158,7 +158,6 @@ TEST_F(TowerTest, SoldiersGatherAThirdOfTheEllipseApartAroundTheRallyPoint) {
     ASSERT_EQ(soldiers.size(), 3u);
     for (size_t i = 0; i < soldiers.size(); ++i) {
         expectNear(soldiers[i]->getHomePoint(), formationPoint(rally, 120 * static_cast<int>(i)));
-        soldiers[i]->release();
     }
     // Angle 0 lies straight below the rally point.
     EXPECT_LT(formationPoint(rally, 0).y, rally.y);
@@ -211,7 +210,6 @@ TEST_F(TowerTest, UnitsSpreadEvenlyOnceTheyAreMoreThanThree) {
         for (int i = 0; i < count; ++i) {
             expectNear(units[static_cast<size_t>(i)]->getHomePoint(),
                        formationPoint(rally, step * i));
-            units[static_cast<size_t>(i)]->release();
         }
         tower->removeUnits("");
         EXPECT_EQ(tower->getUnitCount(), 0);
@@ -241,7 +239,6 @@ TEST_F(TowerTest, OnlyTheFirstDistributedUnitSkipsItsRallyDelay) {
         const bool delayed = active != nullptr && active->getKey() == "rally_delay";
         EXPECT_EQ(delayed, i > 0);
         EXPECT_EQ(units[i]->isMoving(), i == 0);
-        units[i]->release();
     }
 }
 

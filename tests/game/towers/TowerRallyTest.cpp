@@ -58,7 +58,6 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
                     : GVUtils::pointOnRangeEllipse(c.angles[i], tower->getFormationRadius(), rally);
             EXPECT_NEAR(soldiers[i]->getHomePoint().x, expected.x, 1e-3f) << i;
             EXPECT_NEAR(soldiers[i]->getHomePoint().y, expected.y, 1e-3f) << i;
-            soldiers[i]->release();
         }
         layer->removeTower(tower);
         tower->destroyTower();
@@ -75,7 +74,6 @@ TEST_F(RallyTest, ASoldierForgetsATowerThatLeftPlay) {
     tower->destroyTower();
     drain();
     EXPECT_EQ(soldier->getOwnerTower(), nullptr);
-    soldier->release();
 }
 
 TEST_F(RallyTest, ARallyOffThePathOrOutOfRangeIsRefused) {

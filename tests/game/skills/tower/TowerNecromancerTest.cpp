@@ -129,7 +129,6 @@ TEST_F(TowerNecromancer, DelayedRaisesCountAsPendingAndSurviveOtherStarts) {
     EXPECT_EQ(skill->getPendingRaises(), 0);
     GVUnit* raised = tower->getUnits().front();
     EXPECT_EQ(raised->getLevel(), 2);
-    raised->release();
 }
 
 // The miasma fires on living enemies in range once every "miasma_cooldown"
