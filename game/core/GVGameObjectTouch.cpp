@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/GVRetainedList.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Event.h"
 #include "engine/base/Geometry.h"
@@ -60,10 +61,10 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     if (!hit) return false;
 
     // A hook may change the skill list; walk a copy that holds its entries.
-    std::vector<GVSkillBase*> owned = skills.items();
-    for (GVSkillBase* skill : owned) skill->retain();
-    for (GVSkillBase* skill : owned) skill->onTouch(location);
-    for (GVSkillBase* skill : owned) skill->release();
+    {
+        const GVRetainedList<GVSkillBase> owned(skills.items());
+        for (GVSkillBase* skill : owned) skill->onTouch(location);
+    }
     if (stopEvent && event) event->stopPropagation();
     return true;
 }

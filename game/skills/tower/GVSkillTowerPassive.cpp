@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GVRetainedList.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/core/GVGameObject.h"
@@ -67,8 +68,7 @@ bool GVSkillTowerRangeModifier::isValidTarget(GVUnit* unit) {
 void GVSkillTowerRangeModifier::execAction() {
     const ValueMap stats = getCustomData();
     // A copy: applying may end the search's records.
-    const std::vector<GVTarget*> listed = targets;
-    for (GVTarget* record : listed) record->retain();
+    const GVRetainedList<GVTarget> listed(targets);
     for (GVTarget* record : listed) {
         Value copy = get(data, "modifier");
         if (has(stats, "items")) tower_shot_effects::insertStatsItems(copy, get(stats, "items"));
@@ -77,7 +77,6 @@ void GVSkillTowerRangeModifier::execAction() {
                                                              GVModifierFactory::kNoArmy, nullptr);
         }
     }
-    for (GVTarget* record : listed) record->release();
 }
 
 // --- Passive object ---

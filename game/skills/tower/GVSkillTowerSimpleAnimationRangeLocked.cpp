@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/GVRetainedList.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
@@ -135,12 +136,8 @@ void GVSkillTowerSimpleAnimationRangeLocked::execAction() {
         node->runAction(engine::RepeatForever::create(loop));
     }
     // A copy: firing may end a target's life and change the list.
-    const std::vector<GVTarget*> aimed = targets;
-    for (GVTarget* record : aimed) record->retain();
-    for (GVTarget* record : aimed) {
-        shootBeamAt(record);
-        record->release();
-    }
+    const GVRetainedList<GVTarget> aimed(targets);
+    for (GVTarget* record : aimed) shootBeamAt(record);
     if (target) shootBeamAt(target);
     if (beams.empty()) {
         // Nothing to hold: a cast without rays would never end.
