@@ -159,7 +159,7 @@ bool GVSkillUnitAnimationRangeWithPartner::findTargetsInScene() {
 
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
     const int army = queries.getTargetArmy(ownerObject->getArmyType(), targetArmy);
-    std::vector<GVTarget*> found =
+    const GVRetainedList<GVTarget> found =
         queries.getUnitsInRange(army, static_cast<int>(partners.size()), searchType, targetFilter,
                                 findTargetsWithPriority, false);
     if (found.empty()) {
@@ -189,6 +189,5 @@ bool GVSkillUnitAnimationRangeWithPartner::findTargetsInScene() {
     if (chosen == nullptr)
         chosen = found[GVUtils::randomInt(0, static_cast<int>(found.size()) - 1)];
     setTarget(chosen);
-    for (GVTarget* record : found) record->release();
     return true;
 }
