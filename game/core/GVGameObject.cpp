@@ -1,4 +1,5 @@
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/uikit/GVGameObjectHooks.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVStage.h"
 #include "game/core/GVHeldSnapshot.h"
-#include "game/core/GVRetainedList.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/core/GVMovement.h"

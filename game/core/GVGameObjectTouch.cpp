@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/core/GVRetainedList.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Event.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "game/core/GVRetainedList.h"
 #include "engine/base/SaturatingCast.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"

@@ -5,6 +5,7 @@
 
 #include "game/core/GVRetainedList.h"
 
+
 class GVGameObject;
 
 // What skills need of the sound engine. The game installs an adapter over

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "game/core/GVRetainedList.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
@@ -14,6 +13,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"

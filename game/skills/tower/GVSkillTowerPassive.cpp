@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GVRetainedList.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillAnimationReads.h"

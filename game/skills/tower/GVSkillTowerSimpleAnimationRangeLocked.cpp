@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "game/core/GVRetainedList.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
