@@ -366,8 +366,9 @@ protected:
     bool updateHold(float dt);
     // The text key saying why holding cannot move towers now (a lesson
     // runs, or the relocation tip has not been shown), or null.
-    static const char* relocationLockKey();
-    void showRelocationLockNotice(const std::string& textKey);
+    // The hold timer runs only outside lessons, once the relocation tip
+    // has been shown.
+    static bool canChargeHold();
     // Takes the ghost off the stage at the end of a relocation.
     void dropRelocationGhost();
     void createChargeBar();
@@ -415,8 +416,6 @@ protected:
     float holdTime = 0.0f;
     float holdMoveTime = 1.0f;
     // The current press's length while holding cannot move the tower.
-    float lockedHoldTime = 0.0f;
-    bool lockNoticeShown = false;
     engine::Vec2 ghostOffset;
     engine::Vec2 grabOffset;
     engine::Vec2 relocationTarget;

@@ -294,8 +294,6 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     }
     holding = isBuildPhase();
     holdTime = 0.0f;
-    lockedHoldTime = 0.0f;
-    lockNoticeShown = false;
     relocating = false;
     relocationTarget = touch->getLocationInView();
     panWhileTouching = false;
