@@ -136,7 +136,8 @@ public:
     // sets it.
     bool isCounted() const { return countedBuild; }
     void setCounted(bool value) { countedBuild = value; }
-    // A modifier that swallows taps until it breaks (not owned).
+    // A modifier that swallows taps until it breaks (not owned): the final
+    // boss's closing effect, through its slot.
     void setTouchSilencer(GVModifier* modifier) { touchSilencer = modifier; }
     // A blocking effect clears it: the tower is not selected by taps.
     void setCanAct(bool value) override { actionsEnabled = value; }
@@ -390,7 +391,6 @@ protected:
     float abilityCooldownBase = 0.0f;
     GVWeak<GVSquad> squad;  // each soldier retains it
     GVWeak<GVModifier> touchSilencer;  // read null once the silence is removed
-    GVWeak<ModifierSilenceFinalBoss> finalBossSilence;  // one of the tower's modifiers
     bool holding = false;
     std::vector<GVTowerUnit*> shooters;  // retained
     int32_t currentShooter = 0;

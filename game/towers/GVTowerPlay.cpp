@@ -101,6 +101,8 @@ void GVTower::playBuildSounds() {
 }
 
 bool GVTower::canBeTapped() {
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    if (skillLesson->isActive() && !skillLesson->isWaitingForTower(this)) return false;
     if (isHolderName(getName())) return false;
     return canBeSelected;
 }
@@ -114,15 +116,15 @@ void GVTower::click() {
 }
 
 ModifierSilenceFinalBoss* GVTower::getFinalBossSilence() const {
-    return finalBossSilence.get();
+    return dynamic_cast<ModifierSilenceFinalBoss*>(touchSilencer.get());
 }
 
 void GVTower::setFinalBossSilence(ModifierSilenceFinalBoss* modifier) {
-    finalBossSilence = modifier;
+    setTouchSilencer(modifier);
 }
 
 bool GVTower::usePower() {
-    if (ModifierSilenceFinalBoss* silence = finalBossSilence.get()) return silence->onTowerTouch();
+    if (ModifierSilenceFinalBoss* silence = getFinalBossSilence()) return silence->onTowerTouch();
     // Every modifier hears of the touch; the tower is selected only while it
     // can act and none of them refused.
     const bool allowed = notifyModifiersOfTouch();
@@ -130,81 +132,66 @@ bool GVTower::usePower() {
 }
 
 void GVTower::onTapped() {
-    // A final boss's closing effect takes every touch while it holds the tower.
-    if (ModifierSilenceFinalBoss* silence = finalBossSilence.get()) {
-        silence->onTowerTouch();
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) skillLesson->OnTouchTower();
+    // The final boss's closing effect takes the tap and nothing else happens.
+    if (touchSilencer) {
+        usePower();
         return;
-    }
-    // A silence that breaks by taps takes the tap and nothing else happens.
-    if (GVModifier* silencer = touchSilencer.get()) {
-        if (std::find(modifiers.begin(), modifiers.end(), silencer) != modifiers.end()) {
-            silencer->allowsSelection();
-            return;
-        }
-        touchSilencer.reset();
     }
     handleTap();
 }
 
 namespace {
 
-// While the in-game tutorial runs, a selected tower shows its range and
-// opens its menu only when the lesson waits for the wave call: before that
-// a sale could take away a tower a lesson points at.
-bool allowedByTutorial(GVStage* scene) {
-    GameTutorial* tutorial = GameTutorial::getInstance();
-    if (scene == nullptr || !scene->isTutorial() || !tutorial->isActive()) return true;
-    return tutorial->isWaitingWaveCall();
+bool levelTutorialRuns(GVStage* scene) {
+    return scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+}
+
+// While the level tutorial runs, a tap opens the tower menu only at the
+// lesson's wave call: before that a sale could take away a tower a lesson
+// points at.
+bool menuAllowedByTutorial(GVStage* scene) {
+    return !levelTutorialRuns(scene) || GameTutorial::getInstance()->isWaitingWaveCall();
 }
 
 }  // namespace
 
 void GVTower::handleTap() {
-    if (!canBeSelected || !tapReady || !canBeTouched() || !actionsEnabled) return;
+    // The modifiers hear of every tap, also on a tower that cannot act now.
+    if (!canBeSelected || !tapReady || !usePower() || !canBeTouched()) return;
     GVStage* scene = GVStage::current();
-    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
-    if (skillLesson->isActive()) {
-        // The lesson takes only the tap it waits for, and that tap opens the
-        // menu whose skill it then points at, even during a wave.
-        if (!skillLesson->isWaitingForTower(this)) return;
-        skillLesson->OnTouchTower();
-        if (scene) scene->setSelectedObject(this);
-        showTowerMenu();
-        return;
-    }
     GVGameObject* previouslySelected = scene ? scene->getSelectedObject() : nullptr;
     GVGameplayActions::getInstance()->cancelAction(true);
     if (scene) scene->setSelectedObject(nullptr);
     const bool build = isBuildPhase();
 
     if (abilityCooldown > 0.0f) {
-        if (allowedByTutorial(scene)) showAttackRanges();
+        showAttackRanges();
     } else if (!build && !isSilenced()) {
         bool started = false;
-        if (ability) started = ability->startAbility();
+        if (ability) {
+            if (levelTutorialRuns(scene)) GameTutorial::getInstance()->onAbilityUsed();
+            started = ability->startAbility();
+        }
         if (started && has(data, "power")) {
             getEventDispatcher()->dispatchCustomEvent("vl_event_tower_power_used", this);
             abilityCooldown = getScaledAbilityCooldown();
             playAbilityTaunt();
             if (abilityArrow) abilityArrow->setVisible(false);
-            if (scene && scene->isTutorial() && GameTutorial::getInstance()->isActive()) {
-                GameTutorial::getInstance()->onAbilityUsed();
-            }
         }
         if (scene) scene->closeInGameMenus();
         setTouchPriority(kTouchPriority);
-        // A tower with no ability to use still answers a tap: it is
-        // selected and shows its reach, rather than doing nothing at all.
-        if (ability != nullptr) return;
+        return;
     }
 
     if (!isHolderName(getName())) {
         if (scene) scene->closeInGameMenus();
         if (previouslySelected == this && build) return;
         if (previouslySelected != this) {
-            if (build && allowedByTutorial(scene)) showTowerMenu();
+            if (build && menuAllowedByTutorial(scene)) showTowerMenu();
             if (scene) scene->setSelectedObject(this);
-            if (allowedByTutorial(scene)) showAttackRanges();
+            showAttackRanges();
         }
     }
     showRallyCircle();
@@ -280,10 +267,13 @@ int GVTower::getMaxSkillRange() const {
 }
 
 bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    if (!canBeSelected || moving || isHolderName(getName())) return false;
+    if (!canBeSelected) return false;
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    if (skillLesson->isActive() && !skillLesson->isWaitingForTower(this)) return false;
+    if (moving || isHolderName(getName())) return false;
     if (!hitTest(touch, event, false, false, 0, false)) return false;
     if (touchSilencer) {
-        onTapped();
+        usePower();
         return false;
     }
     GVStage* scene = GVStage::current();
@@ -296,6 +286,7 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     holdTime = 0.0f;
     relocating = false;
     relocationTarget = touch->getLocationInView();
+    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) skillLesson->OnTouchTower();
     panWhileTouching = false;
     return true;
 }
