@@ -498,10 +498,6 @@ bool GVGameObject::hasSilenceableSkill() const {
 }
 
 void GVGameObject::tickSkillsPlaced() {
-    // A pre-built tower is told once by its own set-up and again by the
-    // level's; its decorations are placed once.
-    if (skillsPlaced) return;
-    skillsPlaced = true;
     std::vector<GVSkillBase*> copy = retainedCopy(skills.items());
     for (GVSkillBase* skill : copy) skill->addDecoration(0.0f, 0.0f);
     releaseAll(copy);

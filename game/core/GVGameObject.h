@@ -413,8 +413,6 @@ protected:
     GVSkillBase* followParentSkill = nullptr;  // retained
     void* extraPointer = nullptr;           // for derived classes
     bool removed = false;
-    // The skills' placement hook has run (it runs once per object).
-    bool skillsPlaced = false;
     float deltaTime = 0.0f;
     engine::ValueMap data;
     engine::ValueMap originalData;

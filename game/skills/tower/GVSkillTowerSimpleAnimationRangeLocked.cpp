@@ -245,10 +245,14 @@ void GVSkillTowerSimpleAnimationRangeLocked::endBeams() {
     GVGameObject* node = animationNode();
     if (skill_record::isMap(get(data, "loop_sound"))) {
         const ValueMap& sound = get(data, "loop_sound").asValueMap();
-        if (has(sound, "fadeout") && node != nullptr && !getActiveSoundHandles().empty()) {
+        GVGameObject* ownerObject = owner.get();
+        // The fade runs on the linked node: the tower's own actions stop
+        // below, which would cut it at once.
+        engine::Node* fadeNode = ownerObject != nullptr ? ownerObject->getLinkedNode() : nullptr;
+        if (has(sound, "fadeout") && fadeNode != nullptr && !getActiveSoundHandles().empty()) {
             const float fade = get(sound, "fadeout").asFloat();
             for (int handle : getActiveSoundHandles()) {
-                node->runAction(GVActionSoundFadeOut::create(handle, fade));
+                fadeNode->runAction(GVActionSoundFadeOut::create(handle, fade));
             }
         } else {
             stopLoopSound();
