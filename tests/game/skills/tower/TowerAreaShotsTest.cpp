@@ -162,13 +162,17 @@ TEST_F(TowerAreaShots, DecalsGoToPointsNearThePath) {
     EXPECT_EQ(objectsOf(top, "dust").size(), points.size());
 }
 
-// The points are prepared when the tower is placed, whatever the shot
-// leaves behind: a level change that adds marks finds them ready.
-TEST_F(TowerAreaShots, AShotWithoutMarksStillPreparesItsPoints) {
+// A shot without marks places no points when the tower is placed, and so
+// leaves the shared random sequence where it was.
+TEST_F(TowerAreaShots, AShotWithoutMarksTakesNoDraws) {
     givePathPointsToTower();
     Area* skill = area({{"damage", Value(5)}});
+    GVUtils::seedRandom(7);
+    const int expected = GVUtils::randomInt(0, 1 << 20);
+    GVUtils::seedRandom(7);
     skill->addDecoration(0.0f, 0.0f);
-    EXPECT_FALSE(skill->getEffectPoints().empty());
+    EXPECT_TRUE(skill->getEffectPoints().empty());
+    EXPECT_EQ(GVUtils::randomInt(0, 1 << 20), expected);
 }
 
 // With "max_units" 3 and a preference for fresh targets: fresh enemies
