@@ -19,6 +19,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
+#include "game/uikit/GVFadeActions.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -197,7 +198,7 @@ void GVSkillTowerSimpleAnimationRangeLocked::showSparkles() {
     if (instakill) {
         sparkles->setOpacity(255);
     } else {
-        sparkles->runAction(engine::FadeIn::create(kSparklesFadeIn));
+        sparkles->runAction(GVFadeIn::create(kSparklesFadeIn));
     }
     if (auto* run = dynamic_cast<engine::ActionInterval*>(sparkles->createAnimateAction("run"))) {
         sparkles->runAction(engine::RepeatForever::create(run));
@@ -259,7 +260,7 @@ void GVSkillTowerSimpleAnimationRangeLocked::endBeams() {
         }
     }
     if (sparkles && sparkles->getParent()) {
-        sparkles->runAction(engine::Sequence::create(engine::FadeOut::create(kSparklesFadeOut),
+        sparkles->runAction(engine::Sequence::create(GVFadeOut::create(kSparklesFadeOut),
                                                      engine::RemoveSelf::create(true)));
     }
     if (node == nullptr) return;
