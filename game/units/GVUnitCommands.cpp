@@ -138,7 +138,7 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (!canBeSelected || isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!rallyMode) {
-        if (hitTest(touch, event, false, true, 0, false)) onSelected();
+        if (hitTest(touch, event, false, true, 0, false) && notifyModifiersOfTouch()) onSelected();
         return;
     }
     Vec2 point = toWorldPoint(touch->getLocation());
