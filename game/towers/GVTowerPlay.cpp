@@ -397,16 +397,32 @@ ValueMap GVTower::getMenuData(const std::string& key, const std::string& name) {
     return {};
 }
 
+namespace {
+
+// The tower, its body parts and children, and its terrain patch.
+void tintTower(GVTower* tower, GVGameObject* patch, const engine::Color3B& color) {
+    tower->setColor(color);
+    for (engine::Node* child : tower->getChildren()) {
+        child->setColor(color);
+        for (engine::Node* part : child->getChildren()) part->setColor(color);
+    }
+    if (patch) patch->setColor(color);
+}
+
+}  // namespace
+
 void GVTower::disableTower() {
     disabled = true;
-    setColor(engine::Color3B(0, 255, 0));
-    for (engine::Node* child : getChildren()) child->setColor(engine::Color3B(0, 255, 0));
-    if (terrainPatch) terrainPatch->setColor(engine::Color3B(0, 255, 0));
+    tintTower(this, terrainPatch, engine::Color3B(0, 255, 0));
+    for (GVGameObject* object : attachedUnits) {
+        if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->setHighlightTint();
+    }
 }
 
 void GVTower::enableTower() {
     disabled = false;
-    setColor(engine::Color3B::WHITE);
-    for (engine::Node* child : getChildren()) child->setColor(engine::Color3B::WHITE);
-    if (terrainPatch) terrainPatch->setColor(engine::Color3B::WHITE);
+    tintTower(this, terrainPatch, engine::Color3B::WHITE);
+    for (GVGameObject* object : attachedUnits) {
+        if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->clearHighlightTint();
+    }
 }

@@ -334,7 +334,9 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
     ASSERT_GE(towers.size(), 2u);
     GVTower* fits = towers.at(0);
     GVTower* other = towers.at(1);
-    fits->getData()["add_on"] = "archer_scope";
+    // The scope is an add-on item; the first tower has a free add-on slot.
+    GameSettings::getInstance()->unitsSettings["archer_scope"] = ValueMap{{"add_on", Value(true)}};
+    fits->getData()["add_ons"] = ValueVector{Value(ValueMap{{"key", Value("slot")}})};
     const engine::Color3B white = engine::Color3B::WHITE;
     struct Case {
         const char* why;
@@ -361,11 +363,14 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
         move(kOpenWorldPoint);
         ASSERT_TRUE(dragged->isDragging()) << "no card of the hand is dragged yet";
         const bool addOn = std::string(c.card) == "addon_card";
-        EXPECT_EQ(fits->getColor() != white, addOn);
+        EXPECT_EQ(fits->getColor() == engine::Color3B(0, 255, 0), addOn);
+        EXPECT_EQ(fits->isDisabled(), addOn);
         EXPECT_EQ(other->getColor(), white);
         c.end(dragged);
         EXPECT_EQ(fits->getColor(), white);
+        EXPECT_FALSE(fits->isDisabled());
     }
+    GameSettings::getInstance()->unitsSettings.erase("archer_scope");
 }
 
 TEST_F(CardDragTest, ALimitedReinforcementCountsItsSquadUntilItsSoldiersAreGone) {
