@@ -378,6 +378,8 @@ protected:
     // Fields in declaration order; see the data model of the class.
     bool canBeSelected = true;
     bool tapReady = true;
+    // The touch under way is the one the tower-skill lesson waited for.
+    bool lessonTap = false;
     bool actionsEnabled = false;
     gvTerrainType terrainType = 0;
     GVGameObject* terrainPatch = nullptr;  // retained; lives in the decals layer

@@ -133,7 +133,11 @@ bool GVTower::usePower() {
 
 void GVTower::onTapped() {
     GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
-    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) skillLesson->OnTouchTower();
+    lessonTap = false;
+    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) {
+        skillLesson->OnTouchTower();
+        lessonTap = true;
+    }
     // The final boss's closing effect takes the tap and nothing else happens.
     if (touchSilencer) {
         usePower();
@@ -159,8 +163,18 @@ bool menuAllowedByTutorial(GVStage* scene) {
 
 void GVTower::handleTap() {
     // The modifiers hear of every tap, also on a tower that cannot act now.
+    const bool forLesson = lessonTap;
+    lessonTap = false;
     if (!canBeSelected || !tapReady || !usePower() || !canBeTouched()) return;
     GVStage* scene = GVStage::current();
+    if (forLesson) {
+        // The tap the tower-skill lesson waited for opens the menu it points
+        // at next, also during a wave: else the lesson would wait for ever
+        // while it keeps every other tower from taps.
+        if (scene) scene->setSelectedObject(this);
+        showTowerMenu();
+        return;
+    }
     GVGameObject* previouslySelected = scene ? scene->getSelectedObject() : nullptr;
     GVGameplayActions::getInstance()->cancelAction(true);
     if (scene) scene->setSelectedObject(nullptr);
@@ -267,6 +281,7 @@ int GVTower::getMaxSkillRange() const {
 }
 
 bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    lessonTap = false;
     if (!canBeSelected) return false;
     GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
     if (skillLesson->isActive() && !skillLesson->isWaitingForTower(this)) return false;
@@ -286,7 +301,10 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     holdTime = 0.0f;
     relocating = false;
     relocationTarget = touch->getLocationInView();
-    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) skillLesson->OnTouchTower();
+    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) {
+        skillLesson->OnTouchTower();
+        lessonTap = true;
+    }
     panWhileTouching = false;
     return true;
 }
@@ -320,6 +338,7 @@ void GVTower::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     // take it as a tap on empty ground, which would close the menu the tap
     // opens.
     if (hitTest(touch, event, true, true, 0, false)) handleTap();
+    lessonTap = false;
 }
 
 void GVTower::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
