@@ -239,7 +239,9 @@ TEST_F(CardDragTest, AValidDropCastsPaysByTypeAndLeavesAFreshCardOnCooldown) {
         const Vec2 home = played->getPosition();
         Vec2 target = kOpenWorldPoint;
         Vec2 direction;
-        if (!c.tactic) ASSERT_TRUE(findSpotBesideBlocked(target, direction));
+        if (!c.tactic) {
+            ASSERT_TRUE(findSpotBesideBlocked(target, direction));
+        }
         dragTo(played, target);
 
         EXPECT_EQ(stage->getGold(), c.paysGold ? 500 - played->getCost() : 500);

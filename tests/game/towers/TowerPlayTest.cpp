@@ -192,8 +192,12 @@ TEST_F(TowerTest, TheSquadSpreadsItsSoldiersSpeedsWhenTheTowerAsks) {
             if (factor != 1.0f) ++varied;
             soldier->release();
         }
-        if (variation == 0.0f) EXPECT_EQ(varied, 0);
-        if (variation > 0.0f) EXPECT_GT(varied, 0) << "three draws in [0.5, 1.5]";
+        if (variation == 0.0f) {
+            EXPECT_EQ(varied, 0);
+        }
+        if (variation > 0.0f) {
+            EXPECT_GT(varied, 0) << "three draws in [0.5, 1.5]";
+        }
     }
 }
 
