@@ -99,6 +99,9 @@ public:
         std::function<void(float factor)> fxVolume;
     };
     static void setAudioSink(AudioSink sink);
+    // How the game's text tables are dropped so that they reload in a new
+    // language. They sit above the save game and install it themselves.
+    static void setTextReset(std::function<void()> reset);
 
     // Audio options: stored, and passed on to the audio sink.
     bool isMusicMuted() const { return musicMuted_; }
