@@ -436,6 +436,8 @@ void GVTower::disableTower() {
     for (GVGameObject* object : attachedUnits) {
         if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->setHighlightTint();
     }
+    // Its soldiers show the mark with it.
+    for (GVUnit* unit : units) unit->setHighlightTint();
 }
 
 void GVTower::enableTower() {
@@ -444,4 +446,5 @@ void GVTower::enableTower() {
     for (GVGameObject* object : attachedUnits) {
         if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->clearHighlightTint();
     }
+    for (GVUnit* unit : units) unit->clearHighlightTint();
 }

@@ -75,7 +75,7 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
         return false;
     }
     if (unitShield != nullptr) {
-        remaining = unitShield->takeHit(remaining, penetration);
+        remaining = unitShield->absorbUnitDamage(remaining, penetration);
     }
     float d = static_cast<float>(roundHalfAway(static_cast<double>(remaining) *
                                                receivedDamageFactor * difficultyDamageFactor));
@@ -142,6 +142,7 @@ void GVUnit::heal(int amount) {
 void GVUnit::setLevel(int newLevel, int skillLevel) {
     level = newLevel;
     readStats();
+    resetHealthBars();
     setSkillsLevel(skillLevel);
 }
 

@@ -21,6 +21,8 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/TowerGhost.h"
+#include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -339,6 +341,11 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
     // The scope is an add-on item; the first tower has a free add-on slot.
     GameSettings::getInstance()->unitsSettings["archer_scope"] = ValueMap{{"add_on", Value(true)}};
     fits->getData()["add_ons"] = ValueVector{Value(ValueMap{{"key", Value("slot")}})};
+    // The fitting tower's soldier takes the mark with it.
+    GVUnit* soldier =
+        GVUnitFactory::getInstance()->createUnit("grunt", nullptr, 0, 0, 0, 1, fits->getPosition());
+    ASSERT_NE(soldier, nullptr);
+    fits->addUnit(soldier);
     const engine::Color3B white = engine::Color3B::WHITE;
     struct Case {
         const char* why;
@@ -367,11 +374,14 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
         const bool addOn = std::string(c.card) == "addon_card";
         EXPECT_EQ(fits->getColor() == engine::Color3B(0, 255, 0), addOn);
         EXPECT_EQ(fits->isDisabled(), addOn);
+        EXPECT_EQ(soldier->getColor(), addOn ? engine::Color3B(0, 255, 0) : white);
         EXPECT_EQ(other->getColor(), white);
         c.end(dragged);
         EXPECT_EQ(fits->getColor(), white);
         EXPECT_FALSE(fits->isDisabled());
+        EXPECT_EQ(soldier->getColor(), white);
     }
+    fits->removeUnit(soldier);
     GameSettings::getInstance()->unitsSettings.erase("archer_scope");
 }
 
