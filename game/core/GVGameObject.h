@@ -11,6 +11,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
 #include "game/core/GVModifierBase.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/core/GVSkillList.h"
 #include "game/core/GVWeak.h"
@@ -122,6 +123,10 @@ public:
     virtual bool canUseSkills() const { return skillsEnabled; }
     virtual void setCanUseSkills(bool enabled) { skillsEnabled = enabled; }
     virtual void removeFromGame();
+    // Takes the object out of play. Units run their whole removal (`deferred`
+    // hides them first and lets them go later); any other object only leaves
+    // its parent, with clean-up.
+    virtual void remove(bool deferred);
     virtual void forgetObject(GVGameObject* object);
     virtual int32_t getSizeClass() const { return sizeClass; }
     virtual void setSizeClass(int32_t value) { sizeClass = value; }
@@ -199,6 +204,10 @@ public:
     // the event.
     bool hitTest(engine::Touch* touch, engine::Event* event, bool stopEvent, bool checkDrag,
                  int32_t margin, bool useStartLocation);
+    // The same test without telling the skills: for the later phases of a
+    // touch whose beginning already counted as the object being touched.
+    bool touchLiesOnBody(engine::Touch* touch, bool checkDrag, int32_t margin,
+                         bool useStartLocation);
     // The rectangle the body covers in the object's own unscaled space: an
     // exo-skeleton's bounds in the pose shown now, the layers of a layered
     // body that take touches around the first one, else the sprite's quad.
@@ -220,10 +229,9 @@ public:
     // `GVSkill*` are for the folders that know the skill class, the
     // `...Base` ones for those below it.
     void updateSkills();
-    // A copy of the skill list; every entry holds a reference the caller
-    // releases.
-    std::vector<GVSkill*> getSkills() const;
-    std::vector<GVSkillBase*> getSkillBases() const;
+    // A copy of the skill list that holds its entries while it lives.
+    GVRetainedList<GVSkill> getSkills() const;
+    GVRetainedList<GVSkillBase> getSkillBases() const;
     void removeSkill(GVSkillBase* skill);
     bool hasSkillWithId(const std::string& id) const { return getSkillBase(id) != nullptr; }
     GVSkill* getSkillByKey(const std::string& key) const {
@@ -312,6 +320,8 @@ public:
     void setDecorationsVisible(bool visible);
     void setLayersVisible(const engine::ValueVector& indices, bool visible);
     void setBodyOpacity(uint8_t opacity);
+    // The skeleton body's opacity factor (1 unless set); other bodies have none.
+    void setExoSkeletonFactor(float value);
     engine::Sprite* getTouchSprite();
     bool checkActionCondition(int /*actionType*/, const std::string& /*actionKey*/) const {
         return true;
@@ -325,9 +335,8 @@ public:
     void removeSelf();
 
     // --- Attached units and alternating skills ---
-    // A copy of the carried units; every entry holds a reference the caller
-    // releases.
-    std::vector<GVGameObject*> getAttachedUnits() const;
+    // A copy of the carried units that holds them while it lives.
+    GVRetainedList<GVGameObject> getAttachedUnits() const;
     // Whether `unit` is one of the carried units (no reference taken).
     bool hasAttachedUnit(const GVGameObject* unit) const;
     int32_t getAttachedUnitIndex() const { return attachedUnitIndex; }
@@ -453,6 +462,7 @@ protected:
     }
 
 private:
+    static engine::Vec2 touchPoint(engine::Touch* touch, bool useStartLocation);
     void passAlternatingTurnsAway(const std::string& key);
     void giveAlternatingTurn(const std::string& key);
     bool advanceAlternatingIndex(const std::string& key);

@@ -48,7 +48,7 @@ std::vector<std::string>& stageBoosters() {
 }
 
 bool isStageBooster(const std::string& name) {
-    return name == "power" || name == "lives" || name == "pp" || name == "resources";
+    return name == "power" || name == "lives" || name == "xp" || name == "resources";
 }
 
 GVStage* stage() { return GVStage::current(); }
@@ -67,7 +67,6 @@ std::vector<GVPowerCard*> towerCards() {
     // The hand keeps holding its cards once the copy lets them go.
     for (GVPowerCard* card : hand->getCards()) {
         if (CardManager::isTowerType(card->getType())) found.push_back(card);
-        card->release();
     }
     return found;
 }
@@ -190,7 +189,7 @@ bool LayerBoosters::init(const Vec2& livesTarget, const Vec2& resourcesTarget,
             showPowerBooster(at, delay);
         } else if (name == "lives") {
             showLivesBooster(at, livesTarget, delay);
-        } else if (name == "pp") {
+        } else if (name == "xp") {
             showXpBooster(at, delay);
         } else if (name == "resources") {
             showResourcesBooster(at, resourcesTarget, delay);

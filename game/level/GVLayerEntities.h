@@ -406,10 +406,12 @@ public:
     // farthest usable node; the place stays when none is usable.
     void findUsablePathNode(gvDataPath& place, int steps) const;
     // Places around `node` for `count` units, alternating forward and
-    // backward and cycling through the lanes.
+    // backward and cycling through the lanes; `forward` false leaves out
+    // the nodes toward the path's end.
     std::vector<gvDataPath> collectPathPlaces(int count, int step, int path, int node,
                                               int startOffset, int maxOffset,
-                                              bool includeSecondary, bool backward) const;
+                                              bool includeSecondary, bool backward,
+                                              bool forward = true) const;
     // The first node of lane 0 inside the stage's screen rectangle.
     gvDataPath findVisiblePathNode(int path, bool fromEnd, bool includeBlocked) const;
     std::vector<gvDataPath> getVisiblePathNodes(bool fromEnd, bool includeBlocked) const;
@@ -538,10 +540,10 @@ private:
     bool gridCellsEmpty_ = true;
     bool hasDefensePointImage_ = false;
 
-    int oilAmount_ = 100;
-    int goldAmount_ = 0;
-    float oilCooldown_ = 0.0f;
-    float goldCooldown_ = 0.0f;
+    int oilAmount_ = 1;
+    int goldAmount_ = 1;
+    float oilCooldown_ = 0.5f;
+    float goldCooldown_ = 0.5f;
     float enemyDamageMultiplier_ = 1.0f;
     float enemyHealthMultiplier_ = 1.0f;
     float towerRangeMultiplier_ = 1.0f;

@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -66,7 +67,7 @@ public:
 
     // A copy of the hand; each card is retained by the copy (the caller
     // releases them).
-    std::vector<GVPowerCard*> getCards() const;
+    GVRetainedList<GVPowerCard> getCards() const;
     // The cards of a row, left to right: kind 1 the tower cards, 0 the
     // others; never the hero card. Not retained.
     std::vector<GVPowerCard*> getCardsOfKind(int kind) const;
@@ -76,6 +77,8 @@ public:
     void unlockAllCards();
     void unlockCard(const std::string& cardId);
     GVPowerCard* getHeroCard() const { return findCard(heroCardId); }
+    // The name of the hand's hero card (the first stage lends its own).
+    const std::string& getHeroCardId() const { return heroCardId; }
     engine::Node* getCardLayer() const;
     void addHarpoonersCard();
 
@@ -122,7 +125,8 @@ private:
     // The rows change places: the build phase raises the tower row.
     void swapRows(bool toBuildPhase);
     void raiseCard(GVPowerCard* card);
-    void lowerCard(GVPowerCard* card);
+    // `endDrag`: a drag in progress on the card ends.
+    void lowerCard(GVPowerCard* card, bool endDrag);
     float tacticRowY() const;
 
     bool handDimmed = false;

@@ -38,10 +38,6 @@ void resetSkillsOf(GVGameObject* unit, const ValueVector& ids) {
     }
 }
 
-void releaseAll(std::vector<GVGameObject*>& objects) {
-    for (GVGameObject* object : objects) object->release();
-}
-
 }  // namespace
 
 void GVSkill::playSound(const ValueMap& description) {
@@ -115,11 +111,10 @@ void GVSkill::resetSkillsOnStart() {
     const Value& siblings = get(data, "reset_parent_skills_on_start");
     if (skill_record::isList(siblings)) {
         if (GVGameObject* holder = ownerObject->getHolder()) {
-            std::vector<GVGameObject*> units = holder->getAttachedUnits();
+            const GVRetainedList<GVGameObject> units = holder->getAttachedUnits();
             for (GVGameObject* unit : units) {
                 if (unit != ownerObject) resetSkillsOf(unit, siblings.asValueVector());
             }
-            releaseAll(units);
         }
     }
 
@@ -128,11 +123,10 @@ void GVSkill::resetSkillsOnStart() {
     GVGameObject* unit = ownerUnit.get();
     if (skill_record::isList(soldiers) && queries && unit) {
         if (GVGameObject* tower = queries->getTower(unit)) {
-            std::vector<GVGameObject*> units = queries->getTowerUnits(tower);
+            const GVRetainedList<GVGameObject> units = queries->getTowerUnits(tower);
             for (GVGameObject* soldier : units) {
                 if (soldier != unit) resetSkillsOf(soldier, soldiers.asValueVector());
             }
-            releaseAll(units);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/focus/GVFocusGO.h"
 #include "game/units/GVOwnerTower.h"
@@ -182,14 +183,14 @@ public:
     // Null when the tower has no soldiers (the squad goes with the last).
     GVSquad* getSquad() const;
     void addShooter(GVTowerUnit* shooter);
-    std::vector<GVTowerUnit*> getShooters() const;
+    GVRetainedList<GVTowerUnit> getShooters() const;
     // The shooter whose turn it is; null when the tower has none.
     GVTowerUnit* getCurrentShooter() const;
     int getCurrentShooterIndex() const { return currentShooter; }
     bool hasShooters() const { return !shooters.empty(); }
     void addUnit(GVUnit* unit);
     void removeUnit(GVUnit* unit);
-    std::vector<GVUnit*> getUnits() const override;
+    GVRetainedList<GVUnit> getUnits() const override;
     int getUnitCount() const { return static_cast<int>(units.size()); }
     GVUnit* findUnitByName(const std::string& name) const;
     void levelUpSkillOnUnits(const std::string& skillId);
@@ -216,6 +217,10 @@ public:
     // Whether an add-on card of `key` fits this tower: its definition names
     // that add-on.
     bool isAddOnTarget(const std::string& key) const;
+    // Tint the tower, its parts and its soldiers while a dragged add-on card
+    // fits it, or take the tint off. A disabled tower keeps its own colour.
+    void setAddOnHighlight();
+    void clearAddOnHighlight();
 
     // ===== Menu actions, ability unlocks, tooltips and information =====
     // (GVTowerMenu.cpp, GVTowerUnlocks.cpp, GVTowerInfo.cpp)

@@ -240,11 +240,10 @@ void GVTower::showAttackRanges() {
     if (GVSkill* attack = getLiveAttackSkill()) {
         stats = attack->getStatsInfo();
     } else {
-        std::vector<GVGameObject*> carried = getAttachedUnits();
+        const GVRetainedList<GVGameObject> carried = getAttachedUnits();
         if (!carried.empty()) {
             if (GVSkill* attack = carried.front()->getAttackSkill()) stats = attack->getStatsInfo();
         }
-        for (GVGameObject* unit : carried) unit->release();
     }
     const int range = get(stats, "range").asInt();
     if (range <= 0) return;
@@ -267,14 +266,12 @@ void GVTower::playAbilityTaunt() {
 int GVTower::getMaxSkillRange() const {
     int range = 0;
     for (GVSkillBase* skill : skills) range = std::max(range, skill->asSkill()->getRange());
-    std::vector<GVGameObject*> carried = getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = getAttachedUnits();
     for (GVGameObject* unit : carried) {
-        std::vector<GVSkill*> own = unit->getSkills();
+        const GVRetainedList<GVSkill> own = unit->getSkills();
         for (GVSkill* skill : own) {
             range = std::max(range, skill->getRange());
-            skill->release();
         }
-        unit->release();
     }
     return range;
 }
@@ -363,7 +360,7 @@ int GVTower::getAttackRange() const {
     if (skill == nullptr) return 0;
     if (get(skill->getData(), "key").asString() != "range_on_unit") return skill->getRange();
     const std::string unitKey = get(skill->getData(), "unit_key").asString();
-    std::vector<GVGameObject*> carried = getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = getAttachedUnits();
     int range = 0;
     bool found = false;
     for (GVGameObject* unit : carried) {
@@ -371,7 +368,6 @@ int GVTower::getAttackRange() const {
             found = true;
             if (GVSkill* attack = unit->getAttackSkill()) range = attack->getRange();
         }
-        unit->release();
     }
     return range;
 }

@@ -209,10 +209,9 @@ void GVTower::beginRelocation() {
         const std::set<std::string> parts = exoSkeleton->getMaskedParts();
         if (GVExoSkeletonNode* body = ghost->getExoSkeleton()) body->setMaskedParts(parts);
         if (has(definition, "units")) {
-            std::vector<GVGameObject*> carried = ghost->getAttachedUnits();
+            const GVRetainedList<GVGameObject> carried = ghost->getAttachedUnits();
             for (GVGameObject* unit : carried) {
                 if (GVExoSkeletonNode* body = unit->getExoSkeleton()) body->setMaskedParts(parts);
-                unit->release();
             }
         }
     }
@@ -275,10 +274,9 @@ void GVTower::finishRelocation() {
     const int level = attack ? attack->getLevel() : 1;
     rebuilt->setSkillsLevel(level);
     rebuilt->setCardKey(cardKey);
-    std::vector<GVGameObject*> carried = rebuilt->getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = rebuilt->getAttachedUnits();
     for (GVGameObject* object : carried) {
         if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->setLevel(level, level);
-        object->release();
     }
     for (GVUnit* unit : rebuilt->units) unit->setLevel(level, level);
     for (const auto& [key, tierValue] : skillLevels) {

@@ -8,6 +8,7 @@
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
@@ -135,12 +136,8 @@ void GVSkillTowerSimpleAnimationRangeLocked::execAction() {
         node->runAction(engine::RepeatForever::create(loop));
     }
     // A copy: firing may end a target's life and change the list.
-    const std::vector<GVTarget*> aimed = targets;
-    for (GVTarget* record : aimed) record->retain();
-    for (GVTarget* record : aimed) {
-        shootBeamAt(record);
-        record->release();
-    }
+    const GVRetainedList<GVTarget> aimed(targets);
+    for (GVTarget* record : aimed) shootBeamAt(record);
     if (target) shootBeamAt(target);
     if (beams.empty()) {
         // Nothing to hold: a cast without rays would never end.

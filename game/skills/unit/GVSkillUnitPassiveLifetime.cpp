@@ -136,9 +136,8 @@ void GVSkillUnitPassiveLifetime::cancelPendingGameplayAction() {
 void GVSkillUnitPassiveLifetime::tellSkillsOfDeath(bool flag) {
     GVGameObject* self = getOwner();
     if (self == nullptr) return;
-    std::vector<GVSkill*> skills = self->getSkills();
+    const GVRetainedList<GVSkill> skills = self->getSkills();
     for (GVSkill* skill : skills) skill->onDeath(flag);
-    for (GVSkill* skill : skills) skill->release();
     // The pets end with the life, whatever their skill does at a death.
     if (auto* unit = asUnit(self)) {
         const std::vector<GVPetKeeper*> keepers = unit->getPetSkills();
@@ -146,6 +145,27 @@ void GVSkillUnitPassiveLifetime::tellSkillsOfDeath(bool flag) {
             if (auto* pets = dynamic_cast<GVSkillUnitPet*>(keeper)) pets->killPets();
         }
     }
+}
+
+void GVSkillUnitPassiveLifetime::endLifetimeThenTellSkills() {
+    GVGameObject* self = getOwner();
+    if (self == nullptr) return;
+    // The removal empties the unit's skill and pet lists: what is told of
+    // the death afterwards is taken (and held) before it.
+    const GVRetainedList<GVSkill> skills = self->getSkills();
+    std::vector<GVSkillUnitPet*> petSkills;
+    if (auto* unit = asUnit(self)) {
+        for (GVPetKeeper* keeper : unit->getPetSkills()) {
+            if (auto* pets = dynamic_cast<GVSkillUnitPet*>(keeper)) {
+                pets->retain();
+                petSkills.push_back(pets);
+            }
+        }
+    }
+    endLifetime();
+    for (GVSkill* skill : skills) skill->onDeath(false);
+    for (GVSkillUnitPet* pets : petSkills) pets->killPets();
+    for (GVSkillUnitPet* pets : petSkills) pets->release();
 }
 
 void GVSkillUnitPassiveLifetime::start() {
@@ -169,8 +189,7 @@ void GVSkillUnitPassiveLifetime::start() {
         if (has(data, "fadeout_after_animation")) {
             steps.push_back(GVFadeOut::create(get(data, "fadeout_after_animation").asFloat()));
         }
-        steps.push_back(call(guardCall([this] { endLifetime(); })));
-        steps.push_back(call(guardCall([this] { tellSkillsOfDeath(false); })));
+        steps.push_back(call(guardCall([this] { endLifetimeThenTellSkills(); })));
         unit->runAction(engine::Sequence::create(steps));
         if (engine::Sprite* shadow = unit->getShadowSprite()) shadow->setVisible(false);
         if (skill_record::isMap(get(data, "animation_sound"))) {
@@ -227,10 +246,8 @@ void GVSkillUnitPassiveLifetime::createFx(const char* key) {
         if (object != nullptr && layer != nullptr) layer->addChild(object);
     };
     if (has(resolved, "add_delay")) {
-        scheduleOn(self, get(resolved, "add_delay").asFloat(),
-                   [this, make] {
-                       if (GVGameObject* owner = getOwner()) make(owner->getPosition());
-                   });
+        const Vec2 at = self->getPosition();
+        scheduleOn(self, get(resolved, "add_delay").asFloat(), [make, at] { make(at); });
     } else {
         make(self->getPosition());
     }

@@ -2,8 +2,14 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/text/Label.h"
+#include "game/hud/GVGameInfo.h"
+#include "game/hud/GVLayerGUI.h"
+#include "game/hud/GVNotificationController.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/PowerUpButton.h"
 #include "game/hud/SellTowerButton.h"
@@ -16,6 +22,7 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 namespace {
 
@@ -109,6 +116,27 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     tower->release();
 }
 
+// The notifications' key while the tower's menu is open closes the menu
+// and opens nothing over it.
+TEST_F(SampleStageTowerMenuTest, TheNotificationsKeyWithTheMenuOpenOnlyClosesTheMenu) {
+    GVNotificationController* notes = GVNotificationController::getInstance();
+    notes->addNotification("grunt", kNotificationEnemy);
+    ASSERT_TRUE(notes->hasPending());
+    tapAt(middleOf(tower));
+    VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isShown());
+    for (bool down : {true, false}) {
+        engine::EventKeyboard key(engine::EventKeyboard::KeyCode::KEY_R, down);
+        director->getEventDispatcher()->dispatchEvent(&key);
+    }
+    frames(2);
+    EXPECT_FALSE(menu->isShown());
+    EXPECT_TRUE(notes->hasPending()) << "no notification was opened";
+    EXPECT_NE(GVFocusController::getInstance()->getCurrentContext(), "notification");
+    notes->clearButtons();
+}
+
 // A power-up bought in the menu changes the tower, and is paid once: fire
 // arrows switch their shot on, long arrows stretch the main shot to the
 // range their button previews.
@@ -123,6 +151,13 @@ TEST_F(SampleStageTowerMenuTest, ABoughtPowerUpTakesEffectAndIsPaidOnce) {
     tapAt(middleOf(tower));
     VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
     ASSERT_TRUE(menu->isShown());
+    // The tap also shows the tower in the info panel (damage, range,
+    // cooldown), which hears of the tower's changes while it shows it.
+    GVGameInfo* panel = stage->getLayerGUI()->getInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getShownObject(), tower);
+    EXPECT_TRUE(tower->isInfoShown());
+    const std::string rangeShown = panel->getStatLabel(1)->getString();
     PowerUpButton* fire = menu->getLeftPowerUp();
     PowerUpButton* longer = menu->getRightPowerUp();
     const int preview = longer->getRangeUpgrade();
@@ -137,7 +172,16 @@ TEST_F(SampleStageTowerMenuTest, ABoughtPowerUpTakesEffectAndIsPaidOnce) {
     EXPECT_EQ(stage->getOil(), 75);
     EXPECT_GT(preview, range);
     EXPECT_EQ(tower->getAttackRange(), preview);
+    EXPECT_NE(panel->getStatLabel(1)->getString(), rangeShown) << "the panel shows the new range";
     EXPECT_TRUE(stage->noPowerUpAffordable()) << "nothing is left to buy";
+
+    // Another object in the panel: the tower no longer announces changes.
+    GVGameObject* other = stage->getLayerEntities()->getTowers().at(1);
+    panel->setObject(other);
+    EXPECT_FALSE(tower->isInfoShown());
+    EXPECT_TRUE(other->isInfoShown());
+    panel->setObject(nullptr);
+    EXPECT_FALSE(other->isInfoShown());
 }
 
 TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt) {

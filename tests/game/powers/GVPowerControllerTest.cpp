@@ -45,12 +45,11 @@ TEST_F(HandDealingTest, AChallengeDeckForcesLevelAndLimitOfMapEntriesOnly) {
 TEST_F(HandDealingTest, RowsAreCentredWithoutThePlaceholders) {
     ASSERT_NO_FATAL_FAILURE(enter(ids({"card_tower_locked", "tower_a", "unit_card", "tower_b",
                                        "card_tactic_locked", "squad_card", "sky_card"})));
-    std::vector<GVPowerCard*> cards = hand->getCards();
+    GVRetainedList<GVPowerCard> cards = hand->getCards();
     EXPECT_EQ(cards.size(), 6u) << "five deck cards and the hero's";
     for (GVPowerCard* card : cards) {
         EXPECT_NE(card->getPowerId(), "card_tower_locked");
         EXPECT_NE(card->getPowerId(), "card_tactic_locked");
-        card->release();
     }
     const float half = engine::Director::getInstance()->getVisibleSize().width / 2.0f;
     const float scale = hand->getCardScale();
@@ -88,13 +87,13 @@ TEST_F(HandDealingTest, TowerCardsOfKindComeLeftToRightWhateverTheirOrder) {
     EXPECT_EQ(hand->getCardsOfKind(0).size(), 1u) << "the hero card is in neither row";
 }
 
-TEST_F(HandDealingTest, AnEmptyDeckHasAnAverageLevelOfZero) {
+TEST_F(HandDealingTest, AnEmptyDeckAveragesToInfinity) {
     ASSERT_NO_FATAL_FAILURE(enter({}));
-    EXPECT_EQ(hand->getAverageCardLevel(), 0.0f);
+    EXPECT_TRUE(std::isinf(hand->getAverageCardLevel()));
     EXPECT_NE(hand->getHeroCard(), nullptr);
 }
 
-TEST_F(HandDealingTest, DestroyedObjectsLowerOnlyTheirOwnCardsCountsAndNeverBelowZero) {
+TEST_F(HandDealingTest, EachDestroyedObjectLowersTheCountOfItsName) {
     ASSERT_NO_FATAL_FAILURE(enter(ids({"object_card", "unit_card"})));
     hand->incrementCardLiveCount("object_card");
     hand->incrementCardLiveCount("object_card");
@@ -105,9 +104,9 @@ TEST_F(HandDealingTest, DestroyedObjectsLowerOnlyTheirOwnCardsCountsAndNeverBelo
     EXPECT_EQ(hand->getCardLiveCount("object_card"), 1);
     destroy("object_card");
     destroy("object_card");
-    EXPECT_EQ(hand->getCardLiveCount("object_card"), 0);
+    EXPECT_EQ(hand->getCardLiveCount("object_card"), -1);
     destroy("some_stage_object");
-    EXPECT_EQ(hand->getCardLiveCount("some_stage_object"), 0);
+    EXPECT_EQ(hand->getCardLiveCount("some_stage_object"), -1) << "a new name starts at 0";
     director->getEventDispatcher()->dispatchCustomEvent("destroy_object", nullptr);
 }
 

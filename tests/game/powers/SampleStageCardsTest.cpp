@@ -22,6 +22,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
+#include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
@@ -442,7 +443,7 @@ TEST_F(SampleStageCardsTest, TheLessonCardsShowTheirOwnNamesAndPictures) {
 // card of the hand playable, whatever held it back before.
 TEST_F(SampleStageCardsTest, OutsideTheTutorialTheLevelStartAndTheFirstWaveEnableEveryCard) {
     ASSERT_FALSE(stage->isTutorial());
-    std::vector<GVPowerCard*> cards = hand->getCards();
+    GVRetainedList<GVPowerCard> cards = hand->getCards();
     ASSERT_FALSE(cards.empty());
     const struct {
         const char* name;
@@ -458,13 +459,12 @@ TEST_F(SampleStageCardsTest, OutsideTheTutorialTheLevelStartAndTheFirstWaveEnabl
             EXPECT_TRUE(card->isUsable()) << c.name << ": " << card->getPowerId();
         }
     }
-    for (GVPowerCard* card : cards) card->release();
 }
 
 // In the tutorial the second, third and fourth waves each free one named
 // card, and nothing else.
 TEST_F(SampleStageCardsTest, TutorialWavesUnlockTheirCardOneAtATime) {
-    std::vector<GVPowerCard*> cards = hand->getCards();
+    GVRetainedList<GVPowerCard> cards = hand->getCards();
     ASSERT_GE(cards.size(), 4u);
     // The sample stage's three waves reach the first two of the named cards.
     const int waves = static_cast<int>(stage->getLayerEntities()->getWaveList()->getWaveCount());
@@ -483,7 +483,6 @@ TEST_F(SampleStageCardsTest, TutorialWavesUnlockTheirCardOneAtATime) {
         }
     }
     stage->setTutorial(false);
-    for (GVPowerCard* card : cards) card->release();
 }
 
 class CardFocusTest : public SampleStageCardsTest {
@@ -562,6 +561,20 @@ TEST_F(CardFocusTest, TabFocusesTheFirstCardArrowsMoveOnAndReturnSelectsAndDesel
     key(Key::KEY_1);
     EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(row[0]));
     EXPECT_TRUE(row[0]->isSelected());
+}
+
+// Space chooses the hero as a tap on it would: the stage's selection moves
+// to it, its info panel opens and the card chosen before lets go.
+TEST_F(CardFocusTest, SpaceChoosesTheHeroAsATapDoes) {
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    key(Key::KEY_1);
+    ASSERT_TRUE(row[0]->isSelected());
+    key(Key::KEY_SPACE);
+    EXPECT_EQ(stage->getSelectedObject(), static_cast<GVGameObject*>(hero));
+    EXPECT_EQ(stage->getLayerGUI()->getInfoPanel()->getShownObject(), static_cast<GVGameObject*>(hero));
+    EXPECT_TRUE(hero->isSelected());
+    EXPECT_FALSE(row[0]->isSelected());
 }
 
 TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {

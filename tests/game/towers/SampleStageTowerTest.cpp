@@ -105,11 +105,10 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     }
     ASSERT_TRUE(barracks->isBuilt());
     ASSERT_EQ(barracks->getUnitCount(), 3);
-    std::vector<GVUnit*> soldiers = barracks->getUnits();
+    GVRetainedList<GVUnit> soldiers = barracks->getUnits();
     for (GVUnit* soldier : soldiers) {
         EXPECT_EQ(soldier->getName(), "barracks_soldier");
         EXPECT_EQ(soldier->getParent(), layer);
-        soldier->release();
     }
 
     // The stage runs on with its new towers.

@@ -251,7 +251,10 @@ TEST_F(SpecialTowerTest, TheWatcherUpgradeSwapsTheProjectileByLevel) {
         EXPECT_EQ(info.at("cost").asInt(), 15);
         EXPECT_EQ(info.at("max_level").asInt(), 3);
         EXPECT_EQ(info.at("sound").asString(), "vl_sfx_volatile");
-        EXPECT_EQ(watcher->getSkillUpgradeCount("inner_volatily"), 2);
+        // The tower menu's tooltip names the upgrade the player would buy.
+        ValueMap tooltip{{"tooltip_key", Value("tk")}};
+        watcher->fillTooltip("upgrade_skill", "inner_volatily", tooltip);
+        EXPECT_EQ(tooltip["title_text"].asValueMap()["text"].asString(), "tk_TITLE_3");
         layer->removeTower(watcher);
         watcher->destroyTower();
     }

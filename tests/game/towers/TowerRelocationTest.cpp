@@ -163,8 +163,7 @@ TEST_F(RelocationTest, AFinishedMoveRebuildsTheTowerWithWhatWasSpentOnIt) {
     ValueMap levels = tower->getSkillLevels();
     levels["ghost_ability"] = 1;
     tower->setSkillLevels(levels);
-    const std::vector<GVUnit*> oldSoldiers = tower->getUnits();
-    for (GVUnit* unit : oldSoldiers) unit->release();
+    const GVRetainedList<GVUnit> oldSoldiers = tower->getUnits();
 
     tower->performMenuAction("move_tower", "", 0);
     tower->dragRelocationGhost(465, 205);
@@ -182,12 +181,11 @@ TEST_F(RelocationTest, AFinishedMoveRebuildsTheTowerWithWhatWasSpentOnIt) {
     EXPECT_TRUE(unlockOf(moved, "k_upgraded")->applied);
     EXPECT_EQ(moved->getSkill("attack")->getLevel(), 3);
     // New soldiers, at the level of the old main attack.
-    const std::vector<GVUnit*> soldiers = moved->getUnits();
+    const GVRetainedList<GVUnit> soldiers = moved->getUnits();
     EXPECT_EQ(soldiers.size(), 2u);
     for (GVUnit* unit : soldiers) {
         EXPECT_EQ(std::count(oldSoldiers.begin(), oldSoldiers.end(), unit), 0);
         EXPECT_EQ(unit->getLevel(), 3);
-        unit->release();
     }
     EXPECT_TRUE(groundFree(Vec2(300, 300)));
     EXPECT_FALSE(groundFree(Vec2(465, 205)));
@@ -206,8 +204,7 @@ TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWhole) {
         auto* tower = buildType("press_tower", movableTower());
         ASSERT_NE(tower, nullptr);
         ASSERT_TRUE(tower->hasTerrainPatch());
-        std::vector<GVUnit*> before = tower->getUnits();
-        for (GVUnit* unit : before) unit->release();
+        GVRetainedList<GVUnit> before = tower->getUnits();
         if (c.byHold) {
             tower->press();
             for (int i = 0; i < 70 && !tower->isRelocating(); ++i) tower->update(kStep);
@@ -225,11 +222,10 @@ TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWhole) {
         EXPECT_TRUE(tower->canAct());
         EXPECT_TRUE(tower->hasTerrainPatch());
         EXPECT_FALSE(groundFree(Vec2(300, 300)));
-        std::vector<GVUnit*> after = tower->getUnits();
+        GVRetainedList<GVUnit> after = tower->getUnits();
         EXPECT_EQ(after.size(), 2u);
         for (GVUnit* unit : after) {
             EXPECT_EQ(std::count(before.begin(), before.end(), unit), 0);
-            unit->release();
         }
         layer->removeTower(tower);
         tower->destroyTower();

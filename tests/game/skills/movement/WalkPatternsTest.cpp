@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MovementTestSupport.h"
+#include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
 #include "game/skills/movement/GVSkillUnitWalkPatterns.h"
 
@@ -43,11 +44,12 @@ TEST_F(WalkPatternsTest, PathWalkerLeavesAtTheEndItWalksTowards) {
         int startNode;
         bool backwards;
         int lastNode;  // the last node seen before the step that walks off
-    } cases[] = {{"forward", 20, false, 38},
-                 {"backwards", 16, true, 2},
+    } cases[] = {// A free walker stands on each node it reaches, the lane's end too.
+                 {"forward", 20, false, 39},
+                 {"backwards", 16, true, 1},
                  // The node five on is protected: the walk picks up where it stands.
-                 {"forward, pick-up protected", 26, false, 38},
-                 {"backwards, pick-up protected", 12, true, 2}};
+                 {"forward, pick-up protected", 26, false, 39},
+                 {"backwards, pick-up protected", 12, true, 1}};
     for (const Case& c : cases) {
         GVUnit* unit = freeUnit(nodePoint(0, c.startNode),
                                 {{"key", Value("walk_over_path")}, {"backwards", Value(c.backwards)}});
@@ -55,6 +57,16 @@ TEST_F(WalkPatternsTest, PathWalkerLeavesAtTheEndItWalksTowards) {
         ASSERT_NE(skill, nullptr);
         EXPECT_EQ(walkOff(unit), c.lastNode) << c.name;
     }
+}
+
+// A secondary path is walked like any other.
+TEST_F(WalkPatternsTest, PathWalkerTakesASecondaryPath) {
+    auto path = layer->getPath(0);
+    ASSERT_NE(path, nullptr);
+    path->setSecondary(true);
+    GVUnit* unit = freeUnit(nodePoint(0, 20), {{"key", Value("walk_over_path")}});
+    EXPECT_EQ(walkOff(unit), 38);
+    path->setSecondary(false);
 }
 
 // Each step along the path puts the walker on it, so the stretches of
@@ -77,7 +89,9 @@ TEST_F(WalkPatternsTest, PathWalkerEntersThePathSegmentsItWalks) {
         EXPECT_EQ(unit->getNodeIndex(), skill->getNodeIndex());
         const bool inside = unit->getNodeIndex() >= 24 && unit->getNodeIndex() <= 26;
         if (inside) listedInside = listedInside || segment.getUnitCount() == 1;
-        if (unit->getNodeIndex() < 24) EXPECT_EQ(segment.getUnitCount(), 0u);
+        if (unit->getNodeIndex() < 24) {
+            EXPECT_EQ(segment.getUnitCount(), 0u);
+        }
     }
     EXPECT_TRUE(listedInside) << "the stretch counts the walker on it";
     steps(2);

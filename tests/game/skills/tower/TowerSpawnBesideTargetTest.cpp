@@ -39,11 +39,7 @@ protected:
         return extra;
     }
 
-    std::vector<GVUnit*> towerUnits() const {
-        std::vector<GVUnit*> units = tower->getUnits();
-        for (GVUnit* unit : units) unit->release();
-        return units;
-    }
+    GVRetainedList<GVUnit> towerUnits() const { return tower->getUnits(); }
 };
 
 TEST_F(TowerSpawnBesideTarget, UnitTypeFollowsTheLevel) {

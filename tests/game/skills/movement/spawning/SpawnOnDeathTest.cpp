@@ -162,7 +162,7 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
         auto* old = dynamic_cast<GVSkillUnitPet*>(unit->getSkillByKey("pet"));
         ASSERT_NE(old, nullptr);
         old->setDummy(c.switchedOff);
-        const std::vector<GVUnit*> pups = old->getPets();
+        const GVRetainedList<GVUnit> pups = old->getPets();
         ASSERT_EQ(pups.size(), 2u);
 
         unit->die(false, false, false, true);
@@ -178,7 +178,7 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
         ASSERT_NE(taking, nullptr);
         for (GVUnit* pup : pups) EXPECT_EQ(pup->isDead(), !c.keep) << c.name;
         if (c.keep) {
-            EXPECT_EQ(taking->getPetList(), pups) << c.name;
+            EXPECT_EQ(taking->getPetList(), pups.items()) << c.name;
             EXPECT_TRUE(taking->isCreated()) << c.name;
             EXPECT_EQ(taking->isDummy(), c.switchedOff) << c.name;
             EXPECT_EQ(taking->getData()["pets"].asValueVector().size(), 1u) << c.name;
@@ -190,7 +190,6 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
         } else {
             EXPECT_TRUE(taking->getPetList().empty()) << c.name;
         }
-        for (GVUnit* pup : pups) pup->release();
         for (GVUnit* other : layer->getUnitsOfArmy(0)) other->remove(false);
         unit->release();
     }
@@ -210,6 +209,29 @@ TEST_F(SpawnOnDeathTest, ObjectsLeaveAtEachStepDelay) {
     for (const auto& [wait, count] : expected) {
         runFor(wait);
         EXPECT_EQ(effects.size(), count) << "after another " << wait << " s";
+    }
+}
+
+// With "destroy_me" the owner leaves with its last object, even when that
+// one and the removal fall on the same instant.
+TEST_F(SpawnOnDeathTest, ObjectsOfAnOwnerThatGoesAllLeave) {
+    for (const int quantity : {1, 3}) {
+        SCOPED_TRACE(quantity);
+        effects.clear();
+        ValueMap object = fxProbe();
+        object["layer"] = "entities";
+        GVUnit* unit = dying(ValueMap{{"key", Value("spawn_on_death")},
+                                      {"quantity", Value(quantity)},
+                                      {"spawn_step_delay", Value(0.2f)},
+                                      {"destroy_me", Value(true)},
+                                      {"object", Value(object)}},
+                             20);
+        unit->retain();
+        unit->die(false, false, false, true);
+        runFor(0.1f + 0.2f * static_cast<float>(quantity - 1));
+        EXPECT_EQ(effects.size(), static_cast<size_t>(quantity));
+        EXPECT_TRUE(unit->isRemoved());
+        unit->release();
     }
 }
 
