@@ -292,11 +292,10 @@ void damageAround(GVUnit* unit, const ValueMap& area, int level) {
     GVLayerEntities* layer = entities();
     if (layer == nullptr) return;
     const Vec2 at = unit->getPosition();
-    // Without "max_units" the blow reaches every unit in range.
     layer->damageUnitsInArea(intEntry(area, "range", 0), intEntry(area, "damage_min", 0),
                              intEntry(area, "damage_max", 0), intEntry(area, "damage_type", 0),
                              intEntry(area, "army_type", 0), false, Value(), at.x, at.y, 0.0f,
-                             intEntry(area, "max_units", -1), 0, nullptr, true, {}, 1, nullptr,
+                             intEntry(area, "max_units", 0), 0, nullptr, true, {}, 1, nullptr,
                              false);
     const Value& fx = valueAt(area, "fx");
     if (fx.getType() != Value::Type::MAP) return;

@@ -1,6 +1,8 @@
 // Sound descriptions, sounds that last while a cast is active, and the
 // cooldown resets a skill performs when it starts.
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "game/core/GVGameObject.h"
 #include "game/skillcore/GVSkill.h"
@@ -72,9 +74,13 @@ void GVSkill::playSoundEntry(const ValueMap& entry) {
         return;
     }
     GVGameObject* ownerObject = owner.get();
-    if (ownerObject == nullptr) return;
-    scheduleOn(ownerObject->getLinkedNode(), get(entry, "delay").asFloat(),
-               [name] { play(name); });
+    engine::Node* linked = ownerObject != nullptr ? ownerObject->getLinkedNode() : nullptr;
+    if (linked == nullptr) return;
+    // The call holds only the name: it lives with the linked node, also
+    // when the skill goes first.
+    linked->runAction(engine::Sequence::create(
+        engine::DelayTime::create(get(entry, "delay").asFloat()),
+        engine::CallFunc::create([name] { play(name); }), nullptr));
 }
 
 void GVSkill::playSoundWhileActive(const ValueMap& entry) {

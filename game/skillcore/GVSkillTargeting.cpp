@@ -233,7 +233,8 @@ bool GVSkill::isValidTarget(GVUnit* u) {
         const GVSkill* other = u->getSkill(excludeSkillsId);
         if (other && !other->isDummy()) return false;
     }
-    if (targetsSilenceableUnits && !u->hasSilenceableSkill()) return false;
+    // Only a unit busy with a cast: a silence would cut it short.
+    if (targetsSilenceableUnits && !u->hasActiveSkill()) return false;
     if (!passesCustomFills(searchFills_ ? *searchFills_ : skill_record::get(data, "custom_fills"),
                            u)) {
         return false;

@@ -161,6 +161,28 @@ TEST_F(SpecialTowerTest, RecruitButtonsAreBuiltForTheOffersPresentAndHire) {
     }
 }
 
+// The offers stand while the bar is selected; selecting something else
+// takes them away.
+TEST_F(SpecialTowerTest, RecruitButtonsLeaveWithTheBarsSelection) {
+    auto* bar = build<GVTowerMercenaries>("junk_bar", barTower({offer("u0", 10)}));
+    ASSERT_NE(bar, nullptr);
+    bar->retain();  // frames run below: the autorelease pool lets go of it
+    bar->createRecruitButtons();
+    RecruitButton* button = bar->getRecruitButtonA();
+    ASSERT_NE(button, nullptr);
+    bar->showRecruitButtons(true);
+    scene->setSelectedObject(bar);
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+    ASSERT_EQ(button->getOpacity(), 255);
+    scene->setSelectedObject(nullptr);
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(button->getOpacity(), 0);
+    layer->removeTower(bar);
+    bar->destroyTower();
+    bar->release();
+    button->removeFromParent();
+}
+
 TEST_F(SpecialTowerTest, RecruitButtonsTheGuiDropsReadAsGoneAndAreMadeAgain) {
     auto* bar = build<GVTowerMercenaries>("junk_bar", barTower(ValueVector{Value(offer("u0", 10))}));
     ASSERT_NE(bar, nullptr);

@@ -75,14 +75,14 @@ TEST_F(TowerTest, ATapUsesTheAbilitySelectsOrOpensTheMenuByPhase) {
         }
         layer->removeTower(tower);
     }
-    // A tower with no ability still answers a tap in the fight phase: it is
-    // selected (its info and reach show), with no menu.
+    // A tower with nothing to cool down takes a fight-phase tap as the use
+    // of its ability: without one, the tap does nothing more.
     MenuTower* plain = build<MenuTower>("menu_tower", ValueMap{});
     ASSERT_NE(plain, nullptr);
     scene->setPreWave(false);
     scene->setSelectedObject(nullptr);
     plain->onTapped();
-    EXPECT_EQ(scene->getSelectedObject(), plain);
+    EXPECT_EQ(scene->getSelectedObject(), nullptr);
     EXPECT_EQ(plain->menus, 0);
     layer->removeTower(plain);
 }
@@ -189,8 +189,12 @@ TEST_F(TowerTest, TheSquadSpreadsItsSoldiersSpeedsWhenTheTowerAsks) {
             EXPECT_LE(factor, 1.0f + variation);
             if (factor != 1.0f) ++varied;
         }
-        if (variation == 0.0f) EXPECT_EQ(varied, 0);
-        if (variation > 0.0f) EXPECT_GT(varied, 0) << "three draws in [0.5, 1.5]";
+        if (variation == 0.0f) {
+            EXPECT_EQ(varied, 0);
+        }
+        if (variation > 0.0f) {
+            EXPECT_GT(varied, 0) << "three draws in [0.5, 1.5]";
+        }
     }
 }
 
