@@ -588,10 +588,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
     // Code drawing during the visit reads the node's matrix from the stack.
-    if (director_) {
-        director_->pushMatrix(kModelView);
-        director_->loadMatrix(kModelView, modelViewTransform_);
-    }
+    if (director_) director_->pushMatrix(kModelView, modelViewTransform_);
 
     visitChildrenAndSelf(renderer, flags);
 

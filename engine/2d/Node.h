@@ -363,8 +363,12 @@ protected:
     void setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback);
     void runLifeCycleCallback(LifeCycleSlot slot) const;
 
-    // Fields are grouped by size so that no padding falls between them: a
-    // scene may hold a hundred thousand nodes.
+    // A scene may hold a hundred thousand nodes, and every frame's setters
+    // and visit stream through all of them: the fields a moving node's
+    // setters and visit read and write come first, next to each other, and
+    // those of its identity, services and life cycle, rarely read, after
+    // them. Within each part fields are grouped by size, so that no padding
+    // falls between them.
     float rotationX_ = 0.0f;
     float rotationY_ = 0.0f;
     float rotationZ_X_ = 0.0f;
@@ -374,11 +378,9 @@ protected:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float scaleZ_ = 1.0f;
+    float positionZ_ = 0.0f;
 
     Vec2 position_;
-    float positionZ_ = 0.0f;
-    Vec2 normalizedPosition_;
-
     float skewX_ = 0.0f;
     float skewY_ = 0.0f;
 
@@ -386,24 +388,42 @@ protected:
     Vec2 anchorPoint_;
     Size contentSize_;
 
-    Mat4 modelViewTransform_;
-    // The caches below are refreshed by const getters.
-    mutable Mat4 transform_;
-
-    uint32_t orderOfArrival_ = 0;
     int localZOrder_ = 0;
     float globalZOrder_ = 0.0f;
+
+    bool usingNormalizedPosition_ = false;
+    bool normalizedPositionDirty_ = false;
+    bool contentSizeDirty_ = true;
+    mutable bool transformDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool additionalTransformDirty_ = false;
+    bool transformUpdated_ = true;
+    bool visible_ = true;
+    bool ignoreAnchorPointForPosition_ = false;
+    bool reorderChildDirty_ = false;
+    unsigned short cameraMask_ = 1;
+    uint32_t orderOfArrival_ = 0;
+
+    // The two matrices start 128 and 192 bytes into the node, so that each
+    // fills one cache line of a node that starts on one.
+    // The cache is refreshed by const getters.
+    mutable Mat4 transform_;
+    Mat4 modelViewTransform_;
+
+    std::vector<Node*> children_;
+    Node* parent_ = nullptr;
+    Director* director_ = nullptr;
+    // [0] the additional matrix, [1] the node's own matrix before it.
+    Mat4* additionalTransform_ = nullptr;
+    backend::ProgramState* programState_ = nullptr;
+
+    // --- Rarely read ---
+    Vec2 normalizedPosition_;
     int tag_ = INVALID_TAG;
 
     // Made at the first call of getParentToNodeTransform: most nodes never
     // need it.
     mutable std::unique_ptr<Mat4> inverse_;
-    // [0] the additional matrix, [1] the node's own matrix before it.
-    Mat4* additionalTransform_ = nullptr;
-
-    std::vector<Node*> children_;
-    Node* parent_ = nullptr;
-    Director* director_ = nullptr;
     // Made when a non-empty name is set: most nodes have none.
     std::unique_ptr<NodeName> name_;
     void* userData_ = nullptr;
@@ -415,27 +435,14 @@ protected:
 
     ComponentContainer* componentContainer_ = nullptr;
 
-    backend::ProgramState* programState_ = nullptr;
-
     // Made when the first callback is set: most nodes have none.
     std::unique_ptr<LifeCycleCallbacks> lifeCycleCallbacks_;
-
-    bool usingNormalizedPosition_ = false;
-    bool normalizedPositionDirty_ = false;
-    bool contentSizeDirty_ = true;
-    mutable bool transformDirty_ = true;
-    mutable bool inverseDirty_ = true;
-    mutable bool additionalTransformDirty_ = false;
-    bool transformUpdated_ = true;
 
     // Whether setName was ever called, even with an empty name: such a node
     // answers getChildByName("").
     bool nameSet_ = false;
 
     bool running_ = false;
-    bool visible_ = true;
-    bool ignoreAnchorPointForPosition_ = false;
-    bool reorderChildDirty_ = false;
     bool isTransitionFinished_ = false;
 
     bool cascadeColorEnabled_ = false;
@@ -444,8 +451,6 @@ protected:
     uint8_t realOpacity_ = 255;
     Color3B displayedColor_ = Color3B::WHITE;
     Color3B realColor_ = Color3B::WHITE;
-
-    unsigned short cameraMask_ = 1;
 
 private:
     friend class EventDispatcher;

@@ -190,41 +190,47 @@ protected:
     // the content size along it.
     void updateFlipped(float Vec3::*axis, float extent);
 
-    // Fields are grouped by size so that no padding falls between them: a
-    // scene may hold a hundred thousand sprites. The program state is the
-    // node's.
-    TrianglesCommand trianglesCommand_;
-    TextureAtlas* textureAtlas_ = nullptr;
-    SpriteBatchNode* batchNode_ = nullptr;
-    // Only sprites drawn by a batch node place their quads with it.
-    std::unique_ptr<Mat4> transformToBatch_;
+    // A scene may hold a hundred thousand sprites: the fields a moving
+    // sprite's frame changes and draws read and write come first, the
+    // triangles record, the quad and the command the renderer reads last
+    // among them and next to each other; those of batch drawing and
+    // nine-slice stretching after them. Within each part fields are grouped
+    // by size, so that no padding falls between them. The program state is
+    // the node's.
     Texture2D* texture_ = nullptr;
-    SpriteFrame* spriteFrame_ = nullptr;
-    // The nine-slice grid. Present only in SLICE9 mode.
-    std::unique_ptr<Slice9Grid> slice9Grid_;
-    PolygonInfo polygonInfo_;
-    TexturedQuad quad_;
-    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     backend::UniformLocation mvpMatrixLocation_;
-    backend::UniformLocation textureLocation_;
-    backend::UniformLocation alphaTextureLocation_;
-    Rect rect_;
-    Rect centerRectNormalized_{0.0f, 0.0f, 1.0f, 1.0f};
-    Vec2 stretchFactor_{1.0f, 1.0f};
-    Size untrimmedContentSize_;
-    Vec2 offsetPosition_;
-    Vec2 unflippedOffsetPositionFromCenter_;
-    int32_t atlasIndex_ = 0;
     RenderMode renderMode_ = RenderMode::QUAD;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool insideBounds_ = true;
     bool dirty_ = false;
     bool recursiveDirty_ = false;
-    bool shouldBeHidden_ = false;
     bool rectRotated_ = false;
     bool opacityModifyRGB_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;
-    bool insideBounds_ = true;
     bool stretchEnabled_ = true;
+    SpriteFrame* spriteFrame_ = nullptr;
+    Rect rect_;
+    Size untrimmedContentSize_;
+    Vec2 stretchFactor_{1.0f, 1.0f};
+    Vec2 offsetPosition_;
+    Vec2 unflippedOffsetPositionFromCenter_;
+    PolygonInfo polygonInfo_;
+    TexturedQuad quad_;
+    TrianglesCommand trianglesCommand_;
+
+    // --- Batch drawing and nine-slice stretching ---
+    TextureAtlas* textureAtlas_ = nullptr;
+    SpriteBatchNode* batchNode_ = nullptr;
+    // Only sprites drawn by a batch node place their quads with it.
+    std::unique_ptr<Mat4> transformToBatch_;
+    // The nine-slice grid. Present only in SLICE9 mode.
+    std::unique_ptr<Slice9Grid> slice9Grid_;
+    Rect centerRectNormalized_{0.0f, 0.0f, 1.0f, 1.0f};
+    backend::UniformLocation textureLocation_;
+    backend::UniformLocation alphaTextureLocation_;
+    int32_t atlasIndex_ = 0;
+    bool shouldBeHidden_ = false;
 };
 
 }  // namespace engine

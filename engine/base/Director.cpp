@@ -747,6 +747,10 @@ void Director::pushMatrix(MatrixStackType type) {
     if (std::deque<Mat4>* stack = stackFor(type)) stack->push_back(stack->back());
 }
 
+void Director::pushMatrix(MatrixStackType type, const Mat4& mat) {
+    if (std::deque<Mat4>* stack = stackFor(type)) stack->push_back(mat);
+}
+
 void Director::popMatrix(MatrixStackType type) {
     // The bottom matrix stays: an unmatched pop must not leave the stack
     // without a top to read.

@@ -168,6 +168,9 @@ public:
 
     void initMatrixStack();
     void pushMatrix(MatrixStackType type);
+    // pushMatrix then loadMatrix in one step, without copying the old top
+    // that the load would overwrite.
+    void pushMatrix(MatrixStackType type, const Mat4& mat);
     void popMatrix(MatrixStackType type);
     void loadMatrix(MatrixStackType type, const Mat4& mat);
     void multiplyMatrix(MatrixStackType type, const Mat4& mat);

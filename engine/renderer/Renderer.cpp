@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/2d/Camera.h"
 #include "engine/2d/Scene.h"
@@ -333,6 +337,47 @@ void prefetchCommand(const TrianglesCommand* command) {
     __builtin_prefetch(bytes + sizeof(TrianglesCommand) - 1);
 }
 
+// Copies `count` vertices to `to`, each position transformed by `mv` as
+// Mat4::transformVector computes it with w = 1, colour and texture
+// coordinates as they are. The four lanes of a vector register hold x, y, z
+// (and a lane thrown away) of one position, each lane summed in the scalar
+// order, so the results are the same to the bit.
+void transformVertices(const Mat4& mv, const TexturedVertex* from, int count, TexturedVertex* to) {
+    static_assert(sizeof(TexturedVertex) == 24 && offsetof(TexturedVertex, colors) == 12,
+                  "a vertex is a position, then 12 bytes of colour and texture coordinates");
+    const float* m = mv.m;
+#if defined(__SSE2__)
+    const __m128 column0 = _mm_loadu_ps(m);
+    const __m128 column1 = _mm_loadu_ps(m + 4);
+    const __m128 column2 = _mm_loadu_ps(m + 8);
+    const __m128 column3 = _mm_loadu_ps(m + 12);
+    for (int i = 0; i < count; ++i) {
+        const Vec3& p = from[i].vertices;
+        const __m128 position =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(p.x)),
+                                             _mm_mul_ps(column1, _mm_set1_ps(p.y))),
+                                  _mm_mul_ps(column2, _mm_set1_ps(p.z))),
+                       column3);
+        auto* target = reinterpret_cast<unsigned char*>(to + i);
+        const auto* source = reinterpret_cast<const unsigned char*>(from + i);
+        // The fourth lane lands on the colour, which the copy after it
+        // writes over.
+        _mm_storeu_ps(reinterpret_cast<float*>(target), position);
+        std::memcpy(target + 12, source + 12, 12);
+    }
+#else
+    for (int i = 0; i < count; ++i) {
+        const Vec3& p = from[i].vertices;
+        to[i].vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                              m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                              m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+        to[i].colors = from[i].colors;
+        to[i].u = from[i].u;
+        to[i].v = from[i].v;
+    }
+#endif
+}
+
 // The first vertices (a quad's four) of a command.
 void prefetchVertices(const TrianglesCommand* command) {
     const auto* bytes = reinterpret_cast<const char*>(command->getVertices());
@@ -390,20 +435,8 @@ void Renderer::flushTriangles() {
         const int vertexCount = command->getVertexCount();
         const int indexCount = command->getIndexCount();
 
-        // The model-view transform of each position, as Mat4::transformVector
-        // with w = 1 computes it, with the colour and texture coordinates.
-        const float* m = command->getMV().m;
-        const TexturedVertex* from = command->getVertices();
-        TexturedVertex* to = vertexTarget + copiedVertex_;
-        for (int i = 0; i < vertexCount; ++i) {
-            const Vec3& p = from[i].vertices;
-            to[i].vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                                  m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                                  m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
-            to[i].colors = from[i].colors;
-            to[i].u = from[i].u;
-            to[i].v = from[i].v;
-        }
+        transformVertices(command->getMV(), command->getVertices(), vertexCount,
+                          vertexTarget + copiedVertex_);
 
         const unsigned short* source = command->getIndices();
         unsigned short* indices = indexTarget + copiedIndex_;

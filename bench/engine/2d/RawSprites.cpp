@@ -93,6 +93,11 @@ struct RawSprites::State {
     std::vector<GLuint> vertexBuffers;
     std::array<Frame, 5> frames;
     std::vector<Sprite> sprites;
+    // The bouncing scene: each sprite's motion and the scale its first frame
+    // got.
+    bool bouncing = false;
+    std::vector<Bouncer> bouncers;
+    std::vector<float> scales;
     float time = 0;
     std::deque<GLsync> inFlight;
 };
@@ -256,12 +261,25 @@ bool RawSprites::start(int width, int height, const std::string& plist) {
     return glGetError() == GL_NO_ERROR;
 }
 
-void RawSprites::build(int count, float pixels) {
+void RawSprites::build(int count, float pixels, bool bouncing) {
     State& s = *state_;
     s.sprites.clear();
-    s.sprites.reserve(size_t(count));
+    s.bouncers.clear();
+    s.scales.clear();
+    s.bouncing = bouncing;
     s.time = 0;
-    for (int i = 0; i < count; ++i) {
+    if (bouncing) {
+        s.bouncers.reserve(size_t(count));
+        s.scales.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const Bouncer b = Bouncer::start(i, s.width, s.height, int(s.frames.size()));
+            const Frame& frame = s.frames[size_t(b.frame)];
+            s.bouncers.push_back(b);
+            s.scales.push_back(pixels / std::max(frame.width, frame.height));
+        }
+    }
+    if (!bouncing) s.sprites.reserve(size_t(count));
+    for (int i = 0; !bouncing && i < count; ++i) {
         const Frame& frame = s.frames[size_t(i) % s.frames.size()];
         const float scale = pixels / std::max(frame.width, frame.height);
         s.sprites.push_back(Sprite{float((i * 37) % s.width), float((i * 53) % s.height),
@@ -270,7 +288,7 @@ void RawSprites::build(int count, float pixels) {
                                    frame.height * scale / 2, &frame});
     }
     makeCurrent();
-    const size_t draws = (s.sprites.size() + kQuadsPerDraw - 1) / kQuadsPerDraw;
+    const size_t draws = (size_t(count) + kQuadsPerDraw - 1) / kQuadsPerDraw;
     while (s.vertexBuffers.size() < draws) {
         GLuint buffer = 0;
         glGenBuffers(1, &buffer);
@@ -297,20 +315,37 @@ void RawSprites::frame(float dt) {
     // The drift goes out for a second and back for a second.
     const float phase = std::fmod(s.time, 2.0f);
     const float along = phase < 1.0f ? phase : 2.0f - phase;
-    for (size_t first = 0, draw = 0; first < s.sprites.size(); first += kQuadsPerDraw, ++draw) {
-        const size_t quads = std::min<size_t>(kQuadsPerDraw, s.sprites.size() - first);
+    const size_t count = s.bouncing ? s.bouncers.size() : s.sprites.size();
+    const int frameCount = int(s.frames.size());
+    for (size_t first = 0, draw = 0; first < count; first += kQuadsPerDraw, ++draw) {
+        const size_t quads = std::min<size_t>(kQuadsPerDraw, count - first);
         glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffers[draw]);
         auto* v = static_cast<Vertex*>(
             glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * 4 * sizeof(Vertex)),
                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
         for (size_t q = 0; q < quads; ++q) {
-            const Sprite& sprite = s.sprites[first + q];
-            const float radians = -sprite.degreesPerSecond * s.time * 3.14159265f / 180.0f;
+            float radians = 0, x = 0, y = 0, hw = 0, hh = 0;
+            const Frame* frame = nullptr;
+            if (s.bouncing) {
+                Bouncer& b = s.bouncers[first + q];
+                b.step(dt, s.width, s.height, frameCount);
+                frame = &s.frames[size_t(b.frame)];
+                radians = -b.degrees * 3.14159265f / 180.0f;
+                x = b.x;
+                y = b.y;
+                hw = frame->width * s.scales[first + q] / 2;
+                hh = frame->height * s.scales[first + q] / 2;
+            } else {
+                const Sprite& sprite = s.sprites[first + q];
+                frame = sprite.frame;
+                radians = -sprite.degreesPerSecond * s.time * 3.14159265f / 180.0f;
+                x = sprite.x + sprite.drift * along;
+                y = sprite.y + sprite.drift * 0.5f * along;
+                hw = sprite.halfWidth;
+                hh = sprite.halfHeight;
+            }
             const float c = std::cos(radians), sn = std::sin(radians);
-            const float x = sprite.x + sprite.drift * along;
-            const float y = sprite.y + sprite.drift * 0.5f * along;
-            const float hw = sprite.halfWidth, hh = sprite.halfHeight;
-            const Frame& f = *sprite.frame;
+            const Frame& f = *frame;
             const float corners[4][4] = {{-hw, -hh, f.u0, f.v1},
                                          {hw, -hh, f.u1, f.v1},
                                          {-hw, hh, f.u0, f.v0},

@@ -7,9 +7,16 @@
 // BM_Engine/N/px and BM_Baseline/N/px draw the same N sprites, px pixels
 // large (0: no area, so the rasteriser drops them and the CPU path shows),
 // through the engine and through a minimal hand-batched OpenGL program
-// (RawSprites). Their repetitions are interleaved, and the run ends with the
-// ratio engine/baseline of the median frame rates, and with the peak
-// resident memory of processes that hold each scene (the median of a few).
+// (RawSprites). Each sprite moves, bounces off the window's edges, turns and
+// changes frame every frame (bench::Bouncer): in the engine through one
+// per-frame callback that sets each sprite's position, rotation and sprite
+// frame. BM_Engine also reports the milliseconds per frame of each phase:
+// "update" (the scheduler, so the callback's setters), "visit" (transforms
+// and commands) and "render" (sorting, batching, copying and transforming
+// the vertices, and the frame's end). Their repetitions are interleaved, and
+// the run ends with the ratio engine/baseline of the median frame rates, and
+// with the peak resident memory of processes that hold each scene (the
+// median of a few), in all and per sprite.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -48,6 +56,7 @@ constexpr int kWidth = 1068;
 constexpr int kHeight = 600;
 constexpr float kFrameTime = 1.0f / 60.0f;
 const char* const kFrames[] = {"ship.png", "gem.png", "star.png", "ring.png", "flag.png"};
+constexpr int kFrameCount = int(sizeof(kFrames) / sizeof(*kFrames));
 const std::string kSheet = fnd::sourceTreePath() + "/bundle/sprites/sample-sheet.plist";
 
 // The headless device, a layer of the game's window size, the Director's
@@ -111,25 +120,113 @@ Node* makeScene(int count, Parent parent, float pixels = -1.0f) {
     return root;
 }
 
+// Sprites under one node whose per-frame callback moves each as its
+// Bouncer does, through the sprite's setters: position, rotation and sprite
+// frame, every frame.
+class BouncingSprites : public Node {
+public:
+    // `pixels` as for animatedSprite, at the size of each sprite's first
+    // frame.
+    static BouncingSprites* create(int count, float pixels) {
+        auto* node = new BouncingSprites();
+        node->init();
+        node->autorelease();
+        for (size_t f = 0; f < size_t(kFrameCount); ++f) {
+            node->frames_[f] = SpriteFrameCache::getInstance()->getSpriteFrameByName(kFrames[f]);
+        }
+        node->bouncers_.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const bench::Bouncer b = bench::Bouncer::start(i, kWidth, kHeight, kFrameCount);
+            Sprite* sprite = Sprite::createWithSpriteFrame(node->frames_[size_t(b.frame)]);
+            const Size size = sprite->getContentSize();
+            sprite->setScale(pixels / std::max(size.width, size.height));
+            sprite->setPosition(b.x, b.y);
+            node->addChild(sprite);
+            node->bouncers_.push_back(b);
+        }
+        return node;
+    }
+
+    void onEnter() override {
+        Node::onEnter();
+        scheduleUpdate();
+    }
+
+    void update(float dt) override {
+        for (size_t i = 0; i < bouncers_.size(); ++i) {
+            bench::Bouncer& b = bouncers_[i];
+            b.step(dt, kWidth, kHeight, kFrameCount);
+            auto* sprite = static_cast<Sprite*>(children_[i]);
+            sprite->setPosition(b.x, b.y);
+            sprite->setRotation(b.degrees);
+            sprite->setSpriteFrame(frames_[size_t(b.frame)]);
+        }
+    }
+
+private:
+    SpriteFrame* frames_[kFrameCount] = {};
+    // One for each child, in the children's order.
+    std::vector<bench::Bouncer> bouncers_;
+};
+
+Node* makeBouncingScene(int count, float pixels) {
+    Node* root = BouncingSprites::create(count, pixels);
+    root->retain();
+    root->onEnter();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    return root;
+}
+
 void dropScene(Node* root) {
     root->onExit();
     root->cleanup();
     root->release();
 }
 
+// Wall-clock seconds spent in each phase of the frames drawn so far.
+struct PhaseTimes {
+    double update = 0, visit = 0, render = 0;
+};
+
 // One frame as the Director draws it.
-void drawFrame(Node* root) {
+void drawFrame(Node* root, PhaseTimes* times = nullptr) {
+    using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
+    const Clock::time_point start = Clock::now();
     director->getScheduler()->update(kFrameTime);
+    const Clock::time_point updated = Clock::now();
     renderer->beginFrame();
     renderer->setViewPort(0, 0, kWidth, kHeight);
     renderer->clearDrawStats();
     renderer->clear(uint32_t(ClearFlag::COLOR), Color4F(0, 0, 0, 1), 1.0f, 0, -10000.0f);
     root->visit(renderer, Mat4::IDENTITY, 0);
+    const Clock::time_point visited = Clock::now();
     renderer->render();
     renderer->endFrame();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    if (times != nullptr) {
+        const Clock::time_point rendered = Clock::now();
+        times->update += std::chrono::duration<double>(updated - start).count();
+        times->visit += std::chrono::duration<double>(visited - updated).count();
+        times->render += std::chrono::duration<double>(rendered - visited).count();
+    }
+}
+
+// Draws the scene's frames for the benchmark and drops it.
+void framesOf(benchmark::State& state, Node* root) {
+    for (int i = 0; i < 3; ++i) drawFrame(root);
+    PhaseTimes times;
+    for (auto _ : state) drawFrame(root, &times);
+    state.counters["draws"] = double(Director::getInstance()->getRenderer()->getDrawnBatches());
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const double perFrame =
+        1000.0 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["update_ms"] = times.update * perFrame;
+    state.counters["visit_ms"] = times.visit * perFrame;
+    state.counters["render_ms"] = times.render * perFrame;
+    dropScene(root);
 }
 
 void framesOfSprites(benchmark::State& state, Parent parent, float pixels = -1.0f) {
@@ -137,13 +234,7 @@ void framesOfSprites(benchmark::State& state, Parent parent, float pixels = -1.0
         state.SkipWithError("no headless GPU or no sample sheet");
         return;
     }
-    Node* root = makeScene(int(state.range(0)), parent, pixels);
-    for (int i = 0; i < 3; ++i) drawFrame(root);
-    for (auto _ : state) drawFrame(root);
-    state.counters["draws"] = double(Director::getInstance()->getRenderer()->getDrawnBatches());
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    dropScene(root);
+    framesOf(state, makeScene(int(state.range(0)), parent, pixels));
 }
 
 void BM_AnimatedSprites(benchmark::State& state) {
@@ -178,7 +269,11 @@ bench::RawSprites* baseline() {
 }
 
 void BM_Engine(benchmark::State& state) {
-    framesOfSprites(state, Parent::Node, float(state.range(1)));
+    if (!ready()) {
+        state.SkipWithError("no headless GPU or no sample sheet");
+        return;
+    }
+    framesOf(state, makeBouncingScene(int(state.range(0)), float(state.range(1))));
 }
 
 void BM_Baseline(benchmark::State& state) {
@@ -187,7 +282,7 @@ void BM_Baseline(benchmark::State& state) {
         state.SkipWithError("no headless GL context or no sample sheet");
         return;
     }
-    raw->build(int(state.range(0)), float(state.range(1)));
+    raw->build(int(state.range(0)), float(state.range(1)), true);
     raw->makeCurrent();
     for (int i = 0; i < 3; ++i) raw->frame(kFrameTime);
     for (auto _ : state) raw->frame(kFrameTime);
@@ -255,13 +350,13 @@ long peakMemoryOf(bool engineScene, int count) {
         bool ok = false;
         if (engineScene) {
             if (ready()) {
-                Node* root = makeScene(count, Parent::Node, 8.0f);
+                Node* root = makeBouncingScene(count, 8.0f);
                 for (int i = 0; i < 5; ++i) drawFrame(root);
                 Director::getInstance()->getRenderer()->beginFrame();
                 ok = true;
             }
         } else if (bench::RawSprites* raw = baseline()) {
-            raw->build(count, 8.0f);
+            raw->build(count, 8.0f, true);
             raw->makeCurrent();
             for (int i = 0; i < 5; ++i) raw->frame(kFrameTime);
             raw->finish();
@@ -304,10 +399,14 @@ PeakMemory peakMemoryOverProbes(bool engineScene, int count) {
     return {probes[probes.size() / 2], probes.front(), probes.back()};
 }
 
+// Besides the totals, the memory each sprite adds beyond the first count's
+// scene ("B/sprite"), for each side, and the ratio of the two.
 void printPeakMemory(const std::vector<int>& counts) {
-    std::printf("%-10s %22s %22s %8s %16s\n", "sprites", "engine MiB (range)",
-                "baseline MiB (range)", "ratio", "engine B/sprite");
+    std::printf("%-10s %22s %22s %8s %12s %12s %8s\n", "sprites", "engine MiB (range)",
+                "baseline MiB (range)", "ratio", "engine B/spr", "base B/spr", "ratio");
     const auto mib = [](long kib) { return double(kib) / 1024.0; };
+    PeakMemory firstEngine, firstRaw;
+    int firstCount = 0;
     for (int count : counts) {
         const PeakMemory engine = peakMemoryOverProbes(true, count);
         const PeakMemory raw = peakMemoryOverProbes(false, count);
@@ -315,10 +414,22 @@ void printPeakMemory(const std::vector<int>& counts) {
             std::printf("%-10d (a child process failed)\n", count);
             continue;
         }
-        std::printf("%-10d %8.1f (%5.0f-%5.0f) %8.1f (%5.0f-%5.0f) %8.2f %16.0f\n", count,
+        std::printf("%-10d %8.1f (%5.0f-%5.0f) %8.1f (%5.0f-%5.0f) %8.2f", count,
                     mib(engine.median), mib(engine.least), mib(engine.most), mib(raw.median),
-                    mib(raw.least), mib(raw.most), double(engine.median) / double(raw.median),
-                    double(engine.median - raw.median) * 1024.0 / count);
+                    mib(raw.least), mib(raw.most), double(engine.median) / double(raw.median));
+        if (firstCount == 0) {
+            firstEngine = engine;
+            firstRaw = raw;
+            firstCount = count;
+            std::printf("\n");
+            continue;
+        }
+        const double sprites = double(count - firstCount);
+        const double enginePerSprite =
+            double(engine.median - firstEngine.median) * 1024.0 / sprites;
+        const double rawPerSprite = double(raw.median - firstRaw.median) * 1024.0 / sprites;
+        std::printf(" %12.0f %12.0f %8.2f\n", enginePerSprite, rawPerSprite,
+                    rawPerSprite > 0 ? enginePerSprite / rawPerSprite : 0.0);
     }
     std::printf("\n");
 }
@@ -348,7 +459,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
-    if (memory) printPeakMemory({10000, 100000});
+    if (memory) printPeakMemory({10000, 50000, 100000});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();

@@ -57,14 +57,14 @@ struct Sprite {
     TrianglesCommand command;
 
     void queue(Renderer* renderer, float globalOrder, engine::Texture2D* texture,
-               engine::backend::ProgramState* state) {
+               engine::backend::ProgramState* state, const Mat4& transform = Mat4::IDENTITY) {
         command.getPipelineDescriptor().programState = state;
         TrianglesCommand::Triangles triangles;
         triangles.verts = &quad.tl;
         triangles.indices = kQuadIndices;
         triangles.vertCount = 4;
         triangles.indexCount = 6;
-        command.init(globalOrder, texture, BlendFunc::DISABLE, triangles, Mat4::IDENTITY, 0);
+        command.init(globalOrder, texture, BlendFunc::DISABLE, triangles, transform, 0);
         renderer->addCommand(&command);
     }
 };
@@ -169,6 +169,38 @@ TEST_F(RendererTest, GlobalOrderDecidesStackingAndEqualOrdersKeepArrival) {
     for (const Expected& e : {Expected{3, kRed}, Expected{9, kGreen}, Expected{15, kBlue},
                               Expected{23, kBlue}, Expected{29, kYellow}}) {
         EXPECT_TRUE(render_test::near(pixelAt(pixels, kSize, e.x, 8), rgba(e.color))) << e.x;
+    }
+}
+
+TEST_F(RendererTest, EachCommandsTransformPlacesItsVerticesAndKeepsTheirColours) {
+    // Column-major: the columns are the images of x, y and z, then the
+    // translation.
+    const auto matrix = [](float xx, float xy, float yx, float yy, float tx, float ty) {
+        Mat4 m;
+        m.m[0] = xx, m.m[1] = xy, m.m[4] = yx, m.m[5] = yy, m.m[12] = tx, m.m[13] = ty;
+        return m;
+    };
+    struct Case {
+        const char* name;
+        Rect rect;
+        Mat4 transform;
+        Color4B color;
+        int insideX, outsideX;
+    };
+    const Case cases[] = {
+        {"moved", Rect(0, 0, 8, kSize), matrix(1, 0, 0, 1, 16, 0), kRed, 20, 4},
+        {"scaled and moved", Rect(0, 0, 4, 16), matrix(2, 0, 0, 2, 8, 0), kGreen, 12, 20},
+        // A quarter turn takes x to y and y to -x: x from -8 to 0, then 16 to 24.
+        {"turned and moved", Rect(0, 0, kSize, 8), matrix(0, 1, -1, 0, 24, 0), kBlue, 20, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite sprite;
+        sprite.quad = render_test::makeQuad(c.rect, c.color);
+        const auto pixels =
+            frame(own.get(), [&] { sprite.queue(own.get(), 0, white, state, c.transform); });
+        EXPECT_TRUE(render_test::near(pixelAt(pixels, kSize, c.insideX, 8), rgba(c.color)));
+        EXPECT_TRUE(render_test::near(pixelAt(pixels, kSize, c.outsideX, 8), kBlack));
     }
 }
 
