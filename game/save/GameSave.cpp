@@ -252,14 +252,32 @@ GameSave::SlotStatus GameSave::readSlotChecked(int32_t slot, ValueMap& dict) con
     const SlotStatus status = read == GVSaveFiles::ReadResult::Unreadable ? Invalid : readSlotMeta(dict);
     // Damage is kept the moment it is seen, before anything (a new game, a
     // copy from the cloud, a careless tap) can replace the file.
-    if (status == Invalid && GVSaveFiles::keepSlotFileAside(slot, ".bak").empty()) {
-        engine::log("GameSave: slot %d is damaged and could not be kept aside", slot);
+    if (status == Invalid) {
+        if (GVSaveFiles::keepSlotFileAside(slot, ".bak").empty()) {
+            engine::log("GameSave: slot %d is damaged and could not be kept aside", slot);
+            unkeptDamage_.insert(slot);
+        } else {
+            unkeptDamage_.erase(slot);
+        }
     }
     return status;
 }
 
 bool GameSave::writeSlot(int32_t slot, const ValueMap& dict) {
+    // One generation back is kept, and only a good save: a damaged file
+    // never takes the place of the last good copy.
+    ValueMap old;
+    if (GVSaveFiles::readSlotFileChecked(slot, old) == GVSaveFiles::ReadResult::Read && readSlotMeta(old) == Valid &&
+        !GVSaveFiles::keepPreviousSlotCopy(slot)) {
+        engine::log("GameSave: the previous save of slot %d could not be kept", slot);
+    }
     return GVSaveFiles::writeSlotFile(slot, dict);
+}
+
+GameSave::SlotWriteNote GameSave::getSlotWriteNote(int32_t slot) const {
+    if ((slot == currentSlot_ && slotReadOnly_) || unkeptDamage_.count(slot) > 0) return SlotWriteNote::ReadOnly;
+    if (unsavedSlots_.count(slot) > 0) return SlotWriteNote::NotSaved;
+    return SlotWriteNote::None;
 }
 
 GameSave::SlotStatus GameSave::readSlotMeta(const ValueMap& dict) {
@@ -364,9 +382,14 @@ void GameSave::saveInternal(bool pushToCloud) {
                     "stays pending for the next try",
                     currentSlot_);
         savePending_ = true;
-        AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE");
+        unsavedSlots_.insert(currentSlot_);
+        // Told once per run of failed saves, not at every checkpoint.
+        if (!saveFailing_) AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE");
+        saveFailing_ = true;
         return;
     }
+    saveFailing_ = false;
+    unsavedSlots_.erase(currentSlot_);
     if (pushToCloud) saveSlotToCloud(currentSlot_, false);
 }
 
@@ -391,9 +414,12 @@ void GameSave::load() {
             AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_NEWER_VERSION_MESSAGE");
             break;
         case Invalid: {
+            // The last good save comes back before any new game is made.
+            if (restorePreviousCopy(currentSlot_)) break;
             const std::string backup = GVSaveFiles::backupSlotFile(currentSlot_, ".bak");
             resetSystemsInMemory(true);
-            if (backup.empty()) {
+            // A folder in the slot's place was already moved aside whole.
+            if (backup.empty() && GVSaveFiles::slotPathTaken(currentSlot_)) {
                 // Its bytes could not be kept: nothing may replace them.
                 engine::log("GameSave: slot %d is damaged and could not be kept aside; left read-only",
                             currentSlot_);
@@ -401,8 +427,7 @@ void GameSave::load() {
                 AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_DAMAGED_MESSAGE");
                 break;
             }
-            engine::log("GameSave: slot %d is damaged; kept as %s, a new game starts", currentSlot_,
-                        backup.c_str());
+            engine::log("GameSave: slot %d is damaged; kept aside, a new game starts", currentSlot_);
             // The cloud copy may hold the progress.
             protectCloudCopyOfDamagedSlot(currentSlot_);
             newGameFlag_ = 1;
@@ -414,6 +439,10 @@ void GameSave::load() {
             break;
         }
         case Empty:
+            // A slot file gone without a deletion (moved aside when it was
+            // not a file) takes its last good save back.
+            if (restorePreviousCopy(currentSlot_)) break;
+            [[fallthrough]];
         case Deleted:
             newGameFlag_ = 1;
             resetSystems(true);
@@ -434,7 +463,7 @@ bool GameSave::resetSlot(int32_t slot) {
     }
     // A damaged file is kept aside, under a name no earlier backup took,
     // before the new game replaces it.
-    if (status == Invalid && GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
+    if (status == Invalid && GVSaveFiles::backupSlotFile(slot, ".bak").empty() && GVSaveFiles::slotPathTaken(slot)) {
         engine::log("GameSave: slot %d is damaged and could not be kept aside; no new game replaces it", slot);
         slotReadOnly_ = true;
         return false;

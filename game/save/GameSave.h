@@ -151,7 +151,15 @@ public:
     // nothing replaced) when the slot is not damaged or its file could not
     // be kept.
     bool startOverDamagedSlot(int32_t slot);
+    // Writes the slot; the good save it replaces is kept first as the
+    // slot's previous copy (one generation).
     bool writeSlot(int32_t slot, const engine::ValueMap& dict);
+    // Brings the slot's previous copy back when the slot holds no usable
+    // save (damaged, or gone): the damaged file is kept aside first, the
+    // systems take the copy when it is the current slot, and the player is
+    // told which save came back. False (and nothing changed) when there is
+    // no good previous copy or the slot holds a save.
+    bool restorePreviousCopy(int32_t slot);
     static SlotStatus readSlotMeta(const engine::ValueMap& dict);
     engine::ValueMap buildSaveMap();
     void restoreSystems(const engine::ValueMap& dict);
@@ -159,6 +167,12 @@ public:
     // True while the current slot must not be written (it is of a newer game
     // version, or it is damaged and could not be kept aside).
     bool isSlotReadOnly() const { return slotReadOnly_; }
+    // What a slot's card tells beyond its save: nothing, that its latest
+    // write failed and nothing was saved since, or that it is left
+    // read-only (its damage could not be kept aside, or it is of a newer
+    // game version and current).
+    enum class SlotWriteNote { None, NotSaved, ReadOnly };
+    SlotWriteNote getSlotWriteNote(int32_t slot) const;
 
     // Cloud and comparison.
     // The campaign's worlds in order (records with "key"), by which the slot
@@ -249,6 +263,12 @@ private:
     engine::ValueMap launchDefaults_;
 
     bool slotReadOnly_ = false;
+    // Slots whose latest write failed; the player was told once per run of
+    // failed saves (`saveFailing_` until a save succeeds).
+    std::set<int32_t> unsavedSlots_;
+    bool saveFailing_ = false;
+    // Slots seen damaged whose file could not be kept aside.
+    mutable std::set<int32_t> unkeptDamage_;
     uint8_t newGameFlag_ = 0;
     // Slots saved while their push was out; pushed again when it ends.
     std::set<int32_t> cloudDirty_;

@@ -1,6 +1,8 @@
 // The cloud side of the save game: pushes, conflicts, deletions.
 #include "game/save/GameSave.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "game/save/GVSaveFiles.h"
 #include "game/save/SaveClock.h"
@@ -113,7 +115,7 @@ bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
     }
     // The local file is kept aside first, so taking the cloud copy can
     // always be undone.
-    if (GVSaveFiles::slotFileExists(slot) && GVSaveFiles::copySlotFileAside(slot, ".bak").empty()) {
+    if (GVSaveFiles::slotPathTaken(slot) && GVSaveFiles::copySlotFileAside(slot, ".bak").empty()) {
         engine::log("GameSave: slot %d could not be backed up; the cloud copy is not taken", slot);
         return false;
     }
@@ -133,8 +135,43 @@ bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
     return true;
 }
 
+bool GameSave::restorePreviousCopy(int32_t slot) {
+    ValueMap previous;
+    if (GVSaveFiles::readPlistChecked(GVSaveFiles::previousSlotName(slot), previous) != GVSaveFiles::ReadResult::Read ||
+        readSlotMeta(previous) != Valid) {
+        return false;
+    }
+    ValueMap current;
+    const SlotStatus status = readSlotChecked(slot, current);
+    if (status != Invalid && status != Empty) return false;
+    // The damaged file is kept aside first: the good copy never takes its
+    // place unkept.
+    if (GVSaveFiles::slotPathTaken(slot) && GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
+        engine::log("GameSave: slot %d is damaged and could not be kept aside; its previous save is not restored",
+                    slot);
+        return false;
+    }
+    if (!GVSaveFiles::restorePreviousSlotCopy(slot)) return false;
+    engine::log("GameSave: slot %d held no usable save; its previous save came back", slot);
+    unkeptDamage_.erase(slot);
+    setSlotInOption(kNewGameOverDamageKey, slot, false);
+    if (slot == currentSlot_) {
+        resetSystemsInMemory(true);
+        restoreSystems(previous);
+        savePending_ = false;
+        slotReadOnly_ = false;
+        newGameFlag_ = 0;
+    }
+    std::string when = formatSaveTime(previous);
+    std::replace(when.begin(), when.end(), '_', ' ');
+    AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_RESTORED_MESSAGE", when);
+    return true;
+}
+
 void GameSave::deleteSlot(int32_t slot) {
     GVSaveFiles::deleteSlotFile(slot);
+    // A deletion cannot be undone: its last good copy goes too.
+    GVSaveFiles::deleteFile(GVSaveFiles::previousSlotName(slot));
     // The player asked for the tombstone: a damaged cloud copy it replaces is
     // kept on the device all the same.
     keepDamagedCloudCopy(slot);

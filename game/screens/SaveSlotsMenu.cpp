@@ -267,6 +267,19 @@ void SaveSlotsMenu::refreshSlots() {
         ValueMap local;
         const GameSave::SlotStatus state = save->readSlotChecked(slot, local);
         card->setSlotData(local, state == GameSave::Invalid);
+        // Where the slot's progress is at stake, its card says so.
+        switch (save->getSlotWriteNote(slot)) {
+            case GameSave::SlotWriteNote::NotSaved:
+                card->setNote("SAVE_FAILED_TITLE");
+                card->setIssueBadgeVisible(true);
+                break;
+            case GameSave::SlotWriteNote::ReadOnly:
+                card->setNote("SLOT_READ_ONLY_NOTE");
+                card->setIssueBadgeVisible(true);
+                break;
+            case GameSave::SlotWriteNote::None:
+                break;
+        }
         if (!SaveSlotsCloudSync::isCloudAvailable()) continue;
         const int answer = GameSave::compareSlots(local, cloudCopy(slot));
         if (answer == GameSave::CompareCloudDeleted || answer == GameSave::CompareAskPlayer) {
@@ -292,6 +305,13 @@ void SaveSlotsMenu::focusCard(int slot) {
     if (SaveSlotItem* card = getSlotCard(slot)) card->focus();
 }
 
+void SaveSlotsMenu::backToCard(int slot) {
+    refreshSlots();
+    // The menu stays: the card the player picked is no longer held down.
+    if (SaveSlotItem* card = getSlotCard(slot)) card->unpress();
+    focusCard(slot);
+}
+
 void SaveSlotsMenu::onSlotSelect(int slot) {
     if (hiding_ || slot < 1 || slot > kSlotCount) return;
     GameSave* save = GameSave::getInstance();
@@ -300,6 +320,14 @@ void SaveSlotsMenu::onSlotSelect(int slot) {
     const ValueMap cloud = cloudCopy(slot);
     switch (GameSave::compareSlots(local, cloud)) {
         case GameSave::CompareUndecided:
+            // No usable copy on the device or in the cloud: the slot's last
+            // good save comes back when there is one (the player is told
+            // which, on the map).
+            if ((localState == GameSave::Invalid || localState == GameSave::Empty) &&
+                save->restorePreviousCopy(slot)) {
+                loadSlotAndStart(slot);
+                break;
+            }
             // A damaged save with no usable copy anywhere: the player is told
             // before anything replaces it.
             if (localState == GameSave::Invalid) {
@@ -378,6 +406,7 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
     if (kind == "remote_deleted") {
         save_slot_ui::addAlertBox(config);
         addYesNoEntries(config);
+        save_slot_ui::addAlertTitle(config, "TITLE_SLOT_ICLOUD");
         config["text_key"] = Value("DELETED_REMOTE_SLOT_MESSAGE");
         first = [this, save, slot] {
             save->deleteSlot(slot);
@@ -394,6 +423,7 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
     } else if (kind == "damaged") {
         save_slot_ui::addAlertBox(config);
         addYesNoEntries(config);
+        save_slot_ui::addAlertTitle(config, "SLOT_DAMAGED_TITLE");
         config["text_key"] = Value("DAMAGED_SLOT_MESSAGE");
         first = [this, save, slot] {
             setPopup(nullptr);
@@ -401,23 +431,22 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
                 startGame();
                 return;
             }
-            refreshSlots();
-            focusCard(slot);
+            backToCard(slot);
         };
         second = [this, slot] {
-            refreshSlots();
             setPopup(nullptr);
-            focusCard(slot);
+            backToCard(slot);
         };
     } else if (kind == "incompatible" || kind == "unexpected") {
         save_slot_ui::addAlertBox(config);
+        save_slot_ui::addAlertTitle(config, kind == "incompatible" ? "INCOMPATIBLE_SLOT_TITLE" : "TITLE_SLOT_ICLOUD");
         config["text_key"] = Value(kind == "incompatible" ? "INCOMPATIBLE_SLOT_MESSAGE"
                                                           : "UNEXPECTED_SLOT_STATE_MESSAGE");
         config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
         config["force_confirm"] = Value(true);
-        first = [this] {
-            refreshSlots();
+        first = [this, slot] {
             setPopup(nullptr);
+            backToCard(slot);
         };
         second = first;
     } else if (kind == "confirm_delete") {
@@ -427,14 +456,12 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
         config["text_key"] = Value("DELETE_SLOT_CONFIRMATION");
         first = [this, save, slot] {
             save->deleteSlot(slot);
-            refreshSlots();
             setPopup(nullptr);
-            focusCard(slot);
+            backToCard(slot);
         };
         second = [this, slot] {
-            refreshSlots();
             setPopup(nullptr);
-            focusCard(slot);
+            backToCard(slot);
         };
     } else {
         return;
