@@ -14,13 +14,25 @@ import plistlib
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
 
 
+def level_damage(damage):
+    # A stat record's damage is one number, grown at each level by
+    # "multiplier_damage_level". Damages given per level (each level adding
+    # the same) become the first level's number and that growth.
+    if not isinstance(damage, list):
+        return {"damage": damage}
+    base = damage[0]
+    step = damage[1] - base if len(damage) > 1 else 0
+    assert all(value == base + step * i for i, value in enumerate(damage)), damage
+    return {"damage": base, "multiplier_damage_level": step / base}
+
+
 def melee(skill_id, damage, cooldown, main=True, variation=0.25):
     return {
         "key": "melee",
         "id": skill_id,
         "main": main,
         "stats_data": {
-            "damage": damage,
+            **level_damage(damage),
             "multiplier_damage_variation": variation,
             "cooldown": cooldown,
             "damage_title": "UI_INFO_DAMAGE",
@@ -946,7 +958,7 @@ def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
         "action_time": 0.1,
         "proyectile": hero_arrow(damage),
         "stats_data": {
-            "damage": damage,
+            **level_damage(damage),
             "cooldown": cooldown,
             "range": 360,
             "damage_title": "UI_INFO_DAMAGE",
@@ -1357,7 +1369,7 @@ TOWERS = {
                     # down with the five arrows it gets off while one walks
                     # past.
                     "stats_data": {
-                        "damage": [8, 11, 14],
+                        **level_damage([8, 11, 14]),
                         "multiplier_damage_variation": 0.2,
                         "cooldown": [0.8, 0.7, 0.6],
                         "range": [320, 340, 360],
@@ -1622,7 +1634,7 @@ TOWERS = {
                     "fx": {"type": "quake_dust", "layer": "top"},
                     # Light blows: the sample's enemies still cross its range.
                     "stats_data": {
-                        "damage": [6, 8, 10],
+                        **level_damage([6, 8, 10]),
                         "cooldown": 3.0,
                         "range": 280,
                         "damage_title": "UI_INFO_DAMAGE",
@@ -1641,7 +1653,7 @@ TOWERS = {
                     "action_time": 0.3,
                     "animation_shooter": "shoot",
                     "animation_shooter_updown": True,
-                    "stats_data": {"damage": [12, 16, 20], "cooldown": 3.0, "range": 280},
+                    "stats_data": {**level_damage([12, 16, 20]), "cooldown": 3.0, "range": 280},
                 },
                 # The player's power: a heavy blow out of turn, fired by a tap
                 # on the ready tower.
@@ -3498,7 +3510,11 @@ SHOP = {
 FILES = {
     # The build's version: the map compares it with the oldest version
     # allowed to play, and a build without one counts as older than any.
-    "Info.plist": {"CFBundleShortVersionString": "1.0.0", "CFBundleVersion": "1"},
+    # The content-restore service's base URL: links opened with the game ask
+    # it what to restore. No such service runs for the sample bundle, so the
+    # name is one that never resolves and a link ends in the error alert.
+    "Info.plist": {"CFBundleShortVersionString": "1.0.0", "CFBundleVersion": "1",
+                   "VLRestoreContentEndpoint": "https://restore.velmora.invalid/"},
     "boosters_settings.plist": BOOSTERS,
     "daily_gift_settings.plist": DAILY_GIFTS,
     "shop_settings.plist": SHOP,

@@ -305,13 +305,6 @@ void Repeat::stop() {
 
 void Repeat::update(float time) {
     const float fraction = repetitionFraction();
-    // Phase of the running repetition, in the inner action's own time.
-    auto phase = [&] {
-        if (fraction <= 0.0f) return 1.0f;
-        const float start = fraction * static_cast<float>(total_);
-        return std::clamp((time - start) / fraction, 0.0f, 1.0f);
-    };
-
     if (time >= nextSplit_) {
         // Finish every repetition that `time` has passed. With no duration to
         // share out (fraction 0) this runs all of them at once.
@@ -334,11 +327,13 @@ void Repeat::update(float time) {
             if (total_ == times_) {
                 inner_->stop();
             } else {
-                inner_->update(phase());
+                // The progress past the running repetition's start, in this
+                // repeat's time, as the crossing frame hands it on.
+                inner_->update(time - (nextSplit_ - fraction));
             }
         }
     } else {
-        inner_->update(phase());
+        inner_->update(std::fmod(static_cast<float>(times_) * time, 1.0f));
     }
 }
 

@@ -142,11 +142,13 @@ Vec2 ParticleSystem::emitterPosition() {
 
 void ParticleSystem::addParticles(int count) {
     if (paused_) return;
+    // Every emission takes its seed, one that adds nothing too, so that a
+    // seeded run draws the same numbers whatever each frame emits.
+    RandomDraws random(static_cast<uint32_t>(std::rand()));
     // Never past the store, whatever the caller asks for.
     count = std::min(count, particleData_.getMaxCount() - particleCount_);
     if (count <= 0) return;
 
-    RandomDraws random(static_cast<uint32_t>(std::rand()));
     ParticleData& p = particleData_;
     const int start = particleCount_;
     const int end = start + count;

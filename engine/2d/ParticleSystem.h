@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class ParticleBatchNode;
 class Texture2D;
 
 // An emitter node: emits particles at a rate with randomised start values,
@@ -104,6 +105,12 @@ public:
     // Additive blending: (SRC_ALPHA, ONE).
     virtual bool isBlendAdditive() const;
     virtual void setBlendAdditive(bool additive);
+
+    // No emitter here draws through a shared particle batch, so nothing ever
+    // sets one and the pointer stays null; the pair keeps the emitter's
+    // interface whole.
+    virtual ParticleBatchNode* getBatchNode() const { return batchNode_; }
+    virtual void setBatchNode(ParticleBatchNode* batchNode) { batchNode_ = batchNode; }
 
     virtual int getTotalParticles() const { return totalParticles_; }
     virtual void setTotalParticles(int totalParticles) { totalParticles_ = totalParticles; }
@@ -228,6 +235,8 @@ protected:
     bool opacityModifyRGB_ = false;
     PositionType positionType_ = PositionType::FREE;
     bool paused_ = false;
+    // Not owned.
+    ParticleBatchNode* batchNode_ = nullptr;
 };
 
 }  // namespace engine

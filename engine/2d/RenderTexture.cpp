@@ -174,6 +174,13 @@ void RenderTexture::begin() {
 
     applyTargetProjection();
 
+    // The renderer keeps pointers to this node's group and callback commands
+    // until the frame is drawn; the pool's reference keeps the node alive
+    // until then, though its owner may let it go before (a removal between
+    // this call and the frame's render would otherwise leave them freed).
+    retain();
+    autorelease();
+
     groupCommand_.init(globalZOrder_);
     renderer->addCommand(&groupCommand_);
     renderer->pushGroup(groupCommand_.getRenderQueueID());

@@ -671,9 +671,10 @@ void Sprite::markDirtyAfterTransformChange() {
 void Sprite::setReorderChildDirtyRecursively() {
     if (reorderChildDirty_) return;
     reorderChildDirty_ = true;
-    // The parent passes the mark on up to the batch node.
-    if (parent_ != nullptr && parent_ != batchNode_) {
-        if (auto* sprite = dynamic_cast<Sprite*>(parent_)) sprite->setReorderChildDirtyRecursively();
+    // Every ancestor up to the batch node is marked, also past one that was
+    // marked already.
+    for (Node* node = parent_; node != nullptr && node != batchNode_; node = node->getParent()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setReorderChildDirtyRecursively();
     }
 }
 

@@ -613,14 +613,16 @@ void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
     const float majorStep = majorEnd > majorStart ? 1.0f : -1.0f;
 
     if (distance > 1.0f) {
-        // One moved event per unit of the major axis; the minor coordinate
-        // follows the straight line between the two ends.
+        // One moved event per unit of the major axis. The minor coordinate
+        // steps by what remains of its distance over the major steps left,
+        // a divisor that falls by one each step.
+        const float minorDistance = std::fabs(minorEnd - minorStart);
+        const float minorStep = minorEnd > minorStart ? 1.0f : -1.0f;
         float major = majorStart;
-        int steps = 0;
+        float minor = minorStart;
         for (float remaining = distance; remaining > 1.0f; remaining -= 1.0f) {
             major += majorStep;
-            ++steps;
-            const float minor = minorStart + (minorEnd - minorStart) * (steps / distance);
+            if (minorEnd != minorStart) minor += minorStep * (minorDistance / remaining);
             post(Phase::Move, xMajor ? major : minor, xMajor ? minor : major);
         }
     }

@@ -189,7 +189,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     for (size_t page = 0; page < pageBatches_.size(); ++page) {
         SpriteBatchNode* batch = pageBatches_[page];
         TextureAtlas* atlas = batch->getTextureAtlas();
-        if (atlas->getTotalQuads() == 0) break;
+        // A page without letters of this label is skipped; later pages may
+        // still hold some (a label whose letters all sit on page 1 or later).
+        if (atlas->getTotalQuads() == 0) continue;
         PageCommands& record = *pageCommands_[page];
         for (CustomCommand* command :
              {&record.textCommand, &record.outlineCommand, &record.shadowCommand}) {

@@ -68,9 +68,9 @@ bool AppController::openURL(const std::string* url) {
     return true;
 }
 
-void AppController::didReceiveLocalNotification() {
+void AppController::didReceiveLocalNotification(const fnd::Object& notification) {
     uik::NotificationCenter::defaultCenter().postNotificationName("kcloudkitDidReceiveLocalNotification", this,
-                                                                  fnd::Object());
+                                                                  notification);
 }
 
 void AppController::didReceiveRemoteNotification(const fnd::Object& userInfo) {

@@ -26,12 +26,13 @@ public:
 
     // The game was opened with a link: a content-restore link waits for the
     // title screen. Null is ignored. Always true.
-    bool openURL(const std::string* url);
+    bool openURL(const std::string* url) override;
     // The platform's notification callbacks, passed on as notices of the
     // default notification centre with this controller as their object and
-    // the payload (a remote notice's dictionary, which names the changed
-    // record; the device token; the error) as their user information.
-    void didReceiveLocalNotification();
+    // the payload (the local notice itself; a remote notice's dictionary,
+    // which names the changed record; the device token; the error) as their
+    // user information.
+    void didReceiveLocalNotification(const fnd::Object& notification) override;
     void didReceiveRemoteNotification(const fnd::Object& userInfo) override;
     void didRegisterForRemoteNotifications(const fnd::Object& deviceToken) override;
     void didFailToRegisterForRemoteNotifications(const std::string& error) override;

@@ -299,3 +299,8 @@ void AppDelegate::applicationWillEnterForeground() {
     scheduler->performFunctionInMainThread([] { dispatch("vl_entered_foregruound"); });
     scheduler->performFunctionInMainThread([] { dispatch("ui_refresh_alerts"); });
 }
+
+void AppDelegate::applicationScreenSizeChanged(int newWidth, int newHeight) {
+    screenWidth_ = newWidth;
+    screenHeight_ = newHeight;
+}

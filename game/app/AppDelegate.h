@@ -33,6 +33,11 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Remembers the platform view's size in pixels, last told after the
+    // screen turned or the window was resized.
+    void applicationScreenSizeChanged(int newWidth, int newHeight) override;
+    int getScreenWidth() const { return screenWidth_; }
+    int getScreenHeight() const { return screenHeight_; }
 
     // Makes the scene shown in place of the title screen until the
     // front-end screens exist (the program's sample scene or stage); null
@@ -66,5 +71,7 @@ private:
     std::function<void(GVGameplayScene*)> stageStarted_;
     std::optional<unsigned> seed_;
     std::vector<std::string> launchTrace_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     bool showedSplash_ = false;
 };

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kErrorAlert = "ERROR_RESTORE_CONTENT";
 constexpr const char* kOkAlert = "RESTORE_CONTENT_OK";
-constexpr const char* kConfirmDelete = "RESTORE_CONTENT_CONFIRM_DELETE";
 
 MainMenu* runningMainMenu() {
     return dynamic_cast<MainMenu*>(engine::Director::getInstance()->getRunningScene());
@@ -46,7 +45,8 @@ bool isTrue(const rapidjson::Value& object, const char* key) {
     return found != object.MemberEnd() && found->value.IsBool() && found->value.GetBool();
 }
 
-bool isAmount(const rapidjson::Value& value) { return value.IsInt() && value.GetInt() >= 0; }
+// Any 32-bit integer; a negative amount is passed on as it is.
+bool isAmount(const rapidjson::Value& value) { return value.IsInt(); }
 
 // An object of card key to amount.
 bool isCardMap(const rapidjson::Value& value) {
@@ -69,12 +69,12 @@ const char* checkAnswer(const rapidjson::Document& answer) {
     }
     for (const char* key : {"cards", "cards_levels"}) {
         if (const auto* cards = has(key); cards && !isCardMap(*cards)) {
-            return "a card map is not an object of non-negative integers";
+            return "a card map is not an object of integers";
         }
     }
     for (const char* key : {"extraCoins", "extraPlutonium", "extraXP"}) {
         if (const auto* amount = has(key); amount && !isAmount(*amount)) {
-            return "an amount is not a non-negative integer";
+            return "an amount is not an integer";
         }
     }
     if (const auto* offers = has("offers")) {
@@ -149,7 +149,6 @@ void RestoreContent::reset() {
     linkToken.clear();
     answer.clear();
     answerReady_ = false;
-    unconfirmedAnswer_.clear();
     pendingAlert_.clear();
     endpoint_.clear();
 }
@@ -181,7 +180,7 @@ void RestoreContent::onMainMenuShown() {
         report(alert.c_str());
     }
     if (busy) {
-        if (answerReady_ && unconfirmedAnswer_.empty()) applyStoredAnswer();
+        if (answerReady_) applyStoredAnswer();
         return;
     }
     processPendingLink();
@@ -278,28 +277,16 @@ void RestoreContent::applyStoredAnswer() {
 void RestoreContent::applyAnswer(const std::string& json) {
     rapidjson::Document document;
     document.Parse(json.c_str(), json.size());
-    const char* why = document.HasParseError() ? "not JSON" : checkAnswer(document);
-    if (why != nullptr) {
+    // Text that is not JSON applies no key, and is still saved and reported
+    // as restored.
+    if (document.HasParseError()) {
+        engine::log("RestoreContent: the answer is not JSON; no key is applied");
+        applyChecked("{}");
+        return;
+    }
+    if (const char* why = checkAnswer(document)) {
         engine::log("RestoreContent: the answer is refused (%s); nothing changed", why);
         fail();
-        return;
-    }
-    if (isTrue(document, "deleteSavegame")) {
-        // A new game throws the player's progress away: only with a yes.
-        busy = true;
-        unconfirmedAnswer_ = json;
-        if (MainMenu* menu = runningMainMenu()) menu->showRestoreConfirmation(kConfirmDelete);
-        return;
-    }
-    applyChecked(json);
-}
-
-void RestoreContent::answerDeleteConfirmation(bool confirmed) {
-    if (unconfirmedAnswer_.empty()) return;
-    const std::string json = std::move(unconfirmedAnswer_);
-    unconfirmedAnswer_.clear();
-    if (!confirmed) {
-        busy = false;
         return;
     }
     applyChecked(json);

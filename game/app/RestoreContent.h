@@ -46,12 +46,9 @@ public:
     void onHttpRequestRestoreContent(engine::network::HttpClient* client,
                                      engine::network::HttpResponse* response);
     void applyStoredAnswer();
-    // Checks and applies a JSON answer.
+    // Checks and applies a JSON answer ("deleteSavegame" first starts a new
+    // game), saves and shows the outcome.
     void applyAnswer(const std::string& json);
-    // The player's answer to the question an answer that deletes the save
-    // asks: yes applies it, no drops it.
-    void answerDeleteConfirmation(bool confirmed);
-    bool isAwaitingConfirmation() const { return !unconfirmedAnswer_.empty(); }
 
     // The service's base URL (ends with "/"); it must be HTTPS.
     void setEndpoint(const std::string& endpoint) { endpoint_ = endpoint; }
@@ -82,7 +79,6 @@ private:
     std::string answer;
 
     bool answerReady_ = false;
-    std::string unconfirmedAnswer_;
     std::string pendingAlert_;
     std::string endpoint_;
 };

@@ -1,5 +1,6 @@
 #include "game/app/RootViewController.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/EngineEAGLView.h"
 #include "engine/platform/GLViewImpl.h"
 #include "system/uikit/Application.h"
@@ -18,4 +19,10 @@ void RootViewController::loadView() {
         static_cast<unsigned>(engine::GLViewImpl::multisamplingCount));
     if (view_) view_->setMultipleTouchEnabled(true);
     setView(view_.get());
+}
+
+void RootViewController::viewDidTransitionToSize(uik::CGSize /*size*/) {
+    engine::Application* application = engine::Application::getInstance();
+    if (view_ == nullptr || application == nullptr) return;
+    application->applicationScreenSizeChanged(view_->getWidth(), view_->getHeight());
 }

@@ -17,6 +17,9 @@ public:
     // The engine's view; null when no GPU device could be had.
     engine::EngineEAGLView* engineView();
 
+    // Tells the application the view's new size in pixels.
+    void viewDidTransitionToSize(uik::CGSize size) override;
+
 protected:
     void loadView() override;
 

@@ -40,8 +40,6 @@ bool GVExoSkeletonAttachPoint::initWithNode(GVExoSkeletonNode* skeleton,
                                             bool visibleByDefault, bool updateByScene) {
     visibleByDefault_ = visibleByDefault;
     if (!init()) return false;
-    // Until the first pose arrives the object shows as its record says.
-    setVisible(visibleByDefault);
     if (onCampaignMap() || !updateByScene) {
         joinsLateUpdate = false;
         schedule([this](float dt) { lateUpdate(dt); }, 0.0f, "attach_point_late_update");

@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "game/settings/GameSettings.h"
 #include "game/gameplay/GVComicIntro.h"
 #include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayNewCardHost.h"
@@ -132,6 +133,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
                            bool openDoor, bool restart) {
     if (!engine::Scene::init()) return false;
     setName("gameplay_scene");
+    GameSettings::getInstance()->prepareForLevel();
     GVGameplayDialogueHost::install();
     GVGameplayNewCardHost::install();
     GVGameplayRewardsHost::install();

@@ -91,6 +91,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             (slot ? line.slot : speed ? line.speed : line.frames) = number;
+        } else if (arg.rfind("velmora://", 0) == 0 && line.url.empty()) {
+            // A desktop file's URL handler opens the game with the link.
+            line.url = arg;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return std::nullopt;
@@ -132,6 +135,7 @@ std::string screenshotPathError(const std::string& path) {
 std::string usage() {
     return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE]\n"
            "               [--stage WORLD N [--slot N] [--end-stage lose|win] | --sample]\n"
+           "               [velmora://LINK]\n"
            "               [--seed N] [--speed N] [--help]\n"
            "  --bundle DIR       game data to run on (default: the sample bundle)\n"
            "  --headless         run without a window\n"
@@ -146,6 +150,7 @@ std::string usage() {
            "  --end-stage R      every life is lost (lose) or the stage is won (win)\n"
            "                     1.5 s in, to show the end-of-stage screen: the stage\n"
            "                     of --stage, or each stage started from the map\n"
+           "  velmora://LINK     open the game with a content-restore link\n"
            "  --help             print this text\n";
 }
 

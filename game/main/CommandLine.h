@@ -19,6 +19,7 @@ struct CommandLine {
     std::string endStage;        // "lose" or "win": the stage ends so, 1.5 s in
     int slot = 0;                // with a stage: the save slot it is played on; 0 none
     int speed = 1;               // seconds of game time a second of real time makes
+    std::string url;             // a velmora:// link the game is opened with
 };
 
 // The game keeps this many save slots, numbered from 1.

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
@@ -110,6 +109,7 @@ int main(int argc, char** argv) {
     AppController controller;
     uik::Application& platform = uik::Application::sharedApplication();
     platform.launch(&controller);
+    if (!line->url.empty()) platform.openIncomingURL(line->url);
     if (!controller.hasView()) std::puts("velmora: no GPU device, running without a view");
 
     // The display's refreshes drive the frames; a headless host has no
@@ -189,12 +189,6 @@ int main(int argc, char** argv) {
             std::_Exit(1);
         });
     }
-    // The frame drawn before the loop is not followed by a loop turn's pool
-    // drain, so its autoreleased objects (the first scene among them) would
-    // still be pending at the purge: labels would then keep their font
-    // atlases alive, and the purge would lay out fresh atlas pages for them
-    // that nothing ever draws. Drain the pool as the end of a turn does.
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
     director->end();
     director->mainLoop();
     return status;

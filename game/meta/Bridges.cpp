@@ -45,6 +45,10 @@ void BridgeNative::scheduleNotification(const LocalNotification& notification) {
 }
 
 void BridgeNative::clearNotificationSlots() {
+    // Every round of reminders starts here: the record of what reached the
+    // hooks keeps that round only, so it does not grow for the whole run.
+    nativeScheduled_.clear();
+    cancelledSlots_.clear();
     for (int slot = 0; slot < 8; ++slot) nativeCancelNotification(slot);
 }
 

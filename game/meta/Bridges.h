@@ -73,7 +73,8 @@ public:
     // whether a review was written).
     void requestReviewFlow();
 
-    // What reached each hook (the hooks themselves only log).
+    // What reached each hook since the slots were last cleared (the hooks
+    // themselves only log).
     int getNativeScheduleCount() const { return static_cast<int>(nativeScheduled_.size()); }
     const std::vector<LocalNotification>& getNativeScheduled() const { return nativeScheduled_; }
     int getRemotePushRegistrations() const { return remotePushRegistrations_; }

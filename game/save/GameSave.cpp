@@ -68,6 +68,11 @@ std::optional<GameSave::AudioSink>& installedAudioSink() {
     return sink;
 }
 
+std::function<void()>& installedTextReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
 }  // namespace
 
 GameSave* GameSave::getInstance() {
@@ -214,6 +219,10 @@ void GameSave::setAudioSink(AudioSink sink) {
     installedAudioSink() = std::move(sink);
 }
 
+void GameSave::setTextReset(std::function<void()> reset) {
+    installedTextReset() = std::move(reset);
+}
+
 const GameSave::AudioSink* GameSave::audioSink() const {
     // Options loaded before the sound engine exists leave it alone; start-up
     // applies them again once it is made.
@@ -225,6 +234,7 @@ void GameSave::setLanguage(int32_t language) {
     if (language == language_) return;
     language_ = language;
     options_["language"] = Value(language);
+    if (const auto& reset = installedTextReset()) reset();
     engine::Label::defaultTextDirection = language == 14 ? engine::Label::RIGHT_TO_LEFT : 0;
 }
 
@@ -396,7 +406,8 @@ void GameSave::saveInternal(bool pushToCloud) {
 void GameSave::load() {
     slotReadOnly_ = false;
     ValueMap dict;
-    switch (readSlotChecked(currentSlot_, dict)) {
+    const SlotStatus status = readSlotChecked(currentSlot_, dict);
+    switch (status) {
         case Valid:
             newGameFlag_ = 0;
             // From a clean state, so that nothing of the slot played before
@@ -406,28 +417,26 @@ void GameSave::load() {
             savePending_ = false;
             break;
         case NewerVersion:
-            // A later version of the game wrote it: kept as it is, never
-            // replaced, and not written while it is the current slot.
-            engine::log("GameSave: slot %d is of a newer game version; it is left read-only", currentSlot_);
-            resetSystemsInMemory(true);
-            slotReadOnly_ = true;
-            AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_NEWER_VERSION_MESSAGE");
-            break;
         case Invalid: {
-            // The last good save comes back before any new game is made.
-            if (restorePreviousCopy(currentSlot_)) break;
+            // A damaged file, or one a later version of the game wrote, is
+            // moved aside and a new game takes its place; a damaged one's
+            // last good save comes back instead when there is one.
+            const bool newer = status == NewerVersion;
+            if (!newer && restorePreviousCopy(currentSlot_)) break;
             const std::string backup = GVSaveFiles::backupSlotFile(currentSlot_, ".bak");
             resetSystemsInMemory(true);
             // A folder in the slot's place was already moved aside whole.
             if (backup.empty() && GVSaveFiles::slotPathTaken(currentSlot_)) {
                 // Its bytes could not be kept: nothing may replace them.
-                engine::log("GameSave: slot %d is damaged and could not be kept aside; left read-only",
-                            currentSlot_);
+                engine::log("GameSave: slot %d could not be kept aside; left read-only", currentSlot_);
                 slotReadOnly_ = true;
-                AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_DAMAGED_MESSAGE");
+                AlertController::getInstance()->setNoticeAlert(newer ? "SAVE_SLOT_NEWER_VERSION_MESSAGE"
+                                                                     : "SAVE_SLOT_DAMAGED_MESSAGE");
                 break;
             }
-            engine::log("GameSave: slot %d is damaged; kept aside, a new game starts", currentSlot_);
+            unkeptDamage_.erase(currentSlot_);
+            engine::log("GameSave: slot %d is %s; kept aside, a new game starts", currentSlot_,
+                        newer ? "of a newer game version" : "damaged");
             // The cloud copy may hold the progress.
             protectCloudCopyOfDamagedSlot(currentSlot_);
             newGameFlag_ = 1;
@@ -435,7 +444,8 @@ void GameSave::load() {
             saveInternal(false);
             dispatchEvent("update_currencies");
             dispatchEvent("debug_hide_tutorial_tooltips");
-            AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_DAMAGED_MESSAGE");
+            AlertController::getInstance()->setNoticeAlert(newer ? "SAVE_SLOT_NEWER_VERSION_KEPT_MESSAGE"
+                                                                 : "SAVE_SLOT_DAMAGED_MESSAGE");
             break;
         }
         case Empty:
@@ -455,20 +465,17 @@ bool GameSave::resetSlot(int32_t slot) {
     currentSlot_ = slot;
     ValueMap dict;
     const SlotStatus status = readSlotChecked(slot, dict);
-    if (status == NewerVersion) {
-        engine::log("GameSave: slot %d is of a newer game version; no new game replaces it", slot);
-        slotReadOnly_ = true;
-        AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_NEWER_VERSION_MESSAGE");
-        return false;
-    }
-    // A damaged file is kept aside, under a name no earlier backup took,
-    // before the new game replaces it.
-    if (status == Invalid && GVSaveFiles::backupSlotFile(slot, ".bak").empty() && GVSaveFiles::slotPathTaken(slot)) {
-        engine::log("GameSave: slot %d is damaged and could not be kept aside; no new game replaces it", slot);
+    // A damaged file, or one of a newer game version, is kept aside, under a
+    // name no earlier backup took, before the new game replaces it (a folder
+    // in the slot's place may have been moved aside whole already).
+    if ((status == Invalid || status == NewerVersion) && GVSaveFiles::backupSlotFile(slot, ".bak").empty() &&
+        GVSaveFiles::slotPathTaken(slot)) {
+        engine::log("GameSave: slot %d could not be kept aside; no new game replaces it", slot);
         slotReadOnly_ = true;
         return false;
     }
     slotReadOnly_ = false;
+    unkeptDamage_.erase(slot);
     newGameFlag_ = 1;
     resetSystems(true);
     return true;

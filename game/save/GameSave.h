@@ -99,6 +99,9 @@ public:
         std::function<void(float factor)> fxVolume;
     };
     static void setAudioSink(AudioSink sink);
+    // How the game's text tables are dropped so that they reload in a new
+    // language. They sit above the save game and install it themselves.
+    static void setTextReset(std::function<void()> reset);
 
     // Audio options: stored, and passed on to the audio sink.
     bool isMusicMuted() const { return musicMuted_; }
@@ -169,8 +172,8 @@ public:
     bool isSlotReadOnly() const { return slotReadOnly_; }
     // What a slot's card tells beyond its save: nothing, that its latest
     // write failed and nothing was saved since, or that it is left
-    // read-only (its damage could not be kept aside, or it is of a newer
-    // game version and current).
+    // read-only (its file, damaged or of a newer game version, could not be
+    // kept aside, so nothing may replace it).
     enum class SlotWriteNote { None, NotSaved, ReadOnly };
     SlotWriteNote getSlotWriteNote(int32_t slot) const;
 

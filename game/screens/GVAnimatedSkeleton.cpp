@@ -64,24 +64,3 @@ void GVAnimatedSkeleton::playAnimation(const std::string& name, bool loop) {
     run->setTag(kAnimationTag);
     runAction(run);
 }
-
-GVSkeletonAttachNode* GVSkeletonAttachNode::create(GVExoSkeletonNode* skeleton,
-                                                   const std::string& pointName) {
-    if (skeleton == nullptr) return nullptr;
-    return engine::initAndAutorelease(new GVSkeletonAttachNode(), [&](GVSkeletonAttachNode* node) {
-        if (!node->init()) return false;
-        node->skeleton_ = skeleton;
-        node->pointName_ = pointName;
-        node->setCascadeOpacityEnabled(true);
-        node->follow();
-        node->schedule([node](float) { node->follow(); }, 0.0f, "follow_attach_point");
-        return true;
-    });
-}
-
-void GVSkeletonAttachNode::follow() {
-    if (skeleton_ == nullptr || skeleton_->getData() == nullptr) return;
-    if (const GVExoSkeletonAttachPose* pose = skeleton_->getData()->findAttachPose(pointName_)) {
-        setPosition(pose->getAttachPosition());
-    }
-}

@@ -40,19 +40,3 @@ private:
     std::string key_;
     GVExoSkeletonNode* skeleton_ = nullptr;  // a child
 };
-
-// A node that stands on a named attach point of a skeleton's current pose,
-// following it every frame. Added as a child of the skeleton node.
-class GVSkeletonAttachNode : public engine::Node {
-public:
-    // Null for a null skeleton.
-    static GVSkeletonAttachNode* create(GVExoSkeletonNode* skeleton, const std::string& pointName);
-
-    void follow();
-
-private:
-    GVSkeletonAttachNode() = default;
-
-    GVExoSkeletonNode* skeleton_ = nullptr;  // the parent once added
-    std::string pointName_;
-};

@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/core/GVExoSkeletonAttachPoint.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/core/GVGameObject.h"
@@ -149,7 +150,10 @@ bool GVLoadingScene::initWithScene(int from, int to, const ValueMap& params) {
         const engine::Size size = progressBar_->getContentSize();
         progressBar_->setPosition(engine::Vec2(size.width / 2 + 24, size.height / 2 + 21));
         progressBar_->setPercentage(0);
-        if (auto* point = GVSkeletonAttachNode::create(doors_->getExoSkeleton(), "text15")) {
+        GVExoSkeletonNode* skeleton = doors_->getExoSkeleton();
+        if (auto* point = skeleton != nullptr
+                              ? GVExoSkeletonAttachPoint::create(skeleton, "text15", true, false)
+                              : nullptr) {
             doors_->getExoSkeleton()->addChild(point);
             point->addChild(progressBar_);
         } else {

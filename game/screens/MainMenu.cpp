@@ -16,8 +16,10 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "game/meta/Bridges.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
@@ -208,6 +210,15 @@ void MainMenu::continueToMain() {
         if (restoreClient().apply) restoreClient().apply();
         return;
     }
+    // The platform side says when it is ready: asked once a second, and
+    // passed after the fifth time.
+    ++platformGateAttempts_;
+    if (!BridgeGate::getInstance()->isReady() && platformGateAttempts_ < 5) {
+        // Once, a second from now; unscheduled with the menu's own timers.
+        getScheduler()->schedule([this](float) { continueToMain(); }, this, 0.0f, 0, 1.0f,
+                                 !isRunning(), "platform_gate");
+        return;
+    }
     endMain();
 }
 
@@ -282,10 +293,6 @@ void MainMenu::addRestoreAlert(const std::string& textKey) {
         },
         nullptr);
     if (popup != nullptr) addChild(popup, kRestoreAlertZ);
-}
-
-void MainMenu::showRestoreConfirmation(const std::string& textKey) {
-    restoreConfirmation_ = textKey;
 }
 
 void MainMenu::endMain() {

@@ -53,8 +53,6 @@ public:
     void addRestoreAlert(const std::string& textKey);
     void showProcessing();
     void resumeAfterProcessing();
-    // Asks the player to confirm that a restore may start a new game.
-    void showRestoreConfirmation(const std::string& textKey);
     void showMainScreen();
     void hideMainScreen();
     void skipIntro();
@@ -89,7 +87,6 @@ public:
     bool isIntroSkipping() const { return introSkipping; }
     bool hasProcessingCover() const { return processingCover != nullptr; }
     const std::string& getRestoreAlert() const { return restoreAlert_; }
-    const std::string& getRestoreConfirmation() const { return restoreConfirmation_; }
     GVAnimatedSkeleton* getIntroLogo() const { return introLogo; }
     GVAnimatedSkeleton* getIntroGlow() const { return introGlow; }
     engine::Node* getInputPanel() const { return inputPanel_; }
@@ -113,6 +110,7 @@ private:
     engine::Sprite* introRoot = nullptr;
     QMCoverLayer* processingCover = nullptr;
     bool restoreCheckPending = true;
+    int platformGateAttempts_ = 0;
     float baseScale = 1.0f;
     float zoomedScale = 0.9f;
     GVAnimatedSkeleton* menuFront = nullptr;
@@ -133,5 +131,4 @@ private:
 
     engine::ui::Scale9Sprite* inputPanel_ = nullptr;
     std::string restoreAlert_;
-    std::string restoreConfirmation_;
 };

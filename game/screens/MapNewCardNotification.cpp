@@ -8,6 +8,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
+#include "game/core/GVExoSkeletonAttachPointLabel.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -43,20 +44,23 @@ bool MapNewCardNotification::init(bool isHero) {
     runAction(engine::RepeatForever::create(body_->createAnimateAction("run")));
     setCascadeOpacityEnabled(true);
     const int language = GameSave::getInstance()->getLanguage();
-    label_ = GVUtils::createLabelWithDimensions(
-        GVUtils::getLocalizedString(captionKey(isHero, language)),
-        GVUtils::getFontPath("Freeroad Bold.ttf"), language == kArabic ? 20 : 18,
-        engine::Color3B::BLACK, engine::Size(120, 0), 1, 1, 0, 0, 0.5f, 0.5f);
-    if (label_ != nullptr) {
-        // The caption rides the badge's "newcard" point as the badge bobs;
-        // a body without its skeleton keeps the caption at its centre.
-        GVSkeletonAttachNode* point = GVSkeletonAttachNode::create(body_->getSkeleton(), kCaptionPoint);
-        if (point != nullptr) {
-            body_->getSkeleton()->addChild(point, INT_MAX);
-            point->addChild(label_);
-        } else {
-            addChild(label_, INT_MAX);
+    const std::string caption = GVUtils::getLocalizedString(captionKey(isHero, language));
+    const std::string font = GVUtils::getFontPath("Freeroad Bold.ttf");
+    const int fontSize = language == kArabic ? 20 : 18;
+    // The caption rides the badge's "newcard" point as the badge bobs, with
+    // the pose's opacity and scale; a body without its skeleton keeps the
+    // caption at its centre.
+    if (GVExoSkeletonNode* skeleton = body_->getSkeleton()) {
+        if (auto* point = GVExoSkeletonAttachPointLabel::create(
+                caption, engine::Color3B::BLACK, font, fontSize, skeleton, kCaptionPoint,
+                engine::Size(120, 0), 0, engine::Vec2(0.5f, 0.5f))) {
+            skeleton->addChild(point, INT_MAX);
+            label_ = point->getLabel();
         }
+    } else {
+        label_ = GVUtils::createLabelWithDimensions(caption, font, fontSize, engine::Color3B::BLACK,
+                                                    engine::Size(120, 0), 1, 1, 0, 0, 0.5f, 0.5f);
+        if (label_ != nullptr) addChild(label_, INT_MAX);
     }
     if (label_ != nullptr) label_->setOpacity(0);
     body_->setOpacity(0);

@@ -123,6 +123,7 @@ void MapScene::remindOfProgress() {
 bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const ValueMap& params) {
     if (!engine::Scene::init()) return false;
     setName("MapScene");
+    BridgeAnalytics::getInstance()->flushQueuedEvents();
     GameDifficulty::setRevealingWorldQuery([] {
         auto* map = dynamic_cast<MapScene*>(engine::Director::getInstance()->getRunningScene());
         return map != nullptr && map->isRevealingWorld();

@@ -16,6 +16,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/core/GVExoSkeletonAttachPointLabel.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/GVAnimatedSkeleton.h"
@@ -434,8 +435,9 @@ void UIMapRewardsMenu::showChestCard(const RewardEntry& entry, bool subsequent) 
     engine::Node* card = createRewardCard(entry.type, entry.amount, entry.isNew, 0);
     card->setScale(2.0f);
     GVAnimatedSkeleton* holder = GVAnimatedSkeleton::create("CardOpenChestAnim");
-    engine::Node* point =
-        holder->getSkeleton() != nullptr ? GVSkeletonAttachNode::create(holder->getSkeleton(), "chest") : nullptr;
+    engine::Node* point = holder->getSkeleton() != nullptr
+                              ? GVExoSkeletonAttachPoint::create(holder->getSkeleton(), "chest", true, false)
+                              : nullptr;
     if (point != nullptr) {
         holder->getSkeleton()->addChild(point);
         point->addChild(card);
@@ -790,18 +792,22 @@ engine::Node* UIMapRewardsMenu::createRewardCard(const std::string& type, int am
     sign->setScale(0.5f);
     sign->setPosition(27, 8);
     sign->playAnimation("idleBig", true);
-    engine::Node* point =
-        sign->getSkeleton() != nullptr ? GVSkeletonAttachNode::create(sign->getSkeleton(), "new_card") : nullptr;
-    if (engine::Label* text = GVUtils::createLabelWithDimensions(
-            GVUtils::localize("CARD_NEW"), GVUtils::getFontPath("Freeroad Bold.ttf"), 18, engine::Color3B(0, 0, 0),
-            engine::Size(100, 18), 1, 1, 0, 0, 0.5f, 0.5f)) {
-        text->setName("new_text");
-        if (point != nullptr) {
+    const std::string newText = GVUtils::localize("CARD_NEW");
+    const std::string newFont = GVUtils::getFontPath("Freeroad Bold.ttf");
+    if (sign->getSkeleton() != nullptr) {
+        // The sign's text rides its "new_card" point, with the pose's
+        // opacity and scale.
+        if (auto* point = GVExoSkeletonAttachPointLabel::create(
+                newText, engine::Color3B(0, 0, 0), newFont, 18, sign->getSkeleton(), "new_card",
+                engine::Size(100, 18), 0, Vec2(0.5f, 0.5f))) {
+            point->getLabel()->setName("new_text");
             sign->getSkeleton()->addChild(point);
-            point->addChild(text);
-        } else {
-            sign->addChild(text);
         }
+    } else if (engine::Label* text = GVUtils::createLabelWithDimensions(
+                   newText, newFont, 18, engine::Color3B(0, 0, 0), engine::Size(100, 18), 1, 1, 0,
+                   0, 0.5f, 0.5f)) {
+        text->setName("new_text");
+        sign->addChild(text);
     }
     card->addChild(sign);
     const Value* kind = valueAt(definition, "type");

@@ -116,7 +116,8 @@ GameSettings::GameSettings() {
 }
 
 void GameSettings::prepareForLevel() {
-    // Nothing is loaded per stage: every file was read at construction.
+    // The gameplay scene calls this as it starts; nothing is loaded per
+    // stage, as every file was read at construction.
 }
 
 ValueMap GameSettings::resolveUnitDefinitions(const ValueMap& file, const std::string& source) {

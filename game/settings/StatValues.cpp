@@ -34,11 +34,10 @@ void copyIntForLevel(const ValueMap& record, int level, const char* key, ValueMa
 }
 
 // Damage per hit, per tick or per second, with its variation. The base damage
-// may be one number or one number per level; the level multiplier grows it
-// further either way.
+// is one number (a list reads as 0); the level multiplier grows it.
 void computeDamage(const ValueMap& record, int level, bool perSecond, ValueMap& out) {
     const float steps = static_cast<float>(level - 1);
-    float damage = GVUtils::getFloatForLevel(level, get(record, "damage"));
+    float damage = get(record, "damage").asFloat();
     if (has(record, "multiplier_damage_level")) {
         damage *= levelFactor(get(record, "multiplier_damage_level").asFloat(), steps);
     }

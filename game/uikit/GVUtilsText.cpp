@@ -259,6 +259,16 @@ void GVUtils::resetLocalization() {
     listTable().clear();
 }
 
+namespace {
+
+// A new language chosen through the save game reloads the texts.
+const bool kTextResetInstalled = [] {
+    GameSave::setTextReset([] { GVUtils::resetLocalization(); });
+    return true;
+}();
+
+}  // namespace
+
 void GVUtils::loadLocalizationFile(const std::string& file) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string contents = files->getStringFromFile(files->fullPathForFilename(file));

@@ -33,6 +33,10 @@ void Application::launch(ApplicationDelegate* delegate) {
     becomeActive();
 }
 
+bool Application::openIncomingURL(const std::string& url) {
+    return delegate_ != nullptr && delegate_->openURL(&url);
+}
+
 void Application::becomeActive() {
     if (terminated_ || state_ == ApplicationState::Active) return;
     if (state_ == ApplicationState::Background) enterForeground();

@@ -29,6 +29,12 @@ public:
     virtual void didRegisterForRemoteNotifications(const fnd::Object& /*deviceToken*/) {}
     virtual void didFailToRegisterForRemoteNotifications(const std::string& /*error*/) {}
     virtual void didReceiveRemoteNotification(const fnd::Object& /*userInfo*/) {}
+    // A local notification the user opened the application from.
+    virtual void didReceiveLocalNotification(const fnd::Object& /*notification*/) {}
+    // The application was opened with a link (on a desktop: a link given on
+    // the command line, as a desktop file's URL handler passes it). Null
+    // never comes from the platform. The answer says whether it was taken.
+    virtual bool openURL(const std::string* /*url*/) { return false; }
 };
 
 // The running application (UIApplication): its state, key window, first
@@ -58,6 +64,8 @@ public:
     // ---- Host side ----
     // Launch: Inactive, the delegate's didFinishLaunching, then active.
     void launch(ApplicationDelegate* delegate);
+    // Hands a link the application was opened with to the delegate.
+    bool openIncomingURL(const std::string& url);
     void becomeActive();
     void resignActive();
     // Resigns active first when needed.

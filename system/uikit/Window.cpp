@@ -35,7 +35,12 @@ void Window::setRootViewController(ViewController* controller) {
 
 void Window::layoutSubviews() {
     if (rootViewController_ && rootViewController_->isViewLoaded()) {
-        rootViewController_->view()->setFrame(bounds());
+        View* view = rootViewController_->view();
+        const CGSize before = view->frame().size;
+        view->setFrame(bounds());
+        if (before.width != bounds().size.width || before.height != bounds().size.height) {
+            rootViewController_->viewDidTransitionToSize(bounds().size);
+        }
     }
 }
 

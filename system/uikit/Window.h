@@ -55,6 +55,10 @@ public:
     bool isViewLoaded() const { return view_ != nullptr; }
     virtual bool prefersStatusBarHidden() const { return true; }
 
+    // Told by the window once its view has taken a new size (a rotation; on
+    // a desktop, a resized window).
+    virtual void viewDidTransitionToSize(CGSize /*size*/) {}
+
 protected:
     // Makes the view and hands it to setView; the default makes none.
     virtual void loadView() {}

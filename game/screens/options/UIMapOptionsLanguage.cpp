@@ -186,7 +186,6 @@ void UIMapOptionsLanguage::onLanguageTouched(engine::Ref* sender,
     save->setLanguage(language);
     save->saveConfig();
     selectedButton_ = button;
-    GVUtils::resetLocalization();
     reloadFrontEnd();
 }
 

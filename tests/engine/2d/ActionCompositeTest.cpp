@@ -237,12 +237,13 @@ const RepeatCase kRepeatCases[] = {
     {"LongFrameCompletesTwoRepetitionsAndKeepsThePhase",
      {0.2f, 0.9f, 0.95f},
      {updated("a", 0.6f), updated("a", 1.0f), stopped("a"), started("a"), updated("a", 1.0f),
-      stopped("a"), started("a"), updated("a", 0.7f), updated("a", 0.85f)},
+      stopped("a"), started("a"), updated("a", 0.9f - (1.0f - 1.0f / 3.0f)), updated("a", 0.85f)},
      false},
     {"EndFinishesTheLastRepetitionAndStopsIt",
      {0.9f, 1.0f},
      {updated("a", 1.0f), stopped("a"), started("a"), updated("a", 1.0f), stopped("a"),
-      started("a"), updated("a", 0.7f), updated("a", 1.0f), stopped("a"), started("a"),
+      started("a"), updated("a", 0.9f - (1.0f - 1.0f / 3.0f)), updated("a", 1.0f), stopped("a"),
+      started("a"),
       stopped("a")},
      true},
 };
@@ -252,7 +253,7 @@ protected:
     void TearDown() override { test::drainPool(); }
 };
 
-TEST_P(RepeatUpdates, HandTheInnerActionItsOwnPhase) {
+TEST_P(RepeatUpdates, HandTheInnerActionTheRepeatsProgress) {
     const RepeatCase& c = GetParam();
     test::ActionLog log;
     auto* repeat = Repeat::create(RecordingInterval::create("a", 0.5f, &log), 3);

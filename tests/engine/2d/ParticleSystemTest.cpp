@@ -240,6 +240,27 @@ TEST_F(ParticleSystemTest, RepeatsItselfForTheSameSeed) {
     }
 }
 
+TEST_F(ParticleSystemTest, EveryEmissionTakesOneSeedEvenOfNoParticles) {
+    std::srand(5);
+    std::rand();
+    const int second = std::rand();
+    ParticleSystemQuad* system = emitter(8);
+    system->setEmissionRate(10.0f);
+
+    std::srand(5);
+    system->update(0.01f);  // a tenth of a particle: none emitted
+    EXPECT_EQ(system->getParticleCount(), 0);
+    EXPECT_EQ(std::rand(), second);
+
+    // Paused, it emits nothing and draws nothing.
+    std::srand(5);
+    system->pauseEmissions();
+    system->update(0.5f);
+    EXPECT_EQ(system->getParticleCount(), 0);
+    EXPECT_NE(std::rand(), second);
+    EXPECT_EQ(system->getBatchNode(), nullptr);
+}
+
 TEST_F(ParticleSystemTest, RunsOnlyWhileInTheRunningTree) {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     ParticleSystemQuad* system = emitter(100);

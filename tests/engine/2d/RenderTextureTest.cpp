@@ -161,6 +161,28 @@ TEST_F(RenderTextureTest, ATargetFreedBeforeTheFrameIsDrawnLeavesItsClearSound) 
     endFrame();
 }
 
+TEST_F(RenderTextureTest, ATargetClearedAndRemovedBeforeTheFrameIsDrawnStaysUntilItIsDrawn) {
+    Node* parent = Node::create();
+    parent->retain();
+    RenderTexture* texture = RenderTexture::create(8, 8, engine::backend::PixelFormat::RGBA8888);
+    ASSERT_NE(texture, nullptr);
+    parent->addChild(texture);
+    // The frame that made it is over: only its parent holds it now.
+    beginFrame();
+    renderer()->render();
+    endFrame();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    beginFrame();
+    texture->clear(0, 1, 0, 1);
+    parent->removeChild(texture, true);
+    renderer()->render();
+    EXPECT_EQ(renderer()->getColorAttachment(), screen);
+    endFrame();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    parent->release();
+}
+
 // A node visited between begin and end lands in the target, upright and
 // at its place in the target's points, whatever the Director's projection.
 TEST_F(RenderTextureTest, NodesVisitedBetweenBeginAndEndAreDrawnIntoTheTarget) {

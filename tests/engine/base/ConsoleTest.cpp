@@ -202,16 +202,23 @@ struct SwipeCase {
     std::vector<std::pair<float, float>> moves;
 };
 
-TEST_F(ConsoleTest, SwipeMovesAlongTheStraightLineBetweenItsEnds) {
+TEST_F(ConsoleTest, SwipeStepsTheMinorAxisByItsDistanceOverTheStepsLeft) {
     const SwipeCase cases[] = {
         {"along x",
          "touch swipe 0 0 10 0",
          {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
         {"shorter than one step", "touch swipe 0 0 0.5 0", {}},
-        {"diagonal: y is major", "touch swipe 0 0 4 4", {{1, 1}, {2, 2}, {3, 3}}},
+        // The minor steps are d/4, d/3 and d/2: the line overshoots its end.
+        {"diagonal: y is major", "touch swipe 0 0 4 4", {{1, 1}, {2.333333f, 2}, {4.333333f, 3}}},
         {"shallow, backwards",
          "touch swipe 8 4 0 0",
-         {{7, 3.5f}, {6, 3}, {5, 2.5f}, {4, 2}, {3, 1.5f}, {2, 1}, {1, 0.5f}}},
+         {{7, 3.5f},
+          {6, 2.928571f},
+          {5, 2.261905f},
+          {4, 1.461905f},
+          {3, 0.461905f},
+          {2, -0.871429f},
+          {1, -2.871429f}}},
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE(c.name);

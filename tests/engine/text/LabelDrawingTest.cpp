@@ -80,6 +80,31 @@ TEST_F(LabelDrawingTest, OutlineAndShadowQueueShadowOutlineTextPerPage) {
     EXPECT_TRUE(white);
 }
 
+TEST_F(LabelDrawingTest, ALabelWhoseLettersAllSitOnALaterPageIsDrawn) {
+    // A first label of the same font and size fills the atlas's first page.
+    std::string filler;
+    for (char ch = 0x21; ch <= 0x7E; ++ch) filler.push_back(ch);
+    filler += "\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB"
+              "\u00CC\u00CD\u00CE\u00CF\u00D0\u00D1\u00D2\u00D3\u00D4\u00D5\u00D6\u00D8"
+              "\u00D9\u00DA\u00DB\u00DC\u00DD\u00DE\u00DF";
+    TestLabel* first = TestLabel::createWithTTF(filler, kDejaVuSans, 80);
+    ASSERT_NE(first, nullptr);
+    first->getContentSize();
+    ASSERT_GE(first->getFontAtlas()->getPageCount(), 2);
+
+    TestLabel* label = TestLabel::createWithTTF("\u0100\u0102", kDejaVuSans, 80);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(engine::Vec2::ZERO);
+    label->setPosition(4, 4);
+    visit(label);
+    ASSERT_EQ(label->getFontAtlas(), first->getFontAtlas());
+    engine::LetterDefinition letter;
+    ASSERT_TRUE(label->getFontAtlas()->getLetter(U'\u0100', letter));
+    ASSERT_GE(letter.pageIndex, 1);
+    EXPECT_FALSE(queued().empty());
+    EXPECT_TRUE(anyLit(render(), 0, 0, kSize, kSize, false));
+}
+
 TEST_F(LabelDrawingTest, BitmapFontShadowDrawsInTheShadowColourAndRestoresTheLabelsColour) {
     TestLabel* label = TestLabel::create();
     ASSERT_TRUE(label->setBitmapFont(writeBitmapFont(), 0));

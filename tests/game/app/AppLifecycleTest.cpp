@@ -16,6 +16,7 @@
 #include "game/app/AdsSystemIOS.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/RestoreContent.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameNotifications.h"
 #include "game/save/GameSave.h"
@@ -24,6 +25,7 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
+#include "system/uikit/Application.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -87,6 +89,17 @@ TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen
     EXPECT_NE(dynamic_cast<MainMenu*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
 
+TEST_F(AppLifecycleTest, AResizedWindowTellsTheApplicationItsViewsNewSizeInPixels) {
+    const double scale = uik::Screen::mainScreen().scale();
+    launch_.host->handle(uik::event::Resize{uik::CGSize{1200, 800}});
+    launch_.host->runTurns(1);
+    EXPECT_EQ(launch_.application->getScreenWidth(), static_cast<int>(scale * 1200));
+    EXPECT_EQ(launch_.application->getScreenHeight(), static_cast<int>(scale * 800));
+    launch_.host->handle(uik::event::Resize{uik::CGSize{2532, 1170}});
+    launch_.host->runTurns(1);
+    EXPECT_EQ(launch_.application->getScreenWidth(), static_cast<int>(scale * 2532));
+}
+
 TEST(AppDelegateTest, DesignResolutionIs1068By600ForEveryShapeOfScreen) {
     struct Case {
         float width, height;
@@ -142,7 +155,11 @@ TEST_F(AppLifecycleTest, QuittingWritesAPendingSaveAndLinksWaitForTheTitleScreen
 
     const std::string link = "velmora://CODE?token=T";
     EXPECT_TRUE(launch_.controller->openURL(nullptr));
-    EXPECT_TRUE(launch_.controller->openURL(&link));
+    // The platform's way in: the link reaches the restore client, which
+    // waits for the title screen.
+    EXPECT_TRUE(uik::Application::sharedApplication().openIncomingURL(link));
+    EXPECT_EQ(RestoreContent::getInstance()->getPendingLink(), link);
+    RestoreContent::getInstance()->reset();
 }
 
 TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFrame) {

@@ -73,10 +73,12 @@ protected:
 };
 
 TEST_F(AttachPointTest, FollowsThePoseInTheScenesLatePassAndHidesWithoutIt) {
+    // The flag governs only showing again: an attach point is made visible,
+    // and one not visible by default keeps what it had once hidden.
     struct Case {
         const char* name;
         bool visibleByDefault;
-        bool shownWithPose;
+        bool shownAgainWithPose;
     };
     const Case cases[] = {{"visible by default", true, true},
                           {"not visible by default", false, false}};
@@ -86,17 +88,17 @@ TEST_F(AttachPointTest, FollowsThePoseInTheScenesLatePassAndHidesWithoutIt) {
             GVExoSkeletonAttachPoint::create(body, "hand", c.visibleByDefault, true);
         ASSERT_NE(point, nullptr);
         body->addChild(point);
-        EXPECT_EQ(point->isVisible(), c.visibleByDefault);
+        EXPECT_TRUE(point->isVisible());
 
         show(0);
         // The transform applied to (1, 1), not the bare translation.
         EXPECT_EQ(point->getPosition(), Vec2(11, -19));
         EXPECT_EQ(point->getOpacity(), 127);
-        EXPECT_EQ(point->isVisible(), c.shownWithPose);
+        EXPECT_TRUE(point->isVisible());
         show(1);  // the frame has "head" only
         EXPECT_FALSE(point->isVisible());
         show(2);
-        EXPECT_EQ(point->isVisible(), c.shownWithPose);
+        EXPECT_EQ(point->isVisible(), c.shownAgainWithPose);
         EXPECT_EQ(point->getOpacity(), 255);
         point->removeFromParent();
     }

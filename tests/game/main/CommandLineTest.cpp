@@ -26,6 +26,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line->endStage, "win");
     EXPECT_EQ(line->slot, 2);
     EXPECT_EQ(line->speed, 8);
+    EXPECT_TRUE(line->url.empty());
+    // A link the desktop opens the game with.
+    line = parseCommandLine({"--headless", "velmora://CODE?token=T"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->url, "velmora://CODE?token=T");
 }
 
 TEST(CommandLineTest, DefaultsRunUntilQuitInAWindow) {
@@ -70,6 +75,8 @@ TEST(CommandLineTest, RejectsMalformedArguments) {
         {"--end-stage", "win"}, {"--sample", "--end-stage", "lose"},
         // A clock that stands still or runs backwards plays nothing.
         {"--speed", "0"}, {"--speed", "-2"}, {"--speed", "9"}, {"--speed", "1.5"}, {"--speed"},
+        // One link, and only of the game's own scheme.
+        {"https://CODE?token=T"}, {"velmora://A?token=T", "velmora://B?token=T"},
     };
     for (const auto& args : cases) {
         std::string error;

@@ -133,7 +133,8 @@ TEST_F(SaveTest, LoadJudgesEachKindOfSlotFile) {
     const Case cases[] = {
         {"valid", validBytes, GameSave::Valid, false, false, false, nullptr},
         {"missing rev_id", plist(noRev), GameSave::Invalid, true, true, false, "SAVE_SLOT_DAMAGED_MESSAGE"},
-        {"version 2", plist(newer), GameSave::NewerVersion, false, false, true, "SAVE_SLOT_NEWER_VERSION_MESSAGE"},
+        {"version 2", plist(newer), GameSave::NewerVersion, true, true, false,
+         "SAVE_SLOT_NEWER_VERSION_KEPT_MESSAGE"},
         {"tombstone", plist(tombstone), GameSave::Deleted, false, true, false, nullptr},
         {"empty", "", GameSave::Empty, false, true, false, nullptr},
         {"corrupt", "<?xml version=\"1.0\"?><plist><dict><key>rev", GameSave::Invalid, true, true, false,
@@ -183,21 +184,15 @@ TEST_F(SaveTest, LoadJudgesEachKindOfSlotFile) {
     EXPECT_EQ(GameCampaign::getInstance()->save().count("levels"), 1u);
 }
 
-TEST_F(SaveTest, NewerVersionSlotIsNeverWrittenResetOrPushed) {
-    startCloud();
+TEST_F(SaveTest, ANewerVersionSlotIsKeptAsideWhenItIsResetToo) {
     ValueMap newer = slotWith({Value(level("ice", 9, 3))});
     newer["save_version"] = Value(3);
     GVSaveFiles::writeSlotFile(1, newer);
     const std::string bytes = readBytes(slotPath());
-    save->load();
-    save->setSavePending(true);
-    save->save();
-    EXPECT_TRUE(save->isSavePending());
-    EXPECT_FALSE(save->resetSlot(1));
-    pump();
-    EXPECT_EQ(readBytes(slotPath()), bytes);
-    EXPECT_FALSE(std::filesystem::exists(cloudDirectory() + "/slot_1.json"));
-    EXPECT_FALSE(std::filesystem::exists(writable.str() + "slot_1.bak.plist"));
+    EXPECT_TRUE(save->resetSlot(1));
+    EXPECT_EQ(readBytes(writable.str() + "slot_1.bak.plist"), bytes);
+    EXPECT_EQ(GameSave::readSlotMeta(GVSaveFiles::readSlotFile(1)), GameSave::Valid);
+    EXPECT_FALSE(save->isSlotReadOnly());
 }
 
 TEST_F(SaveTest, BackupsNeverReplaceEarlierOnes) {

@@ -177,13 +177,16 @@ TEST_F(LastGoodCopyTest, FailedSavesAreToldOncePerRunAndTheOldSaveLoads) {
     fnd::resetFileSystemCalls();
     EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("SAVE_FAILED_MESSAGE"));
 
-    // A slot of a newer game version is left read-only, and its card says so.
-    ValueMap newer = slotWith({});
-    newer["save_version"] = Value(2);
-    ASSERT_TRUE(GVSaveFiles::writeSlotFile(2, newer));
-    save->setCurrentSlot(2);
-    save->load();
+    // A damaged slot whose bytes cannot be kept aside is read-only, and its
+    // card says so until they are kept.
+    writable.write("slot_2.plist", "damaged");
+    ValueMap dict;
+    failSync();
+    EXPECT_EQ(save->readSlotChecked(2, dict), GameSave::Invalid);
+    fnd::resetFileSystemCalls();
     EXPECT_EQ(save->getSlotWriteNote(2), GameSave::SlotWriteNote::ReadOnly);
+    EXPECT_EQ(save->readSlotChecked(2, dict), GameSave::Invalid);
+    EXPECT_EQ(save->getSlotWriteNote(2), GameSave::SlotWriteNote::None);
 }
 
 // A folder in the slot's place is moved aside whole, and the slot saves

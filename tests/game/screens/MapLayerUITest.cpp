@@ -13,6 +13,7 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
+#include "game/core/GVExoSkeletonAttachPointLabel.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameChallenges.h"
 #include "game/meta/QuestSystem.h"
@@ -243,7 +244,7 @@ TEST_F(MapLayerUITest, ANotificationShownTwiceFadesInOnce) {
     EXPECT_FALSE(note->isShown());
     // The caption rides the badge's "newcard" point and shows with it.
     ASSERT_NE(note->getLabel(), nullptr);
-    EXPECT_NE(dynamic_cast<GVSkeletonAttachNode*>(note->getLabel()->getParent()), nullptr);
+    EXPECT_NE(dynamic_cast<GVExoSkeletonAttachPointLabel*>(note->getLabel()->getParent()), nullptr);
     EXPECT_EQ(note->getLabel()->getOpacity(), 0);
     note->show();
     run(1.0f);
@@ -272,7 +273,7 @@ TEST_F(MapLayerUITest, TheNotificationsCaptionRidesTheBadgesAttachPoint) {
         ASSERT_NE(note->getBody()->getSkeleton(), nullptr);
         engine::Label* caption = note->getLabel();
         ASSERT_NE(caption, nullptr);
-        auto* point = dynamic_cast<GVSkeletonAttachNode*>(caption->getParent());
+        auto* point = dynamic_cast<GVExoSkeletonAttachPointLabel*>(caption->getParent());
         ASSERT_NE(point, nullptr) << "the caption sits on the skeleton's \"newcard\" point, not at the badge's centre";
         EXPECT_EQ(point->getParent(), note->getBody()->getSkeleton());
     }

@@ -240,8 +240,16 @@ TEST_F(SaveSlotsMenuTest, AConflictShowsABadgeThenEitherPickWritesAndPushesOnce)
         tapNode(picked);
         tapNode(picked);
         tapNode(other);
-        EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(),
-                  keepLocal ? "here" : "cloud");
+        const ValueMap now = GameSave::getInstance()->readSlot(1);
+        if (keepLocal) {
+            EXPECT_EQ(now.at("rev_id").asString(), "here");
+        } else {
+            // The cloud's copy is of a newer game version: loading it moves
+            // it aside, and a new game takes its place.
+            EXPECT_EQ(GameSave::readSlotMeta(now), GameSave::Valid);
+            EXPECT_NE(now.at("rev_id").asString(), "cloud");
+            EXPECT_NE(now.at("rev_id").asString(), "here");
+        }
         ASSERT_EQ(cloud->pushes.size(), 1u);
         EXPECT_EQ(cloud->pushes[0].slot, 1);
         EXPECT_TRUE(cloud->pushes[0].force);

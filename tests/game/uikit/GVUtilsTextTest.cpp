@@ -95,7 +95,7 @@ TEST_F(LocalizationTest, LoadsTheLanguageFileOfTheBundle) {
         LanguageGuard english(0);
         EXPECT_EQ(GVUtils::localize("OPTIONS_MUSIC"), "Music");
     }
-    GVUtils::resetLocalization();
+    // Choosing another language reloads the texts by itself.
     {
         LanguageGuard arabic(GVUtils::kLanguageArabic);
         EXPECT_NE(GVUtils::localize("OPTIONS_MUSIC"), "Music");
