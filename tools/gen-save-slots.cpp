@@ -73,9 +73,11 @@ Image cross(int size, Rgba disc, Rgba mark) {
 Image badge(int size) {
     Image image(size, size);
     const double c = size / 2.0;
-    image.ellipse(c, c, c - 1, c - 1, rgb(210, 30, 30));
-    image.rect(c - 2, size * 0.2, 4, size * 0.4, rgb(255, 255, 255));
-    image.rect(c - 2, size * 0.7, 4, 4, rgb(255, 255, 255));
+    // The disc leaves a clear margin, so that on a card's face it stays
+    // clear of the rim.
+    image.ellipse(c, c, c - 5, c - 5, rgb(210, 30, 30));
+    image.rect(c - 2, size * 0.25, 4, size * 0.32, rgb(255, 255, 255));
+    image.rect(c - 2, size * 0.64, 4, 4, rgb(255, 255, 255));
     return image;
 }
 
@@ -156,13 +158,13 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames;
     frames.push_back({"SLOT_box_0001.png", box(760, 440, kPanelFill, kPanelRim, 10)});
     frames.push_back({"SLOT_box_0002.png", box(250, 60, rgb(232, 200, 140), rgb(116, 79, 68), 4)});
-    // The card is 300 by 320 with a face of 230 by 300 in its middle (the
+    // The card is 300 by 320 with a face of 232 by 300 in its middle (the
     // size of its focus line), so that neighbours 233 apart do not touch
-    // and the issue badge, centred 50 from the card's left, sits on it.
+    // and the issue badge, centred 50 from the card's left, sits within it.
     frames.push_back(
-        {"SLOT_selector_maps_BACK.png", box(300, 320, kCardFace, kCardFace, 0, 35, 10)});
-    frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 35, 10)});
-    frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(230, 300, rgb(255, 255, 255), 6)});
+        {"SLOT_selector_maps_BACK.png", box(300, 320, kCardFace, kCardFace, 0, 34, 10)});
+    frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 34, 10)});
+    frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(232, 300, rgb(255, 255, 255), 6)});
     frames.push_back({"SLOT_BIG_backButton.png", cross(48, rgb(150, 30, 30), rgb(255, 230, 200))});
     frames.push_back(
         {"SLOT_BIG_backButton_hover.png", cross(48, rgb(200, 60, 50), rgb(255, 255, 255))});

@@ -296,7 +296,8 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
     };
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        for (const char* name : {"slot_1.plist", "slot_1.bak.plist", "slot_1.bak.2.plist", "slot_1.cloud.bak"})
+        for (const char* name :
+             {"slot_1.plist", "slot_1.prev.plist", "slot_1.bak.plist", "slot_1.bak.2.plist", "slot_1.cloud.bak"})
             std::remove((writable + name).c_str());
         std::ofstream(writable + "slot_1.plist", std::ios::binary) << localBytes;
         cloud->texts[1] = cloudBytes;
