@@ -238,6 +238,9 @@ private:
     // or that copy's bytes could not be kept.
     bool mayPushOverCloudCopy(int32_t slot);
     void onCloudPushFinished(int32_t slot, int resultCode);
+    // After the slot's file was replaced by a good save (a cloud copy, its
+    // previous copy): the current slot's systems take it.
+    void tookSlotFile(int32_t slot, const engine::ValueMap& dict);
 
     bool savePending_ = false;
     bool tutorialFlags_[kTutorialFlagCount];

@@ -123,16 +123,19 @@ bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
         engine::log("GameSave: the cloud copy of slot %d could not be written", slot);
         return false;
     }
+    tookSlotFile(slot, remote);
+    return true;
+}
+
+void GameSave::tookSlotFile(int32_t slot, const ValueMap& dict) {
     // The systems in memory take it at once, or the next save would write
     // the old progress back over it.
     setSlotInOption(kNewGameOverDamageKey, slot, false);
-    if (slot == currentSlot_) {
-        resetSystemsInMemory(true);
-        restoreSystems(remote);
-        savePending_ = false;
-        slotReadOnly_ = false;
-    }
-    return true;
+    if (slot != currentSlot_) return;
+    resetSystemsInMemory(true);
+    restoreSystems(dict);
+    savePending_ = false;
+    slotReadOnly_ = false;
 }
 
 bool GameSave::restorePreviousCopy(int32_t slot) {
@@ -154,14 +157,8 @@ bool GameSave::restorePreviousCopy(int32_t slot) {
     if (!GVSaveFiles::restorePreviousSlotCopy(slot)) return false;
     engine::log("GameSave: slot %d held no usable save; its previous save came back", slot);
     unkeptDamage_.erase(slot);
-    setSlotInOption(kNewGameOverDamageKey, slot, false);
-    if (slot == currentSlot_) {
-        resetSystemsInMemory(true);
-        restoreSystems(previous);
-        savePending_ = false;
-        slotReadOnly_ = false;
-        newGameFlag_ = 0;
-    }
+    tookSlotFile(slot, previous);
+    if (slot == currentSlot_) newGameFlag_ = 0;
     std::string when = formatSaveTime(previous);
     std::replace(when.begin(), when.end(), '_', ' ');
     AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_RESTORED_MESSAGE", when);
