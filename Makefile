@@ -1,12 +1,13 @@
-# The entry points: `make run`, `make test`, `make bench`, `make fuzz` and `make tsan`. Each
-# installs what is missing first (tools/install-deps is quick when nothing is).
+# The entry points: `make run`, `make test`, `make build-plain`, `make bench`,
+# `make fuzz` and `make tsan`. Each installs what is missing first
+# (tools/install-deps is quick when nothing is).
 
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
 TESTDIR ?= build-test
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test bench fuzz tsan deps build build-test clean
+.PHONY: run test bench fuzz tsan deps build build-test build-plain clean
 
 deps:
 	@tools/install-deps
@@ -35,6 +36,17 @@ build-test: deps
 	  -DVELMORA_PCH=ON -DVELMORA_UNITY=ON -DVELMORA_BENCH_COMPILE_ONLY=ON \
 	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(TESTDIR) -j $(JOBS)
+
+# Every source and test file compiled on its own, the way a contributor's
+# plain configure does it: GCC, no unity batches, no precompiled headers,
+# tests and benchmarks built and linked. The test build's batches and
+# precompiled headers hide a file that leans on what another includes; run
+# this before a stop that adds or moves includes.
+PLAINDIR ?= build-plain
+
+build-plain: deps
+	cmake -S . -B $(PLAINDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_PCH=OFF -DVELMORA_UNITY=OFF
+	cmake --build $(PLAINDIR) -j $(JOBS)
 
 # Each test program runs as one process or a few shards (cmake/Velmora.cmake);
 # tools/test-suite builds them and runs them through tools/run-tests, then
@@ -72,4 +84,4 @@ tsan: deps
 	TSAN_BUILD=$(TSANDIR) TSAN_JOBS=$(JOBS) TSAN_REPEAT=$(TSAN_REPEAT) tools/tsan
 
 clean:
-	rm -rf $(BUILD) $(TESTDIR) $(BENCHDIR) $(FUZZDIR) $(TSANDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(PLAINDIR) $(BENCHDIR) $(FUZZDIR) $(TSANDIR)

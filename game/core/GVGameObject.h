@@ -199,6 +199,10 @@ public:
     // the event.
     bool hitTest(engine::Touch* touch, engine::Event* event, bool stopEvent, bool checkDrag,
                  int32_t margin, bool useStartLocation);
+    // The same test without telling the skills: for the later phases of a
+    // touch whose beginning already counted as the object being touched.
+    bool touchLiesOnBody(engine::Touch* touch, bool checkDrag, int32_t margin,
+                         bool useStartLocation);
     // The rectangle the body covers in the object's own unscaled space: an
     // exo-skeleton's bounds in the pose shown now, the layers of a layered
     // body that take touches around the first one, else the sprite's quad.
@@ -453,6 +457,7 @@ protected:
     }
 
 private:
+    static engine::Vec2 touchPoint(engine::Touch* touch, bool useStartLocation);
     void passAlternatingTurnsAway(const std::string& key);
     void giveAlternatingTurn(const std::string& key);
     bool advanceAlternatingIndex(const std::string& key);

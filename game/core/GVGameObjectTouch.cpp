@@ -21,6 +21,22 @@ constexpr float kDragLimit = 30.0f;
 
 bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stopEvent,
                            bool checkDrag, int32_t margin, bool useStartLocation) {
+    if (!touchLiesOnBody(touch, checkDrag, margin, useStartLocation)) return false;
+    // A hook may change the skill list; walk a copy that holds its entries.
+    std::vector<GVSkillBase*> owned = skills.items();
+    for (GVSkillBase* skill : owned) skill->retain();
+    for (GVSkillBase* skill : owned) skill->onTouch(touchPoint(touch, useStartLocation));
+    for (GVSkillBase* skill : owned) skill->release();
+    if (stopEvent && event) event->stopPropagation();
+    return true;
+}
+
+engine::Vec2 GVGameObject::touchPoint(engine::Touch* touch, bool useStartLocation) {
+    return useStartLocation ? touch->getStartLocation() : touch->getLocation();
+}
+
+bool GVGameObject::touchLiesOnBody(engine::Touch* touch, bool checkDrag, int32_t margin,
+                                   bool useStartLocation) {
     if (touch == nullptr) return false;
     if (checkDrag && touch->getStartLocation().distance(touch->getLocation()) >= kDragLimit) {
         return false;
@@ -30,8 +46,7 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     const float right = touchMargins[1] + m;
     const float up = touchMargins[2] + m;
     const float down = touchMargins[3] + m;
-    const engine::Vec2 location =
-        useStartLocation ? touch->getStartLocation() : touch->getLocation();
+    const engine::Vec2 location = touchPoint(touch, useStartLocation);
     const auto hits = [&](const engine::Sprite* sprite) {
         return GVUtils::getPaddedQuadRect(sprite, left, right, up, down)
             .containsPoint(sprite->convertToNodeSpace(location));
@@ -57,15 +72,7 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     } else {
         hit = hits(this);
     }
-    if (!hit) return false;
-
-    // A hook may change the skill list; walk a copy that holds its entries.
-    std::vector<GVSkillBase*> owned = skills.items();
-    for (GVSkillBase* skill : owned) skill->retain();
-    for (GVSkillBase* skill : owned) skill->onTouch(location);
-    for (GVSkillBase* skill : owned) skill->release();
-    if (stopEvent && event) event->stopPropagation();
-    return true;
+    return hit;
 }
 
 engine::Rect GVGameObject::getBodyBoundingRect() {

@@ -51,6 +51,7 @@ constexpr const char* kDefaultBack = "top_info_units_background.png";
 constexpr const char* kTowerBack = "top_info_towers_background.png";
 // The picture's room at the left end of the panel, before the name: a
 // unit's standing frame is taller than the panel and is drawn smaller.
+constexpr float kDescriptionLineHeight = 28.0f;
 constexpr float kPictureWidth = 50.0f;
 constexpr float kPictureHeight = 35.0f;
 const engine::Vec2 kNamePosition(58.0f, 20.0f);
@@ -147,6 +148,7 @@ bool GVGameInfo::init() {
     descriptionLabel_ = panelLabel(13);
     descriptionLabel_->setColor(engine::Color3B(253, 244, 0));
     descriptionLabel_->setMaxLineWidth(valueAt(settings_, "description_text_max_width").asFloat());
+    descriptionLabel_->setLineHeight(kDescriptionLineHeight);
     descriptionLabel_->setPosition(pointAt(settings_, "description_position"));
     background_->addChild(descriptionLabel_);
 
@@ -165,6 +167,7 @@ bool GVGameInfo::init() {
         [this](engine::Ref* sender, int type) { infoButtonTouched(sender, type); }, "", 0, false,
         0.0f, 0.0f);
     if (infoButton_ != nullptr) {
+        infoButton_->setHitAreaPadding(16.0f, 16.0f);
         background_->addChild(infoButton_);
         infoButton_->setEnabled(false);
         infoButton_->setVisible(false);

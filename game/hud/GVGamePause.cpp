@@ -62,8 +62,11 @@ bool GVGamePause::init() {
     };
     getEventDispatcher()->addEventListenerWithFixedPriority(touchListener_, kTouchPriority);
 
-    setFocusSprite(GVFocus::createFocusMarker(kFrame, this, engine::Size::ZERO, -1, 1.15f));
-    registerMouseListener(this);
+    if (engine::Sprite* marker =
+            GVFocus::createFocusMarker(kFrame, this, engine::Size::ZERO, -1, 1.15f)) {
+        setFocusSprite(marker);
+        registerMouseListener(marker);
+    }
     setOnClick([](GVFocus*) { openOptions(); });
     return true;
 }

@@ -35,6 +35,7 @@ GVNotificationButton* GVNotificationButton::create(const std::string& key,
 }
 
 GVNotificationButton::~GVNotificationButton() {
+    if (currentMove_ != nullptr) currentMove_->release();
     GVNotificationController::getInstance()->forgetButton(this);
 }
 
@@ -116,27 +117,41 @@ void GVNotificationButton::pulse() {
                                  engine::ScaleTo::create(0.5f, baseScale_))));
 }
 
+void GVNotificationButton::forgetMove() {
+    if (currentMove_ == nullptr) return;
+    currentMove_->release();
+    currentMove_ = nullptr;
+}
+
 void GVNotificationButton::slide(const engine::Vec2& point) {
     if (currentMove_ != nullptr) stopAction(currentMove_);
+    forgetMove();
     auto* move = engine::Sequence::create(
         GVUtils::createEaseOutMove(0.15f, point.x, point.y), engine::CallFunc::create([this] {
             showing_ = false;
             hiding_ = false;
-            currentMove_ = nullptr;
+            forgetMove();
         }));
+    move->setTag(kSlideTag);
     currentMove_ = move;
+    currentMove_->retain();
     runAction(move);
 }
 
+bool GVNotificationButton::isSliding() {
+    return currentMove_ != nullptr && getActionByTag(kSlideTag) == currentMove_;
+}
+
 void GVNotificationButton::showOut(const engine::Vec2& point) {
-    if (showing_) return;
+    // A slide a press stopped no longer counts as running.
+    if (showing_ && isSliding()) return;
     slide(point);
     showing_ = true;
     hiding_ = false;
 }
 
 void GVNotificationButton::hideOut(const engine::Vec2& point) {
-    if (hiding_) return;
+    if (hiding_ && isSliding()) return;
     slide(point);
     hiding_ = true;
     showing_ = false;

@@ -63,10 +63,15 @@ private:
     void playAppearAnimation();
     void pulse();
     void slide(const engine::Vec2& point);
+    void forgetMove();
+    bool isSliding();
+    static constexpr int kSlideTag = 0x5e1d;
 
     bool showing_ = false;
     bool hiding_ = false;
-    engine::ActionInterval* currentMove_ = nullptr;  // not retained
+    // Held: a press scale stops every action of the button, the slide too,
+    // and the next slide still stops it by this pointer.
+    engine::ActionInterval* currentMove_ = nullptr;
     engine::Sprite* badge_ = nullptr;                // a child
     float baseScale_ = 1.0f;
     std::string key_;

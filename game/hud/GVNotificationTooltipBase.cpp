@@ -9,6 +9,7 @@
 #include "game/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/screens/MapLayerUI.h"
+#include "game/screens/MapMenuHelpers.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
@@ -22,6 +23,7 @@ void GVNotificationTooltipBase::close() {
     if (GVStage* scene = GVStage::current()) {
         scene->resumeGame(false);
     } else {
+        if (MapLayerUI* hud = map_menu::runningHud()) hud->showCurrenciesBar();
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
             MapLayerUI::kMenuClosedEvent, this);
     }

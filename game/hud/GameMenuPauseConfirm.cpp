@@ -57,10 +57,12 @@ void playSound(const std::string& name) {
     }
 }
 
+// `shout`: upper-cased letter by letter and stripped of accents.
 void captionButton(GVButton* button, const std::string& key, const engine::Size& over,
-                   const engine::Color4B& outline) {
+                   const engine::Color4B& outline, bool shout) {
+    const std::string text = GVUtils::getLocalizedString(key);
     engine::Label* caption = GVUtils::createLabel(
-        GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::getLocalizedString(key))),
+        shout ? GVUtils::removeAccents(GVUtils::toUpperCase(text)) : text,
         GVUtils::getFontPath("Summer Blaster.otf"), 23, engine::Color3B(30, 3, 3),
         engine::Size(0, 0), over.width / 2, over.height / 2, 0.5f, 0.5f);
     if (caption == nullptr) return;
@@ -125,7 +127,7 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
         yesButton_->setPosition(yesButton_->getPosition() + Vec2(87, 20));
         const engine::Size yesSize = yesButton_->getContentSize();
         captionButton(yesButton_, "UI_INGAME_PAUSE_CONFIRM_YES", yesSize,
-                      engine::Color4B(255, 184, 130, 255));
+                      engine::Color4B(255, 184, 130, 255), false);
         noButton_ = GVUtils::createButtonAt(
             "restart_confirm_buttons_0002.png", "restart_confirm_buttons_0002.png",
             "restart_confirm_buttons_0002.png",
@@ -134,7 +136,7 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
         if (noButton_ == nullptr) return false;
         background_->addChild(noButton_, 1);
         captionButton(noButton_, "INGAME_OPTIONS_NO", yesSize,
-                      engine::Color4B(253, 230, 95, 255));
+                      engine::Color4B(253, 230, 95, 255), true);
     }
 
     cover_ = QMCoverLayer::create(this);

@@ -13,6 +13,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
@@ -307,7 +308,7 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
             gainedText += std::to_string(points);
             engine::Label* gained = GVUtils::createLabelWithShadow(
                 gainedText, font, 37, engine::Color3B(255, 217, 38),
-                engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255), engine::Size(90, 50),
+                engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255), engine::Size::ZERO,
                 2, w / 2 - 30, h / 2, 1);
             std::vector<engine::Node*> risers{bolt};
             if (gained != nullptr) {
@@ -378,6 +379,13 @@ void MenuEndGame::applyXpBonus() {
     const std::string world = scene->getWorldName();
     const int stageIndex = scene->getStageIndex();
     const int factor = intOf(xpBonusOffer, "xp_factor");
+    // An offer without a multiplier of 1 or more would take the stage's own
+    // XP and copies back for the price: nothing is bought.
+    if (factor < 1) {
+        engine::log("MenuEndGame: the XP bonus offer has no \"xp_factor\" of 1 or more; "
+                    "nothing is bought");
+        return;
+    }
     const auto prices = xpBonusOffer.find("plutonium");
     const int price = prices != xpBonusOffer.end() && prices->second.getType() == Value::Type::MAP
                           ? intOf(prices->second.asValueMap(), world.c_str())
@@ -389,14 +397,13 @@ void MenuEndGame::applyXpBonus() {
     const int64_t extra = total - stageXp;
     services->addXp(static_cast<int>(extra));
     ValueMap results;
-    // Every copy bought is given: the first cards take one more each until
-    // the remainder of the even share is gone.
+    // An even share each; what does not divide evenly is not given.
     const int64_t count = static_cast<int64_t>(xpCards.size());
     for (int64_t i = 0; i < count; ++i) {
         const std::string& card = xpCards[static_cast<size_t>(i)];
         const int levelBefore = cards->getCardLevel(card);
         const int copiesBefore = cards->getCardXp(card);
-        cards->addCardAmount(card, static_cast<int>(extra / count + (i < extra % count ? 1 : 0)));
+        cards->addCardAmount(card, static_cast<int>(extra / count));
         ValueMap entry{{"isUpgrade", Value(levelBefore < cards->getCardLevel(card))},
                        {"oldXp", Value(copiesBefore)},
                        {"oldLvl", Value(levelBefore)}};

@@ -19,6 +19,7 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/hud/UICurrenciesIngame.h"
 #include "game/meta/CardManager.h"
+#include "game/powers/GVPowerController.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVActionBrightness.h"
 #include "game/uikit/GVActionNumberIncrement.h"
@@ -326,7 +327,10 @@ void MenuEndGame::showDeckCards() {
     const float n = static_cast<float>(shown.size());
     Vec2 at(-n * step / 2.0f, 0);
     int index = 0;
-    const std::string hero = EndStageServices::get()->getEquippedHero();
+    // The hand's hero card: the first stage lends one the player may not
+    // have equipped.
+    const GVPowerController* hand = scene->getPowerController();
+    const std::string hero = hand != nullptr ? hand->getHeroCardId() : std::string();
     if (!hero.empty()) {
         createCardLevelBar(hero, at, index++, o);
         at.x += step;

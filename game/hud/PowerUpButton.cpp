@@ -215,12 +215,7 @@ void PowerUpButton::showRangePreview() {
     GVStage* scene = GVStage::current();
     if (tower == nullptr || scene == nullptr) return;
     if (rangeUpgrade_ == 0) {
-        GVSkill* attack = tower->getAttackSkill();
-        const engine::ValueMap& stats =
-            attack ? engine::mapOf(engine::valueAt(attack->getData(), "stats_data"))
-                   : engine::emptyValueMap;
-        const int minimum = engine::valueAt(stats, "range_min").asInt();
-        scene->showRangeCircle(tower->getAttackRange(), "range", minimum, tower->getRangeCenter());
+        tower->showAttackRanges();
         return;
     }
     scene->hideRangeCircles();

@@ -77,6 +77,8 @@ bool UIGameAchivements::init() {
                                        arabic ? 12.0f : 18.0f, 0.0f, 0.0f);
     if (titleLabel_ != nullptr) {
         titleLabel_->setOverflow(engine::Label::Overflow::SHRINK);
+        titleLabel_->setAlignment(titleLabel_->getHorizontalAlignment(),
+                                  engine::TextVAlignment::CENTER);
         content_->addChild(titleLabel_, 1);
     }
     textLabel_ = GVUtils::createLabel(" ", font, 14, engine::Color3B(255, 255, 255),

@@ -326,8 +326,6 @@ bool VLTowerMenu::onPowerUpTapped(const std::string& keyBase, int level, int max
         if (other != nullptr && !other->isBlocked()) other->setSelected(false, false);
         return true;
     }
-    // While a lesson of the first stage holds play, no power-up is bought.
-    if (isTutorialHolding() && GameTutorial::getInstance()->isBlockingPlay()) return true;
     GVStage* scene = GVStage::current();
     GVTower* tower = tower_.get();
     const int price = button->getOilPrice();
@@ -344,7 +342,7 @@ bool VLTowerMenu::onPowerUpTapped(const std::string& keyBase, int level, int max
         const Vec2 anchor = anchor_;
         scene->closeTowerMenu();
         scene->showTowerMenu(tower, anchor.x, anchor.y);
-        if (!shown_) show();
+        show();
         goOn = false;
     } else {
         button->setMaxed(true);

@@ -406,10 +406,12 @@ public:
     // farthest usable node; the place stays when none is usable.
     void findUsablePathNode(gvDataPath& place, int steps) const;
     // Places around `node` for `count` units, alternating forward and
-    // backward and cycling through the lanes.
+    // backward and cycling through the lanes; `forward` false leaves out
+    // the nodes toward the path's end.
     std::vector<gvDataPath> collectPathPlaces(int count, int step, int path, int node,
                                               int startOffset, int maxOffset,
-                                              bool includeSecondary, bool backward) const;
+                                              bool includeSecondary, bool backward,
+                                              bool forward = true) const;
     // The first node of lane 0 inside the stage's screen rectangle.
     gvDataPath findVisiblePathNode(int path, bool fromEnd, bool includeBlocked) const;
     std::vector<gvDataPath> getVisiblePathNodes(bool fromEnd, bool includeBlocked) const;

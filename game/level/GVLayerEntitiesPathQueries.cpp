@@ -174,10 +174,10 @@ void GVLayerEntities::findUsablePathNode(gvDataPath& place, int steps) const {
 std::vector<gvDataPath> GVLayerEntities::collectPathPlaces(int count, int step, int path,
                                                            int node, int startOffset,
                                                            int maxOffset, bool includeSecondary,
-                                                           bool backward) const {
+                                                           bool backward, bool forward) const {
     std::vector<gvDataPath> places;
     if (count < 1) return places;
-    bool forwardOpen = true;
+    bool forwardOpen = forward;
     bool backwardOpen = backward;
     int offset = startOffset;
     int lane = 0;

@@ -136,9 +136,8 @@ void GVCOTouchOnEvents::runCycle(const std::vector<engine::FiniteTimeAction*>& s
 }
 
 void GVCOTouchOnEvents::playEvent() {
-    // Whatever the cycle had pending (a wait, or the close of an earlier
-    // appearance) gives way to this appearance.
-    stopAllActionsByTag(kCycleTag);
+    // A wait already pending runs on: a call from elsewhere starts a cycle
+    // beside it.
     if (!randomPositions->empty()) {
         const int last = static_cast<int>(randomPositions->size()) - 1;
         setPosition((*randomPositions)[static_cast<size_t>(GVUtils::randomInt(0, last))]);

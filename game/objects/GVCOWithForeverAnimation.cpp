@@ -11,6 +11,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/uikit/GVFadeActions.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -150,6 +151,8 @@ void GVCOWithForeverAnimation::runBlink(const ValueMap& fade) {
         return GVUtils::randomFloat(valueAt(fade, low).asFloat(), valueAt(fade, high).asFloat());
     };
     setOpacity(0);
+    // A skeletal body draws by its own factor, which the fades drive.
+    if (GVExoSkeletonNode* body = getExoSkeleton()) body->setOpacityFactor(0.0f);
     const float transition = valueAt(fade, "transition").asFloat();
     const float outDelay = between("out_min_delay", "out_max_delay");
     const int peak = engine::truncateSaturating<int>(

@@ -1,6 +1,7 @@
 #include "game/powers/GVPowerController.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 
@@ -138,11 +139,9 @@ void GVPowerController::listen(engine::EventListenerCustom* listener) {
 }
 
 void GVPowerController::onObjectDestroyed(const char* name) {
-    // Only objects that a card of this hand put on the map count down;
-    // other objects' names share the event and must not make counts.
-    if (name == nullptr || findCard(name) == nullptr) return;
-    int& count = liveObjectCounts[name];
-    count = std::max(0, count - 1);
+    // A name met for the first time counts from 0.
+    if (name == nullptr) return;
+    liveObjectCounts[name] -= 1;
 }
 
 float GVPowerController::rowBase() {
@@ -250,10 +249,10 @@ void GVPowerController::createPowers() {
     const int heroLevel = addHeroCard(rowBase());
     notDealt.erase(std::remove(notDealt.begin(), notDealt.end(), heroCardId), notDealt.end());
     const int dealt = towerCount + tacticCount;
-    // The analytics read the average; a hand without deck cards has none
-    // rather than an infinite one.
+    // Read only by the analytics: a hand without deck cards averages to
+    // infinity, as the float division gives it.
     averageCardLevel = dealt > 0 ? static_cast<float>(levelSum + heroLevel) / static_cast<float>(dealt)
-                                 : 0.0f;
+                                 : std::numeric_limits<float>::infinity();
     for (const std::string& id : notDealt) {
         logCardEvent("NotEquiped", id, CardManager::getInstance()->getCardLevel(id));
     }
@@ -400,13 +399,13 @@ GameTutorial* runningTutorial() {
 }  // namespace
 
 void GVPowerController::startBuildPhase() {
-    swapRows(true);
     if (GameTutorial* tutorial = runningTutorial()) tutorial->onDefense();
+    swapRows(true);
 }
 
 void GVPowerController::startFightPhase() {
-    swapRows(false);
     if (GameTutorial* tutorial = runningTutorial()) tutorial->onFight();
+    swapRows(false);
 }
 
 void GVPowerController::swapRows(bool toBuildPhase) {
@@ -422,7 +421,8 @@ void GVPowerController::swapRows(bool toBuildPhase) {
         if (CardManager::isTowerType(card->getType()) == toBuildPhase) {
             raiseCard(card);
         } else {
-            lowerCard(card);
+            // Only the build phase takes a drag from the cards it lowers.
+            lowerCard(card, toBuildPhase);
         }
     }
     buildPhase = toBuildPhase;
@@ -438,9 +438,9 @@ void GVPowerController::raiseCard(GVPowerCard* card) {
     card->setHomePosition(home + Vec2(0.0f, kRowDrop));
 }
 
-void GVPowerController::lowerCard(GVPowerCard* card) {
+void GVPowerController::lowerCard(GVPowerCard* card, bool endDrag) {
     const Vec2 home = card->getHomePosition();
-    card->cancelDrag(true);
+    if (endDrag) card->cancelDrag(true);
     card->runAction(engine::Sequence::create(
         engine::MoveBy::create(0.5f, Vec2(0.0f, 10.0f)),
         engine::MoveTo::create(0.1f, home - Vec2(0.0f, kRowDrop)), nullptr));

@@ -76,6 +76,8 @@ public:
     void unlockAllCards();
     void unlockCard(const std::string& cardId);
     GVPowerCard* getHeroCard() const { return findCard(heroCardId); }
+    // The name of the hand's hero card (the first stage lends its own).
+    const std::string& getHeroCardId() const { return heroCardId; }
     engine::Node* getCardLayer() const;
     void addHarpoonersCard();
 
@@ -122,7 +124,8 @@ private:
     // The rows change places: the build phase raises the tower row.
     void swapRows(bool toBuildPhase);
     void raiseCard(GVPowerCard* card);
-    void lowerCard(GVPowerCard* card);
+    // `endDrag`: a drag in progress on the card ends.
+    void lowerCard(GVPowerCard* card, bool endDrag);
     float tacticRowY() const;
 
     bool handDimmed = false;

@@ -116,8 +116,9 @@ void GVSkillShield::doShield() {
         }
     }
     if (skill_record::isMap(get(data, "effect"))) {
+        const engine::Size size = ownerObject->getContentSize();
         effect = makeCommonObject(get(data, "effect").asValueMap(),
-                                  ownerObject->getAnchorPointInPoints(), nullptr, nullptr);
+                                  Vec2(size.width / 2, size.height / 2), nullptr, nullptr);
         if (effect != nullptr) ownerObject->addChild(effect);
     }
     if (GVUnit* unit = ownerAsUnit()) unit->setShieldSkill(this);
@@ -128,11 +129,11 @@ void GVSkillShield::doShield() {
     listeners_->listen(ownerObject, "twister_release",
                        [this](engine::EventCustom*) { hitEffectsOn = true; });
     forEachString(get(data, "invisible_parts"),
-                  [ownerObject](const std::string& part) { ownerObject->unmaskBodyPart(part, true); });
+                  [ownerObject](const std::string& part) { ownerObject->unmaskBodyPart(part, false); });
     created = true;
 }
 
-int GVSkillShield::takeHit(int amount, float penetration) {
+int GVSkillShield::absorbUnitDamage(int amount, float penetration) {
     if (tired || penetration == 1.0f || points == 0) return amount;
     GVUnit* unit = ownerAsUnit();
     const float m = boolOr(data, "affected_by_dmg_multiplier", false) && unit != nullptr

@@ -44,7 +44,7 @@ public:
 
     // The unit's damage path: the part of `amount` left for the unit. Never
     // below 0 nor above `amount`.
-    int takeHit(int amount, float penetration) final;
+    int absorbUnitDamage(int amount, float penetration) final;
     // Takes `n` points off; a pool that drops below 1 breaks.
     void damageShield(int n) final;
     // Adds points up to the maximum and shows them on the bar.

@@ -313,6 +313,7 @@ public:
     engine::Vec2 getDeathPosition() const;
     bool wasDamagedRecently() const { return wasDamaged; }
     void clearDamagedRecently() { wasDamaged = false; }
+    void markDamagedRecently() { wasDamaged = true; }
     void setReceivedDamageFactor(float value) { receivedDamageFactor = value; }
     void setLevelDamageFactor(float value) { levelDamageFactor = value; }
     void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }

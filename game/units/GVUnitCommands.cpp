@@ -108,13 +108,14 @@ bool GVUnit::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     return hitTest(touch, event, false, false, 0, false);
 }
 
-void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!canBeMoved || paused) return;
     const Vec2 point = toWorldPoint(touch->getLocation());
     if (!rallyMode) {
-        if (!hitTest(touch, event, false, false, 0, true)) return;
+        // The touch was counted as one on the unit when it began.
+        if (!touchLiesOnBody(touch, false, 0, true)) return;
         if (touch->getStartLocation().distance(touch->getLocation()) <= kRallyDragDistance) return;
         rallyMode = true;
         GVStage* scene = GVStage::current();
@@ -134,11 +135,12 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     }
 }
 
-void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (!canBeSelected || isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!rallyMode) {
-        if (hitTest(touch, event, false, true, 0, false)) onSelected();
+        // Asked again without the skills' hook: one tap is one touch to them.
+        if (touchLiesOnBody(touch, true, 0, false)) onSelected();
         return;
     }
     Vec2 point = toWorldPoint(touch->getLocation());

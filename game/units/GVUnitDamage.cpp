@@ -75,7 +75,7 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
         return false;
     }
     if (unitShield != nullptr) {
-        remaining = unitShield->takeHit(remaining, penetration);
+        remaining = unitShield->absorbUnitDamage(remaining, penetration);
     }
     float d = static_cast<float>(roundHalfAway(static_cast<double>(remaining) *
                                                receivedDamageFactor * difficultyDamageFactor));

@@ -10,7 +10,7 @@ public:
     virtual ~GVUnitShield() = default;
     // The part of `amount` left for the unit. Never below 0 nor above
     // `amount`.
-    virtual int takeHit(int amount, float penetration) = 0;
+    virtual int absorbUnitDamage(int amount, float penetration) = 0;
     // Points back to the maximum, ready to be raised again.
     virtual void refillShield() = 0;
     // Points and maximum both become `value`.

@@ -12,10 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -40,12 +43,12 @@ void pause(int milliseconds) {
 }
 
 // What the program logs when the player would see a gap: a picture,
-// animation frame or skeleton it asked for and did not find, or a text key
-// shown in place of its text.
+// animation frame or skeleton it asked for and did not find, a text key
+// shown in place of its text, or a letter its font draws as an empty box.
 constexpr const char* kMissingArt[] = {
     "no image \"",       "no sprite frame",     "\" is missing",     "sprite-frame cache",
     "which no part has", "no text for the key", "no frame ",          "no skeleton",
-    "no animation",      "image is missing",
+    "no animation",      "image is missing",    "missing glyph",
 };
 
 // The first few lines of a program's log that name missing art or text.
@@ -345,10 +348,28 @@ Shot PlayThroughTest::shot() {
     s.width = a.width;
     s.height = a.height;
     s.rgb.resize(size_t(a.width) * a.height * 3);
+    // The server's usual layout (32-bit pixels, 8 bits a channel, in the
+    // host's byte order) is read straight from the rows: a pixel at a time
+    // through XGetPixel made a look at the screen cost a good part of a
+    // frame on a loaded machine, long enough to miss a short-lived effect.
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
+                        image->green_mask == 0xff00 && image->blue_mask == 0xff &&
+                        image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
+        unsigned char* q = &s.rgb[size_t(y) * a.width * 3];
+        if (direct) {
+            const char* row = image->data + size_t(y) * image->bytes_per_line;
+            for (int x = 0; x < a.width; ++x, q += 3) {
+                uint32_t p;
+                std::memcpy(&p, row + size_t(x) * 4, sizeof p);
+                q[0] = (p >> 16) & 0xff;
+                q[1] = (p >> 8) & 0xff;
+                q[2] = p & 0xff;
+            }
+            continue;
+        }
+        for (int x = 0; x < a.width; ++x, q += 3) {
             const unsigned long p = XGetPixel(image, x, y);
-            unsigned char* q = &s.rgb[(size_t(y) * a.width + x) * 3];
             q[0] = (p >> 16) & 0xff;
             q[1] = (p >> 8) & 0xff;
             q[2] = p & 0xff;

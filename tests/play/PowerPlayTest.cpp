@@ -17,8 +17,9 @@ namespace {
 // The ready arrow's gold body.
 bool arrowGold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 100; }
 
-// The rim of the red range ellipse.
-bool rangeRed(const unsigned char* p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; }
+// The rim of the red range ellipse, also while it fades over the grass: a
+// machine that draws a few frames a second may show it only half faded.
+bool rangeRed(const unsigned char* p) { return p[0] > 150 && p[1] < 100 && p[2] < 90 && p[0] > p[1] + 70; }
 
 class PowerPlayTest : public PlayThroughTest {
 protected:
@@ -62,9 +63,10 @@ protected:
     }
     // The share of red rim around the tower, out to its range (280 across,
     // 196 high) and a little beyond.
-    double redAround(const Point& tower) {
-        return shareIn(shot(), tower.x - 170, tower.y - 120, tower.x + 170, tower.y + 120, rangeRed);
+    double redAround(const Shot& s, const Point& tower) {
+        return shareIn(s, tower.x - 170, tower.y - 120, tower.x + 170, tower.y + 120, rangeRed);
     }
+    double redAround(const Point& tower) { return redAround(shot(), tower); }
 };
 
 TEST_F(PowerPlayTest, ATapOnTheReadyTowerWithTheRoadEmptyShowsItsRange) {
@@ -93,11 +95,16 @@ TEST_F(PowerPlayTest, ATapOnTheReadyTowerWithTheRoadEmptyShowsItsRange) {
         clickDesign(tower.x, tower.y);
         int arrowless = 0;
         bool struck = false;
-        // A loaded machine may take seconds to draw the frame after the tap.
+        // A loaded machine may take seconds to draw the frame after the tap,
+        // and then draws so few frames that the ellipse, fading as the
+        // game's clock runs, is bright in only one or two of them: each look
+        // judges both the ellipse and the arrow on one screenshot, so that
+        // no look falls between two frames worth seeing.
         waitFor(10, [&] {
-            red = redAround(tower);
+            const Shot now = shot();
+            red = redAround(now, tower);
             shown = red > 0.01;
-            arrowless = findArrow(shot()).has_value() ? 0 : arrowless + 1;
+            arrowless = findArrow(now).has_value() ? 0 : arrowless + 1;
             struck = !shown && arrowless >= 2;
             return shown || struck;
         });

@@ -102,8 +102,10 @@ bool GVSkillUnitAnimationNecromancer::raiseCorpse(GVTarget* record) {
     GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     if (corpse == nullptr || self == nullptr || layer == nullptr) return false;
-    // Gone, or raised by another caster since the search.
-    if (!isFreshCorpse(corpse) || isClaimed(corpse)) return false;
+    // Gone, out of the walk, or raised by another caster since the search.
+    if (!corpse->isWalkingAndBlocking() || !isFreshCorpse(corpse) || isClaimed(corpse)) {
+        return false;
+    }
     GVModifierFactory::getInstance()->applyModifiers(corpse, get(data, "modifier"), level,
                                                      GVModifierFactory::kSkipTargetRules,
                                                      GVModifierFactory::kNoArmy, nullptr);

@@ -50,7 +50,7 @@ void GVSkillUnitWalkOverPath::attachToPath() {
     GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return;
-    const gvDataPath nearest = scene->findNearestPathNode(unit->getPosition(), 10, true, 1, false, false);
+    const gvDataPath nearest = scene->findNearestPathNode(unit->getPosition(), 10, true, 1, false, true);
     if (nearest.isValid()) {
         pathIndex = nearest.path;
         laneIndex = nearest.subpath;

@@ -148,6 +148,28 @@ void GVSkillUnitPassiveLifetime::tellSkillsOfDeath(bool flag) {
     }
 }
 
+void GVSkillUnitPassiveLifetime::endLifetimeThenTellSkills() {
+    GVGameObject* self = getOwner();
+    if (self == nullptr) return;
+    // The removal empties the unit's skill and pet lists: what is told of
+    // the death afterwards is taken (and held) before it.
+    std::vector<GVSkill*> skills = self->getSkills();
+    std::vector<GVSkillUnitPet*> petSkills;
+    if (auto* unit = asUnit(self)) {
+        for (GVPetKeeper* keeper : unit->getPetSkills()) {
+            if (auto* pets = dynamic_cast<GVSkillUnitPet*>(keeper)) {
+                pets->retain();
+                petSkills.push_back(pets);
+            }
+        }
+    }
+    endLifetime();
+    for (GVSkill* skill : skills) skill->onDeath(false);
+    for (GVSkillUnitPet* pets : petSkills) pets->killPets();
+    for (GVSkillUnitPet* pets : petSkills) pets->release();
+    for (GVSkill* skill : skills) skill->release();
+}
+
 void GVSkillUnitPassiveLifetime::start() {
     GVUnit* unit = asUnit(getOwner());
     if (unit == nullptr) return;
@@ -169,8 +191,7 @@ void GVSkillUnitPassiveLifetime::start() {
         if (has(data, "fadeout_after_animation")) {
             steps.push_back(GVFadeOut::create(get(data, "fadeout_after_animation").asFloat()));
         }
-        steps.push_back(call(guardCall([this] { endLifetime(); })));
-        steps.push_back(call(guardCall([this] { tellSkillsOfDeath(false); })));
+        steps.push_back(call(guardCall([this] { endLifetimeThenTellSkills(); })));
         unit->runAction(engine::Sequence::create(steps));
         if (engine::Sprite* shadow = unit->getShadowSprite()) shadow->setVisible(false);
         if (skill_record::isMap(get(data, "animation_sound"))) {
@@ -227,10 +248,8 @@ void GVSkillUnitPassiveLifetime::createFx(const char* key) {
         if (object != nullptr && layer != nullptr) layer->addChild(object);
     };
     if (has(resolved, "add_delay")) {
-        scheduleOn(self, get(resolved, "add_delay").asFloat(),
-                   [this, make] {
-                       if (GVGameObject* owner = getOwner()) make(owner->getPosition());
-                   });
+        const Vec2 at = self->getPosition();
+        scheduleOn(self, get(resolved, "add_delay").asFloat(), [make, at] { make(at); });
     } else {
         make(self->getPosition());
     }

@@ -46,6 +46,8 @@ protected:
     void startSkillOnEnd();
     // `onDeath(flag)` on every skill of the unit; then its pets end.
     void tellSkillsOfDeath(bool flag);
+    // `endLifetime`, then the death told to the skills and pets it took.
+    void endLifetimeThenTellSkills();
 
     int shotsFired = 0;
     int shootsLimit = 0;

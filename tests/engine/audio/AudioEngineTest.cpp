@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioEngineImpl.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "system/uikit/Application.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -265,6 +270,46 @@ TEST_F(AudioEngineTest, PreloadReportsTheOutcomeOnTheMainThread) {
     // A finished cache answers at once.
     AudioEngine::preload("beep.wav", record("beep.wav"));
     EXPECT_EQ(results["beep.wav"], (std::vector<bool>{true, true}));
+}
+
+// Without a device to play on, the first sound asks for one and is refused;
+// the sounds after it play nothing without asking again (each ask holds the
+// main thread while the sound system searches), until the application is
+// active again. The back end is started once per process, so this runs in a
+// process of its own.
+int refusalLines = 0;
+
+void countRefusals(const char* line) {
+    if (std::strstr(line, "no sound device could be opened") != nullptr) ++refusalLines;
+}
+
+bool startsThenRefused() {
+    auto& application = uik::Application::sharedApplication();
+    application.becomeActive();
+    engine::setLogForwarder(countRefusals);
+    // A loopback device at no sample rate: the sound system refuses it.
+    engine::AudioEngineImpl::useLoopbackDevice(0, 1);
+    if (AudioEngine::lazyInit() || AudioEngine::play2d("beep.wav") != -1 || refusalLines != 1) {
+        std::fprintf(stderr, "the first start was not refused once (%d lines)\n", refusalLines);
+        return false;
+    }
+    engine::AudioEngineImpl::useLoopbackDevice(test::kMixRate, 1);
+    if (AudioEngine::lazyInit()) {
+        std::fprintf(stderr, "a later sound asked for the device again\n");
+        return false;
+    }
+    application.resignActive();
+    application.becomeActive();
+    if (!AudioEngine::lazyInit()) {
+        std::fprintf(stderr, "the device was not asked for again once the application was active\n");
+        return false;
+    }
+    return refusalLines == 1;
+}
+
+TEST(AudioEngineWithoutADeviceTest, ARefusedStartIsTriedAgainOnlyWhenTheApplicationIsActiveAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(startsThenRefused() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ protected:
     int closed = 0;
 };
 
+std::string captionOf(engine::Node* button) {
+    for (engine::Node* child : button->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+    }
+    return {};
+}
+
 TEST_F(GameMenuPauseConfirmTest, EachConfigurationHasItsTitleAndButtons) {
     enter("testland", 2, 5);
     struct Case {
@@ -74,6 +81,13 @@ TEST_F(GameMenuPauseConfirmTest, EachConfigurationHasItsTitleAndButtons) {
             const float half = button->getContentSize().width / 2;
             EXPECT_GE(button->getPositionX() - half, 0.0f);
             EXPECT_LE(button->getPositionX() + half, width);
+        }
+        if (c.twoButtons) {
+            // Only the no caption is upper-cased.
+            EXPECT_EQ(captionOf(menu->getYesButton()),
+                      GVUtils::getLocalizedString("UI_INGAME_PAUSE_CONFIRM_YES"));
+            EXPECT_EQ(captionOf(menu->getNoButton()),
+                      GVUtils::toUpperCase(GVUtils::getLocalizedString("INGAME_OPTIONS_NO")));
         }
         menu->hide();
     }

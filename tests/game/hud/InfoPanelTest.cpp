@@ -167,6 +167,9 @@ TEST_F(InfoPanelTest, TheInfoButtonShowsWhereTheWorldHasPolaroidsButNotOnTheFirs
         panel->setObject(unit);
         ASSERT_NE(panel->getInfoButton(), nullptr);
         EXPECT_EQ(panel->getInfoButton()->isVisible(), shown);
+        // The small button takes touches 8 points around it.
+        EXPECT_FLOAT_EQ(panel->getInfoButton()->getHitAreaPadding().width, 16.0f);
+        EXPECT_FLOAT_EQ(panel->getInfoButton()->getHitAreaPadding().height, 16.0f);
         panel->setObject(nullptr);
         leave();
     }

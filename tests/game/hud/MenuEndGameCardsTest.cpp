@@ -141,10 +141,12 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
         const char* name;
         std::vector<std::string> xpCards;
         std::vector<int> copies;
+        bool withFactor = true;
     };
     const Case cases[] = {
         {"three cards", {"a", "b", "c"}, {10, 10, 10}},
-        {"four cards: the first two take the remainder", {"a", "b", "c", "d"}, {8, 8, 7, 7}},
+        {"four cards: the remainder is not given", {"a", "b", "c", "d"}, {7, 7, 7, 7}},
+        {"an offer without a factor sells nothing", {"a", "b"}, {0, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,8 +158,8 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
         spy.offers =
             ValueVector{Value(ValueMap{{"chance", Value(0.5f)},
                                        {"plutonium", Value(ValueMap{{"testland", Value(10)}})},
-                                       {"asset", Value("xp_bonus_x2.png")},
-                                       {"xp_factor", Value(2)}})};
+                                       {"asset", Value("xp_bonus_x2.png")}})};
+        if (c.withFactor) spy.offers[0].asValueMap()["xp_factor"] = 2;
         // Cards far from their next level keep the copies they are given.
         ValueMap settings = cards->getSettings();
         for (const std::string& card : c.xpCards) {
@@ -178,13 +180,14 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
         // Paid and given at the press, before anything moves; the counter
         // hears of it last.
         const std::vector<std::string> pressed(spy.records.begin() + before, spy.records.end());
-        EXPECT_EQ(pressed, (std::vector<std::string>{"addPlutonium(-10)", "addXp(30)"}));
-        EXPECT_EQ(seen, spy.records);
+        const std::vector<std::string> bought{"addPlutonium(-10)", "addXp(30)"};
+        EXPECT_EQ(pressed, c.withFactor ? bought : std::vector<std::string>{});
+        if (c.withFactor) EXPECT_EQ(seen, spy.records);
         for (size_t i = 0; i < c.xpCards.size(); ++i)
             EXPECT_EQ(cards->getCardXp(c.xpCards[i]), c.copies[i]) << c.xpCards[i];
         // Bought once.
         menu->onXpBonusTouch(nullptr, kEnded);
-        EXPECT_EQ(spy.records.size(), before + 2);
+        EXPECT_EQ(spy.records.size(), before + pressed.size());
         EXPECT_FALSE(menu->getXpBonusButton()->isEnabled());
         GVFocusController::getInstance()->reset();
         leave();

@@ -141,9 +141,10 @@ TEST_F(MenuEndGameRevealTest, TheCardScaleFollowsTheScreenAspect) {
 TEST_F(MenuEndGameRevealTest, TheCardRowShowsTheHeroAndTheDeckWithoutItsLockedSlots) {
     cards->setDeck(names({"card_a", "card_tower_locked", "card_b", "card_c", "card_d",
                           "card_tactic_locked", "card_e", "card_f"}));
-    spy.hero = "card_hero";
+    cards->setEquippedHero("card_hero");
     spy.rewards = ValueMap{{"xp", Value(20)}};
     enter("testland", 4, 10);
+    gui->createPowerController({});
     MenuEndGame* menu = end();
     ASSERT_NE(menu, nullptr);
     reveal(menu, 2.5f, {});
@@ -158,6 +159,21 @@ TEST_F(MenuEndGameRevealTest, TheCardRowShowsTheHeroAndTheDeckWithoutItsLockedSl
         EXPECT_NEAR(glows[k]->getParent()->getPositionX(), -6 * step / 2 + k * step + 7, 1e-3f)
             << glows[k]->getName();
     }
+}
+
+// The first stage lends the hand a hero of its own: the row shows that
+// card, not the one the player has equipped.
+TEST_F(MenuEndGameRevealTest, TheCardRowsHeroIsTheHandsHeroCard) {
+    cards->setEquippedHero("card_hero");
+    spy.rewards = ValueMap{{"xp", Value(20)}};
+    enter("wasteland", 1, 10);
+    gui->createPowerController({});
+    MenuEndGame* menu = end();
+    ASSERT_NE(menu, nullptr);
+    reveal(menu, 2.5f, {});
+    const auto& glows = menu->getMaxLevelGlows();
+    ASSERT_FALSE(glows.empty());
+    EXPECT_EQ(glows.front()->getName(), "card_epic_mad_marc");
 }
 
 TEST_F(MenuEndGameRevealTest, TheThirdStageLendsItsHarpoonersToTheCardRowOnce) {

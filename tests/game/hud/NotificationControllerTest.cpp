@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "NotificationTestSupport.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
 #include "game/hud/GVNotificationButton.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -233,6 +235,35 @@ TEST_F(NotificationControllerTest, HidingAndShowingTheHudSlidesTheWholeColumn) {
     for (GVNotificationButton* button : controller->getButtons()) {
         EXPECT_FLOAT_EQ(button->getPositionX(), shownX);
     }
+}
+
+// A press stops every action of the button, its slide too; the next slide
+// of the column still starts and ends.
+TEST_F(NotificationControllerTest, APressDuringASlideLeavesTheNextSlideWorking) {
+    enter("testland", 1, 20);
+    addEnemy("a");
+    controller->notifyNewEnemy("a");
+    frames(0.3f);
+    const float shownX = controller->getShownX();
+    GVNotificationButton* button = controller->getButtons()[0];
+    controller->hideButtons();
+    frames(0.05f);
+    const engine::Size size = button->getContentSize();
+    engine::Touch finger;
+    gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::BEGAN,
+                             button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::CANCELLED,
+                             Vec2(-100, -100));
+    frames(0.2f);
+    EXPECT_LT(button->getPositionX(), shownX + 120.0f) << "the press stopped the slide";
+    // The stopped slide-out no longer holds off another one.
+    controller->hideButtons();
+    frames(0.2f);
+    EXPECT_FLOAT_EQ(button->getPositionX(), shownX + 120.0f);
+    EXPECT_FALSE(button->isHiding());
+    controller->showButtons();
+    frames(0.2f);
+    EXPECT_FLOAT_EQ(button->getPositionX(), shownX);
 }
 
 TEST_F(NotificationControllerTest, EncyclopediaListsTheEnemiesOfAWorld) {

@@ -90,6 +90,8 @@ TEST_F(SampleStageQuestTest, KilledGruntsAdvanceTheGruntQuestAndItsCompletionSho
                     box.containsPoint(part->convertToWorldSpace(engine::Vec2(size.width, size.height))))
             << part->getDescription() << " lies outside the banner";
     }
+    // The title is centred in the height of its box.
+    EXPECT_EQ(banner->getTitleLabel()->getVerticalAlignment(), engine::TextVAlignment::CENTER);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TowerMenuTestSupport.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
@@ -8,7 +10,9 @@
 #include "game/hud/PowerUpButton.h"
 #include "game/hud/SellTowerButton.h"
 #include "game/hud/SellTowerPopUp.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/hud/VLTowerMenu.h"
+#include "game/towers/GVRange.h"
 #include "game/meta/GameTutorial.h"
 #include "system/gamecontroller/Controller.h"
 #include "system/gamecontroller/NotificationCenter.h"
@@ -209,12 +213,13 @@ TEST_F(TowerMenuTest, APowerUpIsSelectedFirstAndBoughtLevelByLevelWithEnoughOil)
     EXPECT_EQ(left->getBodyFrame(), "generic_skill_icons_0011.png");
     EXPECT_TRUE(left->isGreyed());
 
-    // Too little oil: selected with tooltip and range, but no confirmation
-    // icon; the second tap buys nothing and deselects.
+    // Too little oil: selected with tooltip, but no confirmation icon (and,
+    // the tower having no attack, no range); the second tap buys nothing
+    // and deselects.
     left->activate();
     EXPECT_TRUE(left->isSelected());
     EXPECT_TRUE(left->isTooltipShown());
-    EXPECT_EQ(scene->getRangeCircles().count("range"), 1u);
+    EXPECT_EQ(scene->getRangeCircles().count("range"), 0u);
     EXPECT_EQ(left->getIconFrame(), "k_icon.png");
     left->activate();
     EXPECT_FALSE(left->isSelected());
@@ -249,9 +254,41 @@ TEST_F(TowerMenuTest, APowerUpIsSelectedFirstAndBoughtLevelByLevelWithEnoughOil)
     director->getEventDispatcher()->removeEventListener(listener);
 }
 
-// While a lesson of the first stage holds play, a power-up's second tap
-// buys nothing; once the lesson lets play go, it buys as ever.
-TEST_F(TowerMenuTest, NoPowerUpIsBoughtWhileTheFirstStagesLessonHoldsPlay) {
+// A power-up that adds no range shows the tower's own circles, its minimum
+// range read at the attack's level.
+TEST_F(TowerMenuTest, APowerUpWithoutRangeShowsTheAttacksRangeAndMinimumAtItsLevel) {
+    ValueVector skills = tieredSkills();
+    const ValueVector ranges{Value(150), Value(180)};
+    const ValueVector minimums{Value(40), Value(60)};
+    skills.emplace_back(ValueMap{
+        {"key", Value("range_unit")},
+        {"id", Value("shot")},
+        {"main", Value(true)},
+        {"stats_data", Value(ValueMap{{"range", Value(ranges)}, {"range_min", Value(minimums)}})}});
+    GVTower* tower = build(skills);
+    ASSERT_NE(tower, nullptr);
+    ASSERT_NE(tower->getAttackSkill(), nullptr);
+    tower->levelUpSkill("shot");  // the attack at its second level
+    offerTieredCard(tower);
+    open(tower);
+    PowerUpButton* left = menu()->getLeftPowerUp();
+    ASSERT_NE(left, nullptr);
+    left->activate();
+    ASSERT_TRUE(left->isSelected());
+    run(0.3f);
+    GVRange* reach = ingame->getTowerRanges().front();
+    GVRange* minimum = ingame->getTowerMinRanges().front();
+    EXPECT_EQ(minimum->getKind(), "range_min");
+    // A circle is drawn 275 points of range to its picture's radius (the
+    // pop from 80 % runs once the decals show it).
+    const float pop = reach->getScaleX() / (180.0f / 275.0f);
+    EXPECT_TRUE(std::abs(pop - 0.8f) < 1e-4f || std::abs(pop - 1.0f) < 1e-4f) << pop;
+    EXPECT_FLOAT_EQ(minimum->getScaleX(), pop * 60.0f / 275.0f);
+}
+
+// A lesson of the first stage that holds play does not hold the power-ups:
+// they are bought level by level, during the hold and after it.
+TEST_F(TowerMenuTest, PowerUpsAreBoughtWhileTheFirstStagesLessonHoldsPlay) {
     GVTower* tower = build(tieredSkills());
     ASSERT_NE(tower, nullptr);
     offerTieredCard(tower);
@@ -266,18 +303,19 @@ TEST_F(TowerMenuTest, NoPowerUpIsBoughtWhileTheFirstStagesLessonHoldsPlay) {
     ASSERT_NE(left, nullptr);
     left->activate();
     left->activate();
-    EXPECT_EQ(scene->getOil(), 30);
-    EXPECT_EQ(tower->getOilSpent(), 0);
-    EXPECT_FALSE(left->isSelected());
+    EXPECT_EQ(scene->getOil(), 20);
+    EXPECT_EQ(tower->getOilSpent(), 10);
+    EXPECT_TRUE(menu()->isShown()) << "open again on the next level";
 
     Vec2 heroTarget = GameTutorial::rallyTarget();
     ASSERT_TRUE(tutorial->onRally(heroTarget));
     ASSERT_FALSE(tutorial->isBlockingPlay());
     left = menu()->getLeftPowerUp();
+    ASSERT_NE(left, nullptr);
     left->activate();
     left->activate();
-    EXPECT_EQ(scene->getOil(), 20);
-    EXPECT_EQ(tower->getOilSpent(), 10);
+    EXPECT_EQ(scene->getOil(), 10);
+    EXPECT_EQ(tower->getOilSpent(), 20);
     tutorial->reset();
     scene->setTutorial(false);
 }

@@ -14,6 +14,7 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
+using engine::ValueVector;
 
 ValueMap table(std::initializer_list<std::pair<const char*, int>> costs) {
     ValueMap levels;

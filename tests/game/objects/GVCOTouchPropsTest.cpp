@@ -178,15 +178,17 @@ TEST_F(PopUpTest, AppearsAfterEachWaitAndCountsOneTappedAppearance) {
     expectCloses(object->closes, {{270, true}, {540, false}});
 }
 
-TEST_F(PopUpTest, AnAppearanceAskedForWhileWaitingReplacesTheWait) {
+TEST_F(PopUpTest, AnAppearanceAskedForWhileWaitingRunsBesideTheWait) {
     RecordingPopUp* object = popUp();
     run(1.0f);
     object->playEvent();
     EXPECT_TRUE(object->isVisible());
-    run(3.2f);  // past the 4 s the first wait would have ended at
-    EXPECT_FALSE(object->isVisible());
+    run(3.2f);  // the first wait still ends at 4 s in an appearance
+    EXPECT_TRUE(object->isVisible());
     run(2.0f);
-    expectCloses(object->closes, {{90, false}, {360, false}});
+    // Two cycles: the one asked for closes at 1.5 s and comes back 4 s
+    // later; the waiting one closes at 4.5 s.
+    expectCloses(object->closes, {{90, false}, {270, false}, {360, false}});
 }
 
 // --- Warm-up props -----------------------------------------------------------------

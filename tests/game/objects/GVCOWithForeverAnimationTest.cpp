@@ -7,6 +7,8 @@
 #include "AnimatedAreaTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/objects/GVCOWithForeverAnimation.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
 namespace {
@@ -64,6 +66,26 @@ TEST_F(ForeverAnimationTest, PausesLastFromTheWholeMinimumToTheMaximum) {
 }
 
 // Each cycle plays the 0.5 s loop two to four times between 1 s pauses.
+// A blink starts from nothing, a skeletal body's own factor included, and
+// rises to the one opacity it drew.
+TEST_F(ForeverAnimationTest, ABlinkStartsTransparentSkeletonIncluded) {
+    GVUtils::registerExoSkeletonData(
+        ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
+        "blink_body");
+    const ValueMap blink{{"out_min_delay", Value(0.1f)}, {"out_max_delay", Value(0.1f)},
+                         {"transition", Value(0.2f)},    {"from_fade_in", Value(1.0f)},
+                         {"in_min_delay", Value(0.5f)},  {"in_max_delay", Value(0.5f)}};
+    GVCOWithForeverAnimation* object = fire(ValueMap{
+        {"animations", Value(ValueMap{{"exoskeleton_key", Value("blink_body")}})},
+        {"fade_sequence", Value(blink)}});
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->getExoSkeleton(), nullptr);
+    EXPECT_EQ(object->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(object->getExoSkeleton()->getOpacityFactor(), 0.0f);
+    run(0.4f);
+    EXPECT_FLOAT_EQ(object->getExoSkeleton()->getOpacityFactor(), 1.0f);
+}
+
 TEST_F(ForeverAnimationTest, EachCycleLoopsBetweenLoopMinAndLoopMax) {
     ValueMap animations = BoomAnimation::animations().asValueMap();
     animations["max_delay"] = 1.0f;

@@ -9,6 +9,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
+#include "game/settings/GameSettings.h"
 #include "game/objects/GVCOTouchEvents.h"
 #include "game/objects/GVCOTouchStages.h"
 #include "game/objects/GVCOTouchWarmUp.h"
@@ -107,6 +108,34 @@ TEST_F(SampleStageTouchProps, AFallenGruntsChestPaysOnceWhenTapped) {
     tapAt(onChest);
     frames(1);
     EXPECT_EQ(stage->getGold(), before + 30);
+}
+
+// A unit that dies on its second touch lives through the first tap: the
+// tap's beginning and its end are one touch, not two.
+TEST_F(SampleStageTouchProps, OneTapIsOneTouchToAUnitThatDiesOnTouches) {
+    ValueMap& units = GameSettings::getInstance()->unitsSettings;
+    const ValueMap savedUnits = units;
+    ValueMap squashable = units.at("grunt").asValueMap();
+    engine::ValueVector skills;
+    if (squashable.count("skills")) skills = squashable.at("skills").asValueVector();
+    skills.push_back(Value(ValueMap{{"key", Value("destroy_on_touch")},
+                                    {"touches_min", Value(2)},
+                                    {"touches_max", Value(2)}}));
+    squashable["skills"] = Value(skills);
+    units["squashable_grunt"] = Value(squashable);
+
+    GVUnit* grunt =
+        stage->spawnUnit("squashable_grunt", 0, 50, 0, 0, false, 0, 0.0f, 0.0f, true, "spawn");
+    ASSERT_NE(grunt, nullptr);
+    grunt->retain();
+    frames(2);
+    const Vec2 onGrunt = grunt->getParent()->convertToWorldSpace(grunt->getPosition() + Vec2(0, 10));
+    tapAt(onGrunt);
+    EXPECT_FALSE(grunt->isDead());
+    tapAt(onGrunt);
+    EXPECT_TRUE(grunt->isDead());
+    grunt->release();
+    units = savedUnits;
 }
 
 }  // namespace

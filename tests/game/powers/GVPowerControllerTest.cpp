@@ -88,13 +88,13 @@ TEST_F(HandDealingTest, TowerCardsOfKindComeLeftToRightWhateverTheirOrder) {
     EXPECT_EQ(hand->getCardsOfKind(0).size(), 1u) << "the hero card is in neither row";
 }
 
-TEST_F(HandDealingTest, AnEmptyDeckHasAnAverageLevelOfZero) {
+TEST_F(HandDealingTest, AnEmptyDeckAveragesToInfinity) {
     ASSERT_NO_FATAL_FAILURE(enter({}));
-    EXPECT_EQ(hand->getAverageCardLevel(), 0.0f);
+    EXPECT_TRUE(std::isinf(hand->getAverageCardLevel()));
     EXPECT_NE(hand->getHeroCard(), nullptr);
 }
 
-TEST_F(HandDealingTest, DestroyedObjectsLowerOnlyTheirOwnCardsCountsAndNeverBelowZero) {
+TEST_F(HandDealingTest, EachDestroyedObjectLowersTheCountOfItsName) {
     ASSERT_NO_FATAL_FAILURE(enter(ids({"object_card", "unit_card"})));
     hand->incrementCardLiveCount("object_card");
     hand->incrementCardLiveCount("object_card");
@@ -105,9 +105,9 @@ TEST_F(HandDealingTest, DestroyedObjectsLowerOnlyTheirOwnCardsCountsAndNeverBelo
     EXPECT_EQ(hand->getCardLiveCount("object_card"), 1);
     destroy("object_card");
     destroy("object_card");
-    EXPECT_EQ(hand->getCardLiveCount("object_card"), 0);
+    EXPECT_EQ(hand->getCardLiveCount("object_card"), -1);
     destroy("some_stage_object");
-    EXPECT_EQ(hand->getCardLiveCount("some_stage_object"), 0);
+    EXPECT_EQ(hand->getCardLiveCount("some_stage_object"), -1) << "a new name starts at 0";
     director->getEventDispatcher()->dispatchCustomEvent("destroy_object", nullptr);
 }
 

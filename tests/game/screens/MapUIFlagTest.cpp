@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
@@ -9,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/DeckTutorial.h"
+#include "game/screens/MapPanZoomLayer.h"
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssets.h"

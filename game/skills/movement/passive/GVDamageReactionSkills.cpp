@@ -256,19 +256,17 @@ void SkillUnitPassiveInstakill::start() {
     GVGameObject* self = getOwner();
     GVLayerEntities* layer = GVLayerEntities::current();
     if (self == nullptr || layer == nullptr) return;
-    // The hits change the lists the scan walks: collect first, then hit.
-    std::vector<GVUnit*> victims;
-    for (GVUnit* unit : layer->getUnitsOfArmy(
-             GVLayerEntities::getTargetArmy(self->getArmyType(), targetArmy))) {
-        if (unit->isActive() && unit->canBeTargeted() && isValidTarget(unit)) {
-            unit->retain();
-            victims.push_back(unit);
-        }
-    }
-    for (GVUnit* unit : victims) {
-        hit(unit);
-        unit->release();
-    }
+    // The scene's scan: units in play and targetable, outside the path's
+    // margins, each hit as the filter passes it (the scan walks a copy).
+    layer->countUnits(GVLayerEntities::getTargetArmy(self->getArmyType(), targetArmy), 0,
+                      [this](GVUnit* unit) {
+                          if (!isValidTarget(unit)) return false;
+                          unit->retain();
+                          hit(unit);
+                          unit->release();
+                          return true;
+                      },
+                      nullptr, false);
 }
 
 void SkillUnitPassiveInstakill::hit(GVUnit* unit) {

@@ -140,7 +140,9 @@ bool GVSkillUnitPassiveAura::isValidTarget(GVUnit* unit) {
     if (GVSkill::isValidTarget(unit)) {
         if (isInRange(unit)) return true;
         if (has(data, "modifier") && !unit->hasAllowedKeys(get(data, "modifier"))) return false;
-        if (controlAffectedUnits && isAffected(unit)) forget(unit);
+        // A unit out of range that the aura never reached changes nothing.
+        if (!controlAffectedUnits || !isAffected(unit)) return false;
+        forget(unit);
     } else if (controlAffectedUnits && isAffected(unit)) {
         forget(unit);
     }

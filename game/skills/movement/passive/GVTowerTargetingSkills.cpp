@@ -94,7 +94,10 @@ void GVSkillTargetTowerAnimationModifier::execAction() {
         GVCommonObject* decal = GVCommonObjectFactory::getInstance()->createObject(
             resolved, self->getPosition() + offset, nullptr, nullptr);
         GVStage* scene = GVStage::current();
-        if (decal != nullptr && scene != nullptr) scene->addDecal(decal);
+        if (decal != nullptr && scene != nullptr) {
+            scene->addDecal(decal);
+            GVStage::gradeColours(decal);
+        }
     }
     addExperience();
     const Vec2 at = self->getPosition();

@@ -202,13 +202,13 @@ void GVSkillUnitObjectsSpawner::buildPathPoints() {
         layer->findUsablePathNode(origin, get(data, "origin_offset").asInt());
     }
     const int wanted = skill_record::intOr(data, "qty_objects", skill_record::intOr(data, "qty", 0));
-    // The level's search always goes toward the path's end; "search_to_init"
-    // adds the nodes toward its start, alternating with those ahead.
+    // The nodes toward the path's start and those toward its end alternate.
     const bool towardStart = skill_record::boolOr(data, "search_to_init", true);
+    const bool towardEnd = skill_record::boolOr(data, "search_to_end", true);
     pathSpawnPoints = layer->collectPathPlaces(
         wanted + 1, skill_record::intOr(data, "step_in_nodes", 0), origin.path, origin.node,
         skill_record::intOr(data, "min_nodes", 0), skill_record::intOr(data, "max_nodes", 0),
-        false, towardStart);
+        false, towardStart, towardEnd);
     if (skill_record::boolOr(data, "use_center", false) && !pathSpawnPoints.empty()) {
         pathSpawnPoints.erase(pathSpawnPoints.begin());
     }

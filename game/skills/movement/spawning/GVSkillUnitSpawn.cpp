@@ -286,6 +286,7 @@ void GVSkillUnitSpawn::finish() {
     }
     if (boolOr(data, "dead_on_finish", false) && !unit->isDead()) {
         unit->setHealth(0);
+        unit->markDamagedRecently();
         unit->die(true, true, true, true);
     }
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
@@ -311,7 +312,6 @@ bool SkillUnitSpawnParachute::init(GVGameObject* ownerObject, ValueMap record) {
         engine::log("SkillUnitSpawnParachute: \"speed\" must be above 0");
         return false;
     }
-    activeOnSpawn = true;
     savedHeight = engine::truncateSaturating<int>(ownerObject->getHeight());
     return true;
 }

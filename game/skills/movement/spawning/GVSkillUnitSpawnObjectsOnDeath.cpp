@@ -53,19 +53,28 @@ void GVSkillUnitSpawnObjectsOnDeath::execAction() {
     deathLocation = unit->getPathPosition(false, 0);
     if (!deathLocation.isValid()) return;
     engine::Node* node = unit->getLinkedNode() ? unit->getLinkedNode() : unit;
+    // Removing the owner at once would take the delayed spawns with its
+    // linked node: with "destroy_me" the last spawn removes it, in the same
+    // call, so that neither can run without the other.
+    const bool destroyMe = skill_record::boolOr(data, "destroy_me", false);
     for (int i = 0; i < quantity; ++i) {
-        scheduleOn(node, static_cast<float>(i) * spawnStepDelay, [this] { spawnOne(); });
+        const bool last = destroyMe && i == quantity - 1;
+        scheduleOn(node, static_cast<float>(i) * spawnStepDelay, [this, last] {
+            spawnOne();
+            if (last) removeOwner();
+        });
         addExperience();
     }
-    if (skill_record::boolOr(data, "destroy_me", false)) {
-        // Out of the stage once the last spawn has left, which the owner's
-        // own node would otherwise take with it.
-        GVStage* stage = GVStage::current();
-        scheduleOn(stage != nullptr ? stage->asNode() : nullptr,
-                   static_cast<float>(std::max(0, quantity - 1)) * spawnStepDelay, [this] {
-                       if (auto* owner = dynamic_cast<GVUnit*>(getOwner())) owner->remove(false);
-                   });
-    }
+    if (destroyMe && quantity <= 0) removeOwner();
+}
+
+void GVSkillUnitSpawnObjectsOnDeath::removeOwner() {
+    auto* owner = dynamic_cast<GVUnit*>(getOwner());
+    if (owner == nullptr) return;
+    // The removal lets this skill go; it is held until the call ends.
+    retain();
+    owner->remove(false);
+    autorelease();
 }
 
 void GVSkillUnitSpawnObjectsOnDeath::spawnOne() {

@@ -21,6 +21,7 @@ public:
 
     // One projectile or object set at a point near the place of death.
     void spawnOne();
+    void removeOwner();
     void createDeathObject(const engine::ValueMap& description, const engine::Vec2& point);
 
     int getQuantity() const { return quantity; }

@@ -9,7 +9,8 @@ class GVGameObject;
 namespace spawn_placement {
 
 // Effect objects (one description or a list of them), resolved at `level`:
-// one with a "layer" goes to that layer at `layerPoint`; any other is
+// one with an "attach_point" rides that point of the holder's skeletal
+// body; one with a "layer" goes to that layer at `layerPoint`; any other is
 // placed on `holder` at its "position" and z order "z".
 void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
                   const engine::Vec2& layerPoint);

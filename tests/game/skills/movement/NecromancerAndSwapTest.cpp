@@ -124,6 +124,17 @@ TEST_F(NecromancerTest, TheFilterTakesALyingOrHiddenBodyButNotAClaimedOrGoneOne)
     }
 }
 
+// A corpse that left the walk between the search and the raise stays.
+TEST_F(NecromancerTest, ACorpseOutOfTheWalkIsNotRaised) {
+    GVUnit* body = corpse(20);
+    GVSkillUnitAnimationNecromancer* skill = necromancer(body->getPosition());
+    ASSERT_TRUE(skill->findTargets());
+    body->setWalkingAndBlocking(false);
+    skill->execAction();
+    EXPECT_EQ(ghouls(), 0);
+    EXPECT_FALSE(body->isRemoved());
+}
+
 TEST_F(NecromancerTest, AFailedSearchLeavesTheCorpseFree) {
     GVUnit* body = corpse(20);
     GVSkillUnitAnimationNecromancer* greedy =

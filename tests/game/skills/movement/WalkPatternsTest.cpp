@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MovementTestSupport.h"
+#include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
 #include "game/skills/movement/GVSkillUnitWalkPatterns.h"
 
@@ -55,6 +56,16 @@ TEST_F(WalkPatternsTest, PathWalkerLeavesAtTheEndItWalksTowards) {
         ASSERT_NE(skill, nullptr);
         EXPECT_EQ(walkOff(unit), c.lastNode) << c.name;
     }
+}
+
+// A secondary path is walked like any other.
+TEST_F(WalkPatternsTest, PathWalkerTakesASecondaryPath) {
+    auto path = layer->getPath(0);
+    ASSERT_NE(path, nullptr);
+    path->setSecondary(true);
+    GVUnit* unit = freeUnit(nodePoint(0, 20), {{"key", Value("walk_over_path")}});
+    EXPECT_EQ(walkOff(unit), 38);
+    path->setSecondary(false);
 }
 
 // Each step along the path puts the walker on it, so the stretches of

@@ -298,22 +298,32 @@ TEST_F(PetsTest, OwnersDeathKillsThePetsAndCancelsTheirRespawns) {
 
 TEST_F(PetsTest, AnOwnerWhoseLifetimeEndsTakesItsPetsWithIt) {
     // The pet skill itself keeps its pets at a death; the end of a life
-    // does not.
-    ValueMap lifetime{{"key", Value("lifetime")}, {"cooldown", Value(0.1f)},
-                      {"action_time", Value(0.0f)}};
-    GVUnit* leader = namedUnit("leader", 1, Vec2(200, 300),
-                               ValueVector{Value(petRecord(ValueMap{{"create_on_init", Value(true)}})),
-                                           Value(lifetime)});
-    const std::vector<GVUnit*> pets = petSkill(leader)->getPetList();
-    ASSERT_EQ(pets.size(), 2u);
-    for (GVUnit* pet : pets) {
-        pet->retain();
-        kept.push_back(pet);
+    // does not, whichever exit the life takes (the exit animation's ends
+    // with the unit's removal, which empties its lists).
+    struct Case {
+        const char* name;
+        ValueMap exit;
+    } cases[] = {{"action_time", ValueMap{{"action_time", Value(0.0f)}}},
+                 {"animation", ValueMap{{"animation", Value("leave")}}},
+                 {"walk away", ValueMap{}}};
+    for (const Case& c : cases) {
+        ValueMap lifetime = c.exit;
+        lifetime["key"] = "lifetime";
+        lifetime["cooldown"] = 0.1f;
+        GVUnit* leader = namedUnit(
+            "leader", 1, Vec2(200, 300),
+            ValueVector{Value(petRecord(ValueMap{{"create_on_init", Value(true)}})), Value(lifetime)});
+        const std::vector<GVUnit*> pets = petSkill(leader)->getPetList();
+        ASSERT_EQ(pets.size(), 2u) << c.name;
+        for (GVUnit* pet : pets) {
+            pet->retain();
+            kept.push_back(pet);
+        }
+        runFor(0.05f);
+        EXPECT_FALSE(pets[0]->isDead()) << c.name;
+        runFor(0.5f);
+        for (GVUnit* pet : pets) EXPECT_TRUE(pet->isDead()) << c.name;
     }
-    runFor(0.05f);
-    EXPECT_FALSE(pets[0]->isDead());
-    runFor(0.2f);
-    for (GVUnit* pet : pets) EXPECT_TRUE(pet->isDead());
 }
 
 TEST_F(PetsTest, PetReportsItsParentsPositionUnlessToldOtherwise) {

@@ -177,5 +177,46 @@ TEST_F(LifetimeTest, WithoutAnExitTheUnitTurnsAndWalksAwayFadingThenIsRemoved) {
     EXPECT_EQ(unit->getParent(), nullptr) << "removed from the stage";
 }
 
+// A crashing flyer drops 80 points over its fall, leaves its hit where it
+// flew (plus the offset), then ends like a lifetime.
+TEST_F(LifetimeTest, AMaydayFallsLeavesItsHitWhereItFlewAndEnds) {
+    ValueMap hit = fxProbe();
+    hit["offset"] = ValueMap{{"x", Value(5)}, {"y", Value(7)}};
+    unit = unitAt(1, Vec2(200, 300),
+                  {Value(ValueMap{{"key", Value("mayday")},
+                                  {"cooldown", Value(0.1f)},
+                                  {"fall_duration", Value(0.5f)},
+                                  {"hit", Value(hit)},
+                                  {"spawn_unit", Value(ValueMap{{"action_time", Value(0.2f)}})}})});
+    unit->retain();
+    const Vec2 aim = unit->getTargetPosition();
+    std::vector<void*>& ended = record("event_unit_end_lifetime");
+    runFor(0.35f);
+    ASSERT_FALSE(unit->isActive()) << "out of play from the start of the fall";
+    EXPECT_LT(unit->getPositionY(), 300.0f);
+    EXPECT_GT(unit->getPositionY(), 220.0f);
+    EXPECT_TRUE(effects.empty());
+    runFor(0.3f);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0], aim + Vec2(5, 7));
+    EXPECT_FALSE(unit->isVisible());
+    EXPECT_TRUE(ended.empty()) << "the end waits for the spawn's delay";
+    runFor(0.25f);
+    EXPECT_EQ(ended, std::vector<void*>{unit});
+}
+
+// A delayed effect appears where the unit was when its life ended, not
+// where the walk-away has taken it by then.
+TEST_F(LifetimeTest, ADelayedEffectTakesThePositionTheUnitHadAtTheEnd) {
+    ValueMap fx = fxProbe();
+    fx["add_delay"] = 0.2f;
+    summon({{"cooldown", Value(0.1f)}, {"fx", Value(fx)}});
+    runFor(0.2f);
+    EXPECT_TRUE(effects.empty());
+    runFor(0.15f);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0], Vec2(200, 300));
+}
+
 }  // namespace
 }  // namespace movement_test

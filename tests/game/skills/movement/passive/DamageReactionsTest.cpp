@@ -44,6 +44,8 @@ TEST_F(DamageReactionsTest, InstakillDrawsItsDamageOnceAndKillsWhatThatDamageWou
     ASSERT_NE(skill, nullptr);
     GVUnit* first = unitAt(0, Vec2(210, 300));
     GVUnit* far = unitAt(0, Vec2(600, 300));
+    GVUnit* halted = unitAt(0, Vec2(205, 300));
+    halted->setHalted(true);
     ASSERT_TRUE(skill->canStart());
     skill->start();
     const int drawn = skill->getDamage();
@@ -51,6 +53,7 @@ TEST_F(DamageReactionsTest, InstakillDrawsItsDamageOnceAndKillsWhatThatDamageWou
     ASSERT_LE(drawn, 20);
     EXPECT_EQ(first->getHealth(), 100 - drawn);
     EXPECT_EQ(far->getHealth(), 100) << "out of range";
+    EXPECT_EQ(halted->getHealth(), 100) << "a halted unit is no live target";
 
     first->setHealth(drawn + 1);
     GVUnit* weak = unitAt(0, Vec2(190, 300), {}, ValueMap{{"health", Value(drawn)}});

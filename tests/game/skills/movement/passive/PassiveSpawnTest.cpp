@@ -3,7 +3,10 @@
 #include <set>
 
 #include "../MovementTestSupport.h"
+#include "game/core/GVExoSkeletonAttachPoint.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveSpawn.h"
 
 namespace movement_test {
@@ -84,6 +87,48 @@ TEST_F(PassiveSpawnTest, UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
         }
         EXPECT_EQ(counts, (std::set<size_t>{1, 2})) << "qty_max " << most;
     }
+}
+
+// An effect naming an attach point rides that point of the owner's
+// skeletal body; one without stays on the owner.
+TEST_F(PassiveSpawnTest, AnEffectOnAnAttachPointRidesTheOwnersSkeleton) {
+    GVUtils::registerExoSkeletonData(
+        ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
+        "spawner_body");
+    GVCommonObjectFactory::getInstance()->registerObject(
+        "fx_node", [](const ValueMap& record, const Vec2& at, GVTarget* target,
+                      GVGameObject* source) {
+            return GVCommonObject::create(record, at, target, source);
+        });
+    const ValueMap held{{"key", Value("fx_node")}, {"attach_point", Value("mouth")}};
+    const ValueMap plain{{"key", Value("fx_node")}, {"z", Value(3)}};
+    const ValueMap spawnerRecord{{"key", Value("passive_spawner")},
+                                 {"type", Value(static_cast<int>(GVSkillTypeManual))},
+                                 {"fx", Value(ValueVector{Value(held), Value(plain)})}};
+    GVUnit* unit = make(ValueMap{{"health", Value(100)},
+                                 {"walk_type", Value(0)},
+                                 {"skills", Value(ValueVector{Value(spawnerRecord)})},
+                                 {"animations", Value(ValueMap{{"exoskeleton_key",
+                                                                Value("spawner_body")}})}},
+                        0, 0, 1, Vec2(200, 300));
+    ASSERT_NE(unit->getExoSkeleton(), nullptr);
+    layer->addUnitToLayer(unit);
+    GVSkillBase* skill = unit->getSkillBaseByKey("passive_spawner");
+    ASSERT_NE(skill, nullptr);
+    skill->start();
+    GVExoSkeletonAttachPoint* point = nullptr;
+    GVCommonObject* onOwner = nullptr;
+    for (engine::Node* child : unit->getChildren()) {
+        if (auto* found = dynamic_cast<GVExoSkeletonAttachPoint*>(child)) point = found;
+        if (auto* found = dynamic_cast<GVCommonObject*>(child)) onOwner = found;
+    }
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->getAttachPointName(), "mouth");
+    ASSERT_EQ(point->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<GVCommonObject*>(point->getChildren().front()), nullptr);
+    ASSERT_NE(onOwner, nullptr);
+    EXPECT_EQ(onOwner->getLocalZOrder(), 3);
+    GVCommonObjectFactory::getInstance()->registerObject("fx_node", nullptr);
 }
 
 }  // namespace

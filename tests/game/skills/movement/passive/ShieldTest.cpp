@@ -33,7 +33,7 @@ TEST_F(ShieldTest, AbsorbsItsShareOfAHitUpToItsPoints) {
     for (const Case& c : cases) {
         GVSkillShield* shield = shieldOf(shielded({{"shield_points", Value(c.points)}}));
         ASSERT_NE(shield, nullptr) << c.name;
-        EXPECT_EQ(shield->takeHit(c.hit, c.penetration), c.passes) << c.name;
+        EXPECT_EQ(shield->absorbUnitDamage(c.hit, c.penetration), c.passes) << c.name;
         EXPECT_EQ(shield->getShieldPoints(), c.left) << c.name;
     }
 }
@@ -48,7 +48,7 @@ TEST_F(ShieldTest, UnitHealthDropsOnlyBySwallowedRemainder) {
 TEST_F(ShieldTest, DamageMultiplierNeverMakesTheShieldTakeMoreThanTheHit) {
     GVUnit* unit = shielded({{"shield_points", Value(100)}, {"affected_by_dmg_multiplier", Value(true)}});
     unit->setReceivedDamageFactor(3.0f);
-    EXPECT_EQ(shieldOf(unit)->takeHit(10, 0.0f), 0);
+    EXPECT_EQ(shieldOf(unit)->absorbUnitDamage(10, 0.0f), 0);
     EXPECT_EQ(shieldOf(unit)->getShieldPoints(), 90);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ShieldTest, WalkingShieldAbsorbsOnlyInMeleeOrStunned) {
     // On the unit's damage path it is a plain shield.
     unit->setStunCounter(0);
     shield->refillShield();
-    EXPECT_EQ(shield->takeHit(30, 0.0f), 0);
+    EXPECT_EQ(shield->absorbUnitDamage(30, 0.0f), 0);
 }
 
 TEST_F(ShieldTest, RecordShieldValueResetsOrBuildsTheShield) {

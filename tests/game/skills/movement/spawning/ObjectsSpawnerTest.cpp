@@ -136,17 +136,20 @@ TEST_F(ObjectsSpawnerTest, SingleModeSpawnsNoMoreThanThereArePoints) {
 }
 
 // Path places alternate ahead of and behind the owner, lane by lane; with
-// "search_to_init" false none lies behind it.
-TEST_F(ObjectsSpawnerTest, PathPlacesLieAroundTheOwnerUnlessOnlyAheadIsAsked) {
+// "search_to_init" false none lies behind it, with "search_to_end" false
+// none ahead.
+TEST_F(ObjectsSpawnerTest, PathPlacesLieAroundTheOwnerOrOnTheSideAsked) {
     struct Case {
         bool towardStart;
+        bool towardEnd;
         std::vector<std::pair<int, int>> lanesAndNodes;  // node offsets from the owner's
     } cases[] = {
-        {true, {{0, 0}, {1, 2}, {1, -2}}},
-        {false, {{1, 2}, {2, 4}, {0, 6}}},
+        {true, true, {{0, 0}, {1, 2}, {1, -2}}},
+        {false, true, {{1, 2}, {2, 4}, {0, 6}}},
+        {true, false, {{1, -2}, {2, -4}, {0, -6}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.towardStart);
+        SCOPED_TRACE(std::to_string(c.towardStart) + " " + std::to_string(c.towardEnd));
         effects.clear();
         GVSkillUnitObjectsSpawner* skill =
             spawner({{"qty", Value(3)},
@@ -154,6 +157,7 @@ TEST_F(ObjectsSpawnerTest, PathPlacesLieAroundTheOwnerUnlessOnlyAheadIsAsked) {
                      {"step_in_nodes", Value(2)},
                      {"use_center", Value(true)},
                      {"search_to_init", Value(c.towardStart)},
+                     {"search_to_end", Value(c.towardEnd)},
                      {"probabilities", Value(weights({"probe"}))},
                      {"objects", Value(ValueMap{{"probe", Value(fxProbe())}})}},
                     "spawner", level_test::nodePoint(0, 20));

@@ -213,5 +213,28 @@ TEST_F(SpawnOnDeathTest, ObjectsLeaveAtEachStepDelay) {
     }
 }
 
+// With "destroy_me" the owner leaves with its last object, even when that
+// one and the removal fall on the same instant.
+TEST_F(SpawnOnDeathTest, ObjectsOfAnOwnerThatGoesAllLeave) {
+    for (const int quantity : {1, 3}) {
+        SCOPED_TRACE(quantity);
+        effects.clear();
+        ValueMap object = fxProbe();
+        object["layer"] = "entities";
+        GVUnit* unit = dying(ValueMap{{"key", Value("spawn_on_death")},
+                                      {"quantity", Value(quantity)},
+                                      {"spawn_step_delay", Value(0.2f)},
+                                      {"destroy_me", Value(true)},
+                                      {"object", Value(object)}},
+                             20);
+        unit->retain();
+        unit->die(false, false, false, true);
+        runFor(0.1f + 0.2f * static_cast<float>(quantity - 1));
+        EXPECT_EQ(effects.size(), static_cast<size_t>(quantity));
+        EXPECT_TRUE(unit->isRemoved());
+        unit->release();
+    }
+}
+
 }  // namespace
 }  // namespace movement_test

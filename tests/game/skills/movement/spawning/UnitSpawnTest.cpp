@@ -165,6 +165,7 @@ TEST_F(UnitSpawnTest, DeadOnFinishKillsThroughTheOrdinaryDeath) {
     GVUnit* unit = entering({{"dead_on_finish", Value(true)}});
     spawnOf(unit)->start();
     EXPECT_TRUE(unit->isDead());
+    EXPECT_TRUE(unit->wasDamagedRecently());
     EXPECT_EQ(deaths.size(), 1u);
     EXPECT_EQ(ends->size(), 1u);
 }
@@ -181,7 +182,9 @@ TEST_F(UnitSpawnTest, ParachuteFallsForHeightOverSpeedWithItsShadowFadingIn) {
     ASSERT_NE(parachute, nullptr);
     EXPECT_FLOAT_EQ(parachute->getFallTime(), 2.0f);
     const Vec2 landing = unit->getPosition();
+    EXPECT_FALSE(parachute->isActiveOnSpawn()) << "the drop keeps the entrance's own default";
     parachute->start();
+    EXPECT_FALSE(unit->isActive()) << "out of play while it falls";
     engine::Sprite* shadow = parachute->getShadow();
     ASSERT_NE(shadow, nullptr);
     shadow->retain();
