@@ -6,8 +6,8 @@
 //     line and the focus line that is also its hit area), the delete button,
 //     the red issue badge, the five world portraits, the info container and
 //     its line, the stars and missions icons, the warning sign and dots, the
-//     cloud notice box, and the alert pop-up's boxes, buttons and close
-//     buttons.
+//     cloud notice box, and the alert pop-up's boxes (the large one with
+//     its heading band), buttons and close buttons.
 //
 //   g++ -std=c++20 tools/gen-save-slots.cpp $(pkg-config --cflags --libs libpng) -o
 //   /tmp/gen-save-slots && /tmp/gen-save-slots bundle
@@ -143,6 +143,21 @@ Image warningSign() {
     return image;
 }
 
+// The slot alerts' box: a dark heading band across its top, gold-ruled,
+// with a warning sign at its left end, so that the space above the message
+// is not left bare. The band is the same all along (the nine-slice
+// stretches its middle), and the sign sits in the corner it never
+// stretches, clear of the close button at the right.
+Image alertBox() {
+    Image image = box(460, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6);
+    image.rect(6, 6, 448, 58, rgb(40, 26, 20));
+    image.rect(6, 64, 448, 3, rgb(236, 196, 84));
+    image.triangle(52, 14, 76, 56, 28, 56, rgb(250, 200, 40));
+    image.rect(50, 26, 4, 18, rgb(40, 20, 10));
+    image.rect(50, 48, 4, 4, rgb(40, 20, 10));
+    return image;
+}
+
 Image dots() {
     Image image(48, 12);
     for (double x : {8.0, 24.0, 40.0}) image.ellipse(x, 6, 5, 5, rgb(250, 200, 40));
@@ -189,7 +204,7 @@ int main(int argc, char** argv) {
     frames.push_back(
         {"slot_tip_bg_9slice.png", box(72, 120, rgb(50, 30, 24, 0.92), rgb(190, 60, 40), 4)});
     frames.push_back(
-        {"slot_alert_popup_9slice.png", box(460, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
+        {"slot_alert_popup_9slice.png", alertBox()});
     // Its question sits above the two answer buttons, with nothing else in
     // between. The alert centres its answers 28 points above the panel's
     // bottom edge, so they are 40 high to stand clear of its rim.

@@ -274,8 +274,9 @@ GameSave::SlotStatus GameSave::readSlotChecked(int32_t slot, ValueMap& dict) con
 }
 
 bool GameSave::writeSlot(int32_t slot, const ValueMap& dict) {
-    // One generation back is kept, and only a good save: a damaged file
-    // never takes the place of the last good copy.
+    // Mends progress lost to a damaged slot: the good save this write
+    // replaces is kept first, one generation back. Only a good save is
+    // kept: a damaged file never takes the place of the last good copy.
     ValueMap old;
     if (GVSaveFiles::readSlotFileChecked(slot, old) == GVSaveFiles::ReadResult::Read && readSlotMeta(old) == Valid &&
         !GVSaveFiles::keepPreviousSlotCopy(slot)) {
@@ -393,7 +394,8 @@ void GameSave::saveInternal(bool pushToCloud) {
                     currentSlot_);
         savePending_ = true;
         unsavedSlots_.insert(currentSlot_);
-        // Told once per run of failed saves, not at every checkpoint.
+        // Mends a failed save passing for a saved one: told, once per run
+        // of failed saves, not at every checkpoint.
         if (!saveFailing_) AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE");
         saveFailing_ = true;
         return;
@@ -420,7 +422,8 @@ void GameSave::load() {
         case Invalid: {
             // A damaged file, or one a later version of the game wrote, is
             // moved aside and a new game takes its place; a damaged one's
-            // last good save comes back instead when there is one.
+            // last good save comes back instead when there is one (mends
+            // progress lost when the cloud has no usable copy either).
             const bool newer = status == NewerVersion;
             if (!newer && restorePreviousCopy(currentSlot_)) break;
             const std::string backup = GVSaveFiles::backupSlotFile(currentSlot_, ".bak");

@@ -41,23 +41,6 @@ ValueMap mapAt(const ValueMap& map, const char* key) {
                                                                        : it->second.asValueMap();
 }
 
-// The title above a save notice's message; empty for an alert without one.
-std::string titleFor(const std::string& textKey) {
-    static const struct {
-        const char* message;
-        const char* title;
-    } titles[] = {
-        {"SAVE_FAILED_MESSAGE", "SAVE_FAILED_TITLE"},
-        {"SAVE_SLOT_RESTORED_MESSAGE", "SLOT_RESTORED_TITLE"},
-        {"SAVE_SLOT_DAMAGED_MESSAGE", "SLOT_DAMAGED_TITLE"},
-        {"SAVE_SLOT_NEWER_VERSION_MESSAGE", "INCOMPATIBLE_SLOT_TITLE"},
-    };
-    for (const auto& entry : titles) {
-        if (textKey == entry.message) return entry.title;
-    }
-    return {};
-}
-
 // The text with its first "%s" replaced by the detail, or the detail added
 // on a line of its own when the text has no place for it.
 std::string withDetail(std::string text, const std::string& detail) {
@@ -87,8 +70,6 @@ UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> firs
     config["text_key"] = Value(stringAt(alert, "text_key"));
     config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
     config["force_confirm"] = Value(forced != alert.end() && forced->second.asBool());
-    const std::string title = titleFor(stringAt(alert, "text_key"));
-    if (!title.empty()) save_slot_ui::addAlertTitle(config, title);
     UIAlertPopup* popup = UIAlertPopup::create(config, std::move(first), std::move(second));
     const std::string detail = stringAt(alert, "text_detail");
     if (popup != nullptr && !detail.empty() && popup->getTextLabel() != nullptr) {

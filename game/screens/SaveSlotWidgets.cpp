@@ -66,18 +66,6 @@ void addAlertBox(engine::ValueMap& config) {
     config["inset_height"] = engine::Value(10);
 }
 
-void addAlertTitle(engine::ValueMap& config, const std::string& key) {
-    using engine::Value;
-    config["title"] = Value(engine::ValueMap{
-        {"two_color", Value(false)},
-        {"text", Value(key)},
-        {"font", Value(kTitleFont)},
-        {"font_size", Value(26)},
-        {"color", colourEntry(253, 230, 95)},
-        {"position", Value(engine::ValueMap{{"x", Value(300)}, {"y", Value(258)}})},
-    });
-}
-
 float byScript(float cjkOrArabic, float other) {
     const int language = GameSave::getInstance()->getLanguage();
     return language >= Korean && language <= Arabic ? cjkOrArabic : other;

@@ -46,9 +46,6 @@ engine::ValueMap alertStyle(const std::string& okSprite, const std::string& okHo
 // The 600 by 300 box of the nine-slice alert pop-up and its stretchable
 // inset.
 void addAlertBox(engine::ValueMap& config);
-// The title of `key` in the top band of that box, so that the band is not
-// left empty above the message.
-void addAlertTitle(engine::ValueMap& config, const std::string& key);
 
 // The value of a language-dependent setting: `cjkOrArabic` in Korean,
 // Japanese, Chinese (either script) and Arabic, `other` otherwise.

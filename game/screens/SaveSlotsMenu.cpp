@@ -267,10 +267,10 @@ void SaveSlotsMenu::refreshSlots() {
         ValueMap local;
         const GameSave::SlotStatus state = save->readSlotChecked(slot, local);
         card->setSlotData(local, state == GameSave::Invalid);
-        // Where the slot's progress is at stake, its card says so.
+        // Mends a slot that no longer saves passing for a saved one: its card says so.
         switch (save->getSlotWriteNote(slot)) {
             case GameSave::SlotWriteNote::NotSaved:
-                card->setNote("SAVE_FAILED_TITLE");
+                card->setNote("SLOT_NOT_SAVED_NOTE");
                 card->setIssueBadgeVisible(true);
                 break;
             case GameSave::SlotWriteNote::ReadOnly:
@@ -307,7 +307,8 @@ void SaveSlotsMenu::focusCard(int slot) {
 
 void SaveSlotsMenu::backToCard(int slot) {
     refreshSlots();
-    // The menu stays: the card the player picked is no longer held down.
+    // Mends the card left pressed: the menu stays, so the card the player
+    // picked is no longer held down.
     if (SaveSlotItem* card = getSlotCard(slot)) card->unpress();
     focusCard(slot);
 }
@@ -406,7 +407,6 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
     if (kind == "remote_deleted") {
         save_slot_ui::addAlertBox(config);
         addYesNoEntries(config);
-        save_slot_ui::addAlertTitle(config, "TITLE_SLOT_ICLOUD");
         config["text_key"] = Value("DELETED_REMOTE_SLOT_MESSAGE");
         first = [this, save, slot] {
             save->deleteSlot(slot);
@@ -423,7 +423,6 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
     } else if (kind == "damaged") {
         save_slot_ui::addAlertBox(config);
         addYesNoEntries(config);
-        save_slot_ui::addAlertTitle(config, "SLOT_DAMAGED_TITLE");
         config["text_key"] = Value("DAMAGED_SLOT_MESSAGE");
         first = [this, save, slot] {
             setPopup(nullptr);
@@ -439,7 +438,6 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
         };
     } else if (kind == "incompatible" || kind == "unexpected") {
         save_slot_ui::addAlertBox(config);
-        save_slot_ui::addAlertTitle(config, kind == "incompatible" ? "INCOMPATIBLE_SLOT_TITLE" : "TITLE_SLOT_ICLOUD");
         config["text_key"] = Value(kind == "incompatible" ? "INCOMPATIBLE_SLOT_MESSAGE"
                                                           : "UNEXPECTED_SLOT_STATE_MESSAGE");
         config["button_ok_text_key"] = Value("BUTTON_CONFIRM");

@@ -36,7 +36,7 @@ protected:
         return shareIn(529, 80, 539, 90, gold) > 0.5 && shareIn(380, 522, 400, 538, orange) > 0.5;
     }
     // The save alert in the middle: its amber OK button below the message,
-    // on the dark brown box, with its yellow title above.
+    // on the dark brown box.
     bool saveAlertShows() {
         const double mid = designHeight() / 2;
         return shareIn(504, mid + 110, 564, mid + 122, [](const unsigned char* p) { return near(p, 230, 170, 60, 25); }) >

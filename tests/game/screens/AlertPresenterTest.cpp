@@ -108,9 +108,9 @@ TEST_F(AlertPresenterTest, ANoticeShowsAsOneButtonAlertAndOnlyCloses) {
     EXPECT_EQ(loadingOn(map), nullptr);
 }
 
-// A save notice has its title and tells the detail it carries (which save
-// came back); it shows on the title screen too, where nothing is paused.
-TEST_F(AlertPresenterTest, ASaveNoticeHasItsTitleAndDetailAndShowsOnTheTitleScreen) {
+// A save notice tells the detail it carries (which save came back); it
+// shows on the title screen too, where nothing is paused.
+TEST_F(AlertPresenterTest, ASaveNoticeTellsItsDetailAndShowsOnTheTitleScreen) {
     titleScreen();
     AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_RESTORED_MESSAGE", "2026-12-19 18:00:00");
     run(0.6f);
@@ -118,7 +118,6 @@ TEST_F(AlertPresenterTest, ASaveNoticeHasItsTitleAndDetailAndShowsOnTheTitleScre
     ASSERT_NE(popup, nullptr);
     EXPECT_NE(popup->getTextLabel()->getString().find("2026-12-19 18:00:00"), std::string::npos)
         << popup->getTextLabel()->getString();
-    EXPECT_EQ(texts(popup).count(GVUtils::getLocalizedString("SLOT_RESTORED_TITLE")), 1u);
     alert_popup_test::answer(popup, true);
     EXPECT_EQ(shownOn<UIAlertPopup>(menu), nullptr);
     EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());

@@ -314,7 +314,6 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
         run(0.3f);
         ASSERT_NE(popup(), nullptr);
         EXPECT_EQ(popup()->getTextLabel()->getString(), GVUtils::getLocalizedString("DAMAGED_SLOT_MESSAGE"));
-        EXPECT_EQ(texts(popup()).count(GVUtils::getLocalizedString("SLOT_DAMAGED_TITLE")), 1u) << "no title";
         EXPECT_EQ(loadingLayer(), nullptr) << "nothing starts before the answer";
         alert_popup_test::answer(popup(), yes);
         EXPECT_EQ(slots->getPopup(), nullptr);
@@ -378,7 +377,7 @@ TEST_F(SaveSlotsMenuTest, ACardSaysWhenItsSlotIsNotSavedOrReadOnly) {
         const char* note;  // null: none
     } cases[] = {
         {"saved", false, false, nullptr},
-        {"its save failed", false, true, "SAVE_FAILED_TITLE"},
+        {"its save failed", false, true, "SLOT_NOT_SAVED_NOTE"},
         {"damage not kept", true, true, "SLOT_READ_ONLY_NOTE"},
     };
     for (const auto& c : cases) {
@@ -402,7 +401,7 @@ TEST_F(SaveSlotsMenuTest, ACardSaysWhenItsSlotIsNotSavedOrReadOnly) {
         SaveSlotsMenu* slots = openSlots();
         fnd::resetFileSystemCalls();
         SaveSlotItem* card = slots->getSlotCard(1);
-        for (const char* key : {"SAVE_FAILED_TITLE", "SLOT_READ_ONLY_NOTE"}) {
+        for (const char* key : {"SLOT_NOT_SAVED_NOTE", "SLOT_READ_ONLY_NOTE"}) {
             const bool shown = c.note != nullptr && std::string(key) == c.note;
             EXPECT_EQ(texts(card).count(GVUtils::getLocalizedString(key)), shown ? 1u : 0u) << key;
         }
