@@ -55,6 +55,17 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage", "win"}));
     ASSERT_TRUE(waitFor(90, [&] { return saveAlertShows(); })) << "the victory does not say it was not saved";
     keep(shot(), "not-saved");
+    // Its heading band above the message holds the warning sign, at its left
+    // end: the box is shown at 0.9 or 1 of its size, by the screen's size.
+    const Shot alert = shot();
+    bool signShows = false;
+    for (const double scale : {0.9, 1.0}) {
+        const double x = 534 - 258 * scale, y = designHeight() / 2 - 106 * scale;
+        signShows = signShows || PlayThroughTest::shareIn(alert, x - 2, y - 2, x + 2, y + 2, [](const unsigned char* p) {
+                                     return near(p, 250, 200, 40, 30);
+                                 }) > 0.5;
+    }
+    EXPECT_TRUE(signShows) << "the alert's heading is bare";
     clickDesign(534, designHeight() / 2 + 116);
     ASSERT_TRUE(waitFor(20, [&] { return !saveAlertShows() && victoryShows(); }))
         << "OK does not close the save alert over the victory";
