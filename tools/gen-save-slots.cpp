@@ -6,8 +6,8 @@
 //     line and the focus line that is also its hit area), the delete button,
 //     the red issue badge, the five world portraits, the info container and
 //     its line, the stars and missions icons, the warning sign and dots, the
-//     cloud notice box, and the alert pop-up's boxes, buttons and close
-//     buttons.
+//     cloud notice box, and the alert pop-up's boxes (the large one with
+//     its heading band), buttons and close buttons.
 //
 //   g++ -std=c++20 tools/gen-save-slots.cpp $(pkg-config --cflags --libs libpng) -o
 //   /tmp/gen-save-slots && /tmp/gen-save-slots bundle
@@ -73,9 +73,11 @@ Image cross(int size, Rgba disc, Rgba mark) {
 Image badge(int size) {
     Image image(size, size);
     const double c = size / 2.0;
-    image.ellipse(c, c, c - 1, c - 1, rgb(210, 30, 30));
-    image.rect(c - 2, size * 0.2, 4, size * 0.4, rgb(255, 255, 255));
-    image.rect(c - 2, size * 0.7, 4, 4, rgb(255, 255, 255));
+    // The disc leaves a clear margin, so that on a card's face it stays
+    // clear of the rim.
+    image.ellipse(c, c, c - 5, c - 5, rgb(210, 30, 30));
+    image.rect(c - 2, size * 0.25, 4, size * 0.32, rgb(255, 255, 255));
+    image.rect(c - 2, size * 0.64, 4, 4, rgb(255, 255, 255));
     return image;
 }
 
@@ -141,6 +143,21 @@ Image warningSign() {
     return image;
 }
 
+// The slot alerts' box: a dark heading band across its top, gold-ruled,
+// with a warning sign at its left end, so that the space above the message
+// is not left bare. The band is the same all along (the nine-slice
+// stretches its middle), and the sign sits in the corner it never
+// stretches, clear of the close button at the right.
+Image alertBox() {
+    Image image = box(460, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6);
+    image.rect(6, 6, 448, 58, rgb(40, 26, 20));
+    image.rect(6, 64, 448, 3, rgb(236, 196, 84));
+    image.triangle(52, 14, 76, 56, 28, 56, rgb(250, 200, 40));
+    image.rect(50, 26, 4, 18, rgb(40, 20, 10));
+    image.rect(50, 48, 4, 4, rgb(40, 20, 10));
+    return image;
+}
+
 Image dots() {
     Image image(48, 12);
     for (double x : {8.0, 24.0, 40.0}) image.ellipse(x, 6, 5, 5, rgb(250, 200, 40));
@@ -156,12 +173,13 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames;
     frames.push_back({"SLOT_box_0001.png", box(760, 440, kPanelFill, kPanelRim, 10)});
     frames.push_back({"SLOT_box_0002.png", box(250, 60, rgb(232, 200, 140), rgb(116, 79, 68), 4)});
-    // The card is 300 by 320 with a face of 220 by 300 in its middle (the
-    // size of its focus line), so that neighbours 233 apart do not touch.
+    // The card is 300 by 320 with a face of 232 by 300 in its middle (the
+    // size of its focus line), so that neighbours 233 apart do not touch
+    // and the issue badge, centred 50 from the card's left, sits within it.
     frames.push_back(
-        {"SLOT_selector_maps_BACK.png", box(300, 320, kCardFace, kCardFace, 0, 40, 10)});
-    frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 40, 10)});
-    frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(220, 300, rgb(255, 255, 255), 6)});
+        {"SLOT_selector_maps_BACK.png", box(300, 320, kCardFace, kCardFace, 0, 34, 10)});
+    frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 34, 10)});
+    frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(232, 300, rgb(255, 255, 255), 6)});
     frames.push_back({"SLOT_BIG_backButton.png", cross(48, rgb(150, 30, 30), rgb(255, 230, 200))});
     frames.push_back(
         {"SLOT_BIG_backButton_hover.png", cross(48, rgb(200, 60, 50), rgb(255, 255, 255))});
@@ -186,7 +204,7 @@ int main(int argc, char** argv) {
     frames.push_back(
         {"slot_tip_bg_9slice.png", box(72, 120, rgb(50, 30, 24, 0.92), rgb(190, 60, 40), 4)});
     frames.push_back(
-        {"slot_alert_popup_9slice.png", box(460, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
+        {"slot_alert_popup_9slice.png", alertBox()});
     // Its question sits above the two answer buttons, with nothing else in
     // between. The alert centres its answers 28 points above the panel's
     // bottom edge, so they are 40 high to stand clear of its rim.

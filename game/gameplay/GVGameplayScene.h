@@ -261,6 +261,7 @@ public:
     void reportStageEnd();
     // Only while nothing else has the player's attention ("idle").
     bool canShowAlert() override;
+    bool canShowNotice() override;
     int getSceneCode() const override { return 3; }
     void pauseForAlert() override;
     void resumeAfterAlert() override;

@@ -126,6 +126,11 @@ bool GVGameplayScene::canShowAlert() {
     return GVFocusController::getInstance()->getCurrentContext() == "idle";
 }
 
+bool GVGameplayScene::canShowNotice() {
+    // A stage's end saves its result: whether it was saved is told there.
+    return canShowAlert() || GVFocusController::getInstance()->getCurrentContext() == "game_over";
+}
+
 void GVGameplayScene::pauseForAlert() {
     pauseGame(false, true);
     // Even when the tutorial holds the stage, no in-stage menu may stay

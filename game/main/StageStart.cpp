@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/MetaSettings.h"
+#include "game/screens/AlertPresenter.h"
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssets.h"
@@ -28,6 +29,9 @@ constexpr const char* kStageAssets = "gameScene.common.assets.plist";
 }  // namespace
 
 engine::Scene* makeStageScene(const std::string& world, int stage, const std::string& endStage) {
+    // No title screen came first to install it: what the saves have to tell
+    // (a failed save, say) shows on the stage and the scenes after it.
+    alert_presenter::install();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     for (const char* folder : {"levels", "maps", "animations", "sprites"}) {
         files->addSearchPath(files->fullPathForFilename(folder));

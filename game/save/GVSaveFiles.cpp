@@ -36,7 +36,9 @@ std::string nthName(const std::string& base, int n) {
 std::string freeBackupName(int slot, const std::string& suffix) {
     for (int n = 1;; ++n) {
         std::string name = nthName(slotName(slot) + suffix, n);
-        if (!fileExists(name)) return name;
+        std::error_code failed;
+        // A folder kept aside earlier takes its name too.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(pathOf(name), failed))) return name;
     }
 }
 
@@ -86,6 +88,38 @@ std::string keepUnder(const std::string& basePath, const std::string& extension,
     }
 }
 
+// Something other than a regular file (a folder) holds the slot's path.
+bool slotPathIsNotAFile(int slot) {
+    std::error_code failed;
+    const auto status = std::filesystem::symlink_status(pathOf(slotName(slot)), failed);
+    return !failed && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+// Moves whatever holds the slot's path, whole, to the first free backup name.
+std::string moveSlotPathAside(int slot, const std::string& suffix) {
+    const std::string name = freeBackupName(slot, suffix);
+    if (!files()->renameFile(pathOf(slotName(slot)), pathOf(name))) {
+        engine::log("GVSaveFiles: could not move %s aside", pathOf(slotName(slot)).c_str());
+        return {};
+    }
+    engine::log("GVSaveFiles: %s is not a file; moved whole to %s", pathOf(slotName(slot)).c_str(),
+                pathOf(name).c_str());
+    return name;
+}
+
+// Copies the bytes of one save file over another, atomically.
+bool copyAtomically(const std::string& fromName, const std::string& toName) {
+    const std::string from = pathOf(fromName);
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(from, failed)) return false;
+    const std::string bytes = files()->getStringFromFile(from);
+    if (!fnd::writeFileAtomicallyCreatingDirectory(pathOf(toName), bytes.data(), bytes.size())) {
+        engine::log("GVSaveFiles: could not copy %s to %s", from.c_str(), pathOf(toName).c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string getSaveDirectory() {
@@ -106,7 +140,13 @@ bool fileExists(const std::string& name) {
 ReadResult readPlistChecked(const std::string& name, engine::ValueMap& out) {
     out.clear();
     const std::string path = pathOf(name);
-    if (!files()->isFileExist(path)) return ReadResult::Missing;
+    std::error_code failed;
+    const auto status = std::filesystem::symlink_status(path, failed);
+    if (failed || !std::filesystem::exists(status)) return ReadResult::Missing;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, failed))) {
+        engine::log("GVSaveFiles: %s is not a file", path.c_str());
+        return ReadResult::Unreadable;
+    }
     const engine::Data data = files()->getDataFromFile(path);
     if (!data.isNull() && data.getSize() > 0 && data.getSize() < INT32_MAX) {
         out = files()->getValueMapFromData(reinterpret_cast<const char*>(data.getBytes()),
@@ -167,7 +207,25 @@ bool slotFileExists(int slot) {
     return fileExists(slotName(slot));
 }
 
+bool slotPathTaken(int slot) {
+    std::error_code failed;
+    return std::filesystem::exists(std::filesystem::symlink_status(pathOf(slotName(slot)), failed));
+}
+
+std::string previousSlotName(int slot) {
+    return slotName(slot) + ".prev";
+}
+
+bool keepPreviousSlotCopy(int slot) {
+    return copyAtomically(slotName(slot), previousSlotName(slot));
+}
+
+bool restorePreviousSlotCopy(int slot) {
+    return copyAtomically(previousSlotName(slot), slotName(slot));
+}
+
 std::string backupSlotFile(int slot, const std::string& suffix) {
+    if (slotPathIsNotAFile(slot)) return moveSlotPathAside(slot, suffix);
     if (!slotFileExists(slot)) return {};
     // Bytes already kept when the damage was first seen are not kept twice.
     const std::string bytes = files()->getStringFromFile(pathOf(slotName(slot)));
@@ -186,6 +244,8 @@ std::string backupSlotFile(int slot, const std::string& suffix) {
 }
 
 std::string copySlotFileAside(int slot, const std::string& suffix) {
+    // What is not a file cannot be copied: it is kept whole, moved aside.
+    if (slotPathIsNotAFile(slot)) return moveSlotPathAside(slot, suffix);
     if (!slotFileExists(slot)) return {};
     const engine::Data data = files()->getDataFromFile(pathOf(slotName(slot)));
     const std::string name = freeBackupName(slot, suffix);
@@ -201,6 +261,8 @@ std::string keepBytesAside(int slot, const std::string& suffix, const std::strin
 }
 
 std::string keepSlotFileAside(int slot, const std::string& suffix) {
+    // Its bytes cannot be read, so it is kept whole; the slot is free again.
+    if (slotPathIsNotAFile(slot)) return moveSlotPathAside(slot, suffix);
     if (!slotFileExists(slot)) return {};
     const std::string bytes = files()->getStringFromFile(pathOf(slotName(slot)));
     return keepUnder(directoryPath(slotName(slot) + suffix), kExtension, bytes);

@@ -35,21 +35,36 @@ ReadResult readSlotFileChecked(int slot, engine::ValueMap& out);
 bool writeSlotFile(int slot, const engine::ValueMap& dict);
 bool deleteSlotFile(int slot);
 bool slotFileExists(int slot);
+// Whether anything, a regular file or not (a folder), holds the slot's path.
+bool slotPathTaken(int slot);
+
+// "slot_" + n + ".prev": the slot's last good save before its latest write.
+std::string previousSlotName(int slot);
+// Copies the slot file, bytes untouched, over the slot's previous copy,
+// atomically. False when there is no regular slot file or nothing could be
+// written (the previous copy is then as it was).
+bool keepPreviousSlotCopy(int slot);
+// Writes the previous copy's bytes as the slot file, atomically; the caller
+// has kept the slot file aside first. False when nothing was written.
+bool restorePreviousSlotCopy(int slot);
 
 // Moves the slot file, bytes untouched, to the slot name followed by the
 // suffix; a name already taken by an earlier backup is never reused (".bak",
 // then ".bak.2", ".bak.3", ...). Answers the backup's name, empty when there
 // was no file or it could not be moved (it then stays where it was). Bytes
 // a backup of the series already holds are not kept twice: the slot file
-// is removed and that backup's name answered.
+// is removed and that backup's name answered. A slot path that is not a
+// regular file (a folder) is moved whole to the first free name.
 std::string backupSlotFile(int slot, const std::string& suffix);
-// The same, but the slot file stays where it is.
+// The same, but the slot file stays where it is (a slot path that is not a
+// regular file is moved whole all the same).
 std::string copySlotFileAside(int slot, const std::string& suffix);
 // Copies the slot file, bytes untouched, into the same series of backups as
 // `backupSlotFile`; bytes a backup of the series already holds are not
 // copied again, and that backup's name is answered (and `backupSlotFile`
 // then only removes the slot file). Empty when there was no file or nothing
-// could be written.
+// could be written. A slot path that is not a regular file cannot be copied:
+// it is moved whole to the first free name, which is answered.
 std::string keepSlotFileAside(int slot, const std::string& suffix);
 // Keeps bytes that belong to the slot but are not its file (a copy from
 // elsewhere), as they are, under the slot name followed by the suffix and

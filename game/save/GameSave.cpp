@@ -262,14 +262,33 @@ GameSave::SlotStatus GameSave::readSlotChecked(int32_t slot, ValueMap& dict) con
     const SlotStatus status = read == GVSaveFiles::ReadResult::Unreadable ? Invalid : readSlotMeta(dict);
     // Damage is kept the moment it is seen, before anything (a new game, a
     // copy from the cloud, a careless tap) can replace the file.
-    if (status == Invalid && GVSaveFiles::keepSlotFileAside(slot, ".bak").empty()) {
-        engine::log("GameSave: slot %d is damaged and could not be kept aside", slot);
+    if (status == Invalid) {
+        if (GVSaveFiles::keepSlotFileAside(slot, ".bak").empty()) {
+            engine::log("GameSave: slot %d is damaged and could not be kept aside", slot);
+            unkeptDamage_.insert(slot);
+        } else {
+            unkeptDamage_.erase(slot);
+        }
     }
     return status;
 }
 
 bool GameSave::writeSlot(int32_t slot, const ValueMap& dict) {
+    // Mends progress lost to a damaged slot: the good save this write
+    // replaces is kept first, one generation back. Only a good save is
+    // kept: a damaged file never takes the place of the last good copy.
+    ValueMap old;
+    if (GVSaveFiles::readSlotFileChecked(slot, old) == GVSaveFiles::ReadResult::Read && readSlotMeta(old) == Valid &&
+        !GVSaveFiles::keepPreviousSlotCopy(slot)) {
+        engine::log("GameSave: the previous save of slot %d could not be kept", slot);
+    }
     return GVSaveFiles::writeSlotFile(slot, dict);
+}
+
+GameSave::SlotWriteNote GameSave::getSlotWriteNote(int32_t slot) const {
+    if ((slot == currentSlot_ && slotReadOnly_) || unkeptDamage_.count(slot) > 0) return SlotWriteNote::ReadOnly;
+    if (unsavedSlots_.count(slot) > 0) return SlotWriteNote::NotSaved;
+    return SlotWriteNote::None;
 }
 
 GameSave::SlotStatus GameSave::readSlotMeta(const ValueMap& dict) {
@@ -374,9 +393,15 @@ void GameSave::saveInternal(bool pushToCloud) {
                     "stays pending for the next try",
                     currentSlot_);
         savePending_ = true;
-        AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE");
+        unsavedSlots_.insert(currentSlot_);
+        // Mends a failed save passing for a saved one: told, once per run
+        // of failed saves, not at every checkpoint.
+        if (!saveFailing_) AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE");
+        saveFailing_ = true;
         return;
     }
+    saveFailing_ = false;
+    unsavedSlots_.erase(currentSlot_);
     if (pushToCloud) saveSlotToCloud(currentSlot_, false);
 }
 
@@ -396,11 +421,15 @@ void GameSave::load() {
         case NewerVersion:
         case Invalid: {
             // A damaged file, or one a later version of the game wrote, is
-            // moved aside and a new game takes its place.
+            // moved aside and a new game takes its place; a damaged one's
+            // last good save comes back instead when there is one (mends
+            // progress lost when the cloud has no usable copy either).
             const bool newer = status == NewerVersion;
+            if (!newer && restorePreviousCopy(currentSlot_)) break;
             const std::string backup = GVSaveFiles::backupSlotFile(currentSlot_, ".bak");
             resetSystemsInMemory(true);
-            if (backup.empty()) {
+            // A folder in the slot's place was already moved aside whole.
+            if (backup.empty() && GVSaveFiles::slotPathTaken(currentSlot_)) {
                 // Its bytes could not be kept: nothing may replace them.
                 engine::log("GameSave: slot %d could not be kept aside; left read-only", currentSlot_);
                 slotReadOnly_ = true;
@@ -408,8 +437,9 @@ void GameSave::load() {
                                                                      : "SAVE_SLOT_DAMAGED_MESSAGE");
                 break;
             }
-            engine::log("GameSave: slot %d is %s; kept as %s, a new game starts", currentSlot_,
-                        newer ? "of a newer game version" : "damaged", backup.c_str());
+            unkeptDamage_.erase(currentSlot_);
+            engine::log("GameSave: slot %d is %s; kept aside, a new game starts", currentSlot_,
+                        newer ? "of a newer game version" : "damaged");
             // The cloud copy may hold the progress.
             protectCloudCopyOfDamagedSlot(currentSlot_);
             newGameFlag_ = 1;
@@ -422,6 +452,10 @@ void GameSave::load() {
             break;
         }
         case Empty:
+            // A slot file gone without a deletion (moved aside when it was
+            // not a file) takes its last good save back.
+            if (restorePreviousCopy(currentSlot_)) break;
+            [[fallthrough]];
         case Deleted:
             newGameFlag_ = 1;
             resetSystems(true);
@@ -435,14 +469,16 @@ bool GameSave::resetSlot(int32_t slot) {
     ValueMap dict;
     const SlotStatus status = readSlotChecked(slot, dict);
     // A damaged file, or one of a newer game version, is kept aside, under a
-    // name no earlier backup took, before the new game replaces it.
-    if ((status == Invalid || status == NewerVersion) &&
-        GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
+    // name no earlier backup took, before the new game replaces it (a folder
+    // in the slot's place may have been moved aside whole already).
+    if ((status == Invalid || status == NewerVersion) && GVSaveFiles::backupSlotFile(slot, ".bak").empty() &&
+        GVSaveFiles::slotPathTaken(slot)) {
         engine::log("GameSave: slot %d could not be kept aside; no new game replaces it", slot);
         slotReadOnly_ = true;
         return false;
     }
     slotReadOnly_ = false;
+    unkeptDamage_.erase(slot);
     newGameFlag_ = 1;
     resetSystems(true);
     return true;

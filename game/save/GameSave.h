@@ -154,7 +154,15 @@ public:
     // nothing replaced) when the slot is not damaged or its file could not
     // be kept.
     bool startOverDamagedSlot(int32_t slot);
+    // Writes the slot; the good save it replaces is kept first as the
+    // slot's previous copy (one generation).
     bool writeSlot(int32_t slot, const engine::ValueMap& dict);
+    // Brings the slot's previous copy back when the slot holds no usable
+    // save (damaged, or gone): the damaged file is kept aside first, the
+    // systems take the copy when it is the current slot, and the player is
+    // told which save came back. False (and nothing changed) when there is
+    // no good previous copy or the slot holds a save.
+    bool restorePreviousCopy(int32_t slot);
     static SlotStatus readSlotMeta(const engine::ValueMap& dict);
     engine::ValueMap buildSaveMap();
     void restoreSystems(const engine::ValueMap& dict);
@@ -162,6 +170,12 @@ public:
     // True while the current slot must not be written (it is of a newer game
     // version, or it is damaged and could not be kept aside).
     bool isSlotReadOnly() const { return slotReadOnly_; }
+    // What a slot's card tells beyond its save: nothing, that its latest
+    // write failed and nothing was saved since, or that it is left
+    // read-only (its file, damaged or of a newer game version, could not be
+    // kept aside, so nothing may replace it).
+    enum class SlotWriteNote { None, NotSaved, ReadOnly };
+    SlotWriteNote getSlotWriteNote(int32_t slot) const;
 
     // Cloud and comparison.
     // The campaign's worlds in order (records with "key"), by which the slot
@@ -224,6 +238,9 @@ private:
     // or that copy's bytes could not be kept.
     bool mayPushOverCloudCopy(int32_t slot);
     void onCloudPushFinished(int32_t slot, int resultCode);
+    // After the slot's file was replaced by a good save (a cloud copy, its
+    // previous copy): the current slot's systems take it.
+    void tookSlotFile(int32_t slot, const engine::ValueMap& dict);
 
     bool savePending_ = false;
     bool tutorialFlags_[kTutorialFlagCount];
@@ -252,6 +269,12 @@ private:
     engine::ValueMap launchDefaults_;
 
     bool slotReadOnly_ = false;
+    // Slots whose latest write failed; the player was told once per run of
+    // failed saves (`saveFailing_` until a save succeeds).
+    std::set<int32_t> unsavedSlots_;
+    bool saveFailing_ = false;
+    // Slots seen damaged whose file could not be kept aside.
+    mutable std::set<int32_t> unkeptDamage_;
     uint8_t newGameFlag_ = 0;
     // Slots saved while their push was out; pushed again when it ends.
     std::set<int32_t> cloudDirty_;

@@ -1,6 +1,8 @@
 // The cloud side of the save game: pushes, conflicts, deletions.
 #include "game/save/GameSave.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "game/save/GVSaveFiles.h"
 #include "game/save/SaveClock.h"
@@ -113,7 +115,7 @@ bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
     }
     // The local file is kept aside first, so taking the cloud copy can
     // always be undone.
-    if (GVSaveFiles::slotFileExists(slot) && GVSaveFiles::copySlotFileAside(slot, ".bak").empty()) {
+    if (GVSaveFiles::slotPathTaken(slot) && GVSaveFiles::copySlotFileAside(slot, ".bak").empty()) {
         engine::log("GameSave: slot %d could not be backed up; the cloud copy is not taken", slot);
         return false;
     }
@@ -121,20 +123,52 @@ bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
         engine::log("GameSave: the cloud copy of slot %d could not be written", slot);
         return false;
     }
+    tookSlotFile(slot, remote);
+    return true;
+}
+
+void GameSave::tookSlotFile(int32_t slot, const ValueMap& dict) {
     // The systems in memory take it at once, or the next save would write
     // the old progress back over it.
     setSlotInOption(kNewGameOverDamageKey, slot, false);
-    if (slot == currentSlot_) {
-        resetSystemsInMemory(true);
-        restoreSystems(remote);
-        savePending_ = false;
-        slotReadOnly_ = false;
+    if (slot != currentSlot_) return;
+    resetSystemsInMemory(true);
+    restoreSystems(dict);
+    savePending_ = false;
+    slotReadOnly_ = false;
+}
+
+bool GameSave::restorePreviousCopy(int32_t slot) {
+    ValueMap previous;
+    if (GVSaveFiles::readPlistChecked(GVSaveFiles::previousSlotName(slot), previous) != GVSaveFiles::ReadResult::Read ||
+        readSlotMeta(previous) != Valid) {
+        return false;
     }
+    ValueMap current;
+    const SlotStatus status = readSlotChecked(slot, current);
+    if (status != Invalid && status != Empty) return false;
+    // The damaged file is kept aside first: the good copy never takes its
+    // place unkept.
+    if (GVSaveFiles::slotPathTaken(slot) && GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
+        engine::log("GameSave: slot %d is damaged and could not be kept aside; its previous save is not restored",
+                    slot);
+        return false;
+    }
+    if (!GVSaveFiles::restorePreviousSlotCopy(slot)) return false;
+    engine::log("GameSave: slot %d held no usable save; its previous save came back", slot);
+    unkeptDamage_.erase(slot);
+    tookSlotFile(slot, previous);
+    if (slot == currentSlot_) newGameFlag_ = 0;
+    std::string when = formatSaveTime(previous);
+    std::replace(when.begin(), when.end(), '_', ' ');
+    AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_RESTORED_MESSAGE", when);
     return true;
 }
 
 void GameSave::deleteSlot(int32_t slot) {
     GVSaveFiles::deleteSlotFile(slot);
+    // A deletion cannot be undone: its last good copy goes too.
+    GVSaveFiles::deleteFile(GVSaveFiles::previousSlotName(slot));
     // The player asked for the tombstone: a damaged cloud copy it replaces is
     // kept on the device all the same.
     keepDamagedCloudCopy(slot);

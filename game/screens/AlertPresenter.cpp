@@ -1,6 +1,7 @@
 #include "game/screens/AlertPresenter.h"
 
 #include "engine/base/Director.h"
+#include "engine/text/Label.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVScene.h"
 #include "game/screens/ReconciliationDialog.h"
@@ -40,6 +41,14 @@ ValueMap mapAt(const ValueMap& map, const char* key) {
                                                                        : it->second.asValueMap();
 }
 
+// The text with its first "%s" replaced by the detail, or the detail added
+// on a line of its own when the text has no place for it.
+std::string withDetail(std::string text, const std::string& detail) {
+    const auto at = text.find("%s");
+    if (at == std::string::npos) return text + "\n" + detail;
+    return text.replace(at, 2, detail);
+}
+
 }  // namespace
 
 void install() {
@@ -61,16 +70,22 @@ UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> firs
     config["text_key"] = Value(stringAt(alert, "text_key"));
     config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
     config["force_confirm"] = Value(forced != alert.end() && forced->second.asBool());
-    return UIAlertPopup::create(config, std::move(first), std::move(second));
+    UIAlertPopup* popup = UIAlertPopup::create(config, std::move(first), std::move(second));
+    const std::string detail = stringAt(alert, "text_detail");
+    if (popup != nullptr && !detail.empty() && popup->getTextLabel() != nullptr) {
+        popup->getTextLabel()->setString(withDetail(GVUtils::getLocalizedString(config["text_key"].asString()), detail));
+    }
+    return popup;
 }
 
 AlertController::Presented present(const ValueMap& alert) {
     auto* scene = dynamic_cast<GVScene*>(engine::Director::getInstance()->getRunningScene());
-    if (scene == nullptr || !scene->canShowAlert() || scene->getChildByTag(kShownTag) != nullptr) {
+    const std::string type = stringAt(alert, "type");
+    if (scene == nullptr || scene->getChildByTag(kShownTag) != nullptr ||
+        !(type == "notice" ? scene->canShowNotice() : scene->canShowAlert())) {
         return AlertController::Presented::Wait;
     }
     const int code = scene->getSceneCode();
-    const std::string type = stringAt(alert, "type");
     // The answer comes from the alert, a child of the scene: the scene is
     // still there.
     auto resume = [scene] { scene->resumeAfterAlert(); };
@@ -92,9 +107,15 @@ AlertController::Presented present(const ValueMap& alert) {
         };
         shownNode = createAlertPopup(alert, restart, restart);
     } else if (type == "notice") {
-        // Nothing to choose: either button only closes it.
-        scene->pauseForAlert();
-        shownNode = createAlertPopup(alert, resume, resume);
+        // Nothing to choose: either button only closes it. A scene that
+        // shows it over a menu of its own (a stage's end) is not paused.
+        const bool pauses = scene->canShowAlert();
+        if (pauses) scene->pauseForAlert();
+        auto close = [resume, pauses] {
+            if (pauses) resume();
+        };
+        shownNode = createAlertPopup(alert, close, close);
+        if (shownNode == nullptr && !pauses) return AlertController::Presented::Done;
     }
     if (shownNode == nullptr) {
         // An unknown alert is dropped; one that could not be built too.

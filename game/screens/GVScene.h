@@ -21,6 +21,9 @@ public:
     virtual void onAppTerminate() {}
     // Whether a cloud-sync dialog may be put on this scene now.
     virtual bool canShowAlert() { return false; }
+    // Whether a notice about a save (no choice to make) may be put on this
+    // scene now; it may sit over a menu that a choice would not.
+    virtual bool canShowNotice() { return canShowAlert(); }
     virtual void pauseForAlert() {}
     virtual void resumeAfterAlert() {}
     // The loading layer's code of the scene: 1 the main menu, 2 the

@@ -65,6 +65,9 @@ public:
     void onExit() override;
     void onAppForeground() override {}
     int getSceneCode() const override { return 1; }
+    // A save notice shows once the intro is over, until a slot is chosen
+    // (the scene it leads to shows it then).
+    bool canShowNotice() override { return introLogo == nullptr && !slotSelected; }
     // The back key: the open map menu first, else the save-slot menu
     // unless a slot was chosen.
     void onBackKey();

@@ -254,6 +254,23 @@ void SaveSlotItem::addIssueBadge(const Size& size, bool visible) {
     content_->addChild(badge, 5);
 }
 
+void SaveSlotItem::setNote(const std::string& textKey) {
+    if (content_ == nullptr) return;
+    if (engine::Node* old = content_->getChildByName("note")) old->removeFromParentAndCleanup(true);
+    if (textKey.empty()) return;
+    const Size size = getContentSize();
+    engine::Label* label = save_slot_ui::shadowLabel(GVUtils::getLocalizedString(textKey), 16,
+                                                     engine::Color3B(255, 120, 90), 0, Size(size.width - 100, 40));
+    if (label == nullptr) return;
+    label->setName("note");
+    addAt(content_, label, Vec2(size.width / 2, 42), 5);
+}
+
+void SaveSlotItem::unpress() {
+    pressed_ = false;
+    scaleTo(1.0f);
+}
+
 void SaveSlotItem::setIssueBadgeVisible(bool visible) {
     if (content_ == nullptr) return;
     if (engine::Node* badge = content_->getChildByName("issue_badge")) badge->setVisible(visible);

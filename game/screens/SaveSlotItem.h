@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
@@ -42,6 +43,13 @@ public:
     // Rises into place after `delay`, then takes touches and focus.
     void animateIn(float delay);
     void setIssueBadgeVisible(bool visible);
+    // A line at the foot of the card telling the localised text of
+    // `textKey` (what became of the slot's saves); none for an empty key.
+    // `setSlotData` clears it.
+    void setNote(const std::string& textKey);
+    // Back to its own size from the pressed scale, when the owner keeps the
+    // card on show after its selection (a question answered No).
+    void unpress();
     void removeTouchListener();
 
     bool isSelectable() const override { return !locked_; }

@@ -267,6 +267,19 @@ void SaveSlotsMenu::refreshSlots() {
         ValueMap local;
         const GameSave::SlotStatus state = save->readSlotChecked(slot, local);
         card->setSlotData(local, state == GameSave::Invalid);
+        // Mends a slot that no longer saves passing for a saved one: its card says so.
+        switch (save->getSlotWriteNote(slot)) {
+            case GameSave::SlotWriteNote::NotSaved:
+                card->setNote("SLOT_NOT_SAVED_NOTE");
+                card->setIssueBadgeVisible(true);
+                break;
+            case GameSave::SlotWriteNote::ReadOnly:
+                card->setNote("SLOT_READ_ONLY_NOTE");
+                card->setIssueBadgeVisible(true);
+                break;
+            case GameSave::SlotWriteNote::None:
+                break;
+        }
         if (!SaveSlotsCloudSync::isCloudAvailable()) continue;
         const int answer = GameSave::compareSlots(local, cloudCopy(slot));
         if (answer == GameSave::CompareCloudDeleted || answer == GameSave::CompareAskPlayer) {
@@ -292,6 +305,14 @@ void SaveSlotsMenu::focusCard(int slot) {
     if (SaveSlotItem* card = getSlotCard(slot)) card->focus();
 }
 
+void SaveSlotsMenu::backToCard(int slot) {
+    refreshSlots();
+    // Mends the card left pressed: the menu stays, so the card the player
+    // picked is no longer held down.
+    if (SaveSlotItem* card = getSlotCard(slot)) card->unpress();
+    focusCard(slot);
+}
+
 void SaveSlotsMenu::onSlotSelect(int slot) {
     if (hiding_ || slot < 1 || slot > kSlotCount) return;
     GameSave* save = GameSave::getInstance();
@@ -300,6 +321,14 @@ void SaveSlotsMenu::onSlotSelect(int slot) {
     const ValueMap cloud = cloudCopy(slot);
     switch (GameSave::compareSlots(local, cloud)) {
         case GameSave::CompareUndecided:
+            // No usable copy on the device or in the cloud: the slot's last
+            // good save comes back when there is one (the player is told
+            // which, on the map).
+            if ((localState == GameSave::Invalid || localState == GameSave::Empty) &&
+                save->restorePreviousCopy(slot)) {
+                loadSlotAndStart(slot);
+                break;
+            }
             // A damaged save with no usable copy anywhere: the player is told
             // before anything replaces it.
             if (localState == GameSave::Invalid) {
@@ -401,13 +430,11 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
                 startGame();
                 return;
             }
-            refreshSlots();
-            focusCard(slot);
+            backToCard(slot);
         };
         second = [this, slot] {
-            refreshSlots();
             setPopup(nullptr);
-            focusCard(slot);
+            backToCard(slot);
         };
     } else if (kind == "incompatible" || kind == "unexpected") {
         save_slot_ui::addAlertBox(config);
@@ -415,9 +442,9 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
                                                           : "UNEXPECTED_SLOT_STATE_MESSAGE");
         config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
         config["force_confirm"] = Value(true);
-        first = [this] {
-            refreshSlots();
+        first = [this, slot] {
             setPopup(nullptr);
+            backToCard(slot);
         };
         second = first;
     } else if (kind == "confirm_delete") {
@@ -427,14 +454,12 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
         config["text_key"] = Value("DELETE_SLOT_CONFIRMATION");
         first = [this, save, slot] {
             save->deleteSlot(slot);
-            refreshSlots();
             setPopup(nullptr);
-            focusCard(slot);
+            backToCard(slot);
         };
         second = [this, slot] {
-            refreshSlots();
             setPopup(nullptr);
-            focusCard(slot);
+            backToCard(slot);
         };
     } else {
         return;

@@ -75,6 +75,8 @@ private:
     // Remembers the pop-up on show (retained), or forgets it.
     void setPopup(UIAlertPopup* popup);
     void focusCard(int slot);
+    // After a pop-up about `slot` closed with the menu still open.
+    void backToCard(int slot);
     void loadSlotAndStart(int slot);
     static engine::ValueMap cloudCopy(int slot);
 

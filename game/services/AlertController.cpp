@@ -45,8 +45,9 @@ void AlertController::setReconciliationAlert(int slot, const engine::ValueMap& l
                       {"remote_data", Value(remote)}};
 }
 
-void AlertController::setNoticeAlert(const std::string& textKey) {
+void AlertController::setNoticeAlert(const std::string& textKey, const std::string& detail) {
     pending_[kNoticeKey] = {{"type", Value("notice")}, {"text_key", Value(textKey)}};
+    if (!detail.empty()) pending_[kNoticeKey]["text_detail"] = Value(detail);
 }
 
 const engine::ValueMap& AlertController::getPendingAlert() const {

@@ -31,8 +31,9 @@ public:
     void setReconciliationAlert(int slot, const engine::ValueMap& local,
                                 const engine::ValueMap& remote);
     // {"type": "notice", "text_key": key}: tells the player something
-    // happened to a save that needs no choice.
-    void setNoticeAlert(const std::string& textKey);
+    // happened to a save that needs no choice. A non-empty `detail` (a
+    // date, say) is added as "text_detail", for the text's "%s".
+    void setNoticeAlert(const std::string& textKey, const std::string& detail = "");
 
     void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
     // Offers the next pending alert to the presenter.

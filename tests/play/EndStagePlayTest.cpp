@@ -1,10 +1,16 @@
-// The end of the sample stage through its window: the victory screen's
-// retry asks for the restart, no keeps the screen, yes plays the stage
-// again; the pause pop-up's exit asks too, and Escape closes that question.
-// The program wins the stage by itself (--end-stage win), since towers
-// cannot yet be built by the player.
+// The end of the sample stage through its window, where the saves cannot
+// be written: the victory says at once that the win was not saved, and
+// its alert closes with OK (later failed saves of the run say nothing
+// more). Then the victory screen's retry asks for the restart, no keeps
+// the screen, yes plays the stage again; the pause pop-up's exit asks too,
+// and Escape closes that question. The program wins the stage by itself
+// (--end-stage win), since towers cannot yet be built by the player.
 
 #include <X11/keysym.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "PlayThrough.h"
 
@@ -29,11 +35,40 @@ protected:
     bool victoryShows() {
         return shareIn(529, 80, 539, 90, gold) > 0.5 && shareIn(380, 522, 400, 538, orange) > 0.5;
     }
+    // The save alert in the middle: its amber OK button below the message,
+    // on the dark brown box.
+    bool saveAlertShows() {
+        const double mid = designHeight() / 2;
+        return shareIn(504, mid + 110, 564, mid + 122, [](const unsigned char* p) { return near(p, 230, 170, 60, 25); }) >
+                   0.5 &&
+               shareIn(270, mid - 20, 300, mid + 20, [](const unsigned char* p) { return near(p, 60, 40, 32, 12); }) >
+                   0.8;
+    }
 };
 
 TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
+    // The folder the saves go to cannot be written: a file stands in its
+    // place, which stops every write whoever runs the game.
+    const std::string own = ownFolder("VELMORA_WRITABLE_DIR");
+    std::ofstream(own + "saves") << "a file, not a folder";
+    setenv("VELMORA_WRITABLE_DIR", (own + "saves/").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage", "win"}));
-    ASSERT_TRUE(waitFor(90, [&] { return victoryShows(); })) << "no victory screen";
+    ASSERT_TRUE(waitFor(90, [&] { return saveAlertShows(); })) << "the victory does not say it was not saved";
+    keep(shot(), "not-saved");
+    // Its heading band above the message holds the warning sign, at its left
+    // end: the box is shown at 0.9 or 1 of its size, by the screen's size.
+    const Shot alert = shot();
+    bool signShows = false;
+    for (const double scale : {0.9, 1.0}) {
+        const double x = 534 - 258 * scale, y = designHeight() / 2 - 106 * scale;
+        signShows = signShows || PlayThroughTest::shareIn(alert, x - 2, y - 2, x + 2, y + 2, [](const unsigned char* p) {
+                                     return near(p, 250, 200, 40, 30);
+                                 }) > 0.5;
+    }
+    EXPECT_TRUE(signShows) << "the alert's heading is bare";
+    clickDesign(534, designHeight() / 2 + 116);
+    ASSERT_TRUE(waitFor(20, [&] { return !saveAlertShows() && victoryShows(); }))
+        << "OK does not close the save alert over the victory";
     // The buttons take their taps once they have slid in.
     waitFor(1, [] { return false; });
     keep(shot(), "victory");

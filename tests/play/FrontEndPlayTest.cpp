@@ -75,6 +75,10 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     EXPECT_GT(share(shot(), -101, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); }),
               0.3)
         << "the damaged slot reads as an empty one";
+    // It sits on the card: the card's gold rim runs on at its left.
+    EXPECT_GT(share(shot(), -114, -45, 1.5, 5, [](const unsigned char* p) { return near(p, 236, 196, 84, 30); }),
+              0.6)
+        << "the badge sits half outside the card";
     std::ifstream kept(saves + "slot_2.bak.plist", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged)
         << "the damaged save is not kept aside when the slots are read";

@@ -214,8 +214,8 @@ TEST_F(SaveTest, BackupsNeverReplaceEarlierOnes) {
 }
 
 // A kill at any step of a slot write: each file step fails in turn, and the
-// slot still reads as the old save; the player is told, the save stays
-// pending and the next one writes the new.
+// slot still reads as the old save; the player is told (once for the run of
+// failures), the save stays pending and the next one writes the new.
 TEST_F(SaveTest, FailedSlotWriteKeepsTheOldSlotAndTheSavePending) {
     startCloud();
     save->setSavePending(true);
@@ -235,14 +235,15 @@ TEST_F(SaveTest, FailedSlotWriteKeepsTheOldSlotAndTheSavePending) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
+        const bool firstFailure = &step == &steps[0];
         GameCurrencies::getInstance()->load({{"plutonium", Value(50)}});
         save->setSavePending(true);
         AlertController::getInstance()->clearPendingAlert();
         step.fail(fnd::fileSystemCalls());
         save->save();
-        // The player is told the progress is not saved.
-        EXPECT_EQ(AlertController::getInstance()->getPendingAlert(),
-                  (ValueMap{{"type", Value("notice")}, {"text_key", Value("SAVE_FAILED_MESSAGE")}}));
+        // The player is told the progress is not saved, at the first failure.
+        const ValueMap told{{"type", Value("notice")}, {"text_key", Value("SAVE_FAILED_MESSAGE")}};
+        EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), firstFailure ? told : ValueMap());
         fnd::resetFileSystemCalls();
         pump();
         const ValueMap onDisk = GVSaveFiles::readSlotFile(1);

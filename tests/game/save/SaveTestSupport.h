@@ -115,6 +115,8 @@ protected:
     void TearDown() override {
         fnd::resetFileSystemCalls();
         pump();
+        // A notice a case left would show on the next program's title screen.
+        AlertController::getInstance()->clearPendingAlert();
         ServicesController::destroyInstance();
         KCloudKit::shared()->resetForTesting();
         engine::FileUtils::destroyInstance();

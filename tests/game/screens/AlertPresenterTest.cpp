@@ -108,6 +108,21 @@ TEST_F(AlertPresenterTest, ANoticeShowsAsOneButtonAlertAndOnlyCloses) {
     EXPECT_EQ(loadingOn(map), nullptr);
 }
 
+// A save notice tells the detail it carries (which save came back); it
+// shows on the title screen too, where nothing is paused.
+TEST_F(AlertPresenterTest, ASaveNoticeTellsItsDetailAndShowsOnTheTitleScreen) {
+    titleScreen();
+    AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_RESTORED_MESSAGE", "2026-12-19 18:00:00");
+    run(0.6f);
+    UIAlertPopup* popup = shownOn<UIAlertPopup>(menu);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->getTextLabel()->getString().find("2026-12-19 18:00:00"), std::string::npos)
+        << popup->getTextLabel()->getString();
+    alert_popup_test::answer(popup, true);
+    EXPECT_EQ(shownOn<UIAlertPopup>(menu), nullptr);
+    EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
+}
+
 TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts) {
     for (const bool keepLocal : {true, false}) {
         SCOPED_TRACE(keepLocal ? "keep" : "take");

@@ -9,9 +9,12 @@
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/ReconciliationDialog.h"
+#include "game/screens/SaveSlotItem.h"
 #include "game/screens/UIAlertPopup.h"
+#include "game/services/AlertController.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "system/foundation/AtomicFile.h"
 #include "tests/game/screens/AlertPopupPress.h"
 #include "tests/game/screens/SaveSlotsTestSupport.h"
 
@@ -293,7 +296,8 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
     };
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        for (const char* name : {"slot_1.plist", "slot_1.bak.plist", "slot_1.bak.2.plist", "slot_1.cloud.bak"})
+        for (const char* name :
+             {"slot_1.plist", "slot_1.prev.plist", "slot_1.bak.plist", "slot_1.bak.2.plist", "slot_1.cloud.bak"})
             std::remove((writable + name).c_str());
         std::ofstream(writable + "slot_1.plist", std::ios::binary) << localBytes;
         cloud->texts[1] = cloudBytes;
@@ -307,6 +311,7 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
                   1u);
         EXPECT_EQ(bytesOf(writable + "slot_1.bak.plist"), localBytes);
         tapNode(slots->getSlotCard(1));
+        run(0.3f);
         ASSERT_NE(popup(), nullptr);
         EXPECT_EQ(popup()->getTextLabel()->getString(), GVUtils::getLocalizedString("DAMAGED_SLOT_MESSAGE"));
         EXPECT_EQ(loadingLayer(), nullptr) << "nothing starts before the answer";
@@ -329,9 +334,82 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
             EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.bak.2.plist")) << "kept once";
             EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.cloud.bak"));
             EXPECT_TRUE(cloud->pushes.empty());
+            run(0.3f);
+            EXPECT_FLOAT_EQ(slots->getSlotCard(1)->getScale(), 1.0f) << "the card is left pressed";
         }
     }
     cloud->texts.clear();
+}
+
+// The same, with the slot's last good save kept: a tap brings it back, with
+// nothing to ask, and the campaign map follows, where the player is told
+// from when the save is.
+TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyTakesItsLastGoodSaveBack) {
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    writeSlot(1, slotMap("valid", "last good", 200));
+    std::filesystem::rename(writable + "slot_1.plist", writable + "slot_1.prev.plist");
+    std::ofstream(writable + "slot_1.plist", std::ios::binary) << "<?xml version=\"1.0\"?><plist><dict><key>rev";
+    cloud->texts[1] = "{\"campaign\": {\"lev";
+    titleScreen();
+    SaveSlotsMenu* slots = openSlots();
+    tapNode(slots->getSlotCard(1));
+    EXPECT_EQ(popup(), nullptr);
+    GVLoadingLayer* loading = loadingLayer();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getToScene(), kSceneMap);
+    EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(), "last good");
+    EXPECT_EQ(GameSave::getInstance()->getRevId(), "last good");
+    const ValueMap& notice = AlertController::getInstance()->getPendingAlert();
+    ASSERT_EQ(notice.count("text_key"), 1u);
+    EXPECT_EQ(notice.at("text_key").asString(), "SAVE_SLOT_RESTORED_MESSAGE");
+    AlertController::getInstance()->clearPendingAlert();
+    cloud->texts.clear();
+}
+
+// A card says so when its slot's progress is at stake: its latest save
+// failed, or its damage could not be kept aside (nothing may replace it).
+TEST_F(SaveSlotsMenuTest, ACardSaysWhenItsSlotIsNotSavedOrReadOnly) {
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    const struct {
+        const char* name;
+        bool damaged;
+        bool failWrites;
+        const char* note;  // null: none
+    } cases[] = {
+        {"saved", false, false, nullptr},
+        {"its save failed", false, true, "SLOT_NOT_SAVED_NOTE"},
+        {"damage not kept", true, true, "SLOT_READ_ONLY_NOTE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSave* save = GameSave::getInstance();
+        save->resetForTesting();
+        for (const char* name : {"slot_1.plist", "slot_1.bak.plist"}) std::remove((writable + name).c_str());
+        if (c.damaged) {
+            std::ofstream(writable + "slot_1.plist", std::ios::binary) << "damaged";
+        } else {
+            writeSlot(1, slotMap("valid"));
+            save->setCurrentSlot(1);
+            save->load();
+        }
+        if (c.failWrites) fnd::fileSystemCalls().fsync = [](int) { errno = EIO; return -1; };
+        if (!c.damaged) {
+            save->setSavePending(true);
+            save->save();
+        }
+        titleScreen();
+        SaveSlotsMenu* slots = openSlots();
+        fnd::resetFileSystemCalls();
+        SaveSlotItem* card = slots->getSlotCard(1);
+        for (const char* key : {"SLOT_NOT_SAVED_NOTE", "SLOT_READ_ONLY_NOTE"}) {
+            const bool shown = c.note != nullptr && std::string(key) == c.note;
+            EXPECT_EQ(texts(card).count(GVUtils::getLocalizedString(key)), shown ? 1u : 0u) << key;
+        }
+        engine::Node* badge = card->getContent()->getChildByName("issue_badge");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->isVisible(), c.note != nullptr);
+        AlertController::getInstance()->clearPendingAlert();
+    }
 }
 
 // The question is asked in the player's language, from the bundle's texts.

@@ -90,10 +90,13 @@ protected:
         }
         for (engine::Node* layer : layers) layer->removeFromParentAndCleanup(true);
     }
+    // The slot holds the map and nothing before it: no earlier save is
+    // kept as its previous copy.
     void writeSlot(int slot, const ValueMap& map) {
         const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "slot_" +
                                  std::to_string(slot) + ".plist";
         std::remove(path.c_str());
+        std::remove((path.substr(0, path.size() - 6) + ".prev.plist").c_str());
         if (!map.empty()) GameSave::getInstance()->writeSlot(slot, map);
     }
     GVLoadingLayer* loadingLayer() const {
