@@ -2652,6 +2652,7 @@ for _card, (_text, _picture, _role) in CARD_TEXTS.items():
     _info = _record.setdefault("info", {})
     _info.setdefault("display_name", "CARD_NAME_" + _text)
     _info.setdefault("display_description", "CARD_DESC_" + _text)
+    _record["icon"] = "card_icon_%s.png" % _picture
     _record["icon_new"] = "big_portraits_cards_%s.png" % _picture
     _record["small_icon_new"] = "card_small_icon_%s.png" % _picture
     _record.setdefault("card_role_type", _role)
@@ -3064,8 +3065,9 @@ def booster(price, **effects):
 
 
 def main_booster(name, price, **effects):
-    icon = "booster_%s.png" % name
-    return dict(booster(price, **effects), icon=icon, actived_icon="booster_%s_on.png" % name, only_icon=icon)
+    icon = "booster_icon_%s.png" % name
+    return dict(booster(price, **effects), icon=icon, actived_icon="booster_icon_%s_on.png" % name,
+                only_icon=icon)
 
 
 # The timed boosters come from the daily gifts, never from a panel (price 0);
@@ -3080,7 +3082,8 @@ BOOSTERS = {
         "lives": main_booster("lives", 40, lives_multiplier=1.5),
         "xp": main_booster("xp", 60, xp_multiplier=2.0),
         "resources": main_booster("resources", 30, gold_multiplier=1.25, extra_oil=20),
-        "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_pp.png", actived_icon="booster_pp_on.png"),
+        "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_icon_pp.png",
+                   actived_icon="booster_icon_pp_on.png"),
         "units_hp": timed_booster(allies_hp_multiplier=1.2),
         "tactics_cooldown": timed_booster(tactics_cooldown_multiplier=0.75),
         "tower_extra_spawn": timed_booster(),
@@ -4157,13 +4160,21 @@ def lesson_info(original, text):
                 display_description="CARD_DESC_" + text)
 
 
+# A lesson card's pictures: its own, in the hand, the deck row and the
+# collection.
+def lesson_pictures(picture):
+    return {"icon": "card_icon_%s.png" % picture, "icon_new": "big_portraits_cards_%s.png" % picture,
+            "small_icon_new": "card_small_icon_%s.png" % picture}
+
+
 CARDS["cards"].update({
     "tower_machinegunner": dict(CARDS["cards"]["card_tower_archer"], part_key="machinegunner", qty_limit=1,
-                                info=lesson_info("card_tower_archer", "MACHINE_GUNNER")),
+                                info=lesson_info("card_tower_archer", "MACHINE_GUNNER"),
+                                **lesson_pictures("machinegunner")),
     "tower_sniper": dict(CARDS["cards"]["card_tower_quake"], part_key="sniper", cost=80,
-                         info=lesson_info("card_tower_quake", "SNIPER")),
+                         info=lesson_info("card_tower_quake", "SNIPER"), **lesson_pictures("sniper")),
     "tactic_misfits": dict(CARDS["cards"]["card_squad_guards"], cost=10,
-                           info=lesson_info("card_squad_guards", "MISFITS")),
+                           info=lesson_info("card_squad_guards", "MISFITS"), **lesson_pictures("misfits")),
     "card_tactic_explosivekeg": dict(CARDS["cards"]["card_rain_of_fire"], cost=15, fh_cooldown=5.0,
                                      proyectile=sky_drop("keg_drop.png", 80, 30, 30, from_sky=True),
                                      icon="card_icon_keg.png", icon_new="big_portraits_cards_keg.png",
