@@ -2637,7 +2637,7 @@ CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 # collection ("icon_new", the card hand's sheet's portrait), and where its
 # statistics come from.
 CARD_TEXTS = {
-    "card_tower_archer": ("ARCHER", "archer", "SUPPORT"),
+    "card_tower_archer": ("ARCHER", "archer", "STRIKER"),
     "card_tower_barracks": ("BARRACKS", "barracks", "DEFENDER"),
     "card_tower_quake": ("QUAKE", "quake", "ARTILLERY"),
     "card_unit_soldier": ("SOLDIER", "soldier", "STRIKER"),
