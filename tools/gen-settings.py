@@ -3897,8 +3897,13 @@ UNITS["allies"].update({
                    skills=[{"key": "skill_delver_guy", "id": "on_touch_skill"}]),
 })
 
-# The fourth stage shows the props beside the road's first screen.
-WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(TESTLAND_DATA, objects=TESTLAND_DATA["objects"] + [
+# The fourth stage shows the props beside the road's first screen. Its
+# holders keep clear of the counters, the hand and the props: left of the
+# road's first bend and right of its climb.
+WASTELAND4_TOWERS = copy.deepcopy(WASTELAND_DATA["towers"])
+WASTELAND4_TOWERS[0].update(position={"x": 100, "y": 330}, rally_point={"x": 200, "y": 330})
+WASTELAND4_TOWERS[2].update(position={"x": 860, "y": 420}, rally_point={"x": 690, "y": 420})
+WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND4_TOWERS, objects=TESTLAND_DATA["objects"] + [
     {"type": "touch_crate", "position": {"x": 260, "y": 470}},
     {"type": "staged_lamp", "position": {"x": 380, "y": 500}},
     {"type": "warmup_barrel", "position": {"x": 680, "y": 470}},
