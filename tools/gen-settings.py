@@ -10,6 +10,7 @@
 import copy
 import os
 import plistlib
+import sys
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
 
@@ -4330,6 +4331,32 @@ def type_infos():
 TOWER_CARD_TYPES = (5, 6, 7)
 
 
+# Every enemy's name is a text of the language tables ("ENEMY_NAME_" and
+# the key of the enemy the name was written for), so the info panel, the
+# encyclopedia, the wave tooltips and the quests show it in the player's
+# language. Derived enemies that share their base's info share its name.
+ENEMY_NAMES = {
+    "Grunt": "grunt", "Brute": "grunt_brute", "Grunt chief": "grunt_chief", "Bomber": "grunt_bomber",
+    "Sapper": "grunt_sapper", "Shaman": "shaman", "Stalker": "stalker", "Marker": "marker",
+    "Visitor": "house_visitor", "Rager": "brute_rager", "Warlord": "warlord_boss", "Summoner": "summoner",
+    "Splitter": "splitter", "Splitling": "splitling", "Pack leader": "pack_leader", "Pup": "pack_pup",
+    "Quake grunt": "quake_grunt", "Brood brute": "brood_brute", "Herald": "herald", "Burrower": "burrower",
+    "Charger": "charger", "Glider": "glider", "Bat": "bat", "Rubble thing": "rubble_thing",
+    "Recycler": "recycler", "Final boss": "final_boss", "Hadron": "finalboss_hadron", "Rat": "rat_tutorial",
+}
+
+
+def enemy_name_keys():
+    for key, enemy in UNITS["enemies"].items():
+        info = enemy.get("info")
+        name = info.get("display_name") if info else None
+        if name is None or name.startswith("ENEMY_NAME_"):
+            continue
+        if name not in ENEMY_NAMES:
+            sys.exit("gen-settings: the enemy %s's name %r has no text key" % (key, name))
+        info["display_name"] = "ENEMY_NAME_" + ENEMY_NAMES[name].upper()
+
+
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
@@ -4340,6 +4367,7 @@ def write_front_end():
 
 def main():
     type_infos()
+    enemy_name_keys()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
         for name, contents in files.items():

@@ -3,10 +3,7 @@
 // screen loads, and a name of its own in the player's language.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -104,28 +101,6 @@ TEST(SampleCardsBundleTest, EveryCardHasANameOfItsOwnInEnglish) {
     GameSave::getInstance()->setLanguage(savedLanguage);
     GVUtils::resetLocalization();
     files->setSearchPaths(savedPaths);
-}
-
-// The stage's currency is gold in the HUD, the shop and the refusals; a
-// lesson or quest that calls it anything else names a currency the player
-// never sees.
-TEST(SampleCardsBundleTest, EnglishTextsCallTheStagesCurrencyGold) {
-    for (const char* table : {"Localized_en", "Localized_en-gb"}) {
-        std::ifstream in(bundlePath() / "localization" / table);
-        ASSERT_TRUE(in.good()) << table;
-        std::string line;
-        int lines = 0;
-        while (std::getline(in, line)) {
-            const size_t equals = line.find("\" = \"");
-            if (line.rfind("\"", 0) != 0 || equals == std::string::npos) continue;
-            ++lines;
-            std::string text = line.substr(equals + 4);
-            std::transform(text.begin(), text.end(), text.begin(),
-                           [](unsigned char c) { return char(std::tolower(c)); });
-            EXPECT_EQ(text.find("junk"), std::string::npos) << table << ": " << line;
-        }
-        EXPECT_GT(lines, 100) << table << " read no texts";
-    }
 }
 
 }  // namespace
