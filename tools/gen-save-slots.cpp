@@ -188,17 +188,18 @@ int main(int argc, char** argv) {
     frames.push_back(
         {"slot_alert_popup_9slice.png", box(460, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
     // Its question sits above the two answer buttons, with nothing else in
-    // between.
+    // between. The alert centres its answers 28 points above the panel's
+    // bottom edge, so they are 40 high to stand clear of its rim.
     frames.push_back({"slot_alert_popup_without_slice.png",
                       box(480, 140, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
     frames.push_back(
-        {"slot_alert_button1.png", box(180, 56, rgb(230, 170, 60), rgb(120, 70, 20), 4)});
+        {"slot_alert_button1.png", box(180, 40, rgb(230, 170, 60), rgb(120, 70, 20), 4)});
     frames.push_back(
-        {"slot_alert_button1_hover.png", box(180, 56, rgb(250, 200, 90), rgb(255, 240, 200), 4)});
+        {"slot_alert_button1_hover.png", box(180, 40, rgb(250, 200, 90), rgb(255, 240, 200), 4)});
     frames.push_back(
-        {"slot_alert_button2.png", box(180, 56, rgb(200, 80, 50), rgb(110, 30, 20), 4)});
+        {"slot_alert_button2.png", box(180, 40, rgb(200, 80, 50), rgb(110, 30, 20), 4)});
     frames.push_back(
-        {"slot_alert_button2_hover.png", box(180, 56, rgb(230, 110, 80), rgb(255, 230, 200), 4)});
+        {"slot_alert_button2_hover.png", box(180, 40, rgb(230, 110, 80), rgb(255, 230, 200), 4)});
     frames.push_back(
         {"slot_alert_exit_button.png", cross(44, rgb(190, 50, 40), rgb(255, 240, 220))});
     frames.push_back(

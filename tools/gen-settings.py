@@ -2633,6 +2633,14 @@ CARDS["cards"]["card_unit_spearman"] = {
 }
 CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 
+# A new collection owns nothing bought: the starting hand and the first
+# hero stay playable after they leave the deck through a condition that
+# holds from the first stage on (no stars needed).
+for _card in HAND_CARDS + ["card_epic_mad_marc"]:
+    _record = CARDS["cards"][_card]
+    if "world_needed" not in _record:
+        _record.setdefault("stars_needed", 0)
+
 # What the deck screen and the card pop-up show of every card: its name and
 # description, its pictures in the deck row ("small_icon_new") and in the
 # collection ("icon_new", the card hand's sheet's portrait), and where its
@@ -3067,8 +3075,7 @@ def booster(price, **effects):
 
 def main_booster(name, price, **effects):
     icon = "booster_icon_%s.png" % name
-    return dict(booster(price, **effects), icon=icon, actived_icon="booster_icon_%s_on.png" % name,
-                only_icon=icon)
+    return dict(booster(price, **effects), icon=icon, actived_icon="booster_icon_%s_on.png" % name, only_icon=icon)
 
 
 # The timed boosters come from the daily gifts, never from a panel (price 0);
@@ -3083,8 +3090,7 @@ BOOSTERS = {
         "lives": main_booster("lives", 40, lives_multiplier=1.5),
         "xp": main_booster("xp", 60, xp_multiplier=2.0),
         "resources": main_booster("resources", 30, gold_multiplier=1.25, extra_oil=20),
-        "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_icon_pp.png",
-                   actived_icon="booster_icon_pp_on.png"),
+        "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_icon_pp.png", actived_icon="booster_icon_pp_on.png"),
         "units_hp": timed_booster(allies_hp_multiplier=1.2),
         "tactics_cooldown": timed_booster(tactics_cooldown_multiplier=0.75),
         "tower_extra_spawn": timed_booster(),
@@ -3916,8 +3922,8 @@ WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(WASTELAND_DATA, towers=WA
 # bundle/localization) and shows the others grey; and the credits roll, one
 # label per entry stacked down the page, each entry's "y_position" below the
 # one before.
-LANGUAGES_WITH_TEXTS = (0, 14)
-METAGAME["languages_disabled"] = {str(n): True for n in range(16) if n not in LANGUAGES_WITH_TEXTS}
+# Every language of the language screen has its table, so none is greyed.
+METAGAME["languages_disabled"] = {}
 
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
@@ -4294,10 +4300,11 @@ _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
 
 
 # Each card of the collection has its group, loaded when it is in the
-# player's deck, and so do the harpooners the third stage lends the hand;
-# the cards draw from the stage's common sheets.
+# player's deck, and so do the harpooners the third stage lends the hand
+# and the deck's two empty slots; the cards draw from the stage's common
+# sheets.
 ASSET_LISTS["gameScene.common.assets.plist"]["cards"] = {
-    card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners"]}
+    card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners", "card_tower_locked", "card_tactic_locked"]}
 
 
 # The info panel lays an object out by its info's "type": every enemy is

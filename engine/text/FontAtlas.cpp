@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include FT_FREETYPE_H
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/text/FontFreeType.h"
 #include "engine/text/FontTextures.h"
 #include "engine/text/TextServices.h"
@@ -27,6 +31,25 @@ constexpr int kPageWidth = FontAtlas::CacheTextureWidth;
 constexpr int kPageHeight = FontAtlas::CacheTextureHeight;
 constexpr size_t kPagePixels = static_cast<size_t>(kPageWidth) * kPageHeight;
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Code points that are never drawn (controls, joiners, marks of direction,
+// the zero-width no-break space ligatures leave behind): no font needs them.
+bool isInvisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+// A letter the font lacks draws as an empty box: said once per font file
+// and letter for the whole run, however many atlases, labels and frames ask.
+void reportMissingGlyph(const std::string& fontName, char32_t c) {
+    static std::set<std::pair<std::string, char32_t>>* reported =
+        new std::set<std::pair<std::string, char32_t>>();
+    if (!reported->emplace(fontName, c).second) return;
+    std::string letter;
+    StringUtils::UTF32ToUTF8(std::u32string(1, c), letter);
+    log("FontAtlas: missing glyph U+%04X \"%s\" in %s", static_cast<unsigned>(c), letter.c_str(),
+        fontName.c_str());
+}
 
 }  // namespace
 
@@ -247,6 +270,9 @@ bool FontAtlas::prepareLetters(const std::u32string& text) {
     int startRow = static_cast<int>(currentPageOrigY_);
 
     for (const auto& [character, code] : characters) {
+        if (!isInvisible(character) && !fontFreeType_->hasGlyph(code)) {
+            reportMissingGlyph(fontFreeType_->getFontName(), character);
+        }
         long bitmapWidth = 0;
         long bitmapHeight = 0;
         Rect rect;

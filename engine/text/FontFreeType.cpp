@@ -140,6 +140,12 @@ FT_Face FontFreeType::getFace() const {
     return face();
 }
 
+bool FontFreeType::hasGlyph(char32_t codePoint) const {
+    FT_Face ftFace = face();
+    if (!ftFace || encoding_ != FT_ENCODING_UNICODE) return true;
+    return FT_Get_Char_Index(ftFace, static_cast<FT_ULong>(codePoint)) != 0;
+}
+
 bool FontFreeType::loadFace(const std::string& fontName, float fontSize) {
     // A second load replaces the first.
     if (face()) FT_Done_Face(face_);

@@ -77,6 +77,10 @@ public:
     FontAtlas* getAtlas() const { return atlas_; }
     // The open face; null when none is open or the library was released.
     FT_Face getFace() const;
+    // Whether the font's character map has a glyph of its own for the code
+    // point (FreeType draws the empty box of glyph 0 for one it lacks).
+    // Fonts read through another encoding than Unicode answer true.
+    bool hasGlyph(char32_t codePoint) const;
 
 protected:
     FontFreeType(bool distanceFieldEnabled, float outlineSize);

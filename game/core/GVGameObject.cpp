@@ -725,14 +725,13 @@ void GVGameObject::setFlippedY(bool flipped) {
 
 Vec2 GVGameObject::getAnchorWorldPosition() const {
     const GVGameObject* parent = holder.get();
-    // A free-standing pet reports where its parent stands.
-    if (parent == nullptr) {
+    // Standing on its own (or left without its holder): a pet reports where
+    // its parent stands, anything else its own position.
+    if (standalonePosition || parent == nullptr) {
         Vec2 anchor;
-        if (followParentSkill != nullptr && followParentSkill->getFollowAnchor(anchor)) {
-            return anchor;
-        }
+        if (followParentSkill != nullptr && followParentSkill->getFollowAnchor(anchor)) return anchor;
+        return getPosition();
     }
-    if (standalonePosition || parent == nullptr) return getPosition();
     const Vec2& anchor = parent->getAnchorPoint();
     const engine::Size& size = parent->getContentSize();
     const Vec2 offset(getPosition().x - anchor.x * size.width,
@@ -789,10 +788,10 @@ void GVGameObject::addCreatedObject(GVGameObject* object) {
 }
 
 void GVGameObject::removeDecorations() {
+    // A unit kept here (a tower's hidden respawning soldier) leaves play
+    // whole, its lists and registrations with it.
     std::vector<GVGameObject*> copy = retainedCopy(createdObjects);
-    for (GVGameObject* object : copy) {
-        if (object->getParent()) object->removeFromParentAndCleanup(true);
-    }
+    for (GVGameObject* object : copy) object->remove(false);
     releaseAll(copy);
     for (GVGameObject* object : createdObjects) eraseFirst(createdObjectsSubset, object);
     releaseAll(createdObjects);
@@ -815,6 +814,10 @@ void GVGameObject::setLayersVisible(const ValueVector& indices, bool visible) {
             sprites[static_cast<size_t>(layer)]->setVisible(visible);
         }
     }
+}
+
+void GVGameObject::setExoSkeletonFactor(float value) {
+    if (exoSkeleton) exoSkeleton->setOpacityFactor(value);
 }
 
 void GVGameObject::setBodyOpacity(uint8_t opacity) {
@@ -848,6 +851,10 @@ bool GVGameObject::canBeTouched() {
 void GVGameObject::setProgramState(engine::backend::ProgramState* state) {
     if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
         engine::Sprite::setProgramState(state);
+    } else if (animationKind == KindExoSkeleton) {
+        if (exoSkeleton) exoSkeleton->setProgramState(state);
+    } else if (animationKind == KindLayered && layeredBody) {
+        for (engine::Sprite* sprite : layeredBody->getLayerSprites()) sprite->setProgramState(state);
     }
     for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->setProgramState(state);
 }
@@ -865,10 +872,15 @@ void GVGameObject::removeShaderController() {
 }
 
 void GVGameObject::setShaderFloat(const std::string& name, float value) {
-    if (engine::backend::ProgramState* state = getProgramState()) {
-        if (animationKind != KindExoSkeleton && animationKind != KindLayered) {
+    const auto setOn = [&name, value](engine::Sprite* sprite) {
+        if (engine::backend::ProgramState* state = sprite->getProgramState()) {
             state->setUniform(state->getUniformLocation(name), &value, sizeof(value));
         }
+    };
+    if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
+        setOn(this);
+    } else if (animationKind == KindLayered && layeredBody) {
+        for (engine::Sprite* sprite : layeredBody->getLayerSprites()) setOn(sprite);
     }
     for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->setShaderFloat(name, value);
 }
@@ -923,10 +935,14 @@ void GVGameObject::removeFromGame() {
     releaseAll(owned);
 
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
-    for (GVGameObject* unit : units) unit->removeFromGame();
+    for (GVGameObject* unit : units) unit->remove(false);
     releaseAll(units);
 
     leaveGameForHandles();
+}
+
+void GVGameObject::remove(bool /*deferred*/) {
+    if (getParent()) removeFromParentAndCleanup(true);
 }
 
 void GVGameObject::forgetObject(GVGameObject* object) {

@@ -122,6 +122,10 @@ public:
     virtual bool canUseSkills() const { return skillsEnabled; }
     virtual void setCanUseSkills(bool enabled) { skillsEnabled = enabled; }
     virtual void removeFromGame();
+    // Takes the object out of play. Units run their whole removal (`deferred`
+    // hides them first and lets them go later); any other object only leaves
+    // its parent, with clean-up.
+    virtual void remove(bool deferred);
     virtual void forgetObject(GVGameObject* object);
     virtual int32_t getSizeClass() const { return sizeClass; }
     virtual void setSizeClass(int32_t value) { sizeClass = value; }
@@ -316,6 +320,8 @@ public:
     void setDecorationsVisible(bool visible);
     void setLayersVisible(const engine::ValueVector& indices, bool visible);
     void setBodyOpacity(uint8_t opacity);
+    // The skeleton body's opacity factor (1 unless set); other bodies have none.
+    void setExoSkeletonFactor(float value);
     engine::Sprite* getTouchSprite();
     bool checkActionCondition(int /*actionType*/, const std::string& /*actionKey*/) const {
         return true;

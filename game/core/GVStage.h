@@ -49,7 +49,7 @@ public:
     static GVStage* current();
     // A layer of the stage in play by name: "gameplay", "background",
     // "decals", "entities" (also ""), "bullets", "top" and "pop" (the same
-    // layer), "gui", "ingame_gui" (the interface that pans with the map).
+    // layer) and "gui".
     // Null for any other name or outside a stage.
     static engine::Node* layerNamed(const std::string& name);
     // Gives the node a program state graded by the colour look-up of the
@@ -76,6 +76,9 @@ public:
     // them as nodes ("gui", "ingame_gui") and through the methods here.
     virtual GVLayerGUI* getLayerGUI() const = 0;
     virtual GVLayerIngameGUI* getLayerIngameGUI() const = 0;
+    // The same layer as a node, for the folders below the HUD: stage data
+    // cannot name it.
+    virtual engine::Node* getIngameGuiNode() const = 0;
     virtual engine::Layer* getWorldContainer() const = 0;
     virtual engine::TMXTiledMap* getTileMap() const = 0;
     virtual PanZoomLayer* getPanZoomLayer() const = 0;
@@ -99,6 +102,21 @@ public:
     // gives it no type.
     virtual GVCommonObject* createTopObject(const std::string& name, float x, float y) = 0;
     virtual GVCommonObject* createDecalObject(const std::string& name, float x, float y) = 0;
+    // The common objects stage data describe, made by the common-object
+    // factory and put on the stage layer their "layer" names (a missing or
+    // null "layer" names the entities layer). A name no layer answers leaves
+    // the object unplaced: it is logged and null comes back.
+    // No target, no owner; the object on its layer, or null.
+    static GVGameObject* createCommonObject(const engine::ValueMap& data, const engine::Vec2& position);
+    // With a target and an owner (either may be null). Only data with a
+    // non-null "layer" is placed here; otherwise the caller places the
+    // object it gets back.
+    GVGameObject* createCommonObjectWithOwner(const engine::ValueMap& data, const engine::Vec2& position,
+                                              GVTarget* target, GVGameObject* owner);
+    // One object per point, each moved on x and on y by -spread, 0 or
+    // +spread at random, on its layer and graded by the stage's colours.
+    std::vector<GVGameObject*> createCommonObjectsAt(const engine::ValueMap& data,
+                                                     const std::vector<engine::Vec2>& points, int spread);
 
     // --- Object lists ---
     virtual void addPreUpdateObject(GVGameObject* object) = 0;
@@ -223,6 +241,9 @@ public:
     virtual bool areAllWavesSpawned() const = 0;
     virtual void onAllWavesSpawned() = 0;
     virtual bool isCurrentWaveDone() const = 0;
+    // Hands the level's custom spawners the event `name` (a non-zero
+    // `flag` resets their running cycles first).
+    virtual void forwardSpawnerCall(const std::string& name, int flag) = 0;
     // The coming wave is announced, its countdown `duration` seconds (0:
     // until the player calls it). The wave flags show it once they exist.
     virtual void showWaveFlags(float duration) = 0;

@@ -109,7 +109,6 @@ bool GVComic::init(const ValueMap& comic) {
     if (QMCoverLayer* cover = QMCoverLayer::create(nullptr)) {
         const engine::Size size = cover->getContentSize();
         cover->setPosition((window.width - size.width) / 2, (window.height - size.height) / 2);
-        cover->setOpacity(0);
         addChild(cover, -1);
     }
 

@@ -356,9 +356,10 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     if (name == "top" || name == "bullets" || name == "pop") return layerTop;
     if (name == "background") return layerBackground;
     if (name == "gui") return layerGUI;
-    if (name == "ingame_gui") return layerIngameGUI;
     return nullptr;
 }
+
+engine::Node* GVGameplayScene::getIngameGuiNode() const { return layerIngameGUI; }
 
 namespace {
 

@@ -241,6 +241,7 @@ public:
     bool noPowerUpAffordable() const override;
     bool areAllWavesSpawned() const override { return allWavesSpawned; }
     bool isCurrentWaveDone() const override;
+    void forwardSpawnerCall(const std::string& name, int flag) override;
     // The end of the "pre_wave" dialogue of `key`: the key's new card next,
     // if any.
     void onPreWaveDialogueEnd(const std::string& key);
@@ -309,6 +310,7 @@ public:
     void hideWaveFlags() override;
     engine::Vec2 findBuildSpot(const engine::Vec2& point) const override;
     GVLayerIngameGUI* getLayerIngameGUI() const override { return layerIngameGUI; }
+    engine::Node* getIngameGuiNode() const override;
     // The scene does not own a layer set this way (see setLayerTop).
     void setLayerIngameGUI(GVLayerIngameGUI* layer) { layerIngameGUI = layer; }
     const std::map<std::string, RangeCircle>& getRangeCircles() const { return rangeCircles_; }
@@ -546,7 +548,6 @@ protected:
     float enemySpeedMultiplier = 1.0f;
     float enemyHealthMultiplier = 1.0f;
     bool preWave = true;
-    bool buildBannerWaiting = false;  // until the build phase's dialogue or card pop-up closes
     engine::ClippingNode* dragLine = nullptr;
     float goldMultiplier = 1.0f;
     float abilityCooldownMultiplier = 1.0f;

@@ -15,6 +15,8 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVNotificationController.h"
+#include "game/hud/GVQuickMenu.h"
+#include "game/hud/VLTowerMenu.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
@@ -160,7 +162,7 @@ void GVGameplayScene::activateFocused() {
     GVFocus* focused = GVFocus::getFocused();
     if (focused == nullptr) return;
     if (auto* unit = dynamic_cast<GVUnit*>(nodeOf(focused))) {
-        unit->select();
+        unit->onSelected();
         return;
     }
     GVFocusController::getInstance()->clickFocused();
@@ -174,8 +176,7 @@ void GVGameplayScene::selectHero() {
         activateFocused();
         return;
     }
-    setSelectedObject(hero);
-    hero->select();
+    hero->onSelected();
 }
 
 void GVGameplayScene::clickNextWaveButton() {
@@ -298,7 +299,12 @@ void GVGameplayScene::setSelectedObject(GVGameObject* object) {
 }
 
 void GVGameplayScene::openMenuByName(const std::string& name) {
-    if (GVGameplayActions::getInstance()->getType() != GVGameplayActions::None) {
+    // A pending action or an open ring or tower menu is closed first: no
+    // pop-up opens over it.
+    GVQuickMenu* quick = layerIngameGUI ? layerIngameGUI->getQuickMenu() : nullptr;
+    VLTowerMenu* ring = layerIngameGUI ? layerIngameGUI->getTowerMenu() : nullptr;
+    if (GVGameplayActions::getInstance()->getType() != GVGameplayActions::None ||
+        (quick != nullptr && quick->isOpened()) || (ring != nullptr && ring->isShown())) {
         closeInGameMenus();
         return;
     }

@@ -21,8 +21,7 @@ void GVGameplayScene::installQuestHooks() {
 
 void GVGameplayScene::showQuestCompleted(const Quest& quest) {
     GVLayerGUI* gui = getLayerGUI();
-    UIGameAchivements* banner = gui != nullptr ? gui->getQuestBanner() : nullptr;
-    if (banner == nullptr) return;
+    if (gui == nullptr) return;
     UIGameAchivements::Quest notice;
     notice.titleKey = quest.title;
     notice.descriptionKey = quest.description;
@@ -30,5 +29,5 @@ void GVGameplayScene::showQuestCompleted(const Quest& quest) {
     notice.target = quest.target;
     notice.icon = quest.icon;
     notice.active = quest.active;
-    banner->showQuestCompleted(notice);
+    gui->showQuestCompleted(notice);
 }

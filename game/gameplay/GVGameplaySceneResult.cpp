@@ -144,6 +144,8 @@ void GVGameplayScene::closeInGameMenus() {
     // A glide of the camera ends here; the camera still takes touches (a
     // lock would leave the map frozen after any tap on it).
     if (panZoomLayer != nullptr) panZoomLayer->stopAllActions();
+    // The next-wave button's call is taken back: a first tap armed it.
+    if (layerGUI != nullptr) layerGUI->resetNextWaveButton();
     resetWaveFlags();
     hideQuickMenu();
     closeTowerMenu();

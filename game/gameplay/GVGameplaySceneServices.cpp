@@ -17,14 +17,13 @@
 using engine::Value;
 
 void GVGameplayScene::addGold(int amount, bool applyMultiplier) {
-    // After the end the spare gold is part of the result; it stays as it was.
-    if (layerGUI == nullptr || gameOver) return;
+    if (layerGUI == nullptr) return;
     layerGUI->addGold(applyMultiplier ? engine::truncateSaturating<int>(static_cast<float>(amount) * goldMultiplier)
                                       : amount);
 }
 
 void GVGameplayScene::addOil(int amount) {
-    if (layerGUI == nullptr || gameOver) return;
+    if (layerGUI == nullptr) return;
     layerGUI->addOil(amount);
 }
 

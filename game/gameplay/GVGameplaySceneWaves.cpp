@@ -242,10 +242,6 @@ void GVGameplayScene::dismissWaveFlags() {
 
 void GVGameplayScene::launchNextWave() {
     waveFlagsShown_ = false;
-    if (layerIngameGUI) {
-        layerIngameGUI->deactivateWaveFlags();
-        layerIngameGUI->hideWaveFlagsAnimated();
-    }
     if (layerEntities) {
         layerEntities->startNextWave();
         currentWaveNumber = layerEntities->getCurrentWaveNumber();
@@ -306,10 +302,7 @@ void GVGameplayScene::showPreWave() {
     preWave = true;
     const int nextWave = (layerEntities ? layerEntities->getCurrentWaveNumber() : 0) + 1;
     const std::string key = "pre_wave" + std::to_string(nextWave);
-    // A dialogue or a card announcement comes first: the build banner would
-    // play under it, so it waits until they have closed.
-    buildBannerWaiting = hasKey(levelDialogues, key) || hasKey(newCardsData, key);
-    if (layerGUI) layerGUI->showBuildPhaseForNextWave(buildBannerWaiting);
+    if (layerGUI) layerGUI->showBuildPhaseForNextWave(false);
     closeTowerMenu();
     updateWaveCounter(1);
 
@@ -343,8 +336,6 @@ void GVGameplayScene::onPreWaveDialogueEnd(const std::string& key) {
 }
 
 void GVGameplayScene::onNewCardShown(const std::string& cardId) {
-    if (buildBannerWaiting && layerGUI) layerGUI->showBuildBanner();
-    buildBannerWaiting = false;
     queueTips((layerEntities ? layerEntities->getCurrentWaveNumber() : 0) + 1, "onBases");
     setNextWaveButtonEnabled(true);
     if (layerGUI) {
@@ -394,6 +385,10 @@ void GVGameplayScene::queueTips(int wave, const std::string& moment) {
 bool GVGameplayScene::isCurrentWaveDone() const {
     GVWaveList* waves = layerEntities ? layerEntities->getWaveList() : nullptr;
     return waves != nullptr && waves->isCurrentWaveDone();
+}
+
+void GVGameplayScene::forwardSpawnerCall(const std::string& name, int flag) {
+    if (layerEntities != nullptr) layerEntities->triggerSpawnerEvent(name, flag != 0);
 }
 
 bool GVGameplayScene::noPowerUpAffordable() const {

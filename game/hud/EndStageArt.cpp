@@ -68,9 +68,7 @@ GVGameObject* skeletonOnFrame(const std::string& frame, const std::string& key) 
 }
 
 void setSkeletonOpacity(GVGameObject* object, float factor) {
-    if (object != nullptr && object->getExoSkeleton() != nullptr) {
-        object->getExoSkeleton()->setOpacityFactor(factor);
-    }
+    if (object != nullptr) object->setExoSkeletonFactor(factor);
 }
 
 engine::Sprite* sprite(const std::string& frame) {

@@ -103,6 +103,9 @@ bool GVLayerGUI::init() {
     if (gameHud_ == nullptr || pauseButton_ == nullptr) return false;
     addChild(gameHud_);
     addChild(pauseButton_);
+    // The info panel and the quest toast come before the next-wave button,
+    // which draws over them.
+    getInfoPanel();
     engine::Size window(1080.0f, 600.0f);
     if (engine::Director* director = engine::Director::getInstance()) {
         window = director->getWinSize();
@@ -175,6 +178,10 @@ GVGameInfo* GVLayerGUI::getInfoPanel() {
         if (infoPanel_ != nullptr) addChild(infoPanel_);
     }
     return infoPanel_;
+}
+
+void GVLayerGUI::showQuestCompleted(const UIGameAchivements::Quest& quest) {
+    if (UIGameAchivements* banner = getQuestBanner()) banner->showQuestCompleted(quest);
 }
 
 UIGameAchivements* GVLayerGUI::getQuestBanner() {

@@ -5,12 +5,12 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/hud/UIGameAchivements.h"
 
 class ButtonNextWave;
 class GVGameHud;
 class GVGameInfo;
 class GVGameObject;
-class UIGameAchivements;
 class GVPowerController;
 class GVGamePause;
 
@@ -55,6 +55,7 @@ public:
     void showInfo(GVGameObject* object);
     GVGameInfo* getInfoPanel();
     UIGameAchivements* getQuestBanner();
+    void showQuestCompleted(const UIGameAchivements::Quest& quest);
     GVGamePause* getPauseButton() const { return pauseButton_; }
     ButtonNextWave* getNextWaveButton() const { return nextWaveButton_; }
     void resetNextWaveButton();

@@ -48,7 +48,7 @@ std::vector<std::string>& stageBoosters() {
 }
 
 bool isStageBooster(const std::string& name) {
-    return name == "power" || name == "lives" || name == "pp" || name == "resources";
+    return name == "power" || name == "lives" || name == "xp" || name == "resources";
 }
 
 GVStage* stage() { return GVStage::current(); }
@@ -190,7 +190,7 @@ bool LayerBoosters::init(const Vec2& livesTarget, const Vec2& resourcesTarget,
             showPowerBooster(at, delay);
         } else if (name == "lives") {
             showLivesBooster(at, livesTarget, delay);
-        } else if (name == "pp") {
+        } else if (name == "xp") {
             showXpBooster(at, delay);
         } else if (name == "resources") {
             showResourcesBooster(at, resourcesTarget, delay);

@@ -68,6 +68,16 @@ bool GVAStar::init(const engine::ValueVector& cells) {
             columns.emplace_back();
             previousColumn = column->asInt();
         }
+        // The search tables are indexed by the cell's own row and column, so
+        // a cell must sit where its numbers say.
+        const size_t expectedColumn = columns.size() - 1;
+        const size_t expectedRow = columns.back().size();
+        if (column->asInt() < 0 || row->asInt() < 0 || static_cast<size_t>(column->asInt()) != expectedColumn ||
+            static_cast<size_t>(row->asInt()) != expectedRow) {
+            engine::log("Path-finding grid: the cell at column %d, row %d stands where column %zu, row %zu belongs",
+                        column->asInt(), row->asInt(), expectedColumn, expectedRow);
+            return false;
+        }
         columns.back().push_back(GVAStarNode::create(
             walkable, terrain, static_cast<float>(column->asInt()), static_cast<float>(row->asInt())));
     }

@@ -540,10 +540,10 @@ private:
     bool gridCellsEmpty_ = true;
     bool hasDefensePointImage_ = false;
 
-    int oilAmount_ = 100;
-    int goldAmount_ = 0;
-    float oilCooldown_ = 0.0f;
-    float goldCooldown_ = 0.0f;
+    int oilAmount_ = 1;
+    int goldAmount_ = 1;
+    float oilCooldown_ = 0.5f;
+    float goldCooldown_ = 0.5f;
     float enemyDamageMultiplier_ = 1.0f;
     float enemyHealthMultiplier_ = 1.0f;
     float towerRangeMultiplier_ = 1.0f;

@@ -19,9 +19,7 @@ void GVLayerEntities::computeHolderCaches() {
 
 void GVLayerEntities::fillHolderCache(GVHolderCache* cache) {
     if (cache == nullptr) return;
-    // Paths re-activated during play refill every cache: start afresh so no
-    // point is listed twice.
-    cache->clear();
+    // A re-run appends: the node ranges stay, the points are listed again.
     const engine::Vec2& holder = cache->getPosition();
     for (int path = 0; path < getPathCount(); ++path) {
         const GVPath& p = *paths_[path];

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
+#include "game/core/GVStage.h"
 #include "game/level/PathAndLane.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
@@ -308,6 +309,8 @@ void GVWaveList::launchNextWave() {
     if (halted_) return;
     if (currentWave_ + 1 >= static_cast<int>(waveCount_)) return;
     active_ = true;
+    // The flags of the wave now launched take no more touches.
+    if (GVStage* scene = GVStage::current()) scene->deactivateWaveFlags();
     countdownRunning_ = false;
     waitingForClear_ = false;
     countdownElapsed_ = 0.0f;

@@ -104,7 +104,7 @@ void CardManager::addToCatalogue(const std::string& card, bool starting, bool ne
     ValueMap& state = cardStates_[card];
     state["level"] = level;
     state["xp"] = starting && isInDeck(card) ? 1 : 0;
-    state["purchased"] = startsOwned(card) ? 1 : 0;
+    state["purchased"] = 0;
     if (newGame) state["usage_count"] = 0;
     state["skill_1_level"] = 0;
     state["skill_2_level"] = 0;
@@ -114,16 +114,6 @@ void CardManager::addToCatalogue(const std::string& card, bool starting, bool ne
                               (points.getType() == Value::Type::VECTOR && points.asValueVector().empty())
                           ? 0
                           : GVUtils::getIntForLevel(level, points);
-}
-
-bool CardManager::startsOwned(const std::string& card) const {
-    if (!hasNoUnlockCondition(card)) return false;
-    auto listed = [&card](const Value& list) {
-        const ValueVector& names = vectorOf(list);
-        return std::any_of(names.begin(), names.end(), [&card](const Value& name) { return name.asString() == card; });
-    };
-    if (!listed(valueAt(settings_, "cards_init_collection"))) return false;
-    return card == kDefaultHero || listed(valueAt(settings_, "deck"));
 }
 
 const ValueMap& CardManager::getCardData(const std::string& card) const {
@@ -283,9 +273,6 @@ void CardManager::load(const ValueMap& section) {
                 state.erase(key);
             }
         }
-        // Slots written before starting cards counted as owned read them as
-        // never bought, which would lock them.
-        if (startsOwned(card) && valueAt(state, "purchased").asInt() == 0) state["purchased"] = 1;
         state["skill_1_level"] = valueAt(record, "skill_1_level").asInt();
         state["skill_2_level"] = valueAt(record, "skill_2_level").asInt();
         state["winned"] = valueAt(record, "winned").asBool();

@@ -304,10 +304,6 @@ private:
     // Takes a card of the starting collection (`starting`) or of a pool into
     // the catalogue with a fresh state record.
     void addToCatalogue(const std::string& card, bool starting, bool newGame);
-    // A card the player owns from the start without buying it: a card of the
-    // starting collection that no condition unlocks and that the starting
-    // deck holds, or the starting hero.
-    bool startsOwned(const std::string& card) const;
 
     engine::ValueMap settings_;
     float goldAmountMultiplier_ = 1.0f;

@@ -424,8 +424,8 @@ void DailyGiftSystem::load(const ValueMap& section) {
         // The exact seconds win over the text, which older saves alone hold.
         present(entry, "unlock_time", [&gift](const Value& v) { gift.unlockTime = readTime(v); });
         present(entry, "unlocked_time", [&gift](const Value& v) { gift.unlockTime = savedSeconds(v); });
-        present(entry, "reward_multiplier_index", [&gift](const Value& v) { gift.rewardMultiplierIndex = v.asInt(); });
-        present(entry, "first_time_gifts_experience", [&gift](const Value& v) { gift.firstTimeGift = v.asBool(); });
+        // "reward_multiplier_index" and "first_time_gifts_experience" are
+        // written for the record only: a load keeps the drawn gift's own.
         present(entry, "previous_gift_sped_up", [&gift](const Value& v) { gift.previousGiftSpedUp = v.asBool(); });
     }
     for (const auto& [key, entry] : engine::mapOf(valueAt(section, "recently_claimed_gifts"))) {

@@ -203,7 +203,6 @@ void DeckTutorial::showTooltipText(const std::string& key, const Vec2& at, const
     tooltip_->setAnchorPoint(anchor);
     if (tooltip_->getBox() != nullptr) tooltip_->getBox()->setAnchorPoint(anchor);
     tooltip_->placeAt(pointAt.x, pointAt.y, 0);
-    tooltip_->setName(key);
     tooltip_->show(true);
 }
 

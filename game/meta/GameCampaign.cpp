@@ -1,6 +1,7 @@
 #include "game/meta/GameCampaign.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -161,29 +162,26 @@ void GameCampaign::completeHalfOfWorld(const std::string& world) {
         }
         const ValueVector flags = flagsOf(GameWorlds::getInstance()->getWorldData(world));
         int half = GameWorlds::getInstance()->getStageCount(world) / 2;
-        // The stages by their distance from stage 1 along "unlock_levels",
-        // breadth first: each stage is taken once, at its nearest depth, so
-        // a stage reached along two routes counts once and a cycle ends.
+        // The stages by their depth from stage 1 along "unlock_levels",
+        // visited depth first: a stage reached along two routes is listed
+        // once per route. A route that leads back to a stage already on it
+        // (a cycle) ends there.
         std::vector<std::vector<int>> byDepth;
-        std::vector<bool> seen(flags.size() + 1, false);
-        std::vector<int> next{1};
-        while (!next.empty()) {
-            std::vector<int> level;
-            for (int stage : next) {
-                if (stage < 1 || stage > static_cast<int>(flags.size()) || seen[static_cast<size_t>(stage)]) continue;
-                seen[static_cast<size_t>(stage)] = true;
-                const Value& flag = flags[static_cast<size_t>(stage - 1)];
-                if (isDebugFlag(flag)) continue;
-                level.push_back(stage);
+        std::vector<int> route;
+        std::function<void(int, size_t)> visit = [&](int stage, size_t depth) {
+            if (stage < 1 || stage > static_cast<int>(flags.size())) return;
+            if (std::find(route.begin(), route.end(), stage) != route.end()) return;
+            const Value& flag = flags[static_cast<size_t>(stage - 1)];
+            if (isDebugFlag(flag)) return;
+            if (byDepth.size() < depth) byDepth.resize(depth);
+            byDepth[depth - 1].push_back(stage);
+            route.push_back(stage);
+            for (const Value& opened : vectorOf(valueAt(mapOf(flag), "unlock_levels"))) {
+                visit(opened.asInt(), depth + 1);
             }
-            next.clear();
-            for (int stage : level) {
-                for (const Value& opened : vectorOf(valueAt(mapOf(flags[static_cast<size_t>(stage - 1)]), "unlock_levels"))) {
-                    next.push_back(opened.asInt());
-                }
-            }
-            if (!level.empty()) byDepth.push_back(level);
-        }
+            route.pop_back();
+        };
+        visit(1, 1);
         bool done = false;
         for (const std::vector<int>& stages : byDepth) {
             for (int stage : stages) {

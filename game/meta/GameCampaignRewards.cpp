@@ -1,6 +1,7 @@
 // The prizes of a won stage and their preview.
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
@@ -9,7 +10,6 @@
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameRewards.h"
 #include "game/meta/GameWorlds.h"
-#include "game/uikit/GVUtils.h"
 
 using engine::isPresent;
 using engine::mapOf;
@@ -53,10 +53,10 @@ int storedLevel(const CardManager& cards, const std::string& card) {
 // Copies shared out: the nearest whole number, halves away from zero.
 int shareOf(float total, size_t cards) { return engine::truncateSaturating<int>(std::round(total / static_cast<float>(cards))); }
 
-// The part of the XP prize a win pays with `held` stars already on the
-// stage: all of it on the first win, the replay factor at 3 stars, and
-// each star held a third of the way between. The briefing shows the same
-// figure, so the stage pays what it promised.
+// The part of the XP prize the briefing previews with `held` stars already
+// on the stage: all of it for a stage never won, the replay factor at 3
+// stars, and each star held a third of the way between. A win pays the
+// whole replay factor once the stage holds any star.
 float xpFactor(float replayFactor, int held) {
     if (held <= 0) return 1.0f;
     if (held >= 3) return replayFactor;
@@ -118,7 +118,7 @@ ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int
     if (!prizes.empty()) {
         CardManager* cards = CardManager::getInstance();
         GameCurrencies* currencies = GameCurrencies::getInstance();
-        const float factor = xpFactor(valueAt(prizes, "prize_factor_xp").asFloat(), prev);
+        const float factor = prev == 0 ? 1.0f : valueAt(prizes, "prize_factor_xp").asFloat();
         std::vector<std::string> sharing = getCardsForStageXp(world, stage);
         ValueMap upgrades;
         if (isPresent(prizes, "xp")) {
@@ -139,9 +139,10 @@ ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int
             const float extra = multiplier * (factor * valueAt(prizes, "extra_xp").asFloat());
             rewards["extra_xp"] = extra;
             if (!sharing.empty()) {
-                for (size_t i = sharing.size() - 1; i > 0; --i) {
-                    std::swap(sharing[i], sharing[static_cast<size_t>(GVUtils::randomInt(0, static_cast<int>(i)))]);
-                }
+                // A generator of its own, seeded afresh: the game's seeded
+                // source stays on its course.
+                std::mt19937 shuffler(std::random_device{}());
+                std::shuffle(sharing.begin(), sharing.end(), shuffler);
                 // A setting of 0 (or none) still gives the extra copies to one card.
                 const size_t count = std::min(sharing.size(), static_cast<size_t>(std::max(extraXpCards_, 1)));
                 for (size_t i = 0; i < count; ++i) {

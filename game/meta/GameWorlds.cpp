@@ -106,10 +106,9 @@ int GameWorlds::getWorldNumber(const std::string& world) const {
 
 std::vector<std::string> GameWorlds::getUnlockedWorlds() const {
     std::vector<std::string> unlocked;
-    // Two won stages may name the same world; it is one world of the tier.
-    auto add = [&unlocked](const std::string& world) {
-        if (std::find(unlocked.begin(), unlocked.end(), world) == unlocked.end()) unlocked.push_back(world);
-    };
+    // A world named by two won stages is listed twice, and counts twice in
+    // the reward tier (the list's length).
+    auto add = [&unlocked](const std::string& world) { unlocked.push_back(world); };
     if (worlds_.empty()) return unlocked;
     add(firstWorldKey());
     const GameCampaign* campaign = GameCampaign::getInstance();

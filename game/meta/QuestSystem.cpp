@@ -311,8 +311,8 @@ void QuestSystem::count(Quest& quest, engine::EventCustom* event) {
 }
 
 void QuestSystem::announce(Quest& quest) {
-    if (quest.progress < quest.target || quest.announced) return;
-    quest.announced = true;
+    // Again at every event of its name while the quest listens, claimed or not.
+    if (quest.progress < quest.target) return;
     dispatcher()->dispatchCustomEvent("quest_completed", &quest);
 }
 
@@ -370,7 +370,8 @@ void QuestSystem::load(const ValueMap& section) {
     const Value& saved = valueAt(section, "quests");
     if (saved.getType() != Value::Type::VECTOR) return;
     // Quests of one template share a title: the n-th of a title takes the
-    // n-th saved record of that title.
+    // n-th saved record of that title (all taking the first would hand one
+    // quest's progress and claim to its siblings, losing theirs).
     std::map<std::string, std::vector<const ValueMap*>> recordsByTitle;
     for (const Value& record : saved.asValueVector()) {
         if (record.getType() != Value::Type::MAP) continue;
@@ -397,8 +398,6 @@ void QuestSystem::load(const ValueMap& section) {
         if (present("founds") && valueAt(record, "founds").getType() == Value::Type::VECTOR) {
             quest->founds = valueAt(record, "founds").asValueVector();
         }
-        // A quest at its target was announced before it was saved.
-        quest->announced = quest->progress >= quest->target || quest->completed || quest->claimed;
-        if (quest->claimed) closeQuest(*quest);
+        // A claimed quest stays active: the active flag is not saved.
     }
 }

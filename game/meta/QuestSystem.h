@@ -36,8 +36,6 @@ struct Quest {
     std::string unitName;
     std::vector<std::string> unitsSecondary;
     engine::ValueVector founds;
-    // Whether "quest_completed" went out for it already: it goes out once.
-    bool announced = false;
     std::vector<engine::EventListenerCustom*> listeners;  // retained
 
     ~Quest();

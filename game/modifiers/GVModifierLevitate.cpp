@@ -109,7 +109,7 @@ void GVModifierLevitate::land() {
     u->setCanBeTargeted(savedCanBeTargeted);
     u->setReceivedDamageFactor(savedReceivedDamageFactor);
     u->setHeld(false);
-    if (!dead) u->resumeAfterHold(false);
+    if (!dead) u->resumeOrFacePartner(false);
     if (engine::Sprite* shadow = u->getShadowSprite()) {
         shadow->setAnchorPoint(Vec2::ZERO);
         shadow->setPosition(Vec2::ZERO);

@@ -17,16 +17,6 @@ namespace {
 
 using engine::valueAt;
 
-GVGameObject* placeIn(const ValueMap& definition, const Vec2& point, engine::Node* layer) {
-    if (layer == nullptr) return nullptr;
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, point, nullptr, nullptr);
-    if (object == nullptr) return nullptr;
-    layer->addChild(object);
-    applyColorGrading(object);
-    return object;
-}
-
 }  // namespace
 
 ValueMap resolve(const Value& description, int level) {
@@ -36,14 +26,13 @@ ValueMap resolve(const Value& description, int level) {
 }
 
 GVGameObject* place(const ValueMap& definition, const Vec2& point) {
-    const Value& layerName = valueAt(definition, "layer");
-    const std::string name =
-        layerName.getType() == Value::Type::NONE ? std::string("entities") : layerName.asString();
-    return placeIn(definition, point, GVStage::layerNamed(name));
+    return GVStage::createCommonObject(definition, point);
 }
 
 GVGameObject* placeDecal(const ValueMap& definition, const Vec2& point) {
-    return placeIn(definition, point, GVStage::layerNamed("decals"));
+    ValueMap onDecals = definition;
+    onDecals["layer"] = "decals";
+    return GVStage::createCommonObject(onDecals, point);
 }
 
 void applyColorGrading(GVGameObject* object) { GVStage::gradeColours(object); }
@@ -54,8 +43,8 @@ void spawnFromValue(const Value& value, int level, bool flipped, const Vec2& poi
         return;
     }
     if (value.getType() != Value::Type::MAP) return;
+    Vec2 offset = pointOf(valueAt(value.asValueMap(), "center_offset"));
     const ValueMap definition = resolve(value, level);
-    Vec2 offset = pointOf(valueAt(definition, "center_offset"));
     if (flipped) offset.x = -offset.x;
     GVGameObject* object = place(definition, point + offset);
     if (object != nullptr && flipped && valueAt(definition, "flip_fx").asBool()) {

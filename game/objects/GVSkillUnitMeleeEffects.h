@@ -7,7 +7,7 @@ class GVGameObject;
 
 // Effect objects that the close-combat, area, death and respawn skills put
 // on the stage: common objects made from their descriptions, placed in a
-// scene layer and tinted with the stage's colour grading.
+// scene layer.
 namespace melee_effects {
 
 // The description resolved at `level` (its "type" merged over the settings

@@ -192,7 +192,7 @@ void GVPower::castSquad(Vec2 point) {
     entities->addChild(squad);
     // Each soldier on a place of its own around the point, as every squad
     // spreads its soldiers.
-    squad->distributeUnits(point, kSquadSpreadAngle, Vec2::ZERO, false, false, true);
+    squad->distributeUnits(point, kSquadSpreadAngle, Vec2::ZERO, false, true, true);
 }
 
 void GVPower::castObjects(Vec2 point) {

@@ -389,8 +389,6 @@ ValueVector GVLoadingScene::addGameplayGroups(const ValueMap& params) {
 void GVLoadingScene::addCardGroups(ValueVector& groups, const std::string& plist,
                                    const ValueVector& cards, const std::string& group) {
     for (const Value& card : cards) {
-        // An empty slot of the deck has no art of its own to load.
-        if (CardManager::isPlaceholder(card.asString())) continue;
         groups.emplace_back(makeAssetGroup(plist, "", {}, card.asString(), group));
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DailyGiftSystem.h"
@@ -25,6 +26,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/meta/QuestSystem.h"
 #include "game/save/GameSave.h"
+#include "game/settings/GameSettings.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVScene.h"
 #include "game/screens/MapScene.h"
@@ -48,6 +50,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
+using engine::Value;
 using engine::Vec2;
 
 namespace {
@@ -821,9 +824,19 @@ void MapLayerUI::showFirstTimeTooltip(ButtonId id) {
         at = Vec2(size.width / 2, 115);
         anchor = Vec2(0.5f, 0);
     }
-    GVUITooltip* tooltip = GVUITooltip::createWithText(
-        "tutorial_power_tooltip", engine::Size(150, 0), GVUtils::getLocalizedString(flag->textKey),
-        "Freeroad Bold.ttf", 14, engine::Color3B(40, 30, 20), 1, at, 25, 25, anchor, Vec2::ZERO, 0);
+    const Value& record =
+        engine::valueAt(GameSettings::getInstance()->tooltipSettings, "tooltip_tutorial");
+    if (record.getType() != Value::Type::MAP) {
+        engine::log("MapLayerUI: no \"tooltip_tutorial\" style; no first-time tooltip");
+        return;
+    }
+    engine::ValueMap style = record.asValueMap();
+    engine::Value& mainText = style["main_text"];
+    if (mainText.getType() != Value::Type::MAP) mainText = Value(engine::ValueMap{});
+    mainText.asValueMap()["text"] = Value(flag->textKey);
+    GVUITooltip* tooltip = GVUITooltip::create("tutorial_power_tooltip", engine::Size(150, 0),
+                                               style, 0, nullptr, true, at, 25, 25, anchor, 0,
+                                               Vec2::ZERO, 0);
     if (tooltip == nullptr) return;
     button->addChild(tooltip, 10);
     tooltip->setOpacity(0);

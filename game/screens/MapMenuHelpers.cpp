@@ -77,6 +77,8 @@ void removeAfterClosing(GVUIMapMenu* menu, std::function<void()> last) {
                                              engine::CallFunc::create([menu, last = std::move(last)] {
                                                  menu->retain();
                                                  if (last) last();
+                                                 // With clean-up: the action manager keeps every
+                                                 // node whose actions are only paused, leaking it.
                                                  menu->removeFromParentAndCleanup(true);
                                                  menu->autorelease();
                                              }),

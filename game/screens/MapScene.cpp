@@ -262,7 +262,8 @@ void MapScene::buildPendingUnlocks() {
     };
     GameWorlds* worlds = GameWorlds::getInstance();
     const std::string pending = worlds->getNewWorld();
-    // The world whose opening plays right now is not announced again.
+    // Not the world whose opening plays right now: the opening clears the
+    // pending world, so its announcement would show a nameless world.
     if (!pending.empty() && !contains(seen, pending) && !(stage_ == 0 && pending == getMapKey())) {
         pendingUnlocks_.insert(pendingUnlocks_.begin(), pending);
     }

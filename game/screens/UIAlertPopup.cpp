@@ -450,9 +450,8 @@ void UIAlertPopup::onContainerTouchMoved(engine::Touch*, engine::Event*) {}
 void UIAlertPopup::onContainerTouchEnded(engine::Touch* touch, engine::Event*) {
     GVUtils::playBounceAnimation(container, "generic_button", 1.0f);
     if (!isInsideContainer(touch, 0)) return;
-    // Once answered with "not_remove" the pop-up stays on screen, but a
-    // further tap confirms nothing.
-    if (!active) return;
+    // Unlike the buttons, a container tap does not look at `active`: with
+    // "not_remove" every tap confirms again.
     playSound("vl_sfx_confirmaction");
     // As with OK, the pop-up lives through the callback even when the
     // callback takes it down.

@@ -215,7 +215,9 @@ void UIMapDailyGift::hide() {
             retain();
             getEventDispatcher()->dispatchCustomEvent(MapLayerUI::kMenuClosedEvent,
                                                       static_cast<GVUIMapMenu*>(this));
-            removeFromParentAndCleanup(false);
+            // With clean-up: the cards' pulses would stay paused in the
+            // action manager, which would keep the screen for the run.
+            removeFromParentAndCleanup(true);
             release();
         }),
         nullptr));

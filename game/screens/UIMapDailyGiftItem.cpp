@@ -539,7 +539,8 @@ void UIMapDailyGiftItem::setGreyed(bool grey) {
     greyed = grey;
     for (engine::Node* part :
          {static_cast<engine::Node*>(this), static_cast<engine::Node*>(cardPicture),
-          static_cast<engine::Node*>(heading), static_cast<engine::Node*>(rewardIcon),
+          static_cast<engine::Node*>(heading), static_cast<engine::Node*>(boostAnimation),
+          static_cast<engine::Node*>(rewardIcon),
           static_cast<engine::Node*>(glow), static_cast<engine::Node*>(infiniteMark),
           static_cast<engine::Node*>(levelBar), static_cast<engine::Node*>(lowerFill),
           static_cast<engine::Node*>(upperFill), static_cast<engine::Node*>(levelBadge),
@@ -575,7 +576,7 @@ bool UIMapDailyGiftItem::onTouchBegan(engine::Touch* touch, engine::Event* /*eve
 
 void UIMapDailyGiftItem::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     if (touchInside(touch)) {
-        GVUtils::playPressScale(this, true, 0.95f);
+        GVUtils::playPressScale(this, true, 1.0f);
     } else {
         GVUtils::playReleaseScale(this, true, 1.0f);
     }
@@ -658,7 +659,9 @@ void UIMapDailyGiftItem::claimBooster() {
     if (name == kHeroRespawn)
         key = entryOf(CardManager::getInstance()->getCardData(gift_.card), "unit").asString();
     // A timer already running for this key runs longer, up to the booster's
-    // longest time.
+    // longest time. No early stop for a hero whose respawn booster already
+    // runs: that would take the gift without its reward and leave this card
+    // claimed in place with its successor never faded in nor usable.
     GameBoosters::getInstance()->addBoosterTime(name, gift_.time, key);
     if (claimAnimation != nullptr) claimAnimation->playAnimation("claim", false);
     runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
@@ -691,6 +694,11 @@ void UIMapDailyGiftItem::claimCopies() {
 }
 
 // ---- Fades ----
+
+void UIMapDailyGiftItem::onExit() {
+    stopChargingSound();
+    engine::Sprite::onExit();
+}
 
 void UIMapDailyGiftItem::fadeCardAway() {
     cardContainer->stopAllActions();

@@ -41,6 +41,9 @@ public:
     void fadeIn();
     void fadeOut(float seconds);
     void fadeCardAway();
+    // The charging loop stops only from the bar's actions; a card taken off
+    // the screen mid-claim (a quick close) stops it here instead.
+    void onExit() override;
 
     // The claim of a tap or a focus click.
     virtual void doSubmit();

@@ -452,7 +452,7 @@ void UIMapQuestItem::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/
 }
 
 void UIMapQuestItem::onFocusGained() {
-    if (owner_ == nullptr || GVFocusController::getInstance()->getInputMode() == GVFocusController::kInputTouch) {
+    if (owner_ == nullptr || GVFocusController::getInstance()->getInputMode() == GVFocusController::kInputMouse) {
         return;
     }
     engine::ui::ListView* list = owner_->getListView();

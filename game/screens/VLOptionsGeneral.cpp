@@ -1,6 +1,7 @@
 #include "game/screens/VLOptionsGeneral.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -294,8 +295,6 @@ engine::ValueMap VLOptionsGeneral::quitAlertConfig(int language) {
     config["enable_cover_touch"] = engine::Value(true);
     config["text_width"] = engine::Value(440);
     config["text_position_y"] = engine::Value(language == kArabic ? 90 : 60);
-    // The answers stand inside the panel, clear of its bottom rim.
-    config["button_ok_position_y"] = engine::Value(42);
     config["text_key"] = engine::Value("QUIT_CONFIRMATION");
     config["button_ok_text_key"] = engine::Value("UI_INGAME_PAUSE_CONFIRM_YES");
     config["button_no_text_key"] = engine::Value("UI_INGAME_PAUSE_CONFIRM_NO");
@@ -733,7 +732,7 @@ void VLOptionsGeneral::createGeneralPage(engine::Layer* layer) {
     if (mode_ == "map") {
         const std::string difficulty = GameDifficulty::getInstance()->getDifficultyName();
         difficultyButton_ = addCommonButton(layer, Vec2(-140, 0), Vec2(0.5f, 0.5f),
-                                            "UI_DIFFICULTY_ROOM_" + difficulty,
+                                            "UI_DIFFICULTY_ROOM_" + difficulty, "",
                                             [this] { onDifficulty(); });
         GVButton* difficultyButton = difficultyButton_;
         difficultyListener_ = engine::EventListenerCustom::create(
@@ -742,7 +741,7 @@ void VLOptionsGeneral::createGeneralPage(engine::Layer* layer) {
                     "UI_DIFFICULTY_ROOM_" + GameDifficulty::getInstance()->getDifficultyName()));
             });
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(difficultyListener_, this);
-        GVButton* quit = addCommonButton(layer, Vec2(140, 0), Vec2(0.5f, 0.5f), "BUTTON_QUIT",
+        GVButton* quit = addCommonButton(layer, Vec2(140, 0), Vec2(0.5f, 0.5f), "BUTTON_QUIT", "",
                                          [this] { onQuitToMainMenu(); });
         if (difficultyButton_ != nullptr && quit != nullptr) {
             difficultyButton_->setNeighbour(GVFocus::kRight, quit);
@@ -754,7 +753,8 @@ void VLOptionsGeneral::createGeneralPage(engine::Layer* layer) {
         }
         rowHeight = 136;
     } else if (mode_ == "main" && GVPlatform::isDeviceClass3()) {
-        addCommonButton(layer, Vec2(0, 0), Vec2(0.5f, 0.5f), "BUTTON_QUIT", [this] { showQuit(); });
+        addCommonButton(layer, Vec2(0, 0), Vec2(0.5f, 0.5f), "BUTTON_QUIT", "",
+                        [this] { showQuit(); });
         rowHeight = 136;
     }
     createCommonPart(layer, rowHeight);
@@ -915,6 +915,7 @@ GVButton* VLOptionsGeneral::addImageButton(engine::Node* parent, const Vec2& pos
 
 GVButton* VLOptionsGeneral::addCommonButton(engine::Node* parent, const Vec2& position,
                                             const Vec2& anchor, const std::string& titleKey,
+                                            const std::string& captionKey,
                                             std::function<void()> onClick) {
     GVButton* button = GVButton::create(
         "asst_settings_common_button_0001.png", "asst_settings_common_button_0001.png",
@@ -941,6 +942,17 @@ GVButton* VLOptionsGeneral::addCommonButton(engine::Node* parent, const Vec2& po
     }
     button->setPosition(Vec2(position.x + shift, position.y));
     bindPress(button, 0.82f, "generic_button", true, std::move(onClick));
+    if (!captionKey.empty()) {
+        std::string key = captionKey;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (engine::Label* caption = GVUtils::createLabelWithDimensions(
+                GVUtils::getLocalizedString(key), GVUtils::getFontPath("Summer Blaster.otf"), 26,
+                engine::Color3B(255, 252, 224), Size(240, 0), 1, 0, position.x + shift,
+                position.y - 27, 0.5f, 1)) {
+            parent->addChild(caption);
+        }
+    }
     button->setScale(0.82f);
     return button;
 }

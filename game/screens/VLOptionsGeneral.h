@@ -170,9 +170,10 @@ private:
                              const std::string& image, const std::string& focusImage,
                              std::function<void()> onClick, const std::string& nodeName,
                              const std::string& captionKey, const engine::Size& captionSize);
+    // A caption key (upper-cased) puts its text under the button, in `parent`.
     GVButton* addCommonButton(engine::Node* parent, const engine::Vec2& position,
                               const engine::Vec2& anchor, const std::string& titleKey,
-                              std::function<void()> onClick);
+                              const std::string& captionKey, std::function<void()> onClick);
     GVSlider* addVolumeSlider(engine::Node* parent, const engine::Vec2& position,
                               const std::string& ballImage, const std::string& ballPressedImage,
                               float value, std::function<void(float)> onChange);

@@ -150,7 +150,7 @@ void VLOptionsGeneral::onResetSiriRemote() {
 void VLOptionsGeneral::createSettingsPage(engine::Layer* layer, int index, bool remote) {
     GVFocusController* focus = GVFocusController::getInstance();
     (remote ? remotePageIndex_ : controlsPageIndex_) = index;
-    GVButton* reset = addCommonButton(layer, Vec2(0, -24), Vec2(0.5f, 1), "BUTTON_RESET", [this, remote] {
+    GVButton* reset = addCommonButton(layer, Vec2(0, -24), Vec2(0.5f, 1), "BUTTON_RESET", "", [this, remote] {
         if (remote) {
             onResetSiriRemote();
         } else {

@@ -729,17 +729,11 @@ void VLUIMapDeckBuilder::cancelEquipMode() {
     GVFocusController::getInstance()->setRestrictToAllowedItems(false);
 }
 
-void VLUIMapDeckBuilder::onCoverTouch(engine::Touch* touch) {
+void VLUIMapDeckBuilder::onCoverTouch(engine::Touch* /*touch*/) {
     // The clipping node's own rectangle stays empty: every touch is outside.
     if (!isEquipping() || DeckTutorial::getInstance()->isActive()) return;
-    // The cover hears the touches the slots take as well. A slot that
-    // refuses the card (a filled one while an empty one waits) leaves the
-    // player choosing; only a touch beside the slots gives up.
-    if (touch != nullptr &&
-        std::any_of(deckItems.begin(), deckItems.end(),
-                    [touch](VLUIMapDeckBuilderItem* item) { return item->takesTouch(touch); })) {
-        return;
-    }
+    // Every touch the cover hears gives up, a slot's included: a slot that
+    // takes the card has ended equip mode before its touch reaches here.
     cancelEquipMode();
 }
 
@@ -753,6 +747,8 @@ void VLUIMapDeckBuilder::hide() {
         tutorial->onDeckBuilderClosed();
     }
     if (!openPopups.empty()) {
+        // Through its own close: taken off outright, it would leave its
+        // focus view on the stack over a removed node and the items' hover off.
         VLUIMapDeckBuilderPopup* newest = openPopups.back();
         newest->hide();
         return;

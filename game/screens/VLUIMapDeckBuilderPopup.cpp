@@ -10,6 +10,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -20,6 +21,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/QMCoverLayer.h"
@@ -52,6 +54,7 @@ const engine::Rect kCoverArea(-250, -15, 750, 465);
 constexpr float kPanelWidth = 490;
 constexpr float kPanelHeight = 430;
 constexpr int kCoverOpacity = 240;
+constexpr int kBackKeyCode = 6;  // back or escape
 
 engine::ui::Scale9Sprite* nineSlice(const std::string& frame, const engine::Rect& insets,
                                     const Size& size) {
@@ -206,6 +209,15 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
                 }
             });
     }
+    // The back key closes this pop-up (lesson rules included) and goes no
+    // further, so the map's own back handling never sees it.
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        if (static_cast<int>(code) != kBackKeyCode) return;
+        event->stopPropagation();
+        hide();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
     pushFocus();
     startSkillPointsCallout();
     return true;
@@ -380,9 +392,15 @@ void VLUIMapDeckBuilderPopup::createCopiesBar() {
     copiesBarFill->setAnchorPoint(Vec2(0, 0.5f));
     copiesBarFill->setPosition(0, 10);
     copiesBarBack->addChild(copiesBarFill);
-    chargedBarEffect = frameSprite("card_info_charged_bar.png");
+    chargedBarEffect = GVAnimatedSkeleton::create("chargedbar");
     chargedBarEffect->setPosition(-3, 27);
+    chargedBarEffect->playAnimation("idle", true);
     copiesBarBack->addChild(chargedBarEffect);
+    GVAnimatedSkeleton* stripes =
+        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("charged_bar_stripes_animations.plist"));
+    stripes->setPosition(84, -17);
+    stripes->playAnimation("run", true);
+    chargedBarEffect->addChild(stripes);
     levelBadge = frameSprite("card_info_card_level_0001.png");
     levelBadge->setPosition(-11, 12);
     copiesBarBack->addChild(levelBadge);

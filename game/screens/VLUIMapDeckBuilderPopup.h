@@ -186,7 +186,7 @@ private:
     engine::Label* levelLabel = nullptr;
     engine::Label* copiesLabel = nullptr;
     engine::Sprite* copiesBarFill = nullptr;
-    engine::Sprite* chargedBarEffect = nullptr;
+    GVAnimatedSkeleton* chargedBarEffect = nullptr;  // "chargedbar" with its stripes
     bool isTowerCard = false;
     engine::Sprite* copiesBarBack = nullptr;
     engine::Sprite* levelBadge = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/settings/GameSettings.h"
@@ -213,7 +214,7 @@ void VLUIMapDeckBuilderPopup::refreshEquipButton() {
     }
     if (equipButton == nullptr) return;
     engine::Label* title = equipButton->getTitleRenderer();
-    auto unlockText = [&](const std::string& text) {
+    auto unlockText = [&](const std::string& text, float outline) {
         if (unlockLabel != nullptr) return;
         const Size size = equipButton->getContentSize();
         unlockLabel = GVUtils::createLabelWithDimensions(
@@ -222,7 +223,7 @@ void VLUIMapDeckBuilderPopup::refreshEquipButton() {
             0.5f);
         if (unlockLabel == nullptr) return;
         unlockLabel->setOverflow(engine::Label::Overflow::SHRINK);
-        unlockLabel->enableOutline(kUnlockOutline, 1);
+        unlockLabel->enableOutline(kUnlockOutline, outline);
         equipButton->addChild(unlockLabel);
     };
     switch (unlockState) {
@@ -254,24 +255,35 @@ void VLUIMapDeckBuilderPopup::refreshEquipButton() {
         case 5: {
             setEquipImages(kEquipImageLocked);
             equipButton->setContentSize(equipButtonSize);
-            // A card still locked cannot go into the deck.
-            equipButton->setEnabled(false);
+            // Stays touchable: a tap on a locked card's button explains its unlock.
             equipButton->setTitleText("");
             if (unlockState == 3) {
                 unlockStage = valueAt(info, "level_number").asInt();
                 unlockWorld = valueAt(info, "world").asString();
                 unlockText(GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_STAGE") + " " +
-                           std::to_string(unlockStage));
+                               std::to_string(unlockStage),
+                           1);
             } else if (unlockState == 5) {
                 unlockWorld = valueAt(info, "world").asString();
                 unlockText(GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_WORLD") + " " +
-                           valueAt(info, "world_number").asString());
+                               valueAt(info, "world_number").asString(),
+                           1);
             } else {
                 starsNeeded = valueAt(info, "stars").asInt();
                 createStarsLock();
             }
             break;
         }
+        case 6:
+            equipButton->setContentSize(equipButtonSize);
+            equipButton->setTitleText("");
+            drawButtonGrey(equipButton, true);
+            unlockWorld = valueAt(info, "world").asString();
+            unlockStage = valueAt(info, "stage").asInt();
+            unlockText(GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_WORLD") + " " +
+                           valueAt(info, "world_number").asString(),
+                       2);
+            break;
         default:
             break;
     }

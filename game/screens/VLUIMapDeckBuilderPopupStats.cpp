@@ -140,7 +140,8 @@ std::string VLUIMapDeckBuilderPopup::formatNextLevelChange(const std::string& ke
     const float change = roundedUp(next.asFloat() - current.asFloat());
     const std::string changeText = GVUtils::floatToString(change);
     if (key == "cooldown" || key == "duration") {
-        // A longer time reads with a plus, a shorter one carries its minus.
+        // A longer cooldown reads with a plus: a minus would show a slower
+        // tower as a faster one (a plainly wrong text).
         if (change > 0) return "+" + changeText + seconds();
         if (change < 0) return changeText + secondsWithStop();
         return "";

@@ -88,7 +88,16 @@ public:
 
     int getLevel() const { return level; }
     const std::string& getBaseKey() const { return baseKey; }
-    const std::string& getSkillKey() const { return skillKey; }
+    // The name, count and flag are held for owners that want them; the page
+    // reads none of them.
+    virtual const std::string& getAuxName() const { return auxName; }
+    virtual void setAuxName(const std::string& name) { auxName = name; }
+    virtual int getAuxCount() const { return auxCount; }
+    virtual void setAuxCount(int count) { auxCount = count; }
+    virtual const std::string& getSkillKey() const { return skillKey; }
+    virtual void setSkillKey(const std::string& key) { skillKey = key; }
+    virtual bool getAuxFlag() const { return auxFlag; }
+    virtual void setAuxFlag(bool flag) { auxFlag = flag; }
     const std::string& getNextKey() const { return nextKey; }
     bool isBaseSkill() const { return baseSkill; }
     int getUpgradeLimit() const { return upgradeLimit; }
@@ -128,8 +137,11 @@ private:
     bool selected = false;
     std::string iconFrame;
     SkillPageCallback callback;
+    std::string auxName;
+    int auxCount = 0;
     std::string skillKey;
     GVTower* tower = nullptr;  // kept for owners that pass one; never read here
+    bool auxFlag = false;
     engine::Sprite* costIcon = nullptr;
     engine::Label* costLabel = nullptr;
     engine::Sprite* selectionFrame = nullptr;

@@ -154,8 +154,10 @@ std::string VLUIMapMissionsItem::getMedalFrame(int result) {
     }
 }
 
+// The text follows the exact stored value: a mixed value (3, 5, ...) reads
+// as bronze whatever its picture.
 std::string VLUIMapMissionsItem::getMedalDescription(int result) {
-    switch (highestBit(result)) {
+    switch (result) {
         case 8: return GVUtils::localize("MISSION_BADGE_ELITE_DESC");
         case 4: return GVUtils::localize("MISSION_BADGE_GOLD_DESC");
         case 2: return GVUtils::localize("MISSION_BADGE_SILVER_DESC");

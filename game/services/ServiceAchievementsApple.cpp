@@ -54,7 +54,8 @@ void ServiceAchievementsApple::getRequestStatus(int id) {
 
 void ServiceAchievementsApple::deleteRequest(int id) {
     if (!hasRequest(id)) return;
-    if (isAvailable()) gkw_delete_request(id);
+    // Also while unavailable: skipping it would leak the platform record for the run.
+    gkw_delete_request(id);
     destroyRequests(id);
 }
 

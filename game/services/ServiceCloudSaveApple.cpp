@@ -53,7 +53,8 @@ void ServiceCloudSaveApple::getRequestStatus(int id) {
 
 void ServiceCloudSaveApple::deleteRequest(int id) {
     if (!hasRequest(id)) return;
-    if (isAvailable()) ckw_delete_request(id);
+    // Also while unavailable: skipping it would leak the platform record for the run.
+    ckw_delete_request(id);
     destroyRequests(id);
 }
 

@@ -410,6 +410,8 @@ void GVGameSoundEngine::toggleMusic() {
         AudioEngine::setVolume(musicId_, 0.0f);
         musicVolume_ = 0.0f;
     } else {
+        // With the factor: the base volume alone would ignore the player's
+        // music volume option until its next change.
         AudioEngine::setVolume(musicId_, musicBaseVolume_ * musicFactor_);
         musicVolume_ = musicBaseVolume_;
     }

@@ -395,26 +395,14 @@ void GVLayerArmies::addTowerUncounted(GVTower* tower) {
 
 engine::Vector<GVTower*> GVLayerArmies::getTowers() const { return towers_; }
 
-namespace {
-
-// A disabled tower keeps the colour that says so.
-void paintTower(GVTower* tower, const engine::Color3B& color) {
-    if (tower->isDisabled()) return;
-    tower->setColor(color);
-    for (engine::Node* child : tower->getChildren()) child->setColor(color);
-}
-
-}  // namespace
-
 void GVLayerArmies::highlightTowersForCard(const std::string& key) {
-    static const engine::Color3B kAddOnTint(140, 255, 140);
     for (GVTower* tower : towers_) {
-        if (tower->isAddOnTarget(key)) paintTower(tower, kAddOnTint);
+        if (tower->isAddOnTarget(key)) tower->setAddOnHighlight();
     }
 }
 
 void GVLayerArmies::clearTowerHighlights() {
-    for (GVTower* tower : towers_) paintTower(tower, engine::Color3B::WHITE);
+    for (GVTower* tower : towers_) tower->clearAddOnHighlight();
 }
 
 void GVLayerArmies::removeTower(GVTower* tower) {

@@ -216,6 +216,10 @@ public:
     // Whether an add-on card of `key` fits this tower: its definition names
     // that add-on.
     bool isAddOnTarget(const std::string& key) const;
+    // Tint the tower, its parts and its soldiers while a dragged add-on card
+    // fits it, or take the tint off. A disabled tower keeps its own colour.
+    void setAddOnHighlight();
+    void clearAddOnHighlight();
 
     // ===== Menu actions, ability unlocks, tooltips and information =====
     // (GVTowerMenu.cpp, GVTowerUnlocks.cpp, GVTowerInfo.cpp)

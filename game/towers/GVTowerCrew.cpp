@@ -183,6 +183,27 @@ void GVTower::removeUnit(GVUnit* unit) {
     unit->release();
 }
 
+namespace {
+
+void paintTowerParts(GVTower* tower, const engine::Color3B& color) {
+    tower->setColor(color);
+    for (engine::Node* child : tower->getChildren()) child->setColor(color);
+}
+
+}  // namespace
+
+void GVTower::setAddOnHighlight() {
+    if (isDisabled()) return;
+    paintTowerParts(this, engine::Color3B(140, 255, 140));
+    for (GVUnit* unit : units) unit->setHighlightTint();
+}
+
+void GVTower::clearAddOnHighlight() {
+    if (isDisabled()) return;
+    paintTowerParts(this, engine::Color3B::WHITE);
+    for (GVUnit* unit : units) unit->clearHighlightTint();
+}
+
 std::vector<GVUnit*> GVTower::getUnits() const {
     for (GVUnit* unit : units) unit->retain();
     return units;

@@ -24,7 +24,7 @@ ValueMap withText(const Value& style, const std::string& text) {
 // The interface layer that pans with the map.
 engine::Node* ingameGui() {
     GVStage* scene = GVStage::current();
-    return scene ? scene->getStageLayer("ingame_gui") : nullptr;
+    return scene ? scene->getIngameGuiNode() : nullptr;
 }
 
 }  // namespace

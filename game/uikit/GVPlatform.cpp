@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "system/uikit/Application.h"
+#include "game/uikit/GVUtils.h"
 
 namespace {
 
@@ -41,9 +41,8 @@ GVPlatform::Profile GVPlatform::getDeviceProfile() {
 }
 
 void GVPlatform::setupDeviceInfo() {
-    const std::string model = uik::Device::currentDevice().model();
     const Profile profile = getDeviceProfile();
-    if (profile == Profile::Tablet || model.find("iPad") != std::string::npos) {
+    if (profile == Profile::Tablet || GVUtils::isTabletMachine()) {
         deviceClass = kTablet;
     } else if (profile == Profile::Phone) {
         deviceClass = kPhone;

@@ -347,6 +347,7 @@ public:
     static engine::backend::ProgramState* createSpotlightState();
     // Tagged debug notes; this game writes nothing.
     static void log(const std::string& tag, const std::string& text);
+    static void logValue(const std::string& tag, const engine::Value& value);
 
     // ---- Animations, skeletons and shaders ----
 

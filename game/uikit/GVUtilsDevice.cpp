@@ -8,12 +8,17 @@
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 #include "system/storekit/StoreReviewController.h"
+#include "system/uikit/Application.h"
 
 // The notch test is the screen-shape one: both read the phone idiom and the
 // main screen's native height.
 bool GVUtils::deviceHasNotch() { return isNotchedScreen(); }
 
 std::string GVUtils::getMachineName() {
+    // The device's own name for its hardware ("iPad8,3"), as the platform
+    // reports it; the kernel's name when the platform has none.
+    const std::string model = uik::Device::currentDevice().model();
+    if (!model.empty()) return model;
     struct utsname name {};
     if (uname(&name) != 0) return {};
     return name.machine;
@@ -52,7 +57,7 @@ std::string GVUtils::getPrivacyCulture(int language) {
 
 void GVUtils::openPrivacyPolicy() {
     std::string address = engine::UserDefault::getInstance()->getStringForKey("urlPrivacy", "");
-    if (address.empty()) address = "https://www.velmora-game.com/privacy";
+    if (address.empty()) address = "https://www.velmora-game.com/PrivacyPolicy";
     address += "?culture=" + getPrivacyCulture(GameSave::getInstance()->getLanguage());
     engine::Application* app = engine::Application::getInstance();
     // Without a browser on the desktop the button cannot show the policy:

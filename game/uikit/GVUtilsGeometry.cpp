@@ -41,16 +41,6 @@ Size designSize() {
 // Native screen heights in pixels of the phones with a notch.
 constexpr std::array<int, 7> kNotchedHeights = {1792, 2436, 2532, 2556, 2688, 2778, 2796};
 
-// Machine names of the tablets with rounded screen corners.
-bool isRoundedCornerModel(const std::string& model) {
-    static const std::array<const char*, 8> names = {"iPad8,1", "iPad8,2", "iPad8,3", "iPad8,4",
-                                                     "iPad8,5", "iPad8,6", "iPad8,7", "iPad8,8"};
-    for (const char* name : names) {
-        if (model == name) return true;
-    }
-    return false;
-}
-
 // Rounds halves away from zero.
 float roundAway(float value) {
     return std::round(value);
@@ -129,9 +119,7 @@ engine::Vec2 GVUtils::getNotchUiScale() {
     return isNotchedScreen() ? Vec2(0.85f, 1.0f) : Vec2(1.0f, 1.0f);
 }
 
-bool GVUtils::hasRoundedCorners() {
-    return isRoundedCornerModel(uik::Device::currentDevice().model());
-}
+bool GVUtils::hasRoundedCorners() { return isRoundedCornerTablet(); }
 
 bool GVUtils::isNotchedScreen() {
     if (uik::Device::currentDevice().userInterfaceIdiom() != uik::UserInterfaceIdiom::Phone) {

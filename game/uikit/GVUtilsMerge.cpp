@@ -40,7 +40,9 @@ ValueVector mergeVectorsById(const ValueVector& override, const ValueVector& bas
             const std::string id = recordId(element.asValueMap());
             bool merged = false;
             for (Value& candidate : result) {
-                if (isMap(candidate) && recordId(candidate.asValueMap()) == id) {
+                if (!isMap(candidate)) continue;
+                // The look-up leaves a null "id" in a result record without one.
+                if (candidate.asValueMap()["id"].asString() == id) {
                     candidate = mergeRecords(element.asValueMap(), candidate.asValueMap());
                     merged = true;
                     break;

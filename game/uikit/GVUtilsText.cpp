@@ -223,14 +223,7 @@ void reportMissingText(const std::string& key) {
 std::string GVUtils::localize(const std::string& key, const std::string& secondKey) {
     auto& texts = textTable();
     auto& lists = listTable();
-    if (texts.empty()) {
-        // A text the chosen language lacks is read in English, never shown
-        // as its key: the English file fills what the first left out.
-        const std::string chosen = getLocalizationFileName(currentLanguage());
-        loadLocalizationFile(chosen);
-        const std::string english = getLocalizationFileName(0);
-        if (chosen != english) loadLocalizationFile(english);
-    }
+    if (texts.empty()) loadLocalizationFile(getLocalizationFileName(currentLanguage()));
 
     std::string answer;
     const auto take = [&answer](const std::string& found) {

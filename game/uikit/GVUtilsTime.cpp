@@ -10,3 +10,5 @@ int64_t GVUtils::currentTimeMillis() {
 // Debug notes are hooks for a developer build; the shipped game keeps them
 // silent.
 void GVUtils::log(const std::string& /*tag*/, const std::string& /*text*/) {}
+
+void GVUtils::logValue(const std::string& /*tag*/, const engine::Value& /*value*/) {}

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+class GVUnit;
+
 // A skill that keeps pets for its owner unit, as the unit sees it. The unit
 // lists each keeper that registers with it and holds it while listed: the
 // pets come along when the unit is sent to a new rally point, and those
@@ -17,6 +19,8 @@ public:
     virtual bool isRunning() const = 0;
     // Makes the pets now (a lesson of the tutorial wants them out).
     virtual void startPets() = 0;
+    // The pets made so far, in list order (not retained for the caller).
+    virtual const std::vector<GVUnit*>& getPetList() const = 0;
     // One reference more or less on the skill: what keeps a listed keeper
     // alive while its owner holds it.
     virtual void retainKeeper() = 0;

@@ -130,10 +130,7 @@ void GVSquad::setUnitsSkillList(const engine::ValueVector& skills) {
 }
 
 void GVSquad::setUnitsLevel(int level) {
-    for (GVUnit* unit : getUnits()) {
-        unit->setLevel(level, level);
-        unit->resetHealthBars();
-    }
+    for (GVUnit* unit : getUnits()) unit->setLevel(level, level);
 }
 
 // --- Formation ---

@@ -10,6 +10,9 @@
 #include "game/core/GVParentFollower.h"
 #include "game/core/GVModifierCalls.h"
 #include "game/core/GVStage.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
@@ -204,6 +207,9 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     selectFromTower = flag("select_from_tower", true);
     flipOnFacing = flag("flip_on_facing", true);
     bloodType = isPresent(data["blood_type"]) ? data["blood_type"].asString() : "red";
+    if (const std::string sound = data["init_sound"].asString(); !sound.empty()) {
+        if (GVGameSoundEngine* engine = GVGameSoundEngine::getInstanceIfCreated()) engine->playSound(sound);
+    }
     tauntSound = data["taunt_sound"].asString();
     deathSound = data["death_sound"].asString();
     delayDeathSound = data["delay_death_sound"].asFloat();
@@ -226,6 +232,17 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     createTouchListener();
     createDecos();
     runLevitate();
+    if (const Value& height = data["height"]; isPresent(height)) {
+        // The body stands raised inside the unit; a layered body also
+        // raises the point others aim at.
+        const float raised = height.asFloat();
+        if (animationKind == KindLayered && getLayeredBody() != nullptr) {
+            getLayeredBody()->setPosition(Vec2(0.0f, raised));
+            setHeight(raised);
+        } else if (animationKind == KindExoSkeleton && getExoSkeleton() != nullptr) {
+            getExoSkeleton()->setPosition(Vec2(0.0f, raised));
+        }
+    }
     tickSkillsPlaced();
     createAttachedUnits();
     applyStageFactors();
@@ -234,12 +251,17 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     for (GVSkillBase* skill : skills) {
         if (auto* gains = dynamic_cast<GVUnitLevelGains*>(skill)) gains->applyPendingGains();
     }
+    if (const std::string sound = data["loop_sound"].asString(); !sound.empty()) {
+        if (GVGameSoundEngine* engine = GVGameSoundEngine::getInstanceIfCreated()) {
+            loopSoundHandle = engine->playSound(sound);
+        }
+    }
+    GVStage::gradeColours(this);
     setScale(0.9f);
 
     // The first enemy of a type in this save is announced to the player
     // (the stage's HUD does; outside a stage there is no one to tell).
-    if (armyType == 0 && data["notification"].getType() == Value::Type::MAP &&
-        !data["ignore_notification"].asBool()) {
+    if (armyType == 0 && isPresent(data["notification"]) && !data["ignore_notification"].asBool()) {
         if (GVStage* scene = GVStage::current()) scene->announceNewEnemy(getName());
     }
     if (armyType == 0 && canBeTargetedFlag) createAlertIcon();

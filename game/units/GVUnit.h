@@ -72,6 +72,8 @@ public:
     // True once `init` has read the whole record.
     bool isInitialised() const { return initialised; }
     void createSkills() override;
+    // Units that walk free stand exactly on the point they reach.
+    bool snapsOnArrival() const override { return walkType != WalkPath; }
     void initCustomFills() override;
     void setupAnimations() override;
     // The health bar keeps its side of the unit and the modifiers' effects
@@ -254,7 +256,8 @@ public:
     // Where the unit now holds: a unit that moved by other means than
     // walking (a teleport, a leap) keeps its new place.
     void setRallyPoint(const engine::Vec2& point) { rallyPoint = point; }
-    void setCanBeSelectedRecursive(bool value) { canBeSelected = value; }
+    // The unit and, through its pet skills, its pets and theirs.
+    void setCanBeSelectedRecursive(bool value);
     bool canBeSelectedByTouch() const { return canBeSelected; }
     void joinSquad(GVSquad* value) { setSquad(value); }
     bool isSelected() const { return selected; }
@@ -386,8 +389,10 @@ public:
     virtual void activate();
     // Takes the unit out of the game: at once, or hidden now and out of the
     // lists 1 s later (`deferred`).
-    virtual void remove(bool deferred);
+    void remove(bool deferred) override;
     void finishRemoval();
+    // Stops the record's "loop_sound", when it plays.
+    void stopLoopSound();
     // A new unit of `type` that takes this unit's place, state and path
     // position; the caller puts it into play and takes this unit out.
     GVUnit* transformInto(const std::string& type, GVOwnerTower* ownerTower, bool runSpawnSkill,
@@ -465,6 +470,8 @@ public:
     GVGameObject* getAlertIcon() const { return alertIcon; }
     void setAlertIcon(GVGameObject* icon);
     GVGameObject* getAlertArrow() const { return alertArrow; }
+    // The arrow is the icon's child, set after the icon.
+    void setAlertArrow(GVGameObject* arrow) { alertArrow = arrow; }
     // Puts the alert on the interface, pulsing, unless it is there already.
     void showOffscreenAlert();
     // Takes the alert off the interface.
@@ -759,6 +766,8 @@ protected:
     float experience = 0.0f;
     GVUnitSelector* selector = nullptr;  // retained
     GVGameObject* alertIcon = nullptr;   // retained
+    // The sound the record's "loop_sound" keeps playing; -1 when none.
+    int loopSoundHandle = -1;
     GVGameObject* alertArrow = nullptr;  // a child of the icon
     std::string bloodType = "red";
     engine::Vec2 hitPosition, headPosition, deathPosition, footPosition, linePosition;

@@ -306,7 +306,7 @@ void GVUnit::resumeOrFacePartner(bool runIdle) {
 
 void GVUnit::onSkillsFinished() {
     checkBlockPartner();
-    if (hasActiveSkill() || isMoving()) return;
     if (idleFlipSkill != nullptr) idleFlipSkill->resetCooldown();
+    if (hasActiveSkill() || isMoving()) return;
     resumeOrFacePartner(true);
 }

@@ -9,6 +9,7 @@
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVGameplayActions.h"
+#include "game/core/GVModifierBase.h"
 #include "game/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
@@ -119,8 +120,18 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
         if (touch->getStartLocation().distance(touch->getLocation()) <= kRallyDragDistance) return;
         rallyMode = true;
         GVStage* scene = GVStage::current();
-        if (scene != nullptr) scene->setSelectedObject(nullptr);
+        if (scene != nullptr) {
+            scene->hideRangeCircles();
+            scene->closeTowerMenu();
+            scene->setSelectedObject(nullptr);
+        }
         GVGameplayActions::getInstance()->clear();
+        // A tower's soldier is dragged within its tower's reach, shown
+        // while the drag lasts.
+        if (const GVOwnerTower* tower = getOwner();
+            scene != nullptr && tower != nullptr && !selected && !flagOf(data, "not_show_tower_range")) {
+            scene->showRallyRange(tower->getAttackRange(), tower->getRangeCenter());
+        }
         if (GameTutorial* tutorial = runningTutorial(scene); tutorial && isHero()) {
             tutorial->restartTapHint();
         }
@@ -139,6 +150,10 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (!canBeSelected || isDead()) return;
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!rallyMode) {
+        // A status effect may forbid choosing the unit (a polymorph, a stun).
+        for (GVModifierBase* modifier : modifiers) {
+            if (!modifier->allowsSelection()) return;
+        }
         // Asked again without the skills' hook: one tap is one touch to them.
         if (touchLiesOnBody(touch, true, 0, false)) onSelected();
         return;
@@ -170,6 +185,9 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
         performActionAt(1, ValueMap{}, point);
         hideRallyLine();
     }
+    if (getOwner() != nullptr) {
+        if (GVStage* scene = GVStage::current()) scene->hideRangeCircles();
+    }
     rallyMode = false;
 }
 
@@ -178,10 +196,6 @@ void GVUnit::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
 }
 
 // --- Selection ---
-
-void GVUnit::onSelected() {
-    if (GVStage* scene = GVStage::current()) scene->setSelectedObject(this);
-}
 
 namespace {
 
@@ -192,6 +206,15 @@ void showOnHeroCard(const GVUnit* unit, bool selected) {
 }
 
 }  // namespace
+
+void GVUnit::onSelected() {
+    showOnHeroCard(this, true);
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    scene->setSelectedObject(this);
+    // A squad's own soldier chosen by a tap leaves no tower's range on screen.
+    if (flagOf(data, "rally_on_select") && getOwner() == nullptr && squad != nullptr) scene->hideRangeCircles();
+}
 
 void GVUnit::select() {
     if (!isVisible()) return;
@@ -218,9 +241,32 @@ void GVUnit::deselect() {
 
 // --- Rally line ---
 
+void GVUnit::setCanBeSelectedRecursive(bool value) {
+    canBeSelected = value;
+    for (GVPetKeeper* keeper : petSkills) {
+        for (GVUnit* pet : keeper->getPetList()) {
+            if (pet != nullptr && pet != this) pet->setCanBeSelectedRecursive(value);
+        }
+    }
+}
+
 void GVUnit::showRallyLine(const Vec2& point) {
     if (point.x != 0.0f || point.y != 0.0f) rallyPoint = point;
-    const Vec2 start = getPosition() + linePosition;
+    Vec2 start = getPosition() + linePosition;
+    // The line starts amid the unit and its living pets, unless the record
+    // keeps it on the unit.
+    if (!flagOf(data, "center_in_parent")) {
+        Vec2 sum = start;
+        int count = 1;
+        for (GVPetKeeper* keeper : petSkills) {
+            for (const GVUnit* pet : keeper->getPetList()) {
+                if (pet == nullptr || pet->isDead() || pet->isRemoved()) continue;
+                sum += pet->getPosition();
+                ++count;
+            }
+        }
+        start = sum / static_cast<float>(count);
+    }
     if (GVStage* scene = GVStage::current()) {
         scene->showRallyLine(start.x, start.y, rallyPoint.x, rallyPoint.y);
     }

@@ -142,6 +142,7 @@ void GVUnit::heal(int amount) {
 void GVUnit::setLevel(int newLevel, int skillLevel) {
     level = newLevel;
     readStats();
+    resetHealthBars();
     setSkillsLevel(skillLevel);
 }
 

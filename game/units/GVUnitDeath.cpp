@@ -21,6 +21,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVRespawner.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitEntrance.h"
@@ -86,6 +87,10 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
     setHealthBarVisible(false);
     if (bossBar != nullptr) bossBar->setVisible(false);
     cancelAllSkills(true);
+    if (data["on_death_stop_levitate"].asBool() && animationKind == KindExoSkeleton && exoSkeleton != nullptr) {
+        exoSkeleton->stopActionByTag(kLevitateActionTag);
+        exoSkeleton->setPosition(Vec2::ZERO);
+    }
     if (deathOnFloor) setHeight(0.0f);
     if (scene != nullptr && scene->getSelectedObject() == this) scene->setSelectedObject(nullptr);
     deselect();
@@ -108,7 +113,17 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
     deathAnimationFinished = false;
     if (bloodDecal && isVisible()) addBloodDecal();
     hideOffscreenAlert();
-    rallyMode = false;
+    // A unit killed mid-drag takes its rally line with it.
+    if (rallyMode) {
+        rallyMode = false;
+        if (squad != nullptr) {
+            squad->hideRallyLine();
+        } else {
+            hideRallyLine();
+        }
+    }
+
+    stopLoopSound();
 
     if (askSkills) {
         bool vetoed = false;
@@ -144,6 +159,9 @@ void GVUnit::instakill(bool animate, bool bloodDecal, const DamageCallback& call
     dying = true;
     die(animate, animate || delayDeathSound == 0.0f, bloodDecal, true);
     if (callback) callback(this, health);
+    // A death a skill or the unit itself called off (an extra life, a
+    // teleport) leaves the unit in play.
+    if (!deathStarted) return;
     if (!animate) {
         if (keepCorpse) {
             setVisible(false);
@@ -174,6 +192,7 @@ void GVUnit::dieWithDeathConfig(const std::string& deathName, const DamageCallba
     dying = true;
     die(false, delayDeathSound == 0.0f, !valueAt(description, "remove_blood_decal").asBool(), true);
     if (callback) callback(this, health);
+    if (!deathStarted) return;
     if (keepCorpse) {
         setVisible(false);
     } else if (!isRemoved()) {
@@ -348,6 +367,12 @@ void GVUnit::respawn() {
     if (layer != nullptr && layer->getHero() == this) postCustom("gv_hero_respawn", this);
 }
 
+void GVUnit::stopLoopSound() {
+    if (loopSoundHandle < 0) return;
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->stopSound(loopSoundHandle);
+    loopSoundHandle = -1;
+}
+
 void GVUnit::deactivate(bool forget) {
     suspended = true;
     active = false;
@@ -356,12 +381,15 @@ void GVUnit::deactivate(bool forget) {
     }
     cancelAllSkills(true);
     releaseBlock();
+    setHealthBarVisible(false);
     hideModifierEffects();
 }
 
 void GVUnit::activate() {
     suspended = false;
     active = true;
+    // A bar that faded out at full health stays transparent.
+    setHealthBarVisible(true);
     showModifierEffects();
     if (isMoving() || resumeWalking()) return;
     runIdleAnimation();
@@ -405,6 +433,7 @@ void GVUnit::remove(bool deferred) {
     removeAllModifiers();
     rallyMode = false;
     hideRallyLine();
+    stopLoopSound();
     if (squad != nullptr) {
         // The squad may go with its last soldier; it is held until then.
         GVSquad* left = squad;

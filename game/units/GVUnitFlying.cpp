@@ -1,8 +1,8 @@
 #include "game/units/GVUnitFlying.h"
 
 void GVUnitFlying::onSkillStarted() {
-    // A cast plays its own animation over the hover loop; the next request
-    // starts the loop again.
+    // Kept so the unit does not freeze: a cast's animation stops the hover
+    // loop, and with the flag left set no later request would restart it.
     GVUnit::onSkillStarted();
     idleLoopRunning = false;
 }

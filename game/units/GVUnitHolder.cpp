@@ -45,7 +45,15 @@ void GVUnit::attachToParentPoint(const std::string& attachPoint) {
     }
     standalonePosition = false;
     if (attachPoint.empty()) {
-        reparent(this, carrier);
+        // On the carrier's body (its layered or skeleton node when it has
+        // one), where it keeps its place on screen.
+        engine::Node* from = getParent();
+        const Vec2 world = from ? from->convertToWorldSpace(getPosition()) : getPosition();
+        retain();
+        removeFromParentAndCleanup(false);
+        carrier->addChildToBody(this, "");
+        if (engine::Node* body = getParent()) setPosition(body->convertToNodeSpace(world));
+        release();
         return;
     }
     retain();

@@ -199,7 +199,7 @@ void GVUnit::createAlertIcon() {
     arrow->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
     icon->addChild(arrow);
     setAlertIcon(icon);
-    alertArrow = arrow;
+    setAlertArrow(arrow);
 }
 
 void GVUnit::setAlertIcon(GVGameObject* icon) {

@@ -78,6 +78,21 @@ void AchievementStore::reset(Completion completion) {
     });
 }
 
+void AchievementStore::reportScores(std::vector<Score> scores, Completion completion) {
+    enqueue([this, scores = std::move(scores), completion = std::move(completion)](Error error) {
+        if (!error) {
+            std::lock_guard<std::mutex> lock(scoresMutex_);
+            scores_.insert(scores_.end(), scores.begin(), scores.end());
+        }
+        if (completion) completion(error);
+    });
+}
+
+std::vector<Score> AchievementStore::reportedScores() const {
+    std::lock_guard<std::mutex> lock(scoresMutex_);
+    return scores_;
+}
+
 std::vector<Achievement> AchievementStore::storedAchievements() const {
     std::vector<Achievement> achievements;
     std::ifstream in(storePath_, std::ios::binary);

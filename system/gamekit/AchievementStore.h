@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,6 +20,13 @@ struct Achievement {
     double percentComplete = 0;
     bool showsCompletionBanner = false;
     double lastReportedDate = 0;  // seconds since the epoch
+};
+
+// One leaderboard score as the player has reported it (GKScore).
+struct Score {
+    std::string leaderboardIdentifier;
+    int64_t value = 0;
+    uint64_t context = 0;
 };
 
 // The local player's reported achievements, kept as one JSON file
@@ -52,6 +60,10 @@ public:
     void load(LoadCompletion completion);
     // Forgets every achievement.
     void reset(Completion completion);
+    // Reports leaderboard scores; they are kept for the run, in the order
+    // reported (no leaderboard is shown here).
+    void reportScores(std::vector<Score> scores, Completion completion);
+    std::vector<Score> reportedScores() const;
 
     // What the file holds now, read on the calling thread.
     std::vector<Achievement> storedAchievements() const;
@@ -80,6 +92,8 @@ private:
     bool stopping_ = false;
     std::chrono::milliseconds latency_{0};
     int failures_ = 0;
+    mutable std::mutex scoresMutex_;
+    std::vector<Score> scores_;
     std::thread worker_;
 };
 

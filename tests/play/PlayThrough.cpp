@@ -43,12 +43,12 @@ void pause(int milliseconds) {
 }
 
 // What the program logs when the player would see a gap: a picture,
-// animation frame or skeleton it asked for and did not find, or a text key
-// shown in place of its text.
+// animation frame or skeleton it asked for and did not find, a text key
+// shown in place of its text, or a letter its font draws as an empty box.
 constexpr const char* kMissingArt[] = {
     "no image \"",       "no sprite frame",     "\" is missing",     "sprite-frame cache",
     "which no part has", "no text for the key", "no frame ",          "no skeleton",
-    "no animation",      "image is missing",
+    "no animation",      "image is missing",    "missing glyph",
 };
 
 // The first few lines of a program's log that name missing art or text.

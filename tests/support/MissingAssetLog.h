@@ -35,6 +35,7 @@ inline bool isMissingAssetLine(const std::string& line) {
                  R"(no font atlas)",                                 // labels
                  R"(has no font)",                                   // tooltips
                  R"(the system font drew nothing)",                  // no letters for a text
+                 R"(missing glyph)",                                 // a letter drawn as a box
                  R"(GVAssets: no group)",                            // asset groups
                  R"(no text for the key)",                           // text keys shown raw
                  R"(no animation (named )?")",                       // frame and skeleton animations

@@ -13,18 +13,9 @@
 namespace weather {
 
 GVCommonObject* placeObject(const engine::ValueMap& record, const engine::Vec2& at, int z) {
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(record, at, nullptr, nullptr);
-    if (object == nullptr) return nullptr;
-    const std::string name = engine::valueAt(record, "layer").asString();
-    engine::Node* layer = GVStage::layerNamed(name);
-    if (layer == nullptr && !name.empty()) {
-        engine::log("Weather: no layer \"%s\" on this stage; the object goes to the entities layer",
-                    name.c_str());
-        layer = GVStage::layerNamed("");
-    }
-    if (layer != nullptr) layer->addChild(object, z);
-    return object;
+    GVGameObject* object = GVStage::createCommonObject(record, at);
+    if (object != nullptr && z != 0) object->setLocalZOrder(z);
+    return dynamic_cast<GVCommonObject*>(object);
 }
 
 BusiestNode findBusiestNode(const std::map<int, std::vector<int>>& nodesByPath) {

@@ -13,8 +13,8 @@ namespace weather {
 
 // A common object made from `record` at `at` and added at `z` to the stage
 // layer the record's "layer" names (the entities layer when it names none).
-// A name the stage does not know is logged and the entities layer takes the
-// object. Null when the factory refuses the record.
+// A name the stage does not know is logged and leaves the object unplaced
+// (null), as does a record the factory refuses.
 GVCommonObject* placeObject(const engine::ValueMap& record, const engine::Vec2& at, int z = 0);
 
 // Where the densest group of units stands: the path holding the most units

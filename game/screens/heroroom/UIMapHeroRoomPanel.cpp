@@ -56,7 +56,8 @@ void UIMapHeroRoom::refreshCardPanel(bool animate) {
     createStats(animate);
     barFill_->stopAllActions();
     if (lockGroup_ != nullptr) lockGroup_->setVisible(false);
-    updateLevelBar(animate);
+    // The copies bar eases to its share on every refresh, a card event's too.
+    updateLevelBar(true);
     if (selectButton_ == nullptr) return;
     selectButton_->setContentSize(selectButtonSize_);
     if (lockText_ != nullptr) lockText_->setVisible(false);

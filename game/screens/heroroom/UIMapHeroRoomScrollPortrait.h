@@ -46,6 +46,9 @@ public:
     // Tells the room, then shows the selection frame; with effects the
     // picture bounces and flashes.
     void select(bool withEffects);
+    // Every portrait of the strip can be chosen; a kind of portrait that
+    // cannot answers false.
+    virtual bool isAvailable() const { return true; }
     void choose() { select(true); }
     void deselect();
     void setEquipped(bool equipped);

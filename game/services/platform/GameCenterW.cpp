@@ -138,14 +138,14 @@ void GameCenterW::showAchievements() {
 
 void GameCenterW::submitScore(int score, const std::string& leaderboard) {
     platformLog("-[GameCenterW submitScore:forLeaderboard:]", "submitScore:%i board:%s", score, leaderboard.c_str());
-    const char* completion = "-[GameCenterW submitScore:forLeaderboard:]_block_invoke";
-    // Scores are kept by no store here: only the player's standing decides
-    // the answer.
-    if (getStatus() == 1) {
-        platformLog(completion, "score %i submitted to %s", score, leaderboard.c_str());
-    } else {
-        platformLog(completion, "Error submitting score of %i to %s", score, leaderboard.c_str());
-    }
+    achievementStore().reportScores({{leaderboard, score, 0}}, [score, leaderboard](gk::Error error) {
+        const char* completion = "-[GameCenterW submitScore:forLeaderboard:]_block_invoke";
+        if (error) {
+            platformLog(completion, "Error submitting score of %i to %s", score, leaderboard.c_str());
+        } else {
+            platformLog(completion, "score %i submitted to %s", score, leaderboard.c_str());
+        }
+    });
 }
 
 void GameCenterW::showLeaderboard(const std::string& leaderboard) {

@@ -84,9 +84,7 @@ void GVSkillUnitLaunchWaves::start() {
 }
 
 void GVSkillUnitLaunchWaves::runEvent(const std::string& name) const {
-    GVStage* scene = GVStage::current();
-    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
-    if (layer != nullptr) layer->triggerSpawnerEvent(name, stopOldCycles);
+    if (GVStage* scene = GVStage::current()) scene->forwardSpawnerCall(name, stopOldCycles ? 1 : 0);
 }
 
 void GVSkillUnitLaunchWaves::fireTier() {

@@ -29,29 +29,23 @@ void insertStatsItems(Value& description, const Value& items) {
 
 void createObjectsAt(const Value& description, const std::vector<Vec2>& points, int level) {
     if (!skill_record::isMap(description)) return;
-    const ValueMap definition = melee_effects::resolve(description, level);
-    for (const Vec2& point : points) {
-        const Vec2 moved(point.x + 5.0f * GVUtils::randomInt(-1, 1),
-                         point.y + 5.0f * GVUtils::randomInt(-1, 1));
-        melee_effects::place(definition, moved);
+    if (GVStage* scene = GVStage::current()) {
+        scene->createCommonObjectsAt(melee_effects::resolve(description, level), points, 5);
     }
 }
 
 GVGameObject* placeObject(const ValueMap& definition, GVTarget* target, GVGameObject* source,
                           const Vec2& point) {
-    const std::string layerName = skill_record::has(definition, "layer")
-                                      ? skill_record::get(definition, "layer").asString()
-                                      : std::string("entities");
-    engine::Node* layer = GVStage::layerNamed(layerName);
-    if (layer == nullptr) {
-        engine::log("tower shot: no stage layer \"%s\" for an object", layerName.c_str());
-        return nullptr;
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return nullptr;
+    GVGameObject* object = scene->createCommonObjectWithOwner(definition, point, target, source);
+    // An object whose data names no layer is the tower's to place: on the
+    // entities layer.
+    if (object != nullptr && object->getParent() == nullptr) {
+        engine::Node* entities = scene->getStageLayer("entities");
+        if (entities == nullptr) return nullptr;
+        entities->addChild(object);
     }
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, point, target, source);
-    if (object == nullptr) return nullptr;
-    layer->addChild(object);
-    melee_effects::applyColorGrading(object);
     return object;
 }
 

@@ -168,7 +168,7 @@ void SkillTowerSquadSpawn::takeIntoSquad(GVUnit* unit, const std::string& label,
     unlockSkills(unit, mapAt(data, "skills_units_enable"));
     ++squadUnitCount;
     squad->addUnit(unit);
-    squad->distributeUnits(centre, kFormationStep, Vec2::ZERO, false, false, false);
+    squad->distributeUnits(centre, kFormationStep, Vec2::ZERO, false, true, false);
     lastRallyPoint = squad->getRallyPoint();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/SaturatingCast.h"
 #include "game/core/GVStage.h"
@@ -212,16 +213,15 @@ void GVSkillUnitAnimationMultipleTargetOnArea::execAction() {
             const ValueMap definition = melee_effects::resolve(entry, level);
             const Value& positions = get(definition, "positions");
             if (!skill_record::isList(positions)) continue;
+            std::vector<Vec2> points;
             for (const Value& position : positions.asValueVector()) {
                 if (!skill_record::isMap(position)) continue;
                 const ValueMap& point = position.asValueMap();
-                const Vec2 at = basePoint(boolOr(point, "position_use_real_position", false)) +
-                                offset + melee_effects::pointOf(position);
-                // A small random spread keeps the objects from stacking.
-                const Vec2 spread(GVUtils::randomFloat(-5.0f, 5.0f),
-                                  GVUtils::randomFloat(-5.0f, 5.0f));
-                melee_effects::place(definition, at + spread);
+                points.push_back(basePoint(boolOr(point, "position_use_real_position", false)) + offset +
+                                 melee_effects::pointOf(position));
             }
+            // A small random spread keeps the objects from stacking.
+            if (GVStage* scene = GVStage::current()) scene->createCommonObjectsAt(definition, points, 5);
         }
     }
     if (boolOr(data, "add_to_self", false) && has(data, "modifier")) {

@@ -51,7 +51,7 @@ public:
 
     // The pets in list order, each retained for the caller.
     std::vector<GVUnit*> getPets() const;
-    const std::vector<GVUnit*>& getPetList() const { return pets; }
+    const std::vector<GVUnit*>& getPetList() const override { return pets; }
     void addPets(const std::vector<GVUnit*>& units) override;
     void setPetsData(const engine::Value& value);
     // Kills (or, for a pet carried by a twister, removes) every pet and

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontFreeType.h"
 #include "tests/engine/text/FakeFontTextures.h"
+#include "tests/support/MissingAssetLog.h"
 
 namespace {
 
@@ -196,6 +199,37 @@ TEST_F(FontAtlasTest, LettersArePaddedByEdgeAndDistanceFieldMargins) {
         EXPECT_TRUE(letterHasPixels(page(atlas, 0), letter, 1)) << distanceField;
         atlas->release();
     }
+}
+
+// A letter the font lacks is said once for the run, whatever asks for it
+// again: another atlas of the same file, another text, a later frame.
+TEST_F(FontAtlasTest, AMissingGlyphIsLoggedOncePerFontAndLetter) {
+    // Each run of the test takes letters of its own, as the reports are
+    // remembered for the whole process.
+    static char32_t nextLetter = 0x4E00;
+    const char32_t lacking = nextLetter++;
+    const char32_t alsoLacking = nextLetter++;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "U+%04X", static_cast<unsigned>(lacking));
+
+    test::LogLines log;
+    FontAtlas* small = makeAtlas(20);
+    FontAtlas* large = makeAtlas(30, false, 2);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    small->prepareLetters(std::u32string(U"a\n\u200F") + lacking + U"b" + lacking);
+    large->prepareLetters(std::u32string(U"ab") + lacking);
+    small->prepareLetters(std::u32string(U"c") + alsoLacking);
+    std::vector<std::string> reports;
+    for (const std::string& line : log.take()) {
+        if (line.find("missing glyph") != std::string::npos) reports.push_back(line);
+    }
+    ASSERT_EQ(reports.size(), 2u) << "one line per letter, none for letters the font has";
+    EXPECT_NE(reports[0].find(expected), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("DejaVuSans.ttf"), std::string::npos) << reports[0];
+    EXPECT_TRUE(test::isMissingAssetLine(reports[0])) << "launched programs' checks see it";
+    small->release();
+    large->release();
 }
 
 TEST_F(FontAtlasTest, GlyphSetsArePreparedWithTheAtlas) {

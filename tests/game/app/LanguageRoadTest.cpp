@@ -43,7 +43,7 @@ TEST_F(LanguageRoadTest, SixteenButtonsShowAndChoosingArabicRebuildsTheTitleScre
     launch_.host->runTurns(2);
     {
         // Each button's face where the layout puts it: the current language
-        // gold, Arabic blue, the languages whose texts the bundle lacks grey.
+        // gold, every other one blue, none grey (every language has texts).
         FrameCapture capture;
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
@@ -58,9 +58,9 @@ TEST_F(LanguageRoadTest, SixteenButtonsShowAndChoosingArabicRebuildsTheTitleScre
             const int blue = countNear(frame, face, 6, 46, 96, 160);
             const int gold = countNear(frame, face, 6, 232, 184, 56);
             const int grey = countNear(frame, face, 6, 89, 89, 89);
-            const bool disabled = i != 0 && i != GVUtils::kLanguageArabic;
             SCOPED_TRACE(i);
-            EXPECT_GT(i == 0 ? gold : disabled ? grey : blue, 60);
+            EXPECT_GT(i == 0 ? gold : blue, 60);
+            EXPECT_LE(grey, 60);
             found += (blue > 60 || gold > 60 || grey > 60) ? 1 : 0;
         }
         EXPECT_EQ(found, 16);

@@ -14,6 +14,8 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "game/core/GVExoSkeletonAttachPoint.h"
 #include "game/uikit/GVAnimateByLayers.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -548,6 +550,27 @@ TEST_F(BodyDrawTest, LayeredBodyDrawsEveryLayerOnTheSameFrame) {
         EXPECT_TRUE(render_test::near(middle(orc), colourOf(2 + index)));
         sprites[1]->setVisible(false);
         EXPECT_TRUE(render_test::near(middle(orc), colourOf(0 + index)));
+    }
+}
+
+// A program given to a layered body (the freeze tint, a grey-out) draws
+// every layer with it: each layer keeps the program the object was given.
+TEST_F(BodyDrawTest, AProgramGivenToALayeredBodyDrawsEveryLayer) {
+    GVGameObject* orc = GVGameObject::create();
+    orc->loadAnimationsFromData("draw_orc_animations.plist");
+    orc->showAnimationFrame("walk", 0);
+    auto* grey = new engine::backend::ProgramState(
+        engine::backend::ProgramCache::getBuiltinProgram(engine::backend::ProgramType::GRAY_SCALE));
+    orc->setProgramState(grey);
+    grey->release();
+    const auto& sprites = orc->getLayeredBody()->getLayerSprites();
+    for (bool upperShown : {true, false}) {
+        SCOPED_TRACE(upperShown);
+        sprites[1]->setVisible(upperShown);
+        const render_test::Pixel drawn = middle(orc);
+        const render_test::Pixel& plain = colourOf(upperShown ? 2 : 0);
+        EXPECT_FALSE(render_test::near(drawn, plain));
+        EXPECT_TRUE(render_test::near(drawn, {drawn[0], drawn[0], drawn[0], 255})) << "grey";
     }
 }
 

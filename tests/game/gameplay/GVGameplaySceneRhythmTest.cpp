@@ -440,7 +440,8 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     const int banners = stage->getLayerGUI()->getBuildBannersShown();
     stage->showPreWave();
     EXPECT_TRUE(stage->isPreWave());
-    EXPECT_EQ(stage->getLayerGUI()->getBuildBannersShown(), banners) << "the build banner waits for the dialogue";
+    EXPECT_EQ(stage->getLayerGUI()->getBuildBannersShown(), banners + 1)
+        << "the build banner plays as the build phase starts, under the dialogue";
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(DialogueSystem::getInstance()->isActive());
     // No "pre_wave1_delay": the dialogue starts at once.
@@ -460,7 +461,8 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
 
     popup->retain();
     closeAnnouncement(popup);
-    // The name callback brought the next-wave button back, and the banner.
+    // The name callback brought the next-wave button back; the banner
+    // played once.
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(stage->getLayerGUI()->getBuildBannersShown(), banners + 1);
     EXPECT_TRUE(stage->isPlaying());

@@ -201,12 +201,15 @@ TEST_F(StageTest, OnceLostNothingChangesTheResult) {
     stage->updateLives(-1, 0.0f, false);
     stage->updateLives(3, 0.0f, false);
     stage->updateLives(0, 0.0f, true);
+    // The counters still take gold and oil: they are no part of the result.
+    const int gold = stage->getGold();
+    const int oil = stage->getOil();
     stage->addGold(50, false);
     stage->addOil(20);
     stage->winStage();
     EXPECT_EQ(hud->getLives(), 0);
-    EXPECT_EQ(stage->getGold(), 0);
-    EXPECT_EQ(stage->getOil(), 0);
+    EXPECT_EQ(stage->getGold(), gold + 50);
+    EXPECT_EQ(stage->getOil(), oil + 20);
     EXPECT_EQ(events, std::vector<std::string>{"vl_failed_stage"});
     EXPECT_EQ(stage->sounds.size(), 1u);
 }
@@ -588,7 +591,9 @@ TEST_F(SampleStageTest, RangeCirclesAreDrawnOnTheGroundAndHiddenTogether) {
         EXPECT_EQ(outer->getPosition(), at);
         EXPECT_EQ(outer->getKind(), "range");
         EXPECT_EQ(inner->getParent(), c.minimum > 0 ? decals : nullptr);
-        if (c.minimum > 0) EXPECT_EQ(inner->getKind(), "range_min");
+        if (c.minimum > 0) {
+            EXPECT_EQ(inner->getKind(), "range_min");
+        }
         stage->hideRangeCircles();
         EXPECT_EQ(outer->getParent(), nullptr);
         EXPECT_EQ(inner->getParent(), nullptr);

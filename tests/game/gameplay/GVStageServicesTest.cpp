@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,61 @@ TEST_F(StageServicesTest, BulletsAndModifiersReachTheStagesUnits) {
 
     shoot(unit, unit->getHealth());
     EXPECT_TRUE(unit->isDead()) << "a blow of its whole health kills it";
+}
+
+// Stage data name the layer of the common objects they describe; the
+// three ways of making them share one rule for a missing or unknown name.
+TEST_F(StageServicesTest, CommonObjectsGoToTheLayerTheirDataNames) {
+    ASSERT_NO_FATAL_FAILURE(enterStage(1));
+    const engine::Vec2 at(300.0f, 200.0f);
+    struct Case {
+        const char* name;
+        ValueMap data;
+        const char* layer;       // where createCommonObject puts it; null: nowhere
+        const char* ownerLayer;  // where createCommonObjectWithOwner puts it
+        bool ownerMade;
+    } cases[] = {
+        {"no layer", {}, "entities", nullptr, true},
+        {"a null layer", {{"layer", Value()}}, "entities", nullptr, true},
+        {"the decals", {{"layer", Value("decals")}}, "decals", "decals", true},
+        {"an unknown layer", {{"layer", Value("nowhere")}}, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVGameObject* plain = GVStage::createCommonObject(c.data, at);
+        if (c.layer == nullptr) {
+            EXPECT_EQ(plain, nullptr);
+        } else {
+            ASSERT_NE(plain, nullptr);
+            EXPECT_EQ(plain->getParent(), stage->getStageLayer(c.layer));
+            EXPECT_EQ(plain->getPosition(), at);
+        }
+        GVGameObject* owned = stage->createCommonObjectWithOwner(c.data, at, nullptr, nullptr);
+        EXPECT_EQ(owned != nullptr, c.ownerMade);
+        if (owned != nullptr) {
+            EXPECT_EQ(owned->getParent(), c.ownerLayer ? stage->getStageLayer(c.ownerLayer) : nullptr);
+        }
+    }
+    const std::vector<engine::Vec2> points{engine::Vec2(100, 100), engine::Vec2(200, 150), engine::Vec2(400, 90)};
+    const ValueMap decal{{"layer", Value("decals")}};
+    const std::vector<GVGameObject*> exact = stage->createCommonObjectsAt(decal, points, 0);
+    ASSERT_EQ(exact.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(exact[i]->getPosition(), points[i]);
+        EXPECT_EQ(exact[i]->getParent(), stage->getStageLayer("decals"));
+    }
+    // Each coordinate moves by -5, 0 or +5; over many draws every one shows.
+    std::set<float> moves;
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<GVGameObject*> spread = stage->createCommonObjectsAt({}, points, 5);
+        ASSERT_EQ(spread.size(), points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            moves.insert(spread[i]->getPosition().x - points[i].x);
+            moves.insert(spread[i]->getPosition().y - points[i].y);
+        }
+    }
+    EXPECT_EQ(moves, (std::set<float>{-5.0f, 0.0f, 5.0f}));
+    EXPECT_TRUE(stage->createCommonObjectsAt({{"layer", Value("nowhere")}}, points, 0).empty());
 }
 
 TEST_F(StageServicesTest, AfterTheStageGoesNothingReachesIt) {

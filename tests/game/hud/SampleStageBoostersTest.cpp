@@ -91,40 +91,45 @@ TEST_F(SampleStageBoostersTest, TheShowLocksTheCameraAndRaisesLivesAndGoldAsTheI
     EXPECT_TRUE(hud->getResourcesContainer()->isVisible());
 }
 
-// The power booster's show puts a copy of each tower card of the hand over
-// the darkening; the copies take no touch and leave with the show.
-TEST_F(SampleStageBoostersTest, ThePowerShowCopiesTheTowerCardsUntilItEnds) {
-    const Value one(ValueMap{{"qty", Value(1)}});
-    boosters->load({{"boosters", Value(ValueMap{{"power", one}})}});
-    boosters->clearActiveBoosters(true);
-    boosters->setActiveBooster("power", 1);
-    ASSERT_NO_FATAL_FAILURE(enterStage(2));
-    ASSERT_TRUE(stage->hasStageBooster());
-    for (int frame = 0; frame < 60 * 3 && stage->getChildByName("LayerBoosters") == nullptr; ++frame) {
-        frames(1);
+// The power and XP boosters' shows (the briefing's "power" and "xp") put a
+// copy of each tower card of the hand over the darkening; the copies take no
+// touch and leave with the show.
+TEST_F(SampleStageBoostersTest, ThePowerAndXpShowsCopyTheTowerCardsUntilTheyEnd) {
+    for (const char* booster : {"power", "xp"}) {
+        SCOPED_TRACE(booster);
+        const Value one(ValueMap{{"qty", Value(1)}});
+        boosters->load({{"boosters", Value(ValueMap{{booster, one}})}});
+        boosters->clearActiveBoosters(true);
+        boosters->setActiveBooster(booster, 1);
+        ASSERT_NO_FATAL_FAILURE(enterStage(2));
+        ASSERT_TRUE(stage->hasStageBooster());
+        for (int frame = 0; frame < 60 * 3 && stage->getChildByName("LayerBoosters") == nullptr; ++frame) {
+            frames(1);
+        }
+        engine::Node* show = stage->getChildByName("LayerBoosters");
+        ASSERT_NE(show, nullptr);
+        GVPowerController* hand = stage->getLayerGUI()->getPowerController();
+        std::vector<GVPowerCard*> towers;
+        for (GVPowerCard* card : hand->getCards()) {
+            if (CardManager::isTowerType(card->getType())) towers.push_back(card);
+            card->release();
+        }
+        ASSERT_FALSE(towers.empty()) << "the sample deck holds tower cards";
+        for (GVPowerCard* card : towers) {
+            GVPowerCard* copy = card->getHintCopy();
+            ASSERT_NE(copy, nullptr) << card->getPowerId();
+            EXPECT_EQ(copy->getParent(), show);
+            EXPECT_EQ(copy->getPowerId(), card->getPowerId());
+            EXPECT_FALSE(copy->isAllowed());
+        }
+        for (int frame = 0; frame < 60 * 4 && stage->getChildByName("LayerBoosters") != nullptr; ++frame) {
+            frames(1);
+        }
+        ASSERT_EQ(stage->getChildByName("LayerBoosters"), nullptr);
+        for (GVPowerCard* card : towers) EXPECT_EQ(card->getHintCopy(), nullptr);
+        EXPECT_FALSE(stage->hasStageBooster());
+        leaveStage();
     }
-    engine::Node* show = stage->getChildByName("LayerBoosters");
-    ASSERT_NE(show, nullptr);
-    GVPowerController* hand = stage->getLayerGUI()->getPowerController();
-    std::vector<GVPowerCard*> towers;
-    for (GVPowerCard* card : hand->getCards()) {
-        if (CardManager::isTowerType(card->getType())) towers.push_back(card);
-        card->release();
-    }
-    ASSERT_FALSE(towers.empty()) << "the sample deck holds tower cards";
-    for (GVPowerCard* card : towers) {
-        GVPowerCard* copy = card->getHintCopy();
-        ASSERT_NE(copy, nullptr) << card->getPowerId();
-        EXPECT_EQ(copy->getParent(), show);
-        EXPECT_EQ(copy->getPowerId(), card->getPowerId());
-        EXPECT_FALSE(copy->isAllowed());
-    }
-    for (int frame = 0; frame < 60 * 4 && stage->getChildByName("LayerBoosters") != nullptr; ++frame) {
-        frames(1);
-    }
-    ASSERT_EQ(stage->getChildByName("LayerBoosters"), nullptr);
-    for (GVPowerCard* card : towers) EXPECT_EQ(card->getHintCopy(), nullptr);
-    EXPECT_FALSE(stage->hasStageBooster());
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "game/hud/GVNotificationController.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/PowerUpButton.h"
 #include "game/hud/SellTowerButton.h"
@@ -16,6 +19,7 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 namespace {
 
@@ -107,6 +111,27 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     EXPECT_TRUE(tower->isRemoved());
     EXPECT_FALSE(menu->isShown());
     tower->release();
+}
+
+// The notifications' key while the tower's menu is open closes the menu
+// and opens nothing over it.
+TEST_F(SampleStageTowerMenuTest, TheNotificationsKeyWithTheMenuOpenOnlyClosesTheMenu) {
+    GVNotificationController* notes = GVNotificationController::getInstance();
+    notes->addNotification("grunt", kNotificationEnemy);
+    ASSERT_TRUE(notes->hasPending());
+    tapAt(middleOf(tower));
+    VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isShown());
+    for (bool down : {true, false}) {
+        engine::EventKeyboard key(engine::EventKeyboard::KeyCode::KEY_R, down);
+        director->getEventDispatcher()->dispatchEvent(&key);
+    }
+    frames(2);
+    EXPECT_FALSE(menu->isShown());
+    EXPECT_TRUE(notes->hasPending()) << "no notification was opened";
+    EXPECT_NE(GVFocusController::getInstance()->getCurrentContext(), "notification");
+    notes->clearButtons();
 }
 
 // A power-up bought in the menu changes the tower, and is paid once: fire

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,13 +182,26 @@ TEST_F(AStarTest, WaypointsUseTheMapsOwnHeight) {
 }
 
 TEST_F(AStarTest, InvalidCellListsAreRefused) {
-    ValueVector missingKey = cellsFrom({"..", ".."});
-    missingKey[2].asValueMap().erase("walkable");
-    EXPECT_EQ(GVAStar::create(missingKey), nullptr);
-
-    ValueVector ragged = cellsFrom({"..", ".."});
-    ragged.pop_back();
-    EXPECT_EQ(GVAStar::create(ragged), nullptr);
+    struct Case {
+        const char* name;
+        std::function<void(ValueVector&)> spoil;
+    };
+    const Case cases[] = {
+        {"a cell without walkable", [](ValueVector& cells) { cells[2].asValueMap().erase("walkable"); }},
+        {"a short column", [](ValueVector& cells) { cells.pop_back(); }},
+        // Rows 0 and 9 in a column of two would index the search tables past their end.
+        {"a row out of place", [](ValueVector& cells) { cells[1].asValueMap()["row"] = 9; }},
+        {"a negative row", [](ValueVector& cells) { cells[0].asValueMap()["row"] = -1; }},
+        {"a column skipped", [](ValueVector& cells) {
+             cells[2].asValueMap()["column"] = 5;
+             cells[3].asValueMap()["column"] = 5;
+         }},
+    };
+    for (const Case& c : cases) {
+        ValueVector cells = cellsFrom({"..", ".."});
+        c.spoil(cells);
+        EXPECT_EQ(GVAStar::create(cells), nullptr) << c.name;
+    }
 
     GVAStar* empty = GVAStar::create(ValueVector{});
     ASSERT_NE(empty, nullptr);

@@ -225,7 +225,7 @@ TEST(PathWidth, PointsOnPathLieStrictlyWithinTheWidth) {
     EXPECT_FALSE(layer.pickPointOnPath({Vec2(80, 900)}, out));
 }
 
-TEST(HolderCaches, RecomputingListsEachNearNodeOnce) {
+TEST(HolderCaches, RecomputingAppendsTheNearNodesAgainAndKeepsTheirRanges) {
     LayerFixture fixture;
     GVLayerEntities& layer =
         fixture.load({pathRecord(100), pathRecord(100, {}, 0.0f, 1000.0f)});
@@ -245,7 +245,7 @@ TEST(HolderCaches, RecomputingListsEachNearNodeOnce) {
     // At 100 units below the holder the ellipse is about 101 units wide each way.
     EXPECT_EQ(first, 38);
     EXPECT_EQ(last, 62);
-    EXPECT_EQ(near->getPoints().size(), points);
+    EXPECT_EQ(near->getPoints().size(), 2 * points) << "the caches are not cleared first";
     EXPECT_EQ(points, static_cast<size_t>(3 * (last - first + 1)));
     EXPECT_EQ(near->getPoints()[1].y, nodePoint(1, first).y);
     EXPECT_TRUE(far->getPoints().empty());

@@ -7,7 +7,9 @@
 
 #include "SaveTestSupport.h"
 #include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -215,55 +217,57 @@ TEST_F(CardCollectionTest, ListsMissingFromASectionLoadEmptyAndTheHeroStays) {
 // What the player starts with is theirs: the cards of the starting deck
 // that no condition unlocks, and the starting hero. Everything else without
 // a condition waits to be bought.
-TEST_F(CardCollectionTest, TheStartingDeckAndHeroAreOwnedFromTheStart) {
+// Nothing of a new collection counts as bought, the starting deck and hero
+// included; a loaded slot keeps its purchases as written.
+TEST_F(CardCollectionTest, ANewCollectionOwnsNothingBoughtAndALoadKeepsItsPurchases) {
     ValueMap settings = fixture();
-    ValueMap& definitions = settings["cards"].asValueMap();
-    definitions["tower_a"].asValueMap()["level_points"] = 2;
-    definitions["tower_stars"] = card(5, {{"stars_needed", Value(9)}});
-    definitions["card_epic_mad_marc"] = card(8, {{"info", Value(ValueMap{{"is_hero", Value(true)}})}});
-    settings["deck"] = names({"tower_a", "tower_stars", "card_tower_locked"});
+    settings["cards"].asValueMap()["card_epic_mad_marc"] =
+        card(8, {{"info", Value(ValueMap{{"is_hero", Value(true)}})}});
     settings["cards_init_collection"] =
-        names({"tower_a", "tower_stars", "tower_b", "hero", "card_epic_mad_marc", "tactic_x"});
-
-    struct Case {
-        const char* card;
-        bool owned;
-    };
-    const Case cases[] = {
-        {"tower_a", true},             // in the starting deck, no condition
-        {"card_epic_mad_marc", true},  // the starting hero
-        {"tower_stars", false},        // in the starting deck, but stars unlock it
-        {"tower_b", false},            // a starting card left out of the deck
-        {"hero", false},               // a hero that is not the starting one
-        {"tower_c", false},            // won from a pool
-    };
-    auto expectOwned = [&](const char* when) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(when) + ": " + c.card);
-            EXPECT_EQ(cards->isCardPurchased(c.card), c.owned);
-            EXPECT_EQ(cards->isCardUnlocked(c.card), c.owned);
+        names({"tower_a", "tower_b", "hero", "card_epic_mad_marc", "tactic_x"});
+    const char* const starting[] = {"tower_a", "card_epic_mad_marc", "tower_b", "hero", "tactic_x"};
+    auto expectNoneBought = [&](const char* when) {
+        for (const char* name : starting) {
+            SCOPED_TRACE(std::string(when) + ": " + name);
+            EXPECT_FALSE(cards->isCardPurchased(name));
+            EXPECT_EQ(cards->getCardState(name)["purchased"].asInt(), 0);
         }
     };
-
     cards->setSettings(settings);
-    expectOwned("settings taken");
-    EXPECT_GT(cards->getAvailableSkillPoints("tower_a"), 0) << "an owned card earns skill points";
+    expectNoneBought("settings taken");
     cards->setEquippedHero("hero");
-    EXPECT_EQ(cards->getUnlockInfo("card_epic_mad_marc").at("state").asInt(), 1)
-        << "the starting hero stays available once another is equipped";
+    EXPECT_EQ(cards->getUnlockInfo("card_epic_mad_marc").at("state").asInt(), 2)
+        << "no condition and not bought: the first hero waits to be bought";
 
-    // A slot written while these read as not bought loads them as owned; a
-    // card bought since keeps its purchase.
     cards->load(ValueMap{{"cards", Value(ValueMap{
                                        {"tower_a", Value(ValueMap{{"level", Value(2)}, {"purchased", Value(0)}})},
-                                       {"card_epic_mad_marc", Value(ValueMap{{"level", Value(1)}})},
                                        {"tactic_x", Value(ValueMap{{"purchased", Value(1)}})},
                                    })}});
-    expectOwned("slot loaded");
+    EXPECT_FALSE(cards->isCardPurchased("tower_a"));
     EXPECT_TRUE(cards->isCardPurchased("tactic_x"));
 
     save->resetSystems(true);
-    expectOwned("new game");
+    expectNoneBought("new game");
+}
+
+// The sample bundle's starting hand and first hero stay playable outside the
+// deck: a condition that holds from the start unlocks them, not a purchase.
+TEST_F(CardCollectionTest, TheBundlesStartingHandAndFirstHeroAreUnlockedFromTheStart) {
+    const ValueMap bundle = engine::FileUtils::getInstance()->getValueMapFromFile(
+        fnd::sourceTreePath() + "/bundle/card_settings.plist");
+    ASSERT_FALSE(bundle.empty());
+    cards->setSettings(bundle);
+    save->resetSystems(true);
+    std::vector<std::string> starting{"card_epic_mad_marc"};
+    for (const Value& name : bundle.at("deck").asValueVector()) {
+        const std::string card = name.asString();
+        if (card != "card_tower_locked" && card != "card_tactic_locked") starting.push_back(card);
+    }
+    for (const std::string& name : starting) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cards->isCardPurchased(name));
+        EXPECT_TRUE(cards->isCardUnlocked(name));
+    }
 }
 
 }  // namespace

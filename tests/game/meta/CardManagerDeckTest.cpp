@@ -226,8 +226,9 @@ TEST_F(CardManagerFreeSlotTest, TheEquippedHeroNamesItsUnitAndTheUnitItsCardCool
 }
 
 TEST_F(CardManagerFreeSlotTest, AKindPickTakesOnlyUnlockedCardsOfThatKind) {
-    // Only the starting deck's tower is owned before anything is bought.
-    EXPECT_EQ(cards->pickCardOfKind("tower"), "tower_a");
+    // Nothing is unlocked before anything is bought, the starting deck's
+    // tower included.
+    EXPECT_EQ(cards->pickCardOfKind("tower"), "");
     EXPECT_EQ(cards->pickCardOfKind("tactic"), "");
     const ValueMap bought{{"purchased", Value(1)}};
     cards->load(ValueMap{{"cards", Value(ValueMap{{"tower_b", Value(bought)}, {"tower_c", Value(bought)},
@@ -235,7 +236,7 @@ TEST_F(CardManagerFreeSlotTest, AKindPickTakesOnlyUnlockedCardsOfThatKind) {
     // Every tower is at its last level: they are still picked.
     std::set<std::string> picked;
     for (int i = 0; i < 50; ++i) picked.insert(cards->pickCardOfKind("tower"));
-    EXPECT_EQ(picked, (std::set<std::string>{"tower_a", "tower_b", "tower_c"}));
+    EXPECT_EQ(picked, (std::set<std::string>{"tower_b", "tower_c"}));
     EXPECT_EQ(cards->pickCardOfKind("hero"), "");
 }
 

@@ -279,6 +279,7 @@ TEST_F(DailyGiftSystemTest, TheSectionRestoresTheDrawIncludingItsTimes) {
 
     now += 5000;
     gifts->setSettings(giftSettings(fiveGifts()));
+    const std::vector<DailyGift> drawn = gifts->getGifts();
     gifts->load(section);
     ASSERT_EQ(gifts->getGifts().size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
@@ -297,9 +298,14 @@ TEST_F(DailyGiftSystemTest, TheSectionRestoresTheDrawIncludingItsTimes) {
         EXPECT_EQ(b.unlockTime, a.unlockTime);
         EXPECT_EQ(b.countdownStart, a.countdownStart) << "reminders count from the saved draw";
         EXPECT_EQ(b.countdownLength, a.countdownLength);
-        EXPECT_EQ(b.rewardMultiplierIndex, a.rewardMultiplierIndex);
-        EXPECT_EQ(b.firstTimeGift, a.firstTimeGift);
+        // Written, but not read back: the fresh draw's values stay.
+        ASSERT_EQ(section.at("gifts").asValueVector().at(i).asValueMap().at("reward_multiplier_index").asInt(),
+                  a.rewardMultiplierIndex);
+        EXPECT_EQ(b.rewardMultiplierIndex, drawn.at(i).rewardMultiplierIndex);
+        EXPECT_EQ(b.firstTimeGift, drawn.at(i).firstTimeGift);
     }
+    EXPECT_NE(gifts->getGifts()[1].rewardMultiplierIndex, 1);
+    EXPECT_NE(gifts->getGifts()[0].firstTimeGift, before[0].firstTimeGift);
     EXPECT_EQ(gifts->getHasSeenAllGifts(), seen);
     for (const auto& [key, entry] : bookkeeping) EXPECT_EQ(gifts->getRecentlyClaimedGifts().at(key), entry) << key;
     EXPECT_FALSE(gifts->isMultiplierPeriodOver()) << "the period started with the first settings";

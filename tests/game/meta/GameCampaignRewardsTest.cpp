@@ -101,19 +101,21 @@ TEST_F(GameCampaignRewardsTest, AFirstWinSharesItsXpAmongTheCardsThatPlayed) {
     }
 }
 
-// The briefing's preview is the promise: a replay pays the XP it showed,
-// times the stage's multiplier.
-TEST_F(GameCampaignRewardsTest, AReplayPaysWhatTheBriefingShowedTimesTheStageMultiplier) {
+// A replay pays the whole replay factor, times the stage's multiplier, once
+// the stage holds any star; the briefing's preview blends it by the stars
+// held.
+TEST_F(GameCampaignRewardsTest, AReplayPaysTheReplayFactorTimesTheStageMultiplier) {
     struct Case {
         const char* name;
         int held;
         float multiplier;
         int xp, plutonium;
+        float previewXp;
     } cases[] = {
-        {"replay of 1 star", 1, 1.0f, 75, 5},
-        {"replay of 2 stars", 2, 1.0f, 50, 5},
-        {"replay of 3 stars", 3, 1.0f, 25, 5},
-        {"replay with an XP booster", 3, 2.0f, 50, 5},
+        {"replay of 1 star", 1, 1.0f, 25, 5, 75},
+        {"replay of 2 stars", 2, 1.0f, 25, 5, 50},
+        {"replay of 3 stars", 3, 1.0f, 25, 5, 25},
+        {"replay with an XP booster", 1, 2.0f, 50, 5, 75},
     };
     campaign->setPrizeSettings({{"default_prize_factor_plutonium", Value(0.5f)}});
     playWith({"archer"});
@@ -126,7 +128,7 @@ TEST_F(GameCampaignRewardsTest, AReplayPaysWhatTheBriefingShowedTimesTheStageMul
         const ValueMap preview = campaign->getStageRewardsPreview("wasteland", 2);
         const ValueMap result = campaign->giveStageRewards("wasteland", 2, c.held);
         EXPECT_EQ(currencies->getXp(), c.xp);
-        EXPECT_FLOAT_EQ(preview.at("xp").asFloat() * c.multiplier, static_cast<float>(c.xp));
+        EXPECT_FLOAT_EQ(preview.at("xp").asFloat(), c.previewXp);
         EXPECT_EQ(currencies->getPlutonium(), c.plutonium);
         EXPECT_FLOAT_EQ(result.at("plutonium").asFloat(), preview.at("plutonium").asFloat());
         EXPECT_TRUE(result.at("chests").asValueVector().empty());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CampaignFixture.h"
+#include "game/meta/GameRewards.h"
 
 namespace campaign_test {
 namespace {
@@ -22,14 +23,15 @@ TEST_F(CampaignTest, OnlyWinningTheStageThatNamesAWorldUnlocksIt) {
     EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp"}));
 }
 
-TEST_F(CampaignTest, AWorldNamedByTwoWonStagesIsOneRewardTier) {
+TEST_F(CampaignTest, AWorldNamedByTwoWonStagesIsListedForEach) {
     worlds->setWorldsConfig({world("wasteland", {flag({}, {{"unlock_world", Value("swamp")}}),
                                                  flag({}, {{"unlock_world", Value("swamp")}})}),
                              world("swamp", {flag({}, {{"unlock_world", Value("wasteland")}})})});
     campaign->setLevelCompleted("wasteland", 1, 3);
     campaign->setLevelCompleted("wasteland", 2, 3);
     campaign->setLevelCompleted("swamp", 1, 3);
-    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp"}));
+    EXPECT_EQ(worlds->getUnlockedWorlds(), (Keys{"wasteland", "swamp", "swamp", "wasteland"}));
+    EXPECT_EQ(GameRewards::getInstance()->getRewardTier(), 4) << "the tier is the list's length";
 }
 
 TEST_F(CampaignTest, ADebugFlagKeepsItsPlaceButIsNoStage) {

@@ -21,6 +21,8 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/TowerGhost.h"
+#include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -334,6 +336,11 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
     ASSERT_GE(towers.size(), 2u);
     GVTower* fits = towers.at(0);
     GVTower* other = towers.at(1);
+    // The fitting tower's soldier takes the tint with it.
+    GVUnit* soldier =
+        GVUnitFactory::getInstance()->createUnit("grunt", nullptr, 0, 0, 0, 1, fits->getPosition());
+    ASSERT_NE(soldier, nullptr);
+    fits->addUnit(soldier);
     fits->getData()["add_on"] = "archer_scope";
     const engine::Color3B white = engine::Color3B::WHITE;
     struct Case {
@@ -362,10 +369,13 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
         ASSERT_TRUE(dragged->isDragging()) << "no card of the hand is dragged yet";
         const bool addOn = std::string(c.card) == "addon_card";
         EXPECT_EQ(fits->getColor() != white, addOn);
+        EXPECT_EQ(soldier->getColor(), addOn ? engine::Color3B(0, 255, 0) : white);
         EXPECT_EQ(other->getColor(), white);
         c.end(dragged);
         EXPECT_EQ(fits->getColor(), white);
+        EXPECT_EQ(soldier->getColor(), white);
     }
+    fits->removeUnit(soldier);
 }
 
 TEST_F(CardDragTest, ALimitedReinforcementCountsItsSquadUntilItsSoldiersAreGone) {

@@ -22,6 +22,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
+#include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
@@ -562,6 +563,20 @@ TEST_F(CardFocusTest, TabFocusesTheFirstCardArrowsMoveOnAndReturnSelectsAndDesel
     key(Key::KEY_1);
     EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(row[0]));
     EXPECT_TRUE(row[0]->isSelected());
+}
+
+// Space chooses the hero as a tap on it would: the stage's selection moves
+// to it, its info panel opens and the card chosen before lets go.
+TEST_F(CardFocusTest, SpaceChoosesTheHeroAsATapDoes) {
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    key(Key::KEY_1);
+    ASSERT_TRUE(row[0]->isSelected());
+    key(Key::KEY_SPACE);
+    EXPECT_EQ(stage->getSelectedObject(), static_cast<GVGameObject*>(hero));
+    EXPECT_EQ(stage->getLayerGUI()->getInfoPanel()->getShownObject(), static_cast<GVGameObject*>(hero));
+    EXPECT_TRUE(hero->isSelected());
+    EXPECT_FALSE(row[0]->isSelected());
 }
 
 TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {

@@ -7,7 +7,9 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -622,6 +624,25 @@ TEST_F(CardSkillsTest, TheLessonsFollowTheLevelUpAndTheClose) {
     DeckTutorial::resetInstanceForTesting();
 }
 
+// The back key closes the pop-up itself and goes no further: a listener
+// behind it never hears the key.
+TEST_F(CardSkillsTest, TheBackKeyClosesThePopupAndGoesNoFurther) {
+    Popup* popup = open("bombs");
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    int heardBehind = 0;
+    auto* behind = engine::EventListenerKeyboard::create();
+    behind->onKeyReleased = [&heardBehind](engine::EventKeyboard::KeyCode, engine::Event*) { ++heardBehind; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(behind, 1);
+    engine::EventKeyboard back(static_cast<engine::EventKeyboard::KeyCode>(6), false);
+    director->getEventDispatcher()->dispatchEvent(&back);
+    director->getEventDispatcher()->removeEventListener(behind);
+    EXPECT_EQ(heardBehind, 0);
+    run(1.0f);
+    EXPECT_EQ(popup->getParent(), nullptr) << "closed";
+    popup->release();
+}
+
 TEST_F(CardSkillsTest, AStarredCardTellsHowManyStarsItNeeds) {
     Popup* popup = open("quake");
     ASSERT_NE(popup, nullptr);
@@ -632,9 +653,11 @@ TEST_F(CardSkillsTest, AStarredCardTellsHowManyStarsItNeeds) {
               loc("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TOWER") + " 30 " +
                   loc("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_2"));
     EXPECT_FALSE(tooltip->isVisible());
-    constexpr int kEnded = 2;
-    popup->onEquipButtonTouch(kEnded);
-    EXPECT_TRUE(tooltip->isVisible());
+    GVButton* equip = popup->getEquipButton();
+    ASSERT_NE(equip, nullptr);
+    const engine::Vec2 onButton = equip->getParent()->convertToWorldSpace(equip->getPosition());
+    touch(onButton.x, onButton.y);
+    EXPECT_TRUE(tooltip->isVisible()) << "a finger on the locked card's equip button";
     EXPECT_EQ(popup->getParent(), scene) << "a locked card's equip button does not equip";
 }
 

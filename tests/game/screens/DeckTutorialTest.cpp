@@ -7,9 +7,11 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInterval.h"
+#include "engine/text/Label.h"
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/FakeTutorialMap.h"
@@ -110,7 +112,10 @@ TEST_F(DeckTutorialTest, TheNextStageLessonGoesFromTheFlagThroughTheDifficultyTo
     EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(410, 220));
     ASSERT_NE(tutorial()->getSpotlight(), nullptr);
     ASSERT_NE(tutorial()->getTooltip(), nullptr);
-    EXPECT_EQ(tutorial()->getTooltip()->getName(), "TUTORIAL_DECK_PLAY_STAGE");
+    EXPECT_EQ(tutorial()->getTooltip()->getName(), "tutorial_power_tooltip") << "one bubble, renamed never";
+    ASSERT_NE(tutorial()->getTooltip()->getMainLabel(), nullptr);
+    EXPECT_EQ(tutorial()->getTooltip()->getMainLabel()->getString(),
+              GVUtils::getLocalizedString("TUTORIAL_DECK_PLAY_STAGE"));
 
     tutorial()->onStageBriefingOpened(Vec2(700, 120));
     EXPECT_TRUE(tutorial()->isWaitingDifficulty());

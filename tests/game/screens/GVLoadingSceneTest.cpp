@@ -170,7 +170,8 @@ TEST_F(LoadingSceneTest, FromAnyOtherCodeItUnloadsExactlyTheRegisteredGroupsFirs
 TEST_F(LoadingSceneTest, TheStagesCardGroupsFollowTheTutorialStageTheDeckAndTheHarpooners) {
     CardManager* cards = CardManager::getInstance();
     cards->setSettings(ValueMap{{"deck", Value(ValueVector{Value("card_settings_deck")})}});
-    cards->setDeck(ValueVector{Value("card_player_deck")});
+    // An empty slot of the deck is one card of the list like the others.
+    cards->setDeck(ValueVector{Value("card_player_deck"), Value("card_tower_locked")});
     cards->setEquippedHero("card_hero_player");
     const ValueMap challengeDeck{
         {"challenge_deck",
@@ -186,11 +187,12 @@ TEST_F(LoadingSceneTest, TheStagesCardGroupsFollowTheTutorialStageTheDeckAndTheH
          {"cards/card_epic_mad_marc", "cards/card_settings_deck"}},
         {"first stage in a challenge mode: the player's deck",
          stage("wasteland", 1, ValueMap{{"challenge_mode", Value("speed")}}), false,
-         {"cards/card_epic_mad_marc", "cards/card_player_deck"}},
+         {"cards/card_epic_mad_marc", "cards/card_player_deck", "cards/card_tower_locked"}},
         {"third stage while the harpooners are locked", stage("wasteland", 3), false,
-         {"cards/card_hero_player", "cards/card_player_deck", "cards/tactic_harpooners"}},
+         {"cards/card_hero_player", "cards/card_player_deck", "cards/card_tower_locked",
+          "cards/tactic_harpooners"}},
         {"third stage once they are owned", stage("wasteland", 3), true,
-         {"cards/card_hero_player", "cards/card_player_deck"}},
+         {"cards/card_hero_player", "cards/card_player_deck", "cards/card_tower_locked"}},
         {"a challenge deck of keys and records, no harpooners", stage("wasteland", 3, challengeDeck),
          false, {"cards/card_hero_player", "cards/card_x", "cards/card_y"}},
     };

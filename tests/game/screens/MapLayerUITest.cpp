@@ -464,6 +464,16 @@ TEST_F(MapLayerUITest, TheEncyclopediaMarksItsTooltipSeenOnlyOnceItWasShown) {
     EXPECT_TRUE(opens(hud, Button::Deck));
     EXPECT_TRUE(opens(hud, Button::Encyclopedia));
     EXPECT_TRUE(save->getTutorialMapTooltipEncyclopedia());
+    // Its text takes the tutorial tooltip's style of the tooltip settings.
+    GVUITooltip* shown = nullptr;
+    for (engine::Node* child : hud->getButton(Button::Encyclopedia)->getChildren())
+        if (auto* tooltip = dynamic_cast<GVUITooltip*>(child)) shown = tooltip;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->getMainLabel(), nullptr);
+    const engine::TrueTypeConfig font = shown->getMainLabel()->getTrueTypeConfig();
+    EXPECT_NE(font.fontFile.find("DejaVuSans-Bold.ttf"), std::string::npos) << font.fontFile;
+    EXPECT_FLOAT_EQ(font.fontSize, 13);
+    EXPECT_EQ(shown->getMainLabel()->getHorizontalAlignment(), engine::TextHAlignment::LEFT);
 }
 
 TEST_F(MapLayerUITest, TheSkillUpgradeLessonKeepsTheHeroRoomTooltipAndNewCardNotesBack) {

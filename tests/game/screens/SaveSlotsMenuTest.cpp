@@ -349,7 +349,8 @@ TEST_F(SaveSlotsMenuTest, TheDamagedSlotQuestionIsReadableInEnglishAndArabic) {
     GameSave::getInstance()->setLanguage(0);
     GVUtils::resetLocalization();
     EXPECT_NE(shown[0].find("damaged"), std::string::npos) << shown[0];
-    EXPECT_NE(shown[14].find("iCloud"), std::string::npos) << shown[14];
+    // Arabic letters (alef, lam), whatever the translator's wording.
+    EXPECT_NE(shown[14].find("\u0627\u0644"), std::string::npos) << shown[14];
     EXPECT_NE(shown[14], shown[0]) << "not the English text";
 }
 

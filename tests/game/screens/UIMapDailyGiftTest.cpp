@@ -7,13 +7,17 @@
 #include <string>
 
 #include "engine/base/EventDispatcher.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioEngineImpl.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/platform/GLView.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/screens/UIMapDailyGift.h"
 #include "game/screens/UIMapDailyGiftItem.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -93,6 +97,18 @@ protected:
         if (screen != nullptr) scene->addChild(screen);
         frame();
         return screen;
+    }
+    // Opens the screen, lets it settle and taps its first card, which is
+    // returned retained for the test to release; null without a screen.
+    UIMapDailyGiftItem* openAndClaimFirst(UIMapDailyGift** opened) {
+        UIMapDailyGift* screen = open();
+        *opened = screen;
+        if (screen == nullptr) return nullptr;
+        run(0.8f);
+        UIMapDailyGiftItem* claimed = screen->items[0];
+        claimed->retain();
+        tap(claimed);
+        return claimed;
     }
     // A finger down and up at a point of a card's hit area.
     void tap(UIMapDailyGiftItem* item, engine::Vec2 local = engine::Vec2(140, 170)) {
@@ -270,6 +286,36 @@ TEST_F(UIMapDailyGiftTest, ATouchReleasedOutsideTheCardClaimsNothing) {
     EXPECT_EQ(cards->getTotalCopies("archer"), 0);
 }
 
+// A finger that moves on the card presses it to 0.95; moved off, it springs
+// back to full size.
+TEST_F(UIMapDailyGiftTest, AFingerMovingOnTheCardPressesIt) {
+    offer(copies(4), copies(4), copies(4));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    UIMapDailyGiftItem* item = screen->items[0];
+    ASSERT_FLOAT_EQ(item->getScale(), 1.0f);
+    engine::GLView* view = director->getOpenGLView();
+    intptr_t id = 1;
+    auto finger = [&](void (engine::GLView::*phase)(int, intptr_t*, float*, float*),
+                      engine::Vec2 local) {
+        const engine::Vec2 inView =
+            director->convertToUI(item->hitArea->convertToWorldSpace(local));
+        float x = inView.x * 2;
+        float y = inView.y * 2;
+        (view->*phase)(1, &id, &x, &y);
+    };
+    finger(&engine::GLView::handleTouchesBegin, engine::Vec2(140, 170));
+    finger(&engine::GLView::handleTouchesMove, engine::Vec2(150, 170));
+    run(0.1f);
+    EXPECT_FLOAT_EQ(item->getScale(), 0.95f);
+    finger(&engine::GLView::handleTouchesMove, engine::Vec2(140, -200));
+    run(0.1f);
+    EXPECT_FLOAT_EQ(item->getScale(), 1.0f);
+    finger(&engine::GLView::handleTouchesEnd, engine::Vec2(140, -200));
+    EXPECT_FALSE(item->claimed);
+}
+
 TEST_F(UIMapDailyGiftTest, RefusedClaimsKeepTheGiftAndFirstTimeGiftsClearTheirFlag) {
     DailyGift unknown = booster(600);
     unknown.booster = "booster_unknown";
@@ -323,12 +369,9 @@ TEST_F(UIMapDailyGiftTest, LevelUpStepsAreTimedFromTheTap) {
         SCOPED_TRACE(c.name);
         holdArcher(c.held);
         offer(copies(2), copies(2), copies(2));
-        UIMapDailyGift* screen = open();
-        ASSERT_NE(screen, nullptr);
-        run(0.8f);
-        UIMapDailyGiftItem* claimed = screen->items[0];
-        claimed->retain();
-        tap(claimed);
+        UIMapDailyGift* screen = nullptr;
+        UIMapDailyGiftItem* claimed = openAndClaimFirst(&screen);
+        ASSERT_NE(claimed, nullptr);
         run(1.5f);
         EXPECT_EQ(claimed->levelLabel->getString(), "1");
         run(0.1f);
@@ -353,12 +396,9 @@ TEST_F(UIMapDailyGiftTest, TwoLevelsStepTwiceAndTheLastLevelFillsTheBar) {
     defineArcher({{"level_points", Value(ValueVector{Value(0), Value(0), Value(5)})}});
     holdArcher(0);
     offer(copies(20), copies(2), copies(2));
-    UIMapDailyGift* screen = open();
-    ASSERT_NE(screen, nullptr);
-    run(0.8f);
-    UIMapDailyGiftItem* claimed = screen->items[0];
-    claimed->retain();
-    tap(claimed);
+    UIMapDailyGift* screen = nullptr;
+    UIMapDailyGiftItem* claimed = openAndClaimFirst(&screen);
+    ASSERT_NE(claimed, nullptr);
     EXPECT_EQ(cards->getCardLevel("archer"), 3) << "floor(1.5 x 20) copies";
 
     run(1.0f);
@@ -379,6 +419,27 @@ TEST_F(UIMapDailyGiftTest, TwoLevelsStepTwiceAndTheLastLevelFillsTheBar) {
     EXPECT_NE(claimed->getParent(), nullptr) << "the fade-away starts at 4.08 s";
     run(0.8f);
     EXPECT_EQ(claimed->getParent(), nullptr);
+    claimed->release();
+}
+
+// The back button answers during a claim: closing before the bar has filled
+// takes the card off the map with its charging loop.
+TEST_F(UIMapDailyGiftTest, AQuickCloseStopsTheChargingLoop) {
+    engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+    ASSERT_TRUE(engine::AudioEngine::lazyInit());
+    ASSERT_NE(GVGameSoundEngine::getInstance(), nullptr);
+    offer(copies(2), copies(2), copies(2));
+    UIMapDailyGift* screen = nullptr;
+    UIMapDailyGiftItem* claimed = openAndClaimFirst(&screen);
+    ASSERT_NE(claimed, nullptr);
+    run(0.4f);
+    const int loop = claimed->chargingSound;
+    ASSERT_NE(loop, -1) << "the bar is filling";
+    screen->onBackButtonTouch(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    run(0.6f);
+    ASSERT_EQ(screen->getParent(), nullptr);
+    EXPECT_EQ(claimed->chargingSound, -1);
+    EXPECT_EQ(engine::AudioEngine::getInstanceInfo(loop), nullptr) << "no longer playing";
     claimed->release();
 }
 

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventMouse.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 #include "game/screens/UIMapQuestItem.h"
 #include "game/screens/UIMapQuests.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "game/uikit/VLListViewOneTouch.h"
 #include "tests/game/screens/QuestsTestSupport.h"
 
@@ -19,6 +25,14 @@ namespace {
 using engine::Vec2;
 using Look = UIMapQuestItem::Look;
 using Code = engine::EventTouch::EventCode;
+
+// The player points with a mouse: a focused card then leaves the list where
+// it is.
+void pointWithMouse() {
+    engine::EventMouse move(engine::EventMouse::MouseEventType::MOUSE_MOVE);
+    move.setCursorPosition(1, 1);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&move);
+}
 
 TEST(UIMapQuestItemDescriptionTest, FillsTheGoalAndTheUnitNameWithoutPrintf) {
     struct Case {
@@ -53,14 +67,29 @@ protected:
     Vec2 touchAreaPoint(UIMapQuestItem* item, float x = 40, float y = 40) const {
         return item->getTouchArea()->convertToWorldSpace(Vec2(x, y));
     }
+    // The cards of a menu left open read their quests: the menus go before
+    // the quests are made anew.
+    void TearDown() override {
+        for (UIMapQuests* menu : menus) {
+            menu->removeFromParent();
+            menu->release();
+        }
+        menus.clear();
+        QuestsTest::TearDown();
+    }
     UIMapQuests* openMenu() {
         UIMapQuests* menu = UIMapQuests::create();
-        if (menu != nullptr) scene->addChild(menu);
+        if (menu != nullptr) {
+            scene->addChild(menu);
+            menu->retain();
+            menus.push_back(menu);
+        }
         frame();
         return menu;
     }
 
     MapScene* map = nullptr;
+    std::vector<UIMapQuests*> menus;
 };
 
 TEST_F(UIMapQuestsTest, TheLookFollowsProgressGoalAndClaim) {
@@ -163,6 +192,7 @@ TEST_F(UIMapQuestsTest, ADragNeverClaims) {
 }
 
 TEST_F(UIMapQuestsTest, TheRightArrowCountsClaimableQuestsFromTheSeventhOn) {
+    pointWithMouse();  // no focus scroll moves the list at the opening
     for (int total : {7, 6}) {
         SCOPED_TRACE(total);
         makeQuests(total);
@@ -240,6 +270,41 @@ TEST_F(UIMapQuestsTest, AnEmptyListGivesOneEmptyColumnAndTheSpacer) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->getCards().empty());
     EXPECT_EQ(menu->getListView()->getItems().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A card that gains the focus brings its column into view, except when the
+// player points with a mouse, who scrolls the list by hand.
+TEST_F(UIMapQuestsTest, AFocusedCardScrollsItsColumnIntoViewUnlessAMouseLeads) {
+    makeQuests(7);
+    pointWithMouse();  // the opening's own focus leaves the list at rest
+    UIMapQuests* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    run(0.8f);
+    VLListViewOneTouch* list = menu->getListView();
+    ASSERT_NE(list, nullptr);
+    const Vec2 start = list->getInnerContainerPosition();
+    struct Case {
+        const char* mode;
+        bool scrolls;
+    } cases[] = {{"mouse", false}, {"touch", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        list->getInnerContainer()->setPosition(start);
+        if (std::string(c.mode) == "mouse") {
+            pointWithMouse();
+        } else {
+            touch(Code::BEGAN, Vec2(1, 1));
+            touch(Code::CANCELLED, Vec2(1, 1));
+        }
+        GVFocusController::getInstance()->pushFocus(menu->getCards().back());
+        run(1.0f);
+        EXPECT_EQ(list->getInnerContainerPosition() != start, c.scrolls);
+        GVFocusController::getInstance()->popFocus();
+    }
 }
 
 }  // namespace

@@ -588,17 +588,20 @@ TEST_F(DeckTapTest, EquipModeFillsOnlyAnEmptySlot) {
             << "slot " << i << " (" << deck[i]->getCardKey() << ")";
     }
 
-    // A slot holding a card: the tap sounds and takes nothing, and the
-    // player goes on choosing; a touch beside the slots gives up.
+    // A slot holding a card: the tap sounds and takes nothing, and like any
+    // touch on the cover it gives equip mode up.
     const ValueVector before = cards->getDeck();
     sounds.clear();
     tap(deck[0]);
     EXPECT_EQ(cards->getDeck(), before);
     EXPECT_EQ(count("vl_sfx_togglebutton"), 1);
-    EXPECT_TRUE(screen->isEquipping());
+    EXPECT_FALSE(screen->isEquipping());
+    run(0.1f);
+
+    equipGarrison();
     touch(Finger::Down, Vec2(5, 5));
     touch(Finger::Up, Vec2(5, 5));
-    EXPECT_FALSE(screen->isEquipping());
+    EXPECT_FALSE(screen->isEquipping()) << "a touch beside the slots";
     run(0.1f);
 
     equipGarrison();
@@ -845,10 +848,11 @@ TEST_F(CardPopupTest, HeaderFollowsTheUnlockState) {
         {"in the deck", "post_tower", 0, VLUIMapDeckBuilderPopup::kEquipImageEquipped, false, false,
          false},
         {"available", "won", 1, VLUIMapDeckBuilderPopup::kEquipImageAvailable, true, false, false},
-        {"a stage of a world", "spear", 3, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, true,
+        // A locked card's equip button stays touchable: its tap explains the unlock.
+        {"a stage of a world", "spear", 3, VLUIMapDeckBuilderPopup::kEquipImageLocked, true, true,
          false},
-        {"stars", "quake", 4, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, false, true},
-        {"a world", "vets", 5, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, true, false},
+        {"stars", "quake", 4, VLUIMapDeckBuilderPopup::kEquipImageLocked, true, false, true},
+        {"a world", "vets", 5, VLUIMapDeckBuilderPopup::kEquipImageLocked, true, true, false},
     };
     for (const Case& c : cases) {
         VLUIMapDeckBuilderPopup* popup = popupFor(c.card);

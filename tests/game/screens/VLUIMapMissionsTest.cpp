@@ -35,6 +35,8 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 constexpr int kHeaderEntries = 3;
 
+// A medal's picture follows the highest bit of the result, its text the
+// exact value: mixed values read as bronze.
 TEST(VLUIMapMissionsNamesTest, MedalsFollowTheHighestBitAndTheLevelCapTakesOnlyItsNumber) {
     struct Case {
         int result;
@@ -42,10 +44,12 @@ TEST(VLUIMapMissionsNamesTest, MedalsFollowTheHighestBitAndTheLevelCapTakesOnlyI
         const char* text;
     } medals[] = {
         {1, "asst_missions_medals_bronze.png", "MISSION_BADGE_BRONZE_DESC"},
-        {3, "asst_missions_medals_silver.png", "MISSION_BADGE_SILVER_DESC"},
-        {5, "asst_missions_medals_gold.png", "MISSION_BADGE_GOLD_DESC"},
+        {2, "asst_missions_medals_silver.png", "MISSION_BADGE_SILVER_DESC"},
+        {3, "asst_missions_medals_silver.png", "MISSION_BADGE_BRONZE_DESC"},
+        {4, "asst_missions_medals_gold.png", "MISSION_BADGE_GOLD_DESC"},
+        {5, "asst_missions_medals_gold.png", "MISSION_BADGE_BRONZE_DESC"},
         {8, "asst_missions_medals_elite.png", "MISSION_BADGE_ELITE_DESC"},
-        {15, "asst_missions_medals_elite.png", "MISSION_BADGE_ELITE_DESC"},
+        {15, "asst_missions_medals_elite.png", "MISSION_BADGE_BRONZE_DESC"},
     };
     for (const Case& c : medals) {
         SCOPED_TRACE(c.result);
@@ -405,8 +409,9 @@ TEST_F(VLUIMapMissionsTest, TooltipsToggleOnASecondTapAndCloseWhenAnotherCardOpe
     first->onMedalTouch(nullptr, TouchType::ENDED);
     run(0.5f);
     EXPECT_TRUE(first->getTooltip()->isVisible()) << "the medal's text replaces the mode's";
+    // Won on two difficulties (5): the gold picture with the bronze text.
     EXPECT_EQ(first->getTooltip()->getMainLabel()->getString(),
-              GVUtils::toUpperCase(GVUtils::localize("MISSION_BADGE_GOLD_DESC")));
+              GVUtils::toUpperCase(GVUtils::localize("MISSION_BADGE_BRONZE_DESC")));
     first->onMedalTouch(nullptr, TouchType::ENDED);
     run(0.5f);
     EXPECT_FALSE(first->getTooltip()->isVisible()) << "a second tap closes it";

@@ -151,25 +151,54 @@ TEST(AchievementsSplitTest, EveryCommaEndsAnItem) {
     }
 }
 
+// Signed in or not: a cancelled request leaves no platform record behind
+// for the rest of the run.
 TEST_F(AchievementsTest, DeletingAnIdRemovesEveryRequestOfItAndItsPlatformRecord) {
-    auto* service = new TwoRequestsService();
-    engine::ValueMap none;
-    ASSERT_TRUE(service->init(none));
-    ServicesController::getInstance()->addService(service);
-    int calls = 0;
-    const int id = gkw_create_request_ach_update_cache();
-    service->addRequest(new ServiceRequest(id, "one", [&calls](ServiceRequest*) { ++calls; }));
-    service->addRequest(new ServiceRequest(id, "two", [&calls](ServiceRequest*) { ++calls; }));
-    ServiceRequest* kept = service->updateAchievementsCache(nullptr);
+    for (gk::SignInSetting setting : {gk::SignInSetting::SignedIn, gk::SignInSetting::SignedOut}) {
+        const bool signedIn = setting == gk::SignInSetting::SignedIn;
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        ServicesController::destroyInstance();
+        reset(setting);
+        auto* service = new TwoRequestsService();
+        engine::ValueMap none;
+        ASSERT_TRUE(service->init(none));
+        ServicesController::getInstance()->addService(service);
+        ASSERT_EQ(service->isAvailable(), signedIn);
+        int calls = 0;
+        const int id = gkw_create_request_ach_update_cache();
+        ASSERT_NE(gkw_get_request_status(id), -1);
+        service->addRequest(new ServiceRequest(id, "one", [&calls](ServiceRequest*) { ++calls; }));
+        service->addRequest(new ServiceRequest(id, "two", [&calls](ServiceRequest*) { ++calls; }));
+        ServiceRequest* kept = service->updateAchievementsCache(nullptr);
 
-    service->deleteRequest(id);
-    EXPECT_FALSE(service->hasRequest(id));
-    ASSERT_EQ(service->getRequests().size(), 1u);
-    EXPECT_EQ(service->getRequests()[0], kept);
-    EXPECT_EQ(gkw_get_request_status(id), -1);
-    store().waitUntilIdle();
-    ServicesController::getInstance()->update(ServicesController::kPollInterval);
-    EXPECT_EQ(calls, 0);
+        service->deleteRequest(id);
+        EXPECT_FALSE(service->hasRequest(id));
+        ASSERT_EQ(service->getRequests().size(), 1u);
+        EXPECT_EQ(service->getRequests()[0], kept);
+        EXPECT_EQ(gkw_get_request_status(id), -1);
+        store().waitUntilIdle();
+        ServicesController::getInstance()->update(ServicesController::kPollInterval);
+        EXPECT_EQ(calls, 0);
+    }
+}
+
+// A score goes to its leaderboard with context 0 for a signed-in player; a
+// signed-out one reports nothing.
+TEST_F(AchievementsTest, ASubmittedScoreIsReportedToItsLeaderboardOnlyWhenSignedIn) {
+    for (gk::SignInSetting setting : {gk::SignInSetting::SignedIn, gk::SignInSetting::SignedOut}) {
+        const bool signedIn = setting == gk::SignInSetting::SignedIn;
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        reset(setting);
+        const size_t before = store().reportedScores().size();
+        GameCenterW::shared()->submitScore(1250, "board_stars");
+        store().waitUntilIdle();
+        const std::vector<gk::Score> scores = store().reportedScores();
+        ASSERT_EQ(scores.size(), before + (signedIn ? 1 : 0));
+        if (!signedIn) continue;
+        EXPECT_EQ(scores.back().leaderboardIdentifier, "board_stars");
+        EXPECT_EQ(scores.back().value, 1250);
+        EXPECT_EQ(scores.back().context, 0u);
+    }
 }
 
 TEST_F(AchievementsTest, InitialiseAnswersAtOnceAndTheSignInViewKeepsGameCenterPresenting) {

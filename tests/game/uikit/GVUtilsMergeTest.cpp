@@ -68,9 +68,14 @@ TEST(GVUtilsMerge, VectorsMergeRecordsByIdAndPutNewOnesInFront) {
     // match.
     EXPECT_EQ(GVUtils::mergeValueVectorsInside({record("x"), record("y"), Value(3)}, {Value(3)}),
               (ValueVector{Value(3), record("y"), record("x"), Value(3)}));
-    // Records without "id" match each other.
+    // Records without "id" match each other; the base record read for its
+    // "id" keeps a null one.
     EXPECT_EQ(GVUtils::mergeValueVectorsInside({map({{"v", Value(1)}})}, {map({{"w", Value(2)}})}),
-              (ValueVector{map({{"v", Value(1)}, {"w", Value(2)}})}));
+              (ValueVector{map({{"id", Value()}, {"v", Value(1)}, {"w", Value(2)}})}));
+    // Records walked past before the match gain it too; the matched one
+    // had its own.
+    EXPECT_EQ(GVUtils::mergeValueVectorsById({record("b")}, {map({{"w", Value(2)}}), record("b")}),
+              (ValueVector{map({{"id", Value()}, {"w", Value(2)}}), record("b")}));
 }
 
 TEST(GVUtilsMerge, InsideMergesAtEveryDepthWhileByIdStopsOneLevelBelowARecord) {

@@ -87,26 +87,27 @@ TEST_F(LocalizationTest, BadInputGivesSafeResults) {
     EXPECT_EQ(GVUtils::localize("GOOD", "OTHER"), "GOOD");
 }
 
-TEST_F(LocalizationTest, LoadsTheLanguageFileOfTheBundle) {
+TEST_F(LocalizationTest, LoadsTheTableOfTheChosenLanguageOnly) {
     auto* files = engine::FileUtils::getInstance();
     const auto saved = files->getSearchPaths();
-    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
+    dir.write("Localized_en", "\"MUSIC\" = \"Music\";\n\"WAVE\" = \"Wave\";\n");
+    dir.write("Localized_ar", "\"MUSIC\" = \"\u0645\u0648\u0633\u064A\u0642\u0649\";\n");
+    files->setSearchPaths({dir.str()});
     {
         LanguageGuard english(0);
-        EXPECT_EQ(GVUtils::localize("OPTIONS_MUSIC"), "Music");
+        EXPECT_EQ(GVUtils::localize("MUSIC"), "Music");
     }
     // Choosing another language reloads the texts by itself.
     {
         LanguageGuard arabic(GVUtils::kLanguageArabic);
-        EXPECT_NE(GVUtils::localize("OPTIONS_MUSIC"), "Music");
-        EXPECT_NE(GVUtils::localize("OPTIONS_MUSIC"), "OPTIONS_MUSIC");
-        EXPECT_EQ(GVUtils::localize("GUI_WAVE"), "Wave") << "a text Arabic lacks is read in English";
+        EXPECT_EQ(GVUtils::localize("MUSIC"), "\u0645\u0648\u0633\u064A\u0642\u0649");
+        EXPECT_EQ(GVUtils::localize("WAVE"), "WAVE")
+            << "a text the chosen table lacks shows its key, not the English text";
     }
-    GVUtils::resetLocalization();
     {
-        // No Spanish file in the bundle: every text comes in English.
+        // A language whose table is missing shows keys, and says so.
         LanguageGuard spanish(2);
-        EXPECT_EQ(GVUtils::localize("OPTIONS_MUSIC"), "Music");
+        EXPECT_EQ(GVUtils::localize("MUSIC"), "MUSIC");
     }
     files->setSearchPaths(saved);
 }

@@ -114,6 +114,25 @@ TEST_F(GVHealthBarTest, AHurtUnitsBarDrawsOverItsBody) {
         << "the body above the bar";
 }
 
+// A new level with a larger maximum (a tower's upgrade, a card's level)
+// carries the bar along: once healed back to full the bar hides again.
+TEST_F(GVHealthBarTest, ALevelThatRaisesTheMaximumLeavesABarThatHidesWhenFull) {
+    const ValueMap lifeBar{{"x", Value(10)}, {"y", Value(8)}, {"size", Value(4)}};
+    GVUnit* unit = make({{"health", Value(engine::ValueVector{Value(100), Value(150)})}, {"life_bar", Value(lifeBar)}},
+                        1);
+    layer->addChild(unit);
+    ASSERT_NE(unit->getHealthBar(), nullptr);
+    unit->setLevel(2, 2);
+    ASSERT_EQ(unit->getMaxHealth(), 150);
+    EXPECT_FLOAT_EQ(unit->getHealthBar()->getMaximum(), 150.0f);
+    unit->setHealth(130);
+    run(0.3f);
+    EXPECT_TRUE(unit->getHealthBar()->isVisible());
+    unit->setHealth(150);
+    run(0.35f);
+    EXPECT_FALSE(unit->getHealthBar()->isVisible()) << "full at the new maximum";
+}
+
 TEST_F(GVHealthBarTest, TheBarKeepsItsSideOfTheUnitWhenItTurns) {
     const ValueMap lifeBar{{"x", Value(10)}, {"y", Value(8)}, {"size", Value(4)}};
     GVUnit* unit = make({{"health", Value(100)}, {"life_bar", Value(lifeBar)}});

@@ -1,10 +1,12 @@
 // The enemy with extra lives: each death while a life is left teleports it
 // to an unused destination at full health; the last death is ordinary.
+#include <functional>
 #include <set>
 
 #include "UnitTestSupport.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/settings/GameSettings.h"
 #include "game/units/GVUnitTeleport.h"
 #include "game/units/MadEsper.h"
 
@@ -137,6 +139,40 @@ TEST_F(MadEsperTest, ATeleportResetsTheUnit) {
     // Still a living target that takes hits.
     EXPECT_TRUE(unit->receiveDamage(10, 3, 0, nullptr, nullptr, 0));
     EXPECT_EQ(unit->getHealth(), 40);
+}
+
+// Deaths that remove the body at once (an instant kill without animation,
+// a blast that blows the unit apart) still spend a life on a teleport: the
+// unit stays in play, with no death event and no gold.
+TEST_F(MadEsperTest, DeathsWithoutACorpseTeleportToo) {
+    struct Case {
+        const char* name;
+        std::function<void(MadEsper*)> kill;
+    } cases[] = {
+        {"an unanimated instant kill", [](MadEsper* unit) { unit->instakill(false, false, nullptr); }},
+        {"an explode death", [](MadEsper* unit) { unit->receiveDamageOrExplode(500, 3, 0, nullptr, nullptr, 0); }},
+    };
+    // The blast's own effect, as the game's settings give it (the fixture
+    // puts the settings back).
+    GameSettings::getInstance()->unitsSettings["default_config"] =
+        ValueMap{{"fx", Value(ValueMap{{"fx_unit_explode", Value(ValueMap{{"type", Value("fx_boom")}})}})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deathPosts = 0;
+        MadEsper* unit = esper(1, threeDestinations());
+        ASSERT_NE(unit, nullptr);
+        c.kill(unit);
+        EXPECT_EQ(deathPosts, 0);
+        EXPECT_EQ(gui->getGold(), 0);
+        EXPECT_FALSE(unit->isRemoved());
+        EXPECT_EQ(unit->getParent(), layer);
+        EXPECT_TRUE(isTeleporting(unit));
+        EXPECT_EQ(unit->getLives(), 0);
+        run(12);
+        EXPECT_TRUE(unit->isActive());
+        EXPECT_TRUE(layer->getEnemyLists()[0].contains(unit));
+        unit->remove(false);
+    }
 }
 
 TEST_F(MadEsperTest, ARecordWithoutTeleportConfigHasNoExtraLives) {

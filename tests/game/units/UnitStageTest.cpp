@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "UnitStageSupport.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
 
 namespace units_test {
 namespace {
@@ -108,6 +110,28 @@ TEST_F(StageUnitTest, AUnitLeavingPlayTakesItsSelectionMarkerOffTheMap) {
     soldier->retain();
     soldier->remove(false);
     EXPECT_EQ(marker->getParent(), nullptr);
+    soldier->release();
+}
+
+// A soldier killed while the player drags it leaves no rally line behind.
+TEST_F(StageUnitTest, ASoldierKilledMidDragTakesItsRallyLineWithIt) {
+    ValueMap record = kSoldier;
+    record["touch_offset"] =
+        ValueMap{{"width", Value(ValueMap{{"left", Value(20)}, {"right", Value(20)}})},
+                 {"height", Value(ValueMap{{"up", Value(20)}, {"down", Value(20)}})}};
+    GVUnit* soldier = place(record, 1, pathPoint(pathLength() / 2));
+    const Vec2 screen = soldier->getParent()->convertToWorldSpace(soldier->getPosition());
+    engine::Touch finger;
+    gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::BEGAN, screen);
+    gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::MOVED, screen + Vec2(0.0f, 30.0f));
+    ASSERT_TRUE(soldier->isRallyMode());
+    ASSERT_TRUE(soldier->isRallyLineShown());
+    soldier->retain();
+    soldier->receiveDamage(1000, 3, 0, nullptr, nullptr, 0);
+    EXPECT_TRUE(soldier->isDead());
+    EXPECT_FALSE(soldier->isRallyMode());
+    EXPECT_FALSE(soldier->isRallyLineShown()) << "the stage's line was hidden";
+    gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::ENDED, screen + Vec2(0.0f, 30.0f));
     soldier->release();
 }
 

@@ -1,6 +1,7 @@
 #include "game/skills/movement/spawning/SpawnPlacement.h"
 
 #include "game/core/GVExoSkeletonAttachPoint.h"
+#include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -30,22 +31,35 @@ void placeOnAttachPoint(GVGameObject* holder, const engine::ValueMap& effect) {
 void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
                   const engine::Vec2& layerPoint) {
     if (holder == nullptr || effects.getType() == engine::Value::Type::NONE) return;
-    const engine::ValueVector list = skill_record::isList(effects) ? effects.asValueVector()
-                                                                   : engine::ValueVector{effects};
-    for (const engine::Value& item : list) {
+    // One description: an effect on its layer (the entities layer when it
+    // names none) at the holder's point.
+    if (!skill_record::isList(effects)) {
+        const engine::ValueMap effect = melee_effects::resolve(effects, level);
+        if (effect.empty()) return;
+        if (skill_record::has(effect, "attach_point") && holder->getExoSkeleton() != nullptr) {
+            placeOnAttachPoint(holder, effect);
+            return;
+        }
+        GVStage::createCommonObject(effect, layerPoint);
+        return;
+    }
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    for (const engine::Value& item : effects.asValueVector()) {
         const engine::ValueMap effect = melee_effects::resolve(item, level);
         if (effect.empty()) continue;
         if (skill_record::has(effect, "attach_point") && holder->getExoSkeleton() != nullptr) {
             placeOnAttachPoint(holder, effect);
             continue;
         }
+        // With a layer the stage places it there; without, it rides on the
+        // holder at its own point.
         if (skill_record::has(effect, "layer")) {
-            melee_effects::place(effect, layerPoint);
+            scene->createCommonObjectWithOwner(effect, layerPoint, nullptr, holder);
             continue;
         }
-        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            effect, melee_effects::pointOf(skill_record::get(effect, "position")), nullptr,
-            nullptr);
+        GVGameObject* object = scene->createCommonObjectWithOwner(
+            effect, melee_effects::pointOf(skill_record::get(effect, "position")), nullptr, holder);
         if (object != nullptr) holder->addChild(object, skill_record::get(effect, "z").asInt());
     }
 }

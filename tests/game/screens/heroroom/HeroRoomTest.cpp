@@ -579,6 +579,16 @@ TEST_F(HeroRoomTest, TheCopiesBarFillsTowardTheNextLevel) {
     EXPECT_FALSE(room->getChargedBar()->isVisible());
     EXPECT_TRUE(shows(room->getLevelBadge(), "card_info_card_level_0001.png"));
     EXPECT_EQ(room->getLevelUps(), 0);
+
+    // Copies won while the room is open: the bar eases to its new share
+    // over 0.3 s.
+    CardManager::getInstance()->addCardAmount("h_main", 2);
+    EXPECT_EQ(room->getCopiesLabel()->getString(), "9/10");
+    run(0.15f);
+    EXPECT_GT(room->getBarFill()->getScaleX(), 0.71f);
+    EXPECT_LT(room->getBarFill()->getScaleX(), 0.89f);
+    run(0.2f);
+    EXPECT_NEAR(room->getBarFill()->getScaleX(), 0.9f, 0.01f);
 }
 
 TEST_F(HeroRoomTest, EnoughCopiesLevelTheHeroUpOncePerCheck) {

@@ -44,11 +44,12 @@ TEST_F(WalkPatternsTest, PathWalkerLeavesAtTheEndItWalksTowards) {
         int startNode;
         bool backwards;
         int lastNode;  // the last node seen before the step that walks off
-    } cases[] = {{"forward", 20, false, 38},
-                 {"backwards", 16, true, 2},
+    } cases[] = {// A free walker stands on each node it reaches, the lane's end too.
+                 {"forward", 20, false, 39},
+                 {"backwards", 16, true, 1},
                  // The node five on is protected: the walk picks up where it stands.
-                 {"forward, pick-up protected", 26, false, 38},
-                 {"backwards, pick-up protected", 12, true, 2}};
+                 {"forward, pick-up protected", 26, false, 39},
+                 {"backwards, pick-up protected", 12, true, 1}};
     for (const Case& c : cases) {
         GVUnit* unit = freeUnit(nodePoint(0, c.startNode),
                                 {{"key", Value("walk_over_path")}, {"backwards", Value(c.backwards)}});
@@ -88,7 +89,9 @@ TEST_F(WalkPatternsTest, PathWalkerEntersThePathSegmentsItWalks) {
         EXPECT_EQ(unit->getNodeIndex(), skill->getNodeIndex());
         const bool inside = unit->getNodeIndex() >= 24 && unit->getNodeIndex() <= 26;
         if (inside) listedInside = listedInside || segment.getUnitCount() == 1;
-        if (unit->getNodeIndex() < 24) EXPECT_EQ(segment.getUnitCount(), 0u);
+        if (unit->getNodeIndex() < 24) {
+            EXPECT_EQ(segment.getUnitCount(), 0u);
+        }
     }
     EXPECT_TRUE(listedInside) << "the stretch counts the walker on it";
     steps(2);

@@ -71,6 +71,38 @@ TEST_F(PetsTest, CreateOnInitMakesThePetsAndTheSkillNeverStarts) {
     EXPECT_EQ(skill->getPetList().size(), 2u);
 }
 
+// A dragged owner's rally line starts amid it and its living pets, unless
+// its record keeps the line on the owner; the owner's selectability reaches
+// the pets.
+TEST_F(PetsTest, TheRallyLineStartsAmidTheOwnerAndItsLivingPets) {
+    struct Case {
+        const char* name;
+        bool centreInParent;
+        bool onePetDead;
+        Vec2 start;
+    } cases[] = {
+        {"owner and both pets", false, false, Vec2(200.0f, 905.0f / 3.0f)},
+        {"a dead pet is left out", false, true, Vec2(205.0f, 302.5f)},
+        {"center_in_parent", true, false, Vec2(200.0f, 300.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueVector pets{Value(petEntry(10, 5)), Value(petEntry(-10, 0))};
+        GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)}, {"pets", Value(pets)}}),
+                               ValueMap{{"center_in_parent", Value(c.centreInParent)}});
+        GVSkillUnitPet* skill = petSkill(leader);
+        ASSERT_NE(skill, nullptr);
+        ASSERT_EQ(skill->getPetList().size(), 2u);
+        if (c.onePetDead) skill->getPetList()[1]->die(false, false, false, false);
+        leader->showRallyLine(Vec2(400.0f, 400.0f));
+        EXPECT_NEAR(scene->getRallyLineStart().x, c.start.x, 0.01f);
+        EXPECT_NEAR(scene->getRallyLineStart().y, c.start.y, 0.01f);
+        leader->hideRallyLine();
+        leader->setCanBeSelectedRecursive(false);
+        for (GVUnit* pet : skill->getPetList()) EXPECT_FALSE(pet->canBeSelectedByTouch());
+    }
+}
+
 TEST_F(PetsTest, APetsStrikeEarnsItsParentExperienceAndItsEndSendsThePetBack) {
     ValueMap follow{{"key", Value("follow")},
                     {"move_type_returning", Value(ValueMap{{"key", Value("in_line")}})}};

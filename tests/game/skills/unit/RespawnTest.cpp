@@ -304,6 +304,28 @@ TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
     EXPECT_EQ(unit->getRallyPoint(), tower->getRallyPoint());
 }
 
+// The owner waits hidden among the tower's created objects while its
+// partner stands in: selling the tower takes it out of play with the rest.
+TEST_F(PartnerRespawnTest, SellingTheTowerTakesTheHiddenOwnerOutOfPlay) {
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    scene->addChild(tower);
+    GVUnit* unit = owner(tower);
+    tower->addUnit(unit);
+    kill(unit);
+    runFor(0.1f);
+    auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");
+    ASSERT_NE(skill, nullptr);
+    ASSERT_NE(skill->getPartnerUnit(), nullptr);
+    kept.pushBack(skill->getPartnerUnit());
+    tower->sellTower();
+    runFor(0.1f);
+    EXPECT_TRUE(unit->isRemoved());
+    for (const auto* lists : {&layer->getAllyLists(), &layer->getEnemyLists()}) {
+        for (const engine::Vector<GVUnit*>& list : *lists) EXPECT_FALSE(list.contains(unit));
+    }
+    EXPECT_EQ(unit->getParent(), nullptr);
+}
+
 TEST_F(PartnerRespawnTest, TheTowersDoorIsAskedToOpenWhenThePartnerIsRelieved) {
     ValueMap towerData{{"skills", Value(ValueVector{Value(ValueMap{{"key", Value("door")}})})}};
     GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", towerData, 0, 1, Vec2(400, 200), Vec2(380, 250));

@@ -1,0 +1,213 @@
+// The game in three more languages, chosen as a player chooses them, in one
+// run of the program: on the title screen the gear's options open the
+// language screen, whose Russian button rebuilds the title screen in
+// Russian; Start leads to the map, whose own options switch to Japanese,
+// which rebuilds the map; the next flag's stage is played in Japanese and
+// left for the map, where Arabic is chosen the same way, and the stage is
+// played again in Arabic. Each screen is judged by its text having changed
+// from the language before; the run fails on any letter the program draws
+// as an empty box and on any text key shown in place of its text.
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+bool parchment(const unsigned char* p) { return near(p, 233, 216, 174, 14); }
+bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
+bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
+bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
+bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
+bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
+
+// The language screen's buttons: four rows of four on a panel in the middle
+// of the window, 190 points apart across and 90 down.
+struct LanguageButton {
+    const char* name;
+    int index;
+};
+constexpr LanguageButton kRussian{"ru", 9};
+constexpr LanguageButton kJapanese{"ja", 11};
+constexpr LanguageButton kArabic{"ar", 14};
+// The daily gifts' caption under their button at the map's top right, as
+// shares of the window.
+constexpr double kGiftsCaption[] = {940 / 1068.0, 132 / 600.0, 1062 / 1068.0, 154 / 600.0};
+
+class LanguagePlayTest : public PlayThroughTest {
+protected:
+    void SetUp() override {
+        PlayThroughTest::SetUp();
+        ownFolder("XDG_DATA_HOME");
+    }
+
+    bool optionsShow() { return shareIn(shot(), 230, 100, 840, 530, parchment) > 0.3; }
+    bool titleShows() {
+        const Shot s = shot();
+        return shareIn(s, 434, 480, 634, 536, startColour) > 0.25 && shareIn(s, 230, 100, 840, 530, parchment) < 0.05;
+    }
+    // The middle of the rightmost flag's red pennant in design points: the
+    // next stage's flag, right of those already won.
+    std::optional<std::pair<double, double>> findPennant(const Shot& s) const {
+        int right = -1;
+        for (int y = s.height / 5; y < s.height; y += 2) {
+            for (int x = 0; x < s.width; x += 2) {
+                if (pennant(s.at(x, y))) right = std::max(right, x);
+            }
+        }
+        if (right < 0) return std::nullopt;
+        double sx = 0, sy = 0;
+        int count = 0;
+        for (int y = s.height / 5; y < s.height; y += 2) {
+            for (int x = std::max(0, right - 40); x <= right; x += 2) {
+                if (!pennant(s.at(x, y))) continue;
+                sx += x;
+                sy += y;
+                ++count;
+            }
+        }
+        if (count < 10) return std::nullopt;
+        const double scale = 1068.0 / s.width;
+        return std::make_pair(sx / count * scale, sy / count * scale);
+    }
+    bool mapShows() {
+        const Shot s = shot();
+        return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && findPennant(s).has_value() &&
+               shareIn(s, 230, 100, 840, 530, parchment) < 0.05;
+    }
+    // Waits until nothing moves on screen (the doors, an arrival, a panel's
+    // bounce), for a screenshot to compare with another.
+    Shot settled() {
+        waitFor(10, [&] { return !moving(); });
+        return shot();
+    }
+
+    // The gear at (gearX, gearY) opens the options, whose language button
+    // opens the language screen, where a language is chosen. The gear takes
+    // taps once the screen's arrival has ended, so a first tap may come too
+    // early.
+    void chooseLanguage(double gearX, double gearY, const LanguageButton& language) {
+        ASSERT_TRUE(waitFor(30, [&] {
+            clickDesign(gearX, gearY);
+            return waitFor(3, [&] { return optionsShow(); });
+        })) << "the gear opens no options";
+        // The language button, first of the row of square buttons.
+        const double languageX = 354, languageY = 337;
+        const Shot options = settled();
+        keep(options, std::string("options-before-") + language.name);
+        clickDesign(languageX, languageY);
+        ASSERT_TRUE(waitFor(20, [&] { return shot().changed(options, 0.2, 0.2, 0.8, 0.8) > 0.1; }))
+            << "the options' language button opens no language screen";
+        keep(settled(), std::string("languages-") + language.name);
+        const double x = 534 - 410 + 125 + 190 * (language.index % 4);
+        const double y = designHeight() / 2 - 125 + 90 * (language.index / 4);
+        clickDesign(x, y);
+    }
+
+    void playTheNextFlag(const std::string& name) {
+        const double middle = designHeight() / 2;
+        std::optional<std::pair<double, double>> flag = findPennant(shot());
+        ASSERT_TRUE(flag.has_value());
+        ASSERT_TRUE(waitFor(30, [&] {
+            if (const auto now = findPennant(shot())) flag = now;
+            clickDesign(flag->first, flag->second + kPoleBelowPennant);
+            return waitFor(2, [&] {
+                return shareIn(shot(), 600, middle + 185, 690, middle + 210, playGreen) > 0.4;
+            });
+        })) << "the flag opens no briefing";
+        const Shot briefing = settled();
+        keep(briefing, "briefing-" + name);
+        // The second stage's briefing has the boosters' panel at its right,
+        // and its play button left of where the first stage's stands.
+        clickDesign(550, middle + 197);
+        // Its comic and opening dialogue go by clicks in the middle.
+        ASSERT_TRUE(waitFor(180, [&] { return shot().share(0, 0, 1, 0.12, black) > 0.8; }))
+            << "play shows no comic";
+        keep(settled(), "comic-" + name);
+        const bool played = waitFor(240, [&] {
+            if (stageShows()) return true;
+            clickDesign(534, 300, 0);
+            return waitFor(1.5, [&] { return stageShows(); });
+        });
+        if (!played) keep(shot(), "no-stage-" + name);
+        ASSERT_TRUE(played) << "play does not run the stage";
+    }
+
+    void leaveTheStage() {
+        key(XK_Escape);
+        ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
+            << "Escape does not pause";
+        clickDesign(424, 400);
+        ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 410, 250, 440, 262, confirmationBlue) > 0.8; }))
+            << "exit asks nothing";
+        clickDesign(615, 342);
+        ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "leaving the stage shows no map";
+    }
+};
+
+TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
+    useSeasonedSlot(1);
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    ASSERT_TRUE(waitFor(120, [&] { return titleShows(); })) << "no main screen";
+    const Shot english = settled();
+    keep(english, "title-en");
+
+    // The title screen in Russian: its captions change.
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(1068 - 35, 35, kRussian));
+    ASSERT_TRUE(waitFor(120, [&] { return !titleShows(); })) << "choosing Russian does not reload";
+    ASSERT_TRUE(waitFor(120, [&] { return titleShows(); })) << "no main screen in Russian";
+    const Shot russian = settled();
+    keep(russian, "title-ru");
+    EXPECT_GT(russian.changed(english, 434 / 1068.0, 480 / designHeight(), 634 / 1068.0,
+                              536 / designHeight()),
+              0.02)
+        << "Start reads as before";
+
+    // The map in Russian, then Japanese from its own options.
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
+    ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Russian";
+    const Shot mapRussian = settled();
+    keep(mapRussian, "map-ru");
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(1018, 32, kJapanese));
+    ASSERT_TRUE(waitFor(120, [&] { return !mapShows(); })) << "choosing Japanese does not reload the map";
+    ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Japanese";
+    const Shot mapJapanese = settled();
+    keep(mapJapanese, "map-ja");
+    EXPECT_GT(mapJapanese.changed(mapRussian, kGiftsCaption[0], kGiftsCaption[1], kGiftsCaption[2],
+                                  kGiftsCaption[3]),
+              0.05)
+        << "the daily gifts' caption reads as before";
+
+    // A stage in Japanese, left for the map, where Arabic is chosen.
+    ASSERT_NO_FATAL_FAILURE(playTheNextFlag("ja"));
+    const Shot stageJapanese = settled();
+    keep(stageJapanese, "stage-ja");
+    ASSERT_NO_FATAL_FAILURE(leaveTheStage());
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(1018, 32, kArabic));
+    ASSERT_TRUE(waitFor(120, [&] { return !mapShows(); })) << "choosing Arabic does not reload the map";
+    ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Arabic";
+    const Shot mapArabic = settled();
+    keep(mapArabic, "map-ar");
+    EXPECT_GT(mapArabic.changed(mapJapanese, kGiftsCaption[0], kGiftsCaption[1], kGiftsCaption[2],
+                                kGiftsCaption[3]),
+              0.05)
+        << "the daily gifts' caption reads as before";
+
+    // The stage in Arabic: the HUD's wave counter at the top reads otherwise.
+    ASSERT_NO_FATAL_FAILURE(playTheNextFlag("ar"));
+    const Shot stageArabic = settled();
+    keep(stageArabic, "stage-ar");
+    EXPECT_GT(stageArabic.changed(stageJapanese, 0, 0, 0.5, 0.15), 0.005) << "the HUD reads as before";
+    EXPECT_TRUE(programRunning());
+}
+
+}  // namespace
+}  // namespace play
