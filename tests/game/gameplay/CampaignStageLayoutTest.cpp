@@ -10,10 +10,13 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/towers/GVTower.h"
@@ -44,7 +47,26 @@ protected:
         SampleStageTest::SetUp();
         addWastelandStages();
         useScreen();
+        // The bundle's cards and deck in hand, whatever earlier tests left.
+        CardManager* cards = CardManager::getInstance();
+        savedSettings = cards->getSettings();
+        savedSection = cards->save();
+        cards->resetCollection();
+        const engine::ValueMap settings =
+            engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist");
+        cards->setSettings(settings);
+        cards->setDeck(settings.at("deck").asValueVector());
+        cards->setEquippedHero("card_epic_mad_marc");
     }
+    void TearDown() override {
+        leaveStage();
+        CardManager::getInstance()->setSettings(savedSettings);
+        CardManager::getInstance()->load(savedSection);
+        SampleStageTest::TearDown();
+    }
+
+    engine::ValueMap savedSettings;
+    engine::ValueMap savedSection;
 };
 
 TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndTheHand) {
