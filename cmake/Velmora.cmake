@@ -10,6 +10,15 @@
 # command lines lets a compiler cache share objects between checkouts.
 add_library(velmora_warnings INTERFACE)
 target_compile_options(velmora_warnings INTERFACE -Wall -Wextra)
+# A virtual renamed in a base but not in a subclass silently stops
+# overriding: every override is marked, and an unmarked one is an error.
+# Only our code sees these flags; GoogleTest and the system's headers are
+# included as system headers, which the compilers do not warn about.
+target_compile_options(velmora_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror=suggest-override>)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(velmora_warnings INTERFACE
+    $<$<COMPILE_LANGUAGE:CXX>:-Werror=inconsistent-missing-override>)
+endif()
 # Clang's -Wall also asks that an overload hide no virtual of its base; the
 # two-phase construction names every initialiser `init`, with arguments of
 # its own class, by design. rapidjson's member iterators compare through a

@@ -15,7 +15,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utils.h"
 #include "engine/platform/FileUtils.h"
-#include "system/uikit/NotificationCenter.h"
 
 namespace engine {
 
@@ -76,9 +75,6 @@ struct State {
     // Workers never end, so the pool is never freed.
     AudioEngine::AudioEngineThreadPool* _loaderPool = nullptr;
     double (*clock)() = nullptr;
-    // The back end could not start (no sound device): no start is tried
-    // again until the application becomes active again.
-    bool startRefused = false;
 };
 
 State& state() {
@@ -108,38 +104,17 @@ void shutdownAtExit() {
 
 }  // namespace
 
-namespace {
-
-// A machine without a sound device refuses every start of the back end, and
-// each try holds the main thread while the sound system searches for a
-// device (up to a second under load, with a dozen lines of the driver's
-// log), once for every sound the game asks for. After a refusal the next try
-// waits for the application to become active again, when a device plugged in
-// meanwhile is found; until then play is silent, said once.
-void refuseStartsUntilActive(State& s) {
-    if (s.startRefused) return;
-    s.startRefused = true;
-    engine::log("AudioEngine: no sound device could be opened; play is silent until the application is active again");
-    static const bool observing = [] {
-        uik::NotificationCenter::defaultCenter().addObserver(
-            &state(), uik::UIApplicationDidBecomeActiveNotification,
-            [](const uik::Notification&) { state().startRefused = false; });
-        return true;
-    }();
-    (void)observing;
-}
-
-}  // namespace
-
 bool AudioEngine::lazyInit() {
     State& s = state();
     if (s._backEnd == nullptr) {
-        if (s.startRefused) return false;
+        // After a start the sound system refused, the next try waits (see
+        // `refuseStartsUntilActive`).
+        if (AudioEngineImpl::isStartRefused()) return false;
         auto* backEnd = new (std::nothrow) AudioEngineImpl();
         if (backEnd == nullptr) return false;
         if (!backEnd->init()) {
             backEnd->release();
-            refuseStartsUntilActive(s);
+            AudioEngineImpl::refuseStartsUntilActive();
             return false;
         }
         s._backEnd = backEnd;

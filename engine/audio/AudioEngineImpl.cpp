@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "system/uikit/NotificationCenter.h"
 
 namespace engine {
 
@@ -365,7 +366,30 @@ void AudioEngineImpl::retireFinished() {
     for (auto& entry : finished) entry.callback(entry.audioId, entry.filePath);
 }
 
+namespace {
+
+bool s_startRefused = false;
+
+}  // namespace
+
+void AudioEngineImpl::refuseStartsUntilActive() {
+    s_startRefused = true;
+    engine::log("AudioEngine: no sound device could be opened; play is silent until the application is active again");
+    static const bool observing = [] {
+        uik::NotificationCenter::defaultCenter().addObserver(
+            &s_startRefused, uik::UIApplicationDidBecomeActiveNotification,
+            [](const uik::Notification&) { s_startRefused = false; });
+        return true;
+    }();
+    (void)observing;
+}
+
+bool AudioEngineImpl::isStartRefused() {
+    return s_startRefused;
+}
+
 void AudioEngineImpl::useLoopbackDevice(int sampleRate, int channels) {
+    s_startRefused = false;  // another device: a start may be tried at once
     s_loopback.enabled = true;
     s_loopback.sampleRate = sampleRate;
     s_loopback.channels = channels == 1 ? 1 : 2;

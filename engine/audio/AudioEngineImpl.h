@@ -47,6 +47,15 @@ public:
     // channel count (1 or 2) instead of the system's default device, and
     // mixes only when asked through `renderLoopback`.
     static void useLoopbackDevice(int sampleRate, int channels);
+    // A machine without a sound device refuses every start, and each try
+    // holds the main thread while the sound system searches for a device (up
+    // to a second under load, with a dozen lines of the driver's log), once
+    // for every sound the game asks for. After a refused start the next try
+    // waits until the application becomes active again, when a device
+    // plugged in meanwhile is found, or until another device is chosen; each
+    // refused try says once that play is silent.
+    static void refuseStartsUntilActive();
+    static bool isStartRefused();
     static bool renderLoopback(float* out, int frames);
     // True when OpenAL tells the streaming players about finished buffers;
     // without it they refill on their timeout alone.

@@ -100,7 +100,9 @@ void GVBulletFlame::moveFlames() {
         GVGameObject* flame = entry.get();
         if (flame == nullptr) continue;
         const Vec2 here = flame->getPosition();
-        if (here.distance(destination) < stepLength) {
+        // A flame aimed at its own start has no step to take: it is there
+        // (with `<` alone it would never hit nor leave).
+        if (here.distance(destination) < stepLength || here == destination) {
             flame->setPosition(destination);
             arrived.push_back(flame);
             if (!hitDone) {

@@ -410,8 +410,8 @@ void GVBullet::spawnDecal(ValueMap decal) {
     if (object == nullptr) return;
     applyColourGrading(object);
     if (boolAt(decal, "use_projectile_flip", false)) object->setFlippedX(isFlippedX());
-    const std::string layerName = has(decal, "layer") ? stringAt(decal, "layer") : "decals";
-    if (engine::Node* layer = GVStage::layerNamed(layerName)) layer->addChild(object);
+    // No "layer" names the entities layer, where the decal sorts with the units.
+    if (engine::Node* layer = GVStage::layerNamed(stringAt(decal, "layer"))) layer->addChild(object);
 }
 
 void GVBullet::spawnBounce() {

@@ -1,4 +1,5 @@
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/uikit/GVGameObjectHooks.h"
 
 #include <algorithm>
@@ -52,14 +53,6 @@ Vec2 readPoint(const Value& value, const char* what) {
 }
 
 // The running scene when it is a gameplay scene.
-// A copy of a retained list whose entries hold their own reference for the
-// duration of a walk.
-template <typename T>
-std::vector<T*> retainedCopy(const std::vector<T*>& list) {
-    std::vector<T*> copy = list;
-    for (T* entry : copy) entry->retain();
-    return copy;
-}
 // Visits a held snapshot of `list` until `visit` answers false; entries the
 // visits add or remove do not change the walk. Walks run every step for
 // every object: the snapshot allocates nothing.
@@ -322,14 +315,13 @@ void GVGameObject::updateSkills() {
     }
 }
 
-std::vector<GVSkill*> GVGameObject::getSkills() const {
-    std::vector<GVSkill*> copy = skillsOf(skills.items());
-    for (GVSkillBase* skill : skills) skill->retain();
-    return copy;
+GVRetainedList<GVSkill> GVGameObject::getSkills() const {
+    return GVRetainedList<GVSkill>(skills.items(),
+                                   [](GVSkillBase* skill) { return skill->asSkill(); });
 }
 
-std::vector<GVSkillBase*> GVGameObject::getSkillBases() const {
-    return retainedCopy(skills.items());
+GVRetainedList<GVSkillBase> GVGameObject::getSkillBases() const {
+    return GVRetainedList<GVSkillBase>(skills.items());
 }
 
 void GVGameObject::removeSkill(GVSkillBase* skill) {
@@ -410,13 +402,11 @@ std::vector<GVSkill*> GVGameObject::getEventSkills(const std::string& event) con
 
 void GVGameObject::runEventActions(const std::string& event) {
     // Starting a skill may change the lists; walk a held copy.
-    std::vector<GVSkillBase*> list = retainedCopy(eventSkills[event]);
+    const GVRetainedList<GVSkillBase> list(eventSkills[event]);
     for (GVSkillBase* skill : list) startOrQueueSkill(skill);
-    releaseAll(list);
 
-    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits);
     for (GVGameObject* unit : units) unit->runEventActions(event);
-    releaseAll(units);
 }
 
 bool GVGameObject::startOrQueueSkill(GVSkillBase* skill) {
@@ -461,7 +451,7 @@ bool GVGameObject::canCancelAllSkills(bool force) const {
 }
 
 bool GVGameObject::cancelAllSkills(bool force) {
-    std::vector<GVSkillBase*> copy = retainedCopy(skills.items());
+    const GVRetainedList<GVSkillBase> copy(skills.items());
     bool accepted = true;
     for (GVSkillBase* skill : copy) {
         if (!skill->cancel(force)) {
@@ -469,26 +459,22 @@ bool GVGameObject::cancelAllSkills(bool force) {
             break;
         }
     }
-    releaseAll(copy);
     if (!accepted) return false;
 
-    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits);
     for (GVGameObject* unit : units) unit->cancelAllSkills(force);
-    releaseAll(units);
     return true;
 }
 
 void GVGameObject::silenceSkills() {
-    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits);
     for (GVGameObject* unit : units) unit->silenceSkills();
-    releaseAll(units);
     for (GVSkillBase* skill : skills) skill->silence();
 }
 
 void GVGameObject::unsilenceSkills() {
-    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits);
     for (GVGameObject* unit : units) unit->unsilenceSkills();
-    releaseAll(units);
     for (GVSkillBase* skill : skills) skill->unsilence();
 }
 
@@ -498,9 +484,8 @@ bool GVGameObject::hasSilenceableSkill() const {
 }
 
 void GVGameObject::tickSkillsPlaced() {
-    std::vector<GVSkillBase*> copy = retainedCopy(skills.items());
+    const GVRetainedList<GVSkillBase> copy(skills.items());
     for (GVSkillBase* skill : copy) skill->addDecoration(0.0f, 0.0f);
-    releaseAll(copy);
 }
 
 void GVGameObject::postInfoChanged() {
@@ -531,25 +516,22 @@ void GVGameObject::updateModifiers() {
 }
 
 void GVGameObject::removeAllModifiers() {
-    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers);
     for (GVModifierBase* modifier : copy) modifier->remove();
-    releaseAll(copy);
 }
 
 void GVGameObject::removeModifierById(const std::string& id) {
-    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers);
     for (GVModifierBase* modifier : copy) {
         if (modifier->getId() == id) modifier->remove();
     }
-    releaseAll(copy);
 }
 
 void GVGameObject::endModifierById(const std::string& id) {
-    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers);
     for (GVModifierBase* modifier : copy) {
         if (modifier->getId() == id) modifier->customRemove();
     }
-    releaseAll(copy);
 }
 
 void GVGameObject::removeModifiersById(const Value& value) {
@@ -569,7 +551,7 @@ void GVGameObject::removeModifiersById(const Value& value) {
 }
 
 void GVGameObject::removeModifiers(const ValueVector& keepIds, GVModifierBase* except) {
-    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers);
     for (GVModifierBase* modifier : copy) {
         if (modifier == except) continue;
         const bool keep = std::any_of(keepIds.begin(), keepIds.end(), [&](const Value& id) {
@@ -577,7 +559,6 @@ void GVGameObject::removeModifiers(const ValueVector& keepIds, GVModifierBase* e
         });
         if (!keep) modifier->remove();
     }
-    releaseAll(copy);
 }
 
 bool GVGameObject::hasModifierWithId(const std::string& id) const {
@@ -624,10 +605,9 @@ void GVGameObject::refreshModifierEffects() {
 
 bool GVGameObject::notifyModifiersOfTouch() {
     // Every modifier hears of the tap, even after one refused it.
-    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers);
     bool all = true;
     for (GVModifierBase* modifier : copy) all = modifier->allowsSelection() && all;
-    releaseAll(copy);
     return all;
 }
 
@@ -790,9 +770,8 @@ void GVGameObject::addCreatedObject(GVGameObject* object) {
 void GVGameObject::removeDecorations() {
     // A unit kept here (a tower's hidden respawning soldier) leaves play
     // whole, its lists and registrations with it.
-    std::vector<GVGameObject*> copy = retainedCopy(createdObjects);
+    const GVRetainedList<GVGameObject> copy(createdObjects);
     for (GVGameObject* object : copy) object->remove(false);
-    releaseAll(copy);
     for (GVGameObject* object : createdObjects) eraseFirst(createdObjectsSubset, object);
     releaseAll(createdObjects);
 }
@@ -930,14 +909,12 @@ void GVGameObject::removeFromGame() {
         linkedNode->removeFromParentAndCleanup(true);
         linkedNode = nullptr;
     }
-    std::vector<GVSkillBase*> owned = retainedCopy(skills.items());
-    for (GVSkillBase* skill : owned) skill->onOwnerRemoved();
-    releaseAll(owned);
-
-    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
-    for (GVGameObject* unit : units) unit->remove(false);
-    releaseAll(units);
-
+    {
+        const GVRetainedList<GVSkillBase> owned(skills.items());
+        for (GVSkillBase* skill : owned) skill->onOwnerRemoved();
+        const GVRetainedList<GVGameObject> units(attachedUnits);
+        for (GVGameObject* unit : units) unit->remove(false);
+    }
     leaveGameForHandles();
 }
 
@@ -965,8 +942,8 @@ void GVGameObject::forgetObject(GVGameObject* object) {
 
 // --- Attached units and alternating skills ---
 
-std::vector<GVGameObject*> GVGameObject::getAttachedUnits() const {
-    return retainedCopy(attachedUnits);
+GVRetainedList<GVGameObject> GVGameObject::getAttachedUnits() const {
+    return GVRetainedList<GVGameObject>(attachedUnits);
 }
 
 bool GVGameObject::hasAttachedUnit(const GVGameObject* unit) const {
@@ -1086,11 +1063,10 @@ void GVGameObject::resetAlternatingTurns() {
 
 void GVGameObject::passAlternatingTurnsAway(const std::string& key) {
     if (attachedUnits.size() < 2) return;
-    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits);
     for (GVGameObject* unit : units) {
         if (GVSkillBase* skill = unit->getSkillBaseByKey(key)) skill->setManualType();
     }
-    releaseAll(units);
 }
 
 void GVGameObject::giveAlternatingTurn(const std::string& key) {

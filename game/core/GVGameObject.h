@@ -11,6 +11,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
 #include "game/core/GVModifierBase.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/core/GVSkillList.h"
 #include "game/core/GVWeak.h"
@@ -228,10 +229,9 @@ public:
     // `GVSkill*` are for the folders that know the skill class, the
     // `...Base` ones for those below it.
     void updateSkills();
-    // A copy of the skill list; every entry holds a reference the caller
-    // releases.
-    std::vector<GVSkill*> getSkills() const;
-    std::vector<GVSkillBase*> getSkillBases() const;
+    // A copy of the skill list that holds its entries while it lives.
+    GVRetainedList<GVSkill> getSkills() const;
+    GVRetainedList<GVSkillBase> getSkillBases() const;
     void removeSkill(GVSkillBase* skill);
     bool hasSkillWithId(const std::string& id) const { return getSkillBase(id) != nullptr; }
     GVSkill* getSkillByKey(const std::string& key) const {
@@ -335,9 +335,8 @@ public:
     void removeSelf();
 
     // --- Attached units and alternating skills ---
-    // A copy of the carried units; every entry holds a reference the caller
-    // releases.
-    std::vector<GVGameObject*> getAttachedUnits() const;
+    // A copy of the carried units that holds them while it lives.
+    GVRetainedList<GVGameObject> getAttachedUnits() const;
     // Whether `unit` is one of the carried units (no reference taken).
     bool hasAttachedUnit(const GVGameObject* unit) const;
     int32_t getAttachedUnitIndex() const { return attachedUnitIndex; }

@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
@@ -23,10 +24,10 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
                            bool checkDrag, int32_t margin, bool useStartLocation) {
     if (!touchLiesOnBody(touch, checkDrag, margin, useStartLocation)) return false;
     // A hook may change the skill list; walk a copy that holds its entries.
-    std::vector<GVSkillBase*> owned = skills.items();
-    for (GVSkillBase* skill : owned) skill->retain();
-    for (GVSkillBase* skill : owned) skill->onTouch(touchPoint(touch, useStartLocation));
-    for (GVSkillBase* skill : owned) skill->release();
+    {
+        const GVRetainedList<GVSkillBase> owned(skills.items());
+        for (GVSkillBase* skill : owned) skill->onTouch(touchPoint(touch, useStartLocation));
+    }
     if (stopEvent && event) event->stopPropagation();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 class GVGameObject;
@@ -99,8 +100,12 @@ public:
     iterator end() const { return iterator(list_->end()); }
     size_t size() const { return list_->size(); }
     bool empty() const { return list_->empty(); }
-    // A copy, for a walk during which the list may change.
-    operator std::vector<GVModifier*>() const { return {begin(), end()}; }
+    // A copy that holds its entries, for a walk during which the list may
+    // change.
+    GVRetainedList<GVModifier> held() const {
+        return GVRetainedList<GVModifier>(
+            *list_, [](GVModifierBase* modifier) { return modifier->asModifier(); });
+    }
 
 private:
     const std::vector<GVModifierBase*>* list_;

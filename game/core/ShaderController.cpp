@@ -189,9 +189,8 @@ engine::RenderTexture* ShaderController::createShaderTexture(const std::string& 
     state->release();
     setShaderUniform("u_resolution", engine::Vec2(size.width, size.height), texture);
     // The copy's references go once every linked object has its pass.
-    const std::vector<GVGameObject*> attached = owner_->getAttachedUnits();
+    const GVRetainedList<GVGameObject> attached = owner_->getAttachedUnits();
     for (GVGameObject* object : attached) mirrorPass(object, fragmentFile, key, texture);
-    for (GVGameObject* object : attached) object->release();
     return texture;
 }
 

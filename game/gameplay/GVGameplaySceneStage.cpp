@@ -407,7 +407,6 @@ void GVGameplayScene::enableAllPowerCards() {
     if (controller == nullptr) return;
     for (GVPowerCard* card : controller->getCards()) {
         card->setUsable(true);
-        card->release();
     }
 }
 

@@ -72,13 +72,10 @@ void placeCommonObject(const ValueMap& definition, const Vec2& point) {
 
 // --- Skills ---
 
-std::vector<GVTarget*> retainedList(const engine::Vector<GVTarget*>& found) {
-    std::vector<GVTarget*> list;
+GVRetainedList<GVTarget> retainedList(const engine::Vector<GVTarget*>& found) {
+    GVRetainedList<GVTarget> list;
     list.reserve(found.size());
-    for (GVTarget* record : found) {
-        record->retain();
-        list.push_back(record);
-    }
+    for (GVTarget* record : found) list.push_back(record);
     return list;
 }
 
@@ -91,7 +88,7 @@ GVSkillTargetQueries makeTargetQueries() {
                                  const GVSkillTargetQueries::UnitFilter& filter, bool byPriority,
                                  bool includeUntargetable) {
         GVLayerEntities* layer = entities();
-        if (layer == nullptr) return std::vector<GVTarget*>{};
+        if (layer == nullptr) return GVRetainedList<GVTarget>();
         return retainedList(layer->getUnitsInRange(army, mostResults,
                                                    static_cast<int>(searchType), filter,
                                                    byPriority, includeUntargetable));
@@ -100,7 +97,7 @@ GVSkillTargetQueries makeTargetQueries() {
                               const GVSkillTargetQueries::UnitFilter& filter, bool byPriority,
                               bool includeUntargetable, const engine::Vec2& centre, float range) {
         GVLayerEntities* layer = entities();
-        if (layer == nullptr) return std::vector<GVTarget*>{};
+        if (layer == nullptr) return GVRetainedList<GVTarget>();
         const GVLayerEntities::SearchArea area{centre, range};
         return retainedList(layer->getUnitsInRange(army, mostResults,
                                                    static_cast<int>(searchType), filter,
@@ -210,12 +207,12 @@ public:
     GVGameObject* getTower(const GVGameObject* unit) const override {
         return ownerUnitOf(unit)->getOwnerTower();
     }
-    // The tower's crew, each unit retained for the caller.
-    std::vector<GVGameObject*> getTowerUnits(GVGameObject* tower) const override {
+    GVRetainedList<GVGameObject> getTowerUnits(GVGameObject* tower) const override {
+        GVRetainedList<GVGameObject> crew;
         const auto* crewed = dynamic_cast<const GVTower*>(tower);
-        if (crewed == nullptr) return {};
-        const std::vector<GVUnit*> units = crewed->getUnits();
-        return std::vector<GVGameObject*>(units.begin(), units.end());
+        if (crewed == nullptr) return crew;
+        for (GVUnit* unit : crewed->getUnits()) crew.push_back(unit);
+        return crew;
     }
 };
 
@@ -295,11 +292,10 @@ void damageAround(GVUnit* unit, const ValueMap& area, int level) {
     GVLayerEntities* layer = entities();
     if (layer == nullptr) return;
     const Vec2 at = unit->getPosition();
-    // Without "max_units" the blow reaches every unit in range.
     layer->damageUnitsInArea(intEntry(area, "range", 0), intEntry(area, "damage_min", 0),
                              intEntry(area, "damage_max", 0), intEntry(area, "damage_type", 0),
                              intEntry(area, "army_type", 0), false, Value(), at.x, at.y, 0.0f,
-                             intEntry(area, "max_units", -1), 0, nullptr, true, {}, 1, nullptr,
+                             intEntry(area, "max_units", 0), 0, nullptr, true, {}, 1, nullptr,
                              false);
     const Value& fx = valueAt(area, "fx");
     if (fx.getType() != Value::Type::MAP) return;

@@ -206,6 +206,7 @@ bool GVGameInfo::init() {
 }
 
 void GVGameInfo::cleanup() {
+    if (GVGameObject* object = shown_.get()) object->setInfoShown(false);
     if (GVStage* scene = GVStage::current()) scene->removeGameObject(this);
     GVGameObject::cleanup();
 }
@@ -238,10 +239,16 @@ void GVGameInfo::setObject(GVGameObject* object) {
     } else if (object == nullptr && shown_.get() != nullptr) {
         slideOut();
     }
-    if (GVGameObject* old = shown_.get()) old->deselect();
+    // The shown object announces the changes of what the panel shows
+    // ("on_info_changed") only while its flag is set.
+    if (GVGameObject* old = shown_.get()) {
+        old->setInfoShown(false);
+        old->deselect();
+    }
     shown_ = object;
     rebuild_ = true;
     if (object != nullptr) {
+        object->setInfoShown(true);
         object->select();
         refresh();
     }
@@ -250,6 +257,7 @@ void GVGameInfo::setObject(GVGameObject* object) {
 void GVGameInfo::forgetObject(GVGameObject* object) {
     GVGameObject::forgetObject(object);
     if (object == nullptr || object != shown_.get()) return;
+    object->setInfoShown(false);
     shown_ = nullptr;
     slideOut();
 }

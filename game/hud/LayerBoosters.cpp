@@ -67,7 +67,6 @@ std::vector<GVPowerCard*> towerCards() {
     // The hand keeps holding its cards once the copy lets them go.
     for (GVPowerCard* card : hand->getCards()) {
         if (CardManager::isTowerType(card->getType())) found.push_back(card);
-        card->release();
     }
     return found;
 }

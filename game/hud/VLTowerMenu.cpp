@@ -96,7 +96,14 @@ bool VLTowerMenu::init() {
     sellPopUp_->setPosition(Vec2::ZERO);
     addChild(sellPopUp_);
 
-    moveButton_ = MoveTowerButton::create([] {}, [this] { onMove(); }, [] {});
+    moveButton_ = MoveTowerButton::create(
+        [this] {
+            if (GVTower* tower = tower_.get()) tower->onMoveArmed();
+        },
+        [this] { onMove(); },
+        [this] {
+            if (GVTower* tower = tower_.get()) tower->onMoveDisarmed();
+        });
     if (moveButton_ == nullptr) return false;
     moveButton_->setPosition(kMovePosition);
     addChild(moveButton_);
@@ -293,6 +300,7 @@ void VLTowerMenu::cleanup() {
 void VLTowerMenu::onSellArmed() {
     GVTower* tower = tower_.get();
     if (tower == nullptr) return;
+    tower->onSellArmed();
     sellPopUp_->setPrice(tower->getSellRefund());
     sellPopUp_->animateIn(true);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 
 class GVUnit;
 class ModifierSilenceFinalBoss;
@@ -15,7 +16,7 @@ class GVModifiedTower {
 public:
     // Whether the tower's stat modifiers reach its soldiers as well.
     virtual bool isModifierAffectingSoldiers() const = 0;
-    virtual std::vector<GVUnit*> getUnits() const = 0;
+    virtual GVRetainedList<GVUnit> getUnits() const = 0;
     // Cleared while a block holds the tower: taps do not select it.
     virtual void setCanAct(bool value) = 0;
     virtual void runIdleAnimation() = 0;

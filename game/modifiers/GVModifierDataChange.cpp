@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
@@ -305,8 +306,9 @@ void ModifierUnitDataHeroMechOleg::remove() {
 
 void ModifierUnitDataHeroMechOleg::showParts(bool shown) {
     if (target == nullptr || !has(workingData, "invisible_parts")) return;
-    const modifier_values::Held<GVGameObject> attached(
-        get(workingData, "toggle_units").asBool() ? target->getAttachedUnits() : std::vector<GVGameObject*>{});
+    const GVRetainedList<GVGameObject> attached = get(workingData, "toggle_units").asBool()
+                                                      ? target->getAttachedUnits()
+                                                      : GVRetainedList<GVGameObject>();
     std::vector<GVGameObject*> bodies{target};
     bodies.insert(bodies.end(), attached.begin(), attached.end());
     for (const Value& part : modifier_values::vectorOf(get(workingData, "invisible_parts"))) {
@@ -344,8 +346,8 @@ void ModifierTowerMainData::remove() {
 GVUnit* ModifierTowerMainData::changedUnit() const {
     if (target == nullptr || !has(workingData, "idle_prefix_unit")) return nullptr;
     // The tower keeps its units; the copy's references go with it.
-    const modifier_values::Held<GVGameObject> units(target->getAttachedUnits());
-    return units.empty() ? nullptr : dynamic_cast<GVUnit*>(*units.begin());
+    const GVRetainedList<GVGameObject> units = target->getAttachedUnits();
+    return units.empty() ? nullptr : dynamic_cast<GVUnit*>(units.front());
 }
 
 void ModifierTowerMainData::applyData() {

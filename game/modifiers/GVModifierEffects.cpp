@@ -350,9 +350,8 @@ void GVModifier::setEffectsScale(float scale) {
 }
 
 void flipModifierEffects(GVGameObject* object, bool flipped) {
-    for (GVModifier* modifier : std::vector<GVModifier*>(object->getModifiers())) {
-        modifier->flipEffects(flipped);
-    }
+    // Flipping moves only the effects: the list stays as it is.
+    for (GVModifier* modifier : object->getModifiers()) modifier->flipEffects(flipped);
 }
 
 void GVModifier::flipEffects(bool flipped) {

@@ -16,7 +16,6 @@ using engine::Value;
 using engine::ValueMap;
 using modifier_values::get;
 using modifier_values::has;
-using modifier_values::Held;
 
 namespace {
 
@@ -101,11 +100,11 @@ void GVModifierDamageMultiplier::applyFactor() {
     GVGameObject* t = target;
     if (t == nullptr || applied == 0.0f) return;
     scale(t, applied);
-    for (GVGameObject* attached : Held(t->getAttachedUnits())) scale(attached, applied);
+    for (GVGameObject* attached : t->getAttachedUnits()) scale(attached, applied);
     if (GVModifiedTower* tw = getTower(); tw != nullptr && tw->isModifierAffectingSoldiers()) {
-        for (GVUnit* soldier : Held(tw->getUnits())) {
+        for (GVUnit* soldier : tw->getUnits()) {
             scale(soldier, applied);
-            for (GVGameObject* attached : Held(soldier->getAttachedUnits())) scale(attached, applied);
+            for (GVGameObject* attached : soldier->getAttachedUnits()) scale(attached, applied);
         }
     }
 }
@@ -115,12 +114,12 @@ void GVModifierDamageMultiplier::removeFactor() {
     if (t == nullptr || applied == 0.0f) return;
     const float inverse = 1.0f / applied;
     if (GVModifiedTower* tw = getTower(); tw != nullptr && tw->isModifierAffectingSoldiers()) {
-        for (GVUnit* soldier : Held(tw->getUnits())) {
+        for (GVUnit* soldier : tw->getUnits()) {
             scale(soldier, inverse);
-            for (GVGameObject* attached : Held(soldier->getAttachedUnits())) scale(attached, inverse);
+            for (GVGameObject* attached : soldier->getAttachedUnits()) scale(attached, inverse);
         }
     }
-    for (GVGameObject* attached : Held(t->getAttachedUnits())) scale(attached, inverse);
+    for (GVGameObject* attached : t->getAttachedUnits()) scale(attached, inverse);
     scale(t, inverse);
 }
 
@@ -146,14 +145,14 @@ void GVModifierRangeMultiplier::setupFromData() {
 void GVModifierRangeMultiplier::applyFactor() {
     if (target == nullptr || applied == 0.0f) return;
     if (GVSkillBase* skill = target->getAttackSkillBase()) skill->multiplyRangeFactor(applied);
-    for (GVGameObject* attached : Held(target->getAttachedUnits())) {
+    for (GVGameObject* attached : target->getAttachedUnits()) {
         if (GVSkillBase* skill = attached->getAttackSkillBase()) skill->multiplyRangeFactor(applied);
     }
 }
 
 void GVModifierRangeMultiplier::removeFactor() {
     if (target == nullptr || applied == 0.0f) return;
-    for (GVGameObject* attached : Held(target->getAttachedUnits())) {
+    for (GVGameObject* attached : target->getAttachedUnits()) {
         if (GVSkillBase* skill = attached->getAttackSkillBase()) skill->divideRangeFactor(applied);
     }
     if (GVSkillBase* skill = target->getAttackSkillBase()) skill->divideRangeFactor(applied);
@@ -179,17 +178,17 @@ void GVModifierMissChance::setupFromData() {
 
 void GVModifierMissChance::applyChance() {
     if (target == nullptr) return;
-    for (GVSkillBase* skill : Held(target->getSkillBases())) skill->addMissChance(applied);
-    for (GVGameObject* attached : Held(target->getAttachedUnits())) {
-        for (GVSkillBase* skill : Held(attached->getSkillBases())) skill->addMissChance(applied);
+    for (GVSkillBase* skill : target->getSkillBases()) skill->addMissChance(applied);
+    for (GVGameObject* attached : target->getAttachedUnits()) {
+        for (GVSkillBase* skill : attached->getSkillBases()) skill->addMissChance(applied);
     }
 }
 
 void GVModifierMissChance::removeChance() {
     if (target == nullptr) return;
-    for (GVSkillBase* skill : Held(target->getSkillBases())) skill->addMissChance(-applied);
-    for (GVGameObject* attached : Held(target->getAttachedUnits())) {
-        for (GVSkillBase* skill : Held(attached->getSkillBases())) skill->addMissChance(-applied);
+    for (GVSkillBase* skill : target->getSkillBases()) skill->addMissChance(-applied);
+    for (GVGameObject* attached : target->getAttachedUnits()) {
+        for (GVSkillBase* skill : attached->getSkillBases()) skill->addMissChance(-applied);
     }
 }
 

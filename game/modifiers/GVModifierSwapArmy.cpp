@@ -86,6 +86,5 @@ void GVModifierSwapArmy::swapArmy(GVUnit* u) {
     }
     for (GVGameObject* attached : u->getAttachedUnits()) {
         swapArmy(dynamic_cast<GVUnit*>(attached));
-        attached->release();
     }
 }

@@ -4,6 +4,8 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Sprite.h"
 #include "game/core/GVStage.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
@@ -120,6 +122,17 @@ bool GVModifierUnitChangeNode::init(GVGameObject* targetObject, ValueMap data,
     return true;
 }
 
+namespace {
+
+bool isNodeOnLane(GVStage* scene, int path, int lane, int node) {
+    GVLayerEntities* layer = scene->getLayerEntities();
+    const std::shared_ptr<GVPath> onPath = layer != nullptr ? layer->getPath(path) : nullptr;
+    const GVLanePtr points = onPath != nullptr && lane >= 0 ? onPath->getLane(lane) : nullptr;
+    return points != nullptr && node >= 0 && node < static_cast<int>(points->size());
+}
+
+}  // namespace
+
 void GVModifierUnitChangeNode::remove() {
     GVUnit* u = unit.get();
     if (!removed && applied && u != nullptr) {
@@ -137,7 +150,8 @@ void GVModifierUnitChangeNode::remove() {
             // from; a node that is not on the lane leaves it where it is.
             const int from = back ? place.node + 1 : place.node - 1;
             GVStage* scene = GVStage::current();
-            if (!has(workingData, key) || scene == nullptr) {
+            if (!has(workingData, key) || scene == nullptr ||
+                !isNodeOnLane(scene, pathIndex, laneIndex, from)) {
                 moved = false;
             } else {
                 u->setPosition(scene->getPathNodePosition(pathIndex, laneIndex, from));

@@ -30,24 +30,4 @@ inline const engine::ValueVector& vectorOf(const engine::Value& value) {
     return value.getType() == engine::Value::Type::VECTOR ? value.asValueVector() : empty;
 }
 
-// Owns a list of retained objects (as the game objects' list getters
-// answer them) and releases them when it goes.
-template <class T>
-class Held {
-public:
-    explicit Held(std::vector<T*> list) : list_(std::move(list)) {}
-    ~Held() {
-        for (T* entry : list_) entry->release();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    auto begin() const { return list_.begin(); }
-    auto end() const { return list_.end(); }
-    bool empty() const { return list_.empty(); }
-    T* front() const { return list_.front(); }
-
-private:
-    std::vector<T*> list_;
-};
-
 }  // namespace modifier_values

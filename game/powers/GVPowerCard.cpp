@@ -852,7 +852,6 @@ void GVPowerCard::showHighlight() {
             card->highlightReleasable = true;
             if (card->highlight) card->highlight->setVisible(false);
             if (card->lastCopyHighlight) card->lastCopyHighlight->setVisible(false);
-            card->release();
         }
     }
     engine::Sprite* frame = lastCopy && lastCopyHighlight ? lastCopyHighlight : highlight;

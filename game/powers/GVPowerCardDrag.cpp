@@ -376,9 +376,8 @@ GVUnit* GVPowerCard::findUnitIfAny() {
         GVSquad* squad = units[size_t(unitCycleIndex)]->getSquad();
         int step = 1;
         if (squad != nullptr) {
-            std::vector<GVGameObject*> attached = squad->getAttachedUnits();
+            const GVRetainedList<GVGameObject> attached = squad->getAttachedUnits();
             step = int(attached.size()) - 1;
-            for (GVGameObject* unit : attached) unit->release();
         }
         unitCycleIndex = ((unitCycleIndex + step) % count + count) % count;
     }

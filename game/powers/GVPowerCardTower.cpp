@@ -216,11 +216,9 @@ void GVPowerCard::buildTowerAt(float x, float y) {
     tower->setCardKey(powerId);
     for (GVGameObject* attached : tower->getAttachedUnits()) {
         if (auto* unit = dynamic_cast<GVUnit*>(attached)) unit->setLevel(level, level);
-        attached->release();
     }
     for (GVUnit* unit : tower->getUnits()) {
         unit->setLevel(level, level);
-        unit->release();
     }
     if (quantityLimit > 0) {
         entities->addTower(tower);

@@ -548,9 +548,8 @@ void GVPowerController::cancelNonTowerDrags() {
     }
 }
 
-std::vector<GVPowerCard*> GVPowerController::getCards() const {
-    for (GVPowerCard* card : cards) card->retain();
-    return cards;
+GVRetainedList<GVPowerCard> GVPowerController::getCards() const {
+    return GVRetainedList<GVPowerCard>(cards);
 }
 
 std::vector<GVPowerCard*> GVPowerController::getCardsOfKind(int kind) const {

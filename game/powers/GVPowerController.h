@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -66,7 +67,7 @@ public:
 
     // A copy of the hand; each card is retained by the copy (the caller
     // releases them).
-    std::vector<GVPowerCard*> getCards() const;
+    GVRetainedList<GVPowerCard> getCards() const;
     // The cards of a row, left to right: kind 1 the tower cards, 0 the
     // others; never the hero card. Not retained.
     std::vector<GVPowerCard*> getCardsOfKind(int kind) const;

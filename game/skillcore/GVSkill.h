@@ -387,6 +387,8 @@ private:
     // The record's "custom_fills" while a list search runs: the filter asks
     // for it once per candidate, and the record does not change meanwhile.
     const engine::Value* searchFills_ = nullptr;
+    // The "add_deco" object placed on the owner, while it stands.
+    GVWeak<GVGameObject> placedDecoration;
 
     void readStepFlags();
 

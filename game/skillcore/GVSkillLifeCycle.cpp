@@ -188,9 +188,13 @@ void GVSkill::addDecoration(float x, float y) {
     GVGameObject* ownerObject = owner.get();
     const Value& description = get(data, "add_deco");
     if (ownerObject == nullptr || !skill_record::isMap(description)) return;
+    // A pre-built tower is told by its own set-up and again by the level's,
+    // once the holder caches are known: its decoration is placed once.
+    if (placedDecoration.get() != nullptr) return;
     GVGameObject* decoration =
         makeCommonObject(description.asValueMap(), engine::Vec2::ZERO, nullptr, nullptr);
     if (decoration == nullptr) return;
+    placedDecoration = decoration;
     decoration->setPosition(GVUtils::offsetFromAnchor(ownerObject, x, y));
     ownerObject->addChild(decoration);
     GVStage::gradeColours(decoration);

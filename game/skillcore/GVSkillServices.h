@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GVRetainedList.h"
+
+
 class GVGameObject;
 
 // What skills need of the sound engine. The game installs an adapter over
@@ -49,9 +52,8 @@ public:
     // The tower the unit belongs to, or null.
     virtual GVGameObject* getTower(const GVGameObject* unit) const = 0;
 
-    // Towers: a copy of the tower's units, each entry retained for the
-    // caller, who releases them.
-    virtual std::vector<GVGameObject*> getTowerUnits(GVGameObject* tower) const = 0;
+    // Towers: a copy of the tower's units, held while the answer lives.
+    virtual GVRetainedList<GVGameObject> getTowerUnits(GVGameObject* tower) const = 0;
 };
 
 // Where skills find the two services above. Main thread only; the installer

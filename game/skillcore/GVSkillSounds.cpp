@@ -1,6 +1,8 @@
 // Sound descriptions, sounds that last while a cast is active, and the
 // cooldown resets a skill performs when it starts.
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "game/core/GVGameObject.h"
 #include "game/skillcore/GVSkill.h"
@@ -38,10 +40,6 @@ void resetSkillsOf(GVGameObject* unit, const ValueVector& ids) {
     }
 }
 
-void releaseAll(std::vector<GVGameObject*>& objects) {
-    for (GVGameObject* object : objects) object->release();
-}
-
 }  // namespace
 
 void GVSkill::playSound(const ValueMap& description) {
@@ -76,9 +74,13 @@ void GVSkill::playSoundEntry(const ValueMap& entry) {
         return;
     }
     GVGameObject* ownerObject = owner.get();
-    if (ownerObject == nullptr) return;
-    scheduleOn(ownerObject->getLinkedNode(), get(entry, "delay").asFloat(),
-               [name] { play(name); });
+    engine::Node* linked = ownerObject != nullptr ? ownerObject->getLinkedNode() : nullptr;
+    if (linked == nullptr) return;
+    // The call holds only the name: it lives with the linked node, also
+    // when the skill goes first.
+    linked->runAction(engine::Sequence::create(
+        engine::DelayTime::create(get(entry, "delay").asFloat()),
+        engine::CallFunc::create([name] { play(name); }), nullptr));
 }
 
 void GVSkill::playSoundWhileActive(const ValueMap& entry) {
@@ -115,11 +117,10 @@ void GVSkill::resetSkillsOnStart() {
     const Value& siblings = get(data, "reset_parent_skills_on_start");
     if (skill_record::isList(siblings)) {
         if (GVGameObject* holder = ownerObject->getHolder()) {
-            std::vector<GVGameObject*> units = holder->getAttachedUnits();
+            const GVRetainedList<GVGameObject> units = holder->getAttachedUnits();
             for (GVGameObject* unit : units) {
                 if (unit != ownerObject) resetSkillsOf(unit, siblings.asValueVector());
             }
-            releaseAll(units);
         }
     }
 
@@ -128,11 +129,10 @@ void GVSkill::resetSkillsOnStart() {
     GVGameObject* unit = ownerUnit.get();
     if (skill_record::isList(soldiers) && queries && unit) {
         if (GVGameObject* tower = queries->getTower(unit)) {
-            std::vector<GVGameObject*> units = queries->getTowerUnits(tower);
+            const GVRetainedList<GVGameObject> units = queries->getTowerUnits(tower);
             for (GVGameObject* soldier : units) {
                 if (soldier != unit) resetSkillsOf(soldier, soldiers.asValueVector());
             }
-            releaseAll(units);
         }
     }
 }

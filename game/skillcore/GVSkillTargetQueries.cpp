@@ -25,7 +25,7 @@ GVSkillTargetQueries makeDefaults() {
     queries.getUnitsInRange = [](int, int, GVSkillSearchType,
                                  const GVSkillTargetQueries::UnitFilter&, bool, bool) {
         reportNoStage();
-        return std::vector<GVTarget*>{};
+        return GVRetainedList<GVTarget>();
     };
     // The area only spares work: the filter decides alone.
     queries.getUnitsNear = [](int army, int mostResults, GVSkillSearchType searchType,

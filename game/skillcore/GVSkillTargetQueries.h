@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 
 class GVGameObject;
 class GVTarget;
@@ -22,22 +23,22 @@ struct GVSkillTargetQueries {
     // The army a skill of an object of `army` searches under the target
     // mode `mode`: 1 its own, 2 every army (3), else the opposing one.
     std::function<int(int army, int mode)> getTargetArmy;
-    // A new list of records, each retained for the caller, one per unit of
+    // A new list of records, held while it lives, one per unit of
     // `army` that is active, outside its path's margins, targetable (or
     // `includeUntargetable`) and accepted by `filter`; ordered and limited
     // by `searchType` and `mostResults` (0: no limit).
-    std::function<std::vector<GVTarget*>(int army, int mostResults, GVSkillSearchType searchType,
-                                         const UnitFilter& filter, bool byPriority,
-                                         bool includeUntargetable)>
+    std::function<GVRetainedList<GVTarget>(int army, int mostResults,
+                                           GVSkillSearchType searchType, const UnitFilter& filter,
+                                           bool byPriority, bool includeUntargetable)>
         getUnitsInRange;
     // getUnitsInRange for a filter that also turns away every unit farther
     // than `range` from `centre` (the skill's range ellipse): the stage
     // skips those units before asking the filter. Without a stage's own,
     // the plain getUnitsInRange answers.
-    std::function<std::vector<GVTarget*>(int army, int mostResults, GVSkillSearchType searchType,
-                                         const UnitFilter& filter, bool byPriority,
-                                         bool includeUntargetable, const engine::Vec2& centre,
-                                         float range)>
+    std::function<GVRetainedList<GVTarget>(int army, int mostResults,
+                                           GVSkillSearchType searchType, const UnitFilter& filter,
+                                           bool byPriority, bool includeUntargetable,
+                                           const engine::Vec2& centre, float range)>
         getUnitsNear;
     // One retained record, or null: the accepted unit with the largest
     // crowd reaching `crowdSize`, at the crowd's mean position.

@@ -94,7 +94,7 @@ bool GVSkill::findTargetsInScene() {
     const bool near = getSearchArea(centre, range);
     const Value* outerFills = searchFills_;
     searchFills_ = &skill_record::get(data, "custom_fills");
-    std::vector<GVTarget*> found =
+    const GVRetainedList<GVTarget> found =
         near ? queries.getUnitsNear(army, maxTargets, searchType, targetFilter,
                                     findTargetsWithPriority, canIncludeUntargetables, centre, range)
              : queries.getUnitsInRange(army, maxTargets, searchType, targetFilter,
@@ -117,7 +117,6 @@ bool GVSkill::findTargetsInScene() {
         for (GVTarget* record : old) record->release();
         ok = true;
     }
-    for (GVTarget* record : found) record->release();
     return ok;
 }
 
@@ -234,7 +233,8 @@ bool GVSkill::isValidTarget(GVUnit* u) {
         const GVSkill* other = u->getSkill(excludeSkillsId);
         if (other && !other->isDummy()) return false;
     }
-    if (targetsSilenceableUnits && !u->hasSilenceableSkill()) return false;
+    // Only a unit busy with a cast: a silence would cut it short.
+    if (targetsSilenceableUnits && !u->hasActiveSkill()) return false;
     if (!passesCustomFills(searchFills_ ? *searchFills_ : skill_record::get(data, "custom_fills"),
                            u)) {
         return false;
@@ -291,7 +291,7 @@ void GVSkill::chooseTowerPath(bool forward) {
         return;
     }
     const auto filter = [this, forward](GVUnit* unit) { return isValidTowerTarget(unit, forward); };
-    std::vector<GVTarget*> found = queries.getUnitsInRange(
+    const GVRetainedList<GVTarget> found = queries.getUnitsInRange(
         searchArmy(owner.get(), targetArmy), std::numeric_limits<int32_t>::max(), searchType,
         filter, findTargetsWithPriority, false);
     if (found.empty()) {
@@ -302,10 +302,7 @@ void GVSkill::chooseTowerPath(bool forward) {
     }
     // Ordered by path index, so the first of equal counts is the lowest.
     std::map<int, int> counts;
-    for (GVTarget* record : found) {
-        ++counts[record->getPathPosition().path];
-        record->release();
-    }
+    for (GVTarget* record : found) ++counts[record->getPathPosition().path];
     int bestCount = 0;
     for (const auto& [path, count] : counts) {
         if (count > bestCount) {

@@ -395,14 +395,15 @@ void GVLayerArmies::addTowerUncounted(GVTower* tower) {
 
 engine::Vector<GVTower*> GVLayerArmies::getTowers() const { return towers_; }
 
+// Towers that can equip the card dragged are marked until the drag ends.
 void GVLayerArmies::highlightTowersForCard(const std::string& key) {
     for (GVTower* tower : towers_) {
-        if (tower->isAddOnTarget(key)) tower->setAddOnHighlight();
+        if (tower->canEquip(key)) tower->disableTower();
     }
 }
 
 void GVLayerArmies::clearTowerHighlights() {
-    for (GVTower* tower : towers_) tower->clearAddOnHighlight();
+    for (GVTower* tower : towers_) tower->enableTower();
 }
 
 void GVLayerArmies::removeTower(GVTower* tower) {

@@ -83,10 +83,9 @@ void GVSkillTowerBaseAbility::setOutOfRangeNode(GVGameObject* node) {
 GVGameObject* GVSkillTowerBaseAbility::firstAttachedUnit() const {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return nullptr;
-    std::vector<GVGameObject*> units = ownerObject->getAttachedUnits();
+    const GVRetainedList<GVGameObject> units = ownerObject->getAttachedUnits();
     // The tower keeps holding its units; the copy's references go.
     GVGameObject* first = units.empty() ? nullptr : units.front();
-    for (GVGameObject* unit : units) unit->release();
     return first;
 }
 

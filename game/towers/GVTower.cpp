@@ -364,9 +364,8 @@ void GVTower::multiplyAttackRange(float factor) {
         skill->multiplyRangeFactor(factor);
         return;
     }
-    std::vector<GVGameObject*> carried = getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = getAttachedUnits();
     for (GVGameObject* unit : carried) {
         if (GVSkill* skill = unit->getAttackSkill()) skill->multiplyRangeFactor(factor);
-        unit->release();
     }
 }

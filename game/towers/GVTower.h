@@ -8,6 +8,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/focus/GVFocusGO.h"
 #include "game/units/GVOwnerTower.h"
@@ -136,7 +137,8 @@ public:
     // sets it.
     bool isCounted() const { return countedBuild; }
     void setCounted(bool value) { countedBuild = value; }
-    // A modifier that swallows taps until it breaks (not owned).
+    // A modifier that swallows taps until it breaks (not owned): the final
+    // boss's closing effect, through its slot.
     void setTouchSilencer(GVModifier* modifier) { touchSilencer = modifier; }
     // A blocking effect clears it: the tower is not selected by taps.
     void setCanAct(bool value) override { actionsEnabled = value; }
@@ -182,14 +184,14 @@ public:
     // Null when the tower has no soldiers (the squad goes with the last).
     GVSquad* getSquad() const;
     void addShooter(GVTowerUnit* shooter);
-    std::vector<GVTowerUnit*> getShooters() const;
+    GVRetainedList<GVTowerUnit> getShooters() const;
     // The shooter whose turn it is; null when the tower has none.
     GVTowerUnit* getCurrentShooter() const;
     int getCurrentShooterIndex() const { return currentShooter; }
     bool hasShooters() const { return !shooters.empty(); }
     void addUnit(GVUnit* unit);
     void removeUnit(GVUnit* unit);
-    std::vector<GVUnit*> getUnits() const override;
+    GVRetainedList<GVUnit> getUnits() const override;
     int getUnitCount() const { return static_cast<int>(units.size()); }
     GVUnit* findUnitByName(const std::string& name) const;
     void levelUpSkillOnUnits(const std::string& skillId);
@@ -216,10 +218,6 @@ public:
     // Whether an add-on card of `key` fits this tower: its definition names
     // that add-on.
     bool isAddOnTarget(const std::string& key) const;
-    // Tint the tower, its parts and its soldiers while a dragged add-on card
-    // fits it, or take the tint off. A disabled tower keeps its own colour.
-    void setAddOnHighlight();
-    void clearAddOnHighlight();
 
     // ===== Menu actions, ability unlocks, tooltips and information =====
     // (GVTowerMenu.cpp, GVTowerUnlocks.cpp, GVTowerInfo.cpp)
@@ -370,8 +368,9 @@ protected:
     bool updateHold(float dt);
     // The text key saying why holding cannot move towers now (a lesson
     // runs, or the relocation tip has not been shown), or null.
-    static const char* relocationLockKey();
-    void showRelocationLockNotice(const std::string& textKey);
+    // The hold timer runs only outside lessons, once the relocation tip
+    // has been shown.
+    static bool canChargeHold();
     // Takes the ghost off the stage at the end of a relocation.
     void dropRelocationGhost();
     void createChargeBar();
@@ -380,6 +379,8 @@ protected:
     // Fields in declaration order; see the data model of the class.
     bool canBeSelected = true;
     bool tapReady = true;
+    // The touch under way is the one the tower-skill lesson waited for.
+    bool lessonTap = false;
     bool actionsEnabled = false;
     gvTerrainType terrainType = 0;
     GVGameObject* terrainPatch = nullptr;  // retained; lives in the decals layer
@@ -393,7 +394,6 @@ protected:
     float abilityCooldownBase = 0.0f;
     GVWeak<GVSquad> squad;  // each soldier retains it
     GVWeak<GVModifier> touchSilencer;  // read null once the silence is removed
-    GVWeak<ModifierSilenceFinalBoss> finalBossSilence;  // one of the tower's modifiers
     bool holding = false;
     std::vector<GVTowerUnit*> shooters;  // retained
     int32_t currentShooter = 0;
@@ -419,8 +419,6 @@ protected:
     float holdTime = 0.0f;
     float holdMoveTime = 1.0f;
     // The current press's length while holding cannot move the tower.
-    float lockedHoldTime = 0.0f;
-    bool lockNoticeShown = false;
     engine::Vec2 ghostOffset;
     engine::Vec2 grabOffset;
     engine::Vec2 relocationTarget;

@@ -157,9 +157,8 @@ void GVTower::addShooter(GVTowerUnit* shooter) {
     shooters.push_back(shooter);
 }
 
-std::vector<GVTowerUnit*> GVTower::getShooters() const {
-    for (GVTowerUnit* shooter : shooters) shooter->retain();
-    return shooters;
+GVRetainedList<GVTowerUnit> GVTower::getShooters() const {
+    return GVRetainedList<GVTowerUnit>(shooters);
 }
 
 GVTowerUnit* GVTower::getCurrentShooter() const {
@@ -183,31 +182,7 @@ void GVTower::removeUnit(GVUnit* unit) {
     unit->release();
 }
 
-namespace {
-
-void paintTowerParts(GVTower* tower, const engine::Color3B& color) {
-    tower->setColor(color);
-    for (engine::Node* child : tower->getChildren()) child->setColor(color);
-}
-
-}  // namespace
-
-void GVTower::setAddOnHighlight() {
-    if (isDisabled()) return;
-    paintTowerParts(this, engine::Color3B(140, 255, 140));
-    for (GVUnit* unit : units) unit->setHighlightTint();
-}
-
-void GVTower::clearAddOnHighlight() {
-    if (isDisabled()) return;
-    paintTowerParts(this, engine::Color3B::WHITE);
-    for (GVUnit* unit : units) unit->clearHighlightTint();
-}
-
-std::vector<GVUnit*> GVTower::getUnits() const {
-    for (GVUnit* unit : units) unit->retain();
-    return units;
-}
+GVRetainedList<GVUnit> GVTower::getUnits() const { return GVRetainedList<GVUnit>(units); }
 
 GVUnit* GVTower::findUnitByName(const std::string& name) const {
     if (units.empty()) return nullptr;
@@ -219,10 +194,9 @@ GVUnit* GVTower::findUnitByName(const std::string& name) const {
 }
 
 void GVTower::levelUpSkillOnUnits(const std::string& skillId) {
-    std::vector<GVUnit*> copy = getUnits();
+    const GVRetainedList<GVUnit> copy = getUnits();
     for (GVUnit* unit : copy) {
         unit->levelUpSkill(skillId);
-        unit->release();
     }
 }
 
@@ -230,18 +204,16 @@ void GVTower::distributeUnits(int mode, float dx, float dy) {
     if (units.empty()) return;
     const int count = static_cast<int>(units.size());
     const int step = count <= 3 ? 120 : 360 / count;
-    std::vector<GVUnit*> copy = getUnits();
-    placeAround(copy, count == 1 ? rallyPoint : rallyPoint + Vec2(dx, dy), step, formationRadius,
+    const GVRetainedList<GVUnit> copy = getUnits();
+    placeAround(copy.items(), count == 1 ? rallyPoint : rallyPoint + Vec2(dx, dy), step, formationRadius,
                 mode);
-    for (GVUnit* unit : copy) unit->release();
 }
 
 void GVTower::removeUnits(const std::string& name) {
-    std::vector<GVUnit*> copy = getUnits();
+    const GVRetainedList<GVUnit> copy = getUnits();
     for (GVUnit* unit : copy) {
         if (name.empty() || unit->getName() == name) unit->remove(false);
     }
-    for (GVUnit* unit : copy) unit->release();
     if (!name.empty()) return;
     for (GVUnit* unit : units) unit->release();
     units.clear();
@@ -250,7 +222,7 @@ void GVTower::removeUnits(const std::string& name) {
 void GVTower::transformUnits(const std::string& newType, int count, const ValueVector& skillIds,
                              int option, GVUnit* only) {
     GVStage* scene = GVStage::current();
-    std::vector<GVUnit*> copy = getUnits();
+    const GVRetainedList<GVUnit> copy = getUnits();
     int replaced = 0;
     for (GVUnit* old : copy) {
         if (count > 0 && replaced >= count) break;
@@ -271,7 +243,6 @@ void GVTower::transformUnits(const std::string& newType, int count, const ValueV
         removeUnit(old);
         ++replaced;
     }
-    for (GVUnit* unit : copy) unit->release();
 }
 
 // --- Add-ons and stats modifiers ---

@@ -116,8 +116,6 @@ ValueMap GVTowerDarkArmyBlazingWatcher::getLevelInfo(const std::string& skillId)
     };
 }
 
-int GVTowerDarkArmyBlazingWatcher::getSkillUpgradeCount(const std::string& id) {
-    if (id == kUpgrade) return innerVolatilyLevel;
-    GVSkill* skill = getSkill(id);
-    return skill ? skill->getLevel() - skill->getInitialLevel() : 0;
+int GVTowerDarkArmyBlazingWatcher::getSkillLevelsGained(const std::string& id) const {
+    return id == kUpgrade ? innerVolatilyLevel : GVTower::getSkillLevelsGained(id);
 }

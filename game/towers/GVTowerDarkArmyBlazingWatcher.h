@@ -14,7 +14,7 @@ public:
     ~GVTowerDarkArmyBlazingWatcher() override;
 
     // The upgrade level of "inner_volatily"; other ids as the base object.
-    virtual int getSkillUpgradeCount(const std::string& id);
+    int getSkillLevelsGained(const std::string& id) const override;
     bool init(engine::ValueMap& definition, gvTerrainType terrain, const engine::Vec2& position,
               const engine::Vec2& rallyPoint) override;
     void onBuildFinished() override;

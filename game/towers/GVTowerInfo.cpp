@@ -258,13 +258,12 @@ ValueMap GVTower::getInfoData() {
     }
 
     if (!mergeUnit.empty() && !attachedUnits.empty()) {
-        std::vector<GVGameObject*> carried = getAttachedUnits();
+        const GVRetainedList<GVGameObject> carried = getAttachedUnits();
         GVGameObject* match = nullptr;
         for (GVGameObject* unit : carried) {
             if (match == nullptr && unit->getName() == mergeUnit) match = unit;
         }
         if (match) result = GVUtils::mergeValueMaps(match->getInfoData(), result);
-        for (GVGameObject* unit : carried) unit->release();
     } else if (!mergeSoldier.empty()) {
         ValueMap card = GameSettings::getInstance()->getCardInfo(mergeSoldier, level, true, false,
                                                                  std::string());

@@ -153,10 +153,9 @@ void GVTower::select() {
 
 void GVTower::deselect() {
     if (!units.empty()) {
-        std::vector<GVUnit*> copy = getUnits();
+        const GVRetainedList<GVUnit> copy = getUnits();
         for (GVUnit* unit : copy) {
             unit->deselect();
-            unit->release();
         }
     }
     selected = false;

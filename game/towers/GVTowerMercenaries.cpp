@@ -143,12 +143,18 @@ void GVTowerMercenaries::showRecruitButtons(bool closeMenus) {
     if (closeMenus && scene) scene->closeInGameMenus();
     if (RecruitButton* button = getRecruitButtonA()) button->animateIn();
     if (RecruitButton* button = getRecruitButtonB()) button->animateIn();
-    if (scene) scene->hideTowerMenu();
+    if (scene) scene->closeTowerMenu();
 }
 
 void GVTowerMercenaries::hideRecruitButtons() {
     if (RecruitButton* button = getRecruitButtonA()) button->animateOut();
     if (RecruitButton* button = getRecruitButtonB()) button->animateOut();
+}
+
+void GVTowerMercenaries::deselect() {
+    GVTower::deselect();
+    // The offers belong to the selected bar: they leave with the selection.
+    hideRecruitButtons();
 }
 
 void GVTowerMercenaries::showSpawnerRanges() {
@@ -172,7 +178,7 @@ void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event
     GVGameplayActions::getInstance()->cancelAction(true);
     if (scene) {
         scene->hideRangeCircles();
-        scene->hideTowerMenu();
+        scene->closeTowerMenu();
         scene->setSelectedObject(nullptr);
     }
     // Clearing the selection deselects whatever the HUD showed, this tower

@@ -27,6 +27,8 @@ public:
     engine::ValueMap getLevelInfo(const std::string& skillId) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    // Also takes the recruit buttons away.
+    void deselect() override;
 
     // Builds a button for each of the first two offers of "mercenaries"
     // (fewer when the list is shorter), in the scene's GUI layer.

@@ -101,6 +101,8 @@ void GVTower::playBuildSounds() {
 }
 
 bool GVTower::canBeTapped() {
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    if (skillLesson->isActive() && !skillLesson->isWaitingForTower(this)) return false;
     if (isHolderName(getName())) return false;
     return canBeSelected;
 }
@@ -114,15 +116,15 @@ void GVTower::click() {
 }
 
 ModifierSilenceFinalBoss* GVTower::getFinalBossSilence() const {
-    return finalBossSilence.get();
+    return dynamic_cast<ModifierSilenceFinalBoss*>(touchSilencer.get());
 }
 
 void GVTower::setFinalBossSilence(ModifierSilenceFinalBoss* modifier) {
-    finalBossSilence = modifier;
+    setTouchSilencer(modifier);
 }
 
 bool GVTower::usePower() {
-    if (ModifierSilenceFinalBoss* silence = finalBossSilence.get()) return silence->onTowerTouch();
+    if (ModifierSilenceFinalBoss* silence = getFinalBossSilence()) return silence->onTowerTouch();
     // Every modifier hears of the touch; the tower is selected only while it
     // can act and none of them refused.
     const bool allowed = notifyModifiersOfTouch();
@@ -130,44 +132,45 @@ bool GVTower::usePower() {
 }
 
 void GVTower::onTapped() {
-    // A final boss's closing effect takes every touch while it holds the tower.
-    if (ModifierSilenceFinalBoss* silence = finalBossSilence.get()) {
-        silence->onTowerTouch();
-        return;
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    lessonTap = false;
+    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) {
+        skillLesson->OnTouchTower();
+        lessonTap = true;
     }
-    // A silence that breaks by taps takes the tap and nothing else happens.
-    if (GVModifier* silencer = touchSilencer.get()) {
-        if (std::find(modifiers.begin(), modifiers.end(), silencer) != modifiers.end()) {
-            silencer->allowsSelection();
-            return;
-        }
-        touchSilencer.reset();
+    // The final boss's closing effect takes the tap and nothing else happens.
+    if (touchSilencer) {
+        usePower();
+        return;
     }
     handleTap();
 }
 
 namespace {
 
-// While the in-game tutorial runs, a selected tower shows its range and
-// opens its menu only when the lesson waits for the wave call: before that
-// a sale could take away a tower a lesson points at.
-bool allowedByTutorial(GVStage* scene) {
-    GameTutorial* tutorial = GameTutorial::getInstance();
-    if (scene == nullptr || !scene->isTutorial() || !tutorial->isActive()) return true;
-    return tutorial->isWaitingWaveCall();
+bool levelTutorialRuns(GVStage* scene) {
+    return scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+}
+
+// While the level tutorial runs, a tap opens the tower menu only at the
+// lesson's wave call: before that a sale could take away a tower a lesson
+// points at.
+bool menuAllowedByTutorial(GVStage* scene) {
+    return !levelTutorialRuns(scene) || GameTutorial::getInstance()->isWaitingWaveCall();
 }
 
 }  // namespace
 
 void GVTower::handleTap() {
-    if (!canBeSelected || !tapReady || !canBeTouched() || !actionsEnabled) return;
+    // The modifiers hear of every tap, also on a tower that cannot act now.
+    const bool forLesson = lessonTap;
+    lessonTap = false;
+    if (!canBeSelected || !tapReady || !usePower() || !canBeTouched()) return;
     GVStage* scene = GVStage::current();
-    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
-    if (skillLesson->isActive()) {
-        // The lesson takes only the tap it waits for, and that tap opens the
-        // menu whose skill it then points at, even during a wave.
-        if (!skillLesson->isWaitingForTower(this)) return;
-        skillLesson->OnTouchTower();
+    if (forLesson) {
+        // The tap the tower-skill lesson waited for opens the menu it points
+        // at next, also during a wave: else the lesson would wait for ever
+        // while it keeps every other tower from taps.
         if (scene) scene->setSelectedObject(this);
         showTowerMenu();
         return;
@@ -178,33 +181,31 @@ void GVTower::handleTap() {
     const bool build = isBuildPhase();
 
     if (abilityCooldown > 0.0f) {
-        if (allowedByTutorial(scene)) showAttackRanges();
+        showAttackRanges();
     } else if (!build && !isSilenced()) {
         bool started = false;
-        if (ability) started = ability->startAbility();
+        if (ability) {
+            if (levelTutorialRuns(scene)) GameTutorial::getInstance()->onAbilityUsed();
+            started = ability->startAbility();
+        }
         if (started && has(data, "power")) {
             getEventDispatcher()->dispatchCustomEvent("vl_event_tower_power_used", this);
             abilityCooldown = getScaledAbilityCooldown();
             playAbilityTaunt();
             if (abilityArrow) abilityArrow->setVisible(false);
-            if (scene && scene->isTutorial() && GameTutorial::getInstance()->isActive()) {
-                GameTutorial::getInstance()->onAbilityUsed();
-            }
         }
         if (scene) scene->closeInGameMenus();
         setTouchPriority(kTouchPriority);
-        // A tower with no ability to use still answers a tap: it is
-        // selected and shows its reach, rather than doing nothing at all.
-        if (ability != nullptr) return;
+        return;
     }
 
     if (!isHolderName(getName())) {
         if (scene) scene->closeInGameMenus();
         if (previouslySelected == this && build) return;
         if (previouslySelected != this) {
-            if (build && allowedByTutorial(scene)) showTowerMenu();
+            if (build && menuAllowedByTutorial(scene)) showTowerMenu();
             if (scene) scene->setSelectedObject(this);
-            if (allowedByTutorial(scene)) showAttackRanges();
+            showAttackRanges();
         }
     }
     showRallyCircle();
@@ -240,11 +241,10 @@ void GVTower::showAttackRanges() {
     if (GVSkill* attack = getLiveAttackSkill()) {
         stats = attack->getStatsInfo();
     } else {
-        std::vector<GVGameObject*> carried = getAttachedUnits();
+        const GVRetainedList<GVGameObject> carried = getAttachedUnits();
         if (!carried.empty()) {
             if (GVSkill* attack = carried.front()->getAttackSkill()) stats = attack->getStatsInfo();
         }
-        for (GVGameObject* unit : carried) unit->release();
     }
     const int range = get(stats, "range").asInt();
     if (range <= 0) return;
@@ -267,23 +267,25 @@ void GVTower::playAbilityTaunt() {
 int GVTower::getMaxSkillRange() const {
     int range = 0;
     for (GVSkillBase* skill : skills) range = std::max(range, skill->asSkill()->getRange());
-    std::vector<GVGameObject*> carried = getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = getAttachedUnits();
     for (GVGameObject* unit : carried) {
-        std::vector<GVSkill*> own = unit->getSkills();
+        const GVRetainedList<GVSkill> own = unit->getSkills();
         for (GVSkill* skill : own) {
             range = std::max(range, skill->getRange());
-            skill->release();
         }
-        unit->release();
     }
     return range;
 }
 
 bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    if (!canBeSelected || moving || isHolderName(getName())) return false;
+    lessonTap = false;
+    if (!canBeSelected) return false;
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    if (skillLesson->isActive() && !skillLesson->isWaitingForTower(this)) return false;
+    if (moving || isHolderName(getName())) return false;
     if (!hitTest(touch, event, false, false, 0, false)) return false;
     if (touchSilencer) {
-        onTapped();
+        usePower();
         return false;
     }
     GVStage* scene = GVStage::current();
@@ -294,10 +296,12 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     }
     holding = isBuildPhase();
     holdTime = 0.0f;
-    lockedHoldTime = 0.0f;
-    lockNoticeShown = false;
     relocating = false;
     relocationTarget = touch->getLocationInView();
+    if (skillLesson->isActive() && skillLesson->isWaitingForTower(this)) {
+        skillLesson->OnTouchTower();
+        lessonTap = true;
+    }
     panWhileTouching = false;
     return true;
 }
@@ -331,6 +335,7 @@ void GVTower::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     // take it as a tap on empty ground, which would close the menu the tap
     // opens.
     if (hitTest(touch, event, true, true, 0, false)) handleTap();
+    lessonTap = false;
 }
 
 void GVTower::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
@@ -363,7 +368,7 @@ int GVTower::getAttackRange() const {
     if (skill == nullptr) return 0;
     if (get(skill->getData(), "key").asString() != "range_on_unit") return skill->getRange();
     const std::string unitKey = get(skill->getData(), "unit_key").asString();
-    std::vector<GVGameObject*> carried = getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = getAttachedUnits();
     int range = 0;
     bool found = false;
     for (GVGameObject* unit : carried) {
@@ -371,7 +376,6 @@ int GVTower::getAttackRange() const {
             found = true;
             if (GVSkill* attack = unit->getAttackSkill()) range = attack->getRange();
         }
-        unit->release();
     }
     return range;
 }
@@ -408,16 +412,35 @@ ValueMap GVTower::getMenuData(const std::string& key, const std::string& name) {
     return {};
 }
 
+namespace {
+
+// The tower, its body parts and children, and its terrain patch.
+void tintTower(GVTower* tower, GVGameObject* patch, const engine::Color3B& color) {
+    tower->setColor(color);
+    for (engine::Node* child : tower->getChildren()) {
+        child->setColor(color);
+        for (engine::Node* part : child->getChildren()) part->setColor(color);
+    }
+    if (patch) patch->setColor(color);
+}
+
+}  // namespace
+
 void GVTower::disableTower() {
     disabled = true;
-    setColor(engine::Color3B(0, 255, 0));
-    for (engine::Node* child : getChildren()) child->setColor(engine::Color3B(0, 255, 0));
-    if (terrainPatch) terrainPatch->setColor(engine::Color3B(0, 255, 0));
+    tintTower(this, terrainPatch, engine::Color3B(0, 255, 0));
+    for (GVGameObject* object : attachedUnits) {
+        if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->setHighlightTint();
+    }
+    // Its soldiers show the mark with it.
+    for (GVUnit* unit : units) unit->setHighlightTint();
 }
 
 void GVTower::enableTower() {
     disabled = false;
-    setColor(engine::Color3B::WHITE);
-    for (engine::Node* child : getChildren()) child->setColor(engine::Color3B::WHITE);
-    if (terrainPatch) terrainPatch->setColor(engine::Color3B::WHITE);
+    tintTower(this, terrainPatch, engine::Color3B::WHITE);
+    for (GVGameObject* object : attachedUnits) {
+        if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->clearHighlightTint();
+    }
+    for (GVUnit* unit : units) unit->clearHighlightTint();
 }

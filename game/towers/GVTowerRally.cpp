@@ -67,7 +67,7 @@ bool GVTower::performActionAt(int actionType, const ValueMap& params, const Vec2
             if (layer) layer->addChild(object, 0);
         }
         if (scene) scene->createDecalObject("confirm_feedback", x, y);
-        std::vector<GVUnit*> crew = getUnits();
+        const GVRetainedList<GVUnit> crew = getUnits();
         if (crew.size() == 1) {
             crew.front()->moveToRally(false, false, rallyPoint);
         } else if (crew.size() > 1) {
@@ -80,7 +80,6 @@ bool GVTower::performActionAt(int actionType, const ValueMap& params, const Vec2
                 if (crew[static_cast<size_t>(i)]->moveToRally(false, first, at)) first = false;
             }
         }
-        for (GVUnit* unit : crew) unit->release();
         playMoveTaunt();
         return true;
     }

@@ -14,7 +14,6 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/Log.h"
-#include "engine/text/Label.h"
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVStage.h"
@@ -47,10 +46,6 @@ namespace {
 constexpr const char* kRelocationTip = "tutorial_relocate_tower";
 // The bar stands this far above the tower's centre.
 const Vec2 kChargeBarLift(0.0f, 65.0f);
-// Why a held tower stays where it is.
-constexpr const char* kLockedByLesson = "UI_INGAME_MOVE_TOWER_LOCKED_LESSON";
-constexpr const char* kLockedUntilTip = "UI_INGAME_MOVE_TOWER_LOCKED";
-constexpr const char* kLockNoticeName = "relocation_lock_notice";
 
 TowerGrid* stageGrid() {
     GVStage* scene = GVStage::current();
@@ -95,28 +90,17 @@ void GVTower::registerRelocationMouse() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(relocationMouse, this);
 }
 
-const char* GVTower::relocationLockKey() {
+bool GVTower::canChargeHold() {
     if (GameTutorial::getInstance()->isActive() || GameTutorialTowerSkill::getInstance()->isActive())
-        return kLockedByLesson;
+        return false;
     GVStage* scene = GVStage::current();
-    if (scene == nullptr || !scene->wasTipSeen(kRelocationTip)) return kLockedUntilTip;
-    return nullptr;
+    return scene != nullptr && scene->wasTipSeen(kRelocationTip);
 }
 
 bool GVTower::updateHold(float dt) {
     const bool levelTutorial = GameTutorial::getInstance()->isActive();
-    const char* lock = relocationLockKey();
-    if (lock == nullptr) holdTime += dt;
+    if (canChargeHold()) holdTime += dt;
     if (!holding) return false;
-    if (lock != nullptr) {
-        // A hold that would have lifted the tower says why it does not.
-        lockedHoldTime += dt;
-        if (lockedHoldTime > holdMoveTime && !lockNoticeShown) {
-            lockNoticeShown = true;
-            showRelocationLockNotice(lock);
-        }
-        return false;
-    }
     if (!levelTutorial && (holdTime > 3.0f * dt || relocating) && chargeBar != nullptr) {
         const Vec2 centre(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
         Vec2 at = convertToWorldSpace(centre + kChargeBarLift);
@@ -134,26 +118,6 @@ bool GVTower::updateHold(float dt) {
     }
     beginRelocation();
     return true;
-}
-
-void GVTower::showRelocationLockNotice(const std::string& textKey) {
-    GVStage* scene = GVStage::current();
-    engine::Node* hud = scene ? scene->getStageLayer("gui") : nullptr;
-    if (hud == nullptr) return;
-    const Vec2 centre(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
-    const Vec2 at = hud->convertToNodeSpace(convertToWorldSpace(centre + kChargeBarLift));
-    engine::Label* notice = GVUtils::createLabelWithDimensions(
-        GVUtils::getLocalizedString(textKey), GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 15,
-        engine::Color3B(255, 236, 140), engine::Size(220.0f, 0.0f), 1, 1, at.x, at.y, 0.5f, 0.0f);
-    if (notice == nullptr) return;
-    notice->setName(kLockNoticeName);
-    notice->enableOutline(engine::Color4B(40, 20, 8, 255), 2);
-    // One notice at a time: a newer hold replaces the one still fading.
-    if (engine::Node* old = hud->getChildByName(kLockNoticeName)) old->removeFromParentAndCleanup(true);
-    hud->addChild(notice, 5);
-    notice->runAction(engine::Sequence::create(
-        engine::DelayTime::create(2.0f), engine::FadeOut::create(0.4f), engine::RemoveSelf::create(),
-        nullptr));
 }
 
 void GVTower::beginRelocation() {
@@ -209,10 +173,9 @@ void GVTower::beginRelocation() {
         const std::set<std::string> parts = exoSkeleton->getMaskedParts();
         if (GVExoSkeletonNode* body = ghost->getExoSkeleton()) body->setMaskedParts(parts);
         if (has(definition, "units")) {
-            std::vector<GVGameObject*> carried = ghost->getAttachedUnits();
+            const GVRetainedList<GVGameObject> carried = ghost->getAttachedUnits();
             for (GVGameObject* unit : carried) {
                 if (GVExoSkeletonNode* body = unit->getExoSkeleton()) body->setMaskedParts(parts);
-                unit->release();
             }
         }
     }
@@ -233,8 +196,6 @@ void GVTower::restoreInPlace() {
     units.clear();
     createSquad();
     createSoldiers();
-    // The ground art under the tower went with the move; it comes back.
-    if (terrainPatch == nullptr) createTerrainPatch();
     setVisible(true);
     if (linkedNode) linkedNode->setVisible(true);
 }
@@ -268,17 +229,18 @@ void GVTower::finishRelocation() {
         if (layer) layer->addChild(object, 0);
     }
 
-    rebuilt->setCardUnlocks(cardUnlocks);
+    // Read afresh: the old tower kept only the typed entries, so its list
+    // would lose the card's base skill.
+    rebuilt->setCardUnlocks(CardManager::getInstance()->getCardSkillsData(cardKey, true));
     rebuilt->goldSpent = goldSpent;
     rebuilt->oilSpent = oilSpent;
     GVSkill* attack = getAttackSkill();
     const int level = attack ? attack->getLevel() : 1;
     rebuilt->setSkillsLevel(level);
     rebuilt->setCardKey(cardKey);
-    std::vector<GVGameObject*> carried = rebuilt->getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = rebuilt->getAttachedUnits();
     for (GVGameObject* object : carried) {
         if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->setLevel(level, level);
-        object->release();
     }
     for (GVUnit* unit : rebuilt->units) unit->setLevel(level, level);
     for (const auto& [key, tierValue] : skillLevels) {

@@ -259,10 +259,13 @@ void GVUnit::engageInPlace(GVUnit* target) {
     if (GVSkillBase* busy = getActiveSkillBase(); busy == nullptr || busy->onBlocked()) {
         destination = blockPosition;
         facingSector = SectorNone;
-        faceTowards(true, blockPosition.x, blockPosition.y);
     }
-    becomeMainPartnerOf(target);
-    target->setFlippedX(target->getPositionX() > getPositionX());
+    // A target already held by another unit keeps that partner.
+    if (target->partner.get() == nullptr) {
+        becomeMainPartnerOf(target);
+        target->setFlippedX(target->getPositionX() > getPositionX());
+    }
+    faceTowards(true, target->getPositionX(), target->getPositionY());
 }
 
 // --- Queries ---

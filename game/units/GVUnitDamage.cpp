@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
@@ -95,13 +96,13 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     }
     // A listener may take the unit out of play, and its skills with it:
     // each is held for its call.
-    const std::vector<GVSkillBase*> listeners = damageListeners;
-    for (GVSkillBase* listener : listeners) listener->retain();
-    for (GVSkillBase* listener : listeners) {
-        listener->onDamageReceived();
-        listener->onReceiveDamage(taken);
+    {
+        const GVRetainedList<GVSkillBase> listeners(damageListeners);
+        for (GVSkillBase* listener : listeners) {
+            listener->onDamageReceived();
+            listener->onReceiveDamage(taken);
+        }
     }
-    for (GVSkillBase* listener : listeners) listener->release();
     if (callback) callback(this, taken);
     release();
     return taken > 0;

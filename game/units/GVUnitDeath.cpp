@@ -59,7 +59,7 @@ GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
 // The units a carrier holds leave play with it, each by its own removal
 // (taken at once); the carrier lets go of them first.
 void removeAttachedObjects(GVUnit* carrier) {
-    const std::vector<GVGameObject*> carried = carrier->getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = carrier->getAttachedUnits();
     carrier->clearAttachedUnits();
     for (GVGameObject* object : carried) {
         if (auto* unit = dynamic_cast<GVUnit*>(object)) {
@@ -67,7 +67,6 @@ void removeAttachedObjects(GVUnit* carrier) {
         } else {
             object->removeFromParentAndCleanup(true);
         }
-        object->release();
     }
 }
 
@@ -99,7 +98,6 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
         unit->cancelAllSkills(true);
         unit->setCanUseSkills(false);
         unit->stopAllActions();
-        unit->release();
     }
     setCanUseSkills(false);
     clearQueuedSkills();
@@ -129,7 +127,6 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
         bool vetoed = false;
         for (GVSkillBase* skill : getSkillBases()) {
             if (!skill->onDeath(animate)) vetoed = true;
-            skill->release();
         }
         if (vetoed) {
             // The vetoing skill now owns the unit's fate; a later kill that

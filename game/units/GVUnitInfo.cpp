@@ -42,7 +42,7 @@ ValueMap GVUnit::getInfoData() {
 
     if (!mergeName.empty()) {
         // A mount shows its rider: where both define a key, the rider's wins.
-        std::vector<GVGameObject*> carried = getAttachedUnits();
+        const GVRetainedList<GVGameObject> carried = getAttachedUnits();
         GVGameObject* match = nullptr;
         for (GVGameObject* unit : carried) {
             if (match == nullptr && unit->getName() == mergeName) match = unit;
@@ -50,7 +50,6 @@ ValueMap GVUnit::getInfoData() {
         if (auto* rider = dynamic_cast<GVUnit*>(match)) {
             result = GVUtils::mergeValueMaps(rider->getInfoData(), result);
         }
-        for (GVGameObject* unit : carried) unit->release();
     }
     if (maxHealth > 0) {
         result["health"] = health;

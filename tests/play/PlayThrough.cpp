@@ -51,6 +51,16 @@ constexpr const char* kMissingArt[] = {
     "no animation",      "image is missing",    "missing glyph",
 };
 
+// Whether a line of the log at `log` holds `mark`.
+bool logNames(const std::string& log, const char* mark) {
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
 // The first few lines of a program's log that name missing art or text.
 std::vector<std::string> missingArtLines(const std::string& log) {
     std::vector<std::string> found;
@@ -272,12 +282,15 @@ void PlayThroughTest::startFromSlotOne() {
 }
 
 void PlayThroughTest::TearDown() {
-    stop(program_);
+    endProgram();
     for (int launch = 1; launch <= launches_; ++launch) {
         const std::string log =
             artefact(launch == 1 ? "program.log" : "program-" + std::to_string(launch) + ".log");
         for (const std::string& line : missingArtLines(log)) {
             ADD_FAILURE() << log << " names art or text the player would miss: " << line;
+        }
+        if (logNames(log, "ERROR: LeakSanitizer")) {
+            ADD_FAILURE() << log << " reports memory the program leaked";
         }
     }
     if (x_->display) XCloseDisplay(x_->display);
@@ -298,13 +311,13 @@ void PlayThroughTest::TearDown() {
 void PlayThroughTest::launch(const std::vector<std::string>& args) {
     std::vector<std::string> command{VELMORA_PROGRAM, "--bundle", VELMORA_BUNDLE};
     command.insert(command.end(), args.begin(), args.end());
-    // The program is ended by a signal, so the leak check at its exit never
-    // runs; the unit tests and the headless runs keep it. The allocator is
+    // The program is ended by closing its window, so that it ends on its own
+    // and its leak check runs at its exit (endProgram). The allocator is
     // tuned as for the tests themselves (tools/test-suite says why).
     ++launches_;
     program_ = spawn(command,
                      {"DISPLAY=" + x_->name, "SDL_VIDEODRIVER=x11",
-                      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:max_malloc_fill_size=0:quarantine_size_mb=16"},
+                      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:max_malloc_fill_size=0:quarantine_size_mb=16"},
                      artefact(launches_ == 1 ? "program.log" : "program-" + std::to_string(launches_) + ".log"));
     ASSERT_GT(program_, 0);
     ASSERT_TRUE(waitFor(90, [&] { return findWindow() || !alive(program_); }) && x_->window != 0)
@@ -312,8 +325,30 @@ void PlayThroughTest::launch(const std::vector<std::string>& args) {
     designHeight_ = std::ceil(windowHeight() * kDesignWidth / windowWidth());
 }
 
-void PlayThroughTest::quit() {
+// Closes the program's window as a person does (the close request a window
+// manager sends) and waits for the program to end by itself: a stop signal
+// would end it after a short grace, before its leak check. A sanitized
+// program takes a few seconds to free its objects and check for leaks,
+// longer on a loaded machine. What has not ended then is stopped.
+void PlayThroughTest::endProgram() {
+    if (alive(program_) && x_->display != nullptr && x_->window != 0) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = x_->window;
+        close.xclient.message_type = XInternAtom(x_->display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_->display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x_->display, x_->window, False, NoEventMask, &close);
+        XFlush(x_->display);
+        EXPECT_TRUE(waitFor(120, [&] { return !alive(program_); }))
+            << "the program goes on after its window was closed";
+    }
     stop(program_);
+}
+
+void PlayThroughTest::quit() {
+    endProgram();
     program_ = -1;
     x_->window = 0;
 }

@@ -149,6 +149,7 @@ private:
         int x, y;
     };
     bool findWindow();
+    void endProgram();
     WindowPoint designPoint(double x, double y);
     void pointerTo(int x, int y);
     void button(bool down);

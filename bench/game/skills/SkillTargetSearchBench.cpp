@@ -85,15 +85,13 @@ void installScan(const std::vector<GVUnit*>& enemies) {
     queries.getUnitsInRange = [&enemies](int, int most, GVSkillSearchType,
                                          const GVSkillTargetQueries::UnitFilter& filter, bool,
                                          bool includeUntargetable) {
-        std::vector<GVTarget*> found;
+        GVRetainedList<GVTarget> found;
         for (GVUnit* unit : enemies) {
             if (most > 0 && static_cast<int>(found.size()) >= most) break;
             if (!unit->isActive() || unit->isInPathMargin()) continue;
             if (!includeUntargetable && !unit->canBeTargeted()) continue;
             if (!filter(unit)) continue;
-            GVTarget* record = GVTarget::createWithObject(unit);
-            record->retain();
-            found.push_back(record);
+            found.push_back(GVTarget::createWithObject(unit));
         }
         return found;
     };

@@ -13,6 +13,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
@@ -328,10 +329,10 @@ void COTwister::damageTick(float dt) {
     if (tickTimer < tickTime) return;
     tickTimer = 0.0f;
     // A held unit that dies leaves the list during the walk.
-    const std::vector<GVUnit*> held = eatenUnits;
-    for (GVUnit* unit : held) unit->retain();
-    for (GVUnit* unit : held) damageEatenUnit(unit);
-    for (GVUnit* unit : held) unit->release();
+    {
+        const GVRetainedList<GVUnit> held(eatenUnits);
+        for (GVUnit* unit : held) damageEatenUnit(unit);
+    }
     GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getLayerEntities() == nullptr) return;
     scene->getLayerEntities()->countUnits(

@@ -77,13 +77,10 @@ void GVSkillUnitAnimationSpawnObjectOnTarget::retarget() {
     const int wanted = maxTargets - static_cast<int>(targets.size());
     if (self == nullptr || wanted <= 0) return;
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
-    std::vector<GVTarget*> found = queries.getUnitsInRange(
+    const GVRetainedList<GVTarget> found = queries.getUnitsInRange(
         queries.getTargetArmy(self->getArmyType(), targetArmy), wanted, searchType,
         [this](GVUnit* unit) { return isValidRetarget(unit); }, findTargetsWithPriority, false);
-    for (GVTarget* record : found) {
-        addTarget(record);
-        record->release();
-    }
+    for (GVTarget* record : found) addTarget(record);
 }
 
 void GVSkillUnitAnimationSpawnObjectOnTarget::execAction() {

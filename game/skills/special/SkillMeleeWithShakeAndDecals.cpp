@@ -18,6 +18,8 @@
 #include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVShake.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/GVFadeActions.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -102,7 +104,7 @@ void SkillMeleeWithShakeAndDecals::spawnDecal(const ValueMap& description, const
     }
     decal->setPosition(point + special_skill::pointAt(description, "center_offset"));
     decal->setVisible(false);
-    decal->setOpacity(0);
+    if (GVExoSkeletonNode* body = decal->getExoSkeleton()) body->setOpacityFactor(kDecalOpacity);
     decal->setScale(GVUtils::randomFloat(0.8f, 0.95f));
     engine::Node* layer = GVStage::layerNamed(special_skill::textAt(description, "layer"));
     GVStage* scene = GVStage::current();
@@ -120,9 +122,10 @@ void SkillMeleeWithShakeAndDecals::spawnDecal(const ValueMap& description, const
     }
     show.push_back(engine::Hide::create());
     decal->runAction(engine::Sequence::create(show));
-    const auto peak = static_cast<uint8_t>(255.0f * kDecalOpacity);
     decal->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                              engine::FadeTo::create(kDecalFade, peak),
-                                              engine::FadeTo::create(kDecalFade, 0),
+                                              GVFadeIn::create(kDecalFade),
+                                              GVFadeOut::create(kDecalFade),
+                                              // Gone once faded: spent decals would pile up
+                                              // on the layer with every blow.
                                               engine::RemoveSelf::create(), nullptr));
 }

@@ -53,7 +53,6 @@ void GVSkillTowerDroneHive::queryEnemies() {
              kEnemies, intOr(data, "max_targets", 0), GVSkillSearchType::RANDOM, filter, true,
              false)) {
         addTarget(record);
-        record->release();  // the query's reference; the list keeps its own
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/GVFadeActions.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -221,7 +222,7 @@ void GVSkillTowerIceBlock::explodeBomb() {
     stopLoopSound();
     block->stopAllActions();
     block->runAction(engine::Sequence::create(
-        timedAnimation(block->createAnimateAction("death")), engine::FadeOut::create(kBlockFadeOut),
+        timedAnimation(block->createAnimateAction("death")), GVFadeOut::create(kBlockFadeOut),
         engine::CallFunc::create(guardCall([this] { finish(); }))));
     playSound(ValueMap{{"id", Value("bomb_hit_sound")}});
     GVGameObject* explosion = GVGameObject::create();

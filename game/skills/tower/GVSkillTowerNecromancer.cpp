@@ -67,10 +67,9 @@ int GVSkillTowerNecromancer::countTowerUnits() const {
     if (tower == nullptr) return 0;
     // A raised unit removed without dying (lifetime end, transformation)
     // posts no death: it still sits in the tower's list.
-    std::vector<GVUnit*> units = tower->getUnits();
+    const GVRetainedList<GVUnit> units = tower->getUnits();
     for (GVUnit* unit : units) {
         if (unit->hasLeftGame() && isRaisedType(unit->getName())) tower->removeUnit(unit);
-        unit->release();
     }
     return tower->getUnitCount();
 }

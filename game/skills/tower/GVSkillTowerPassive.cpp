@@ -6,6 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillAnimationReads.h"
@@ -67,8 +68,7 @@ bool GVSkillTowerRangeModifier::isValidTarget(GVUnit* unit) {
 void GVSkillTowerRangeModifier::execAction() {
     const ValueMap stats = getCustomData();
     // A copy: applying may end the search's records.
-    const std::vector<GVTarget*> listed = targets;
-    for (GVTarget* record : listed) record->retain();
+    const GVRetainedList<GVTarget> listed(targets);
     for (GVTarget* record : listed) {
         Value copy = get(data, "modifier");
         if (has(stats, "items")) tower_shot_effects::insertStatsItems(copy, get(stats, "items"));
@@ -77,7 +77,6 @@ void GVSkillTowerRangeModifier::execAction() {
                                                              GVModifierFactory::kNoArmy, nullptr);
         }
     }
-    for (GVTarget* record : listed) record->release();
 }
 
 // --- Passive object ---
@@ -130,12 +129,11 @@ bool GVSkillTowerShooterIdle::canStart() {
 
 void GVSkillTowerShooterIdle::start() {
     if (GVTower* tower = getTowerOwner()) {
-        std::vector<GVTowerUnit*> shooters = tower->getShooters();
+        const GVRetainedList<GVTowerUnit> shooters = tower->getShooters();
         for (GVTowerUnit* shooter : shooters) {
             shooter->stopAllActions();
             shooter->playLoopAnimation("idleDown");
             shooter->setFlippedX(false);
-            shooter->release();
         }
     }
     resetCooldown();

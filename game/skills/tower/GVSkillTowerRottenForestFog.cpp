@@ -16,6 +16,7 @@
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
+#include "game/uikit/GVFadeActions.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -166,7 +167,7 @@ void GVSkillTowerRottenForestFog::onOwnerRemoved() {
     for (GVGameObject* object : getUpgradeFogObjects()) all.push_back(object);
     for (GVGameObject* object : all) {
         object->stopAllActions();
-        object->runAction(engine::Sequence::create(engine::FadeOut::create(kFadeOut),
+        object->runAction(engine::Sequence::create(GVFadeOut::create(kFadeOut),
                                                    engine::RemoveSelf::create(true)));
     }
 }

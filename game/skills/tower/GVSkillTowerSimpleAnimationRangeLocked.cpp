@@ -8,6 +8,7 @@
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
@@ -19,6 +20,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
+#include "game/uikit/GVFadeActions.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -135,12 +137,8 @@ void GVSkillTowerSimpleAnimationRangeLocked::execAction() {
         node->runAction(engine::RepeatForever::create(loop));
     }
     // A copy: firing may end a target's life and change the list.
-    const std::vector<GVTarget*> aimed = targets;
-    for (GVTarget* record : aimed) record->retain();
-    for (GVTarget* record : aimed) {
-        shootBeamAt(record);
-        record->release();
-    }
+    const GVRetainedList<GVTarget> aimed(targets);
+    for (GVTarget* record : aimed) shootBeamAt(record);
     if (target) shootBeamAt(target);
     if (beams.empty()) {
         // Nothing to hold: a cast without rays would never end.
@@ -197,7 +195,7 @@ void GVSkillTowerSimpleAnimationRangeLocked::showSparkles() {
     if (instakill) {
         sparkles->setOpacity(255);
     } else {
-        sparkles->runAction(engine::FadeIn::create(kSparklesFadeIn));
+        sparkles->runAction(GVFadeIn::create(kSparklesFadeIn));
     }
     if (auto* run = dynamic_cast<engine::ActionInterval*>(sparkles->createAnimateAction("run"))) {
         sparkles->runAction(engine::RepeatForever::create(run));
@@ -245,17 +243,21 @@ void GVSkillTowerSimpleAnimationRangeLocked::endBeams() {
     GVGameObject* node = animationNode();
     if (skill_record::isMap(get(data, "loop_sound"))) {
         const ValueMap& sound = get(data, "loop_sound").asValueMap();
-        if (has(sound, "fadeout") && node != nullptr && !getActiveSoundHandles().empty()) {
+        GVGameObject* ownerObject = owner.get();
+        // The fade runs on the linked node: the tower's own actions stop
+        // below, which would cut it at once.
+        engine::Node* fadeNode = ownerObject != nullptr ? ownerObject->getLinkedNode() : nullptr;
+        if (has(sound, "fadeout") && fadeNode != nullptr && !getActiveSoundHandles().empty()) {
             const float fade = get(sound, "fadeout").asFloat();
             for (int handle : getActiveSoundHandles()) {
-                node->runAction(GVActionSoundFadeOut::create(handle, fade));
+                fadeNode->runAction(GVActionSoundFadeOut::create(handle, fade));
             }
         } else {
             stopLoopSound();
         }
     }
     if (sparkles && sparkles->getParent()) {
-        sparkles->runAction(engine::Sequence::create(engine::FadeOut::create(kSparklesFadeOut),
+        sparkles->runAction(engine::Sequence::create(GVFadeOut::create(kSparklesFadeOut),
                                                      engine::RemoveSelf::create(true)));
     }
     if (node == nullptr) return;

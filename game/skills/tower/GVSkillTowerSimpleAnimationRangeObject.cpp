@@ -62,8 +62,10 @@ bool GVSkillTowerSimpleAnimationRangeObject::isValidTarget(GVUnit* unit) {
                 return GVUtils::isInsideEllipse(spacing, predicted, chosen);
             });
         if (crowded) return false;
+        // Kept only for the action's own search: outside it the list would
+        // grow with every target check.
+        chosenPoints.push_back(predicted);
     }
-    chosenPoints.push_back(predicted);
     return true;
 }
 

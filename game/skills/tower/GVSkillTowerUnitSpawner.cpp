@@ -154,10 +154,9 @@ bool GVSkillTowerSpawnUnitOnTarget::init(GVGameObject* ownerObject, ValueMap rec
 int GVSkillTowerSpawnUnitOnTarget::countTowerUnits() const {
     GVTower* tower = getTower();
     if (tower == nullptr) return 0;
-    std::vector<GVUnit*> units = tower->getUnits();
+    const GVRetainedList<GVUnit> units = tower->getUnits();
     for (GVUnit* unit : units) {
         if (unit->hasLeftGame() && unit->getName() == unitType) tower->removeUnit(unit);
-        unit->release();
     }
     return tower->getUnitCount();
 }

@@ -46,10 +46,10 @@ bool GVSkillTowerWarmongerArcherSpecialRange::init(GVGameObject* ownerObject, Va
     return true;
 }
 
-std::vector<GVGameObject*> GVSkillTowerWarmongerArcherSpecialRange::archers() const {
+GVRetainedList<GVGameObject> GVSkillTowerWarmongerArcherSpecialRange::archers() const {
     const GVGameObject* tower = getTowerOwner();
     if (tower == nullptr) tower = getOwnerTower();
-    return tower ? tower->getAttachedUnits() : std::vector<GVGameObject*>{};
+    return tower ? tower->getAttachedUnits() : GVRetainedList<GVGameObject>();
 }
 
 std::string GVSkillTowerWarmongerArcherSpecialRange::aimAnimation(const char* key) const {

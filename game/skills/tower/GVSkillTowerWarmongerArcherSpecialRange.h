@@ -5,6 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 
@@ -43,7 +44,7 @@ protected:
     GVSkillTowerWarmongerArcherSpecialRange() = default;
 
     // The units attached to the owner tower, in their order.
-    std::vector<GVGameObject*> archers() const;
+    GVRetainedList<GVGameObject> archers() const;
     // An entry of "angle_unit_animation" for the aim.
     std::string aimAnimation(const char* key) const;
     void startShootersLoop();

@@ -65,6 +65,8 @@ void SkillTowerMagnetronAttraction::start() {
         name.getType() == Value::Type::STRING ? ownerObject->createAnimateAction(name.asString())
                                               : nullptr);
     if (animate != nullptr) {
+        // On the tower itself: a frame animation run on the linked node, a
+        // plain node, would set sprite frames on a node that has none.
         ownerObject->runAction(GVUtils::createAnimateWithCallbacks(
             animate, guardCall([this] { finish(); }), guardCall([this] { execAction(); }),
             actionTime));

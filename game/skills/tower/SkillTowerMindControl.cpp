@@ -141,6 +141,5 @@ void SkillTowerMindControl::disableSkillsExceptMelee(GVUnit* unit) {
             skill->setLevel(0);
             skill->setDummy(true);
         }
-        skill->release();
     }
 }

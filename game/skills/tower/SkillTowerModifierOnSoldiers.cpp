@@ -31,9 +31,8 @@ void SkillTowerModifierOnSoldiers::start() {
     resetCooldown();
     auto* tower = dynamic_cast<GVTower*>(getOwner());
     if (tower == nullptr) return;
-    std::vector<GVUnit*> units = tower->getUnits();
+    const GVRetainedList<GVUnit> units = tower->getUnits();
     for (GVUnit* unit : units) applyModifierTo(unit);
-    for (GVUnit* unit : units) unit->release();
 
     if (has(data, "animation_start")) {
         if (engine::Action* animate = tower->createAnimateAction(stringAt(data, "animation_start"))) {

@@ -167,7 +167,7 @@ bool SkillTowerNecromancerMiasma::findMiasmaTargets() {
     GVGameObject* ownerObject = getOwner();
     if (!queries.getUnitsInRange || !queries.getTargetArmy || ownerObject == nullptr) return false;
     const int army = queries.getTargetArmy(ownerObject->getArmyType(), targetArmy);
-    std::vector<GVTarget*> found =
+    const GVRetainedList<GVTarget> found =
         queries.getUnitsInRange(army, miasmaMaxTargets, searchType, miasmaFilter,
                                 findTargetsWithPriority, canIncludeUntargetables);
     const bool enough = static_cast<int>(found.size()) >= minTargets;
@@ -178,7 +178,6 @@ bool SkillTowerNecromancerMiasma::findMiasmaTargets() {
         setTarget(nullptr);
         releaseRecords(targets);
     }
-    for (GVTarget* record : found) record->release();
     return enough;
 }
 

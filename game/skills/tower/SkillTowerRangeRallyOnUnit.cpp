@@ -34,10 +34,10 @@ bool SkillTowerRangeRallyOnUnit::findTargets() {
     const GVGameObject* ownerObject = getOwner();
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
     const int army = queries.getTargetArmy(ownerObject ? ownerObject->getArmyType() : 0, targetArmy);
-    std::vector<GVTarget*> found = queries.getUnitsInRange(
-        army, 1, searchType, targetFilter, findTargetsWithPriority, canIncludeUntargetables);
-    const bool any = !found.empty();
-    for (GVTarget* record : found) record->release();
+    const bool any = !queries
+                          .getUnitsInRange(army, 1, searchType, targetFilter,
+                                           findTargetsWithPriority, canIncludeUntargetables)
+                          .empty();
     if (any) {
         // The bullet flies to the soldier, who stands among the enemies.
         setTarget(GVTarget::createWithObject(soldier));

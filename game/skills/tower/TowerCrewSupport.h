@@ -12,21 +12,19 @@ namespace tower_crew {
 
 // Runs `event` on the skills of every unit of the tower.
 inline void runEventOnUnits(GVTower* tower, const std::string& event) {
-    std::vector<GVUnit*> units = tower->getUnits();
+    const GVRetainedList<GVUnit> units = tower->getUnits();
     for (GVUnit* unit : units) unit->runEventActions(event);
-    for (GVUnit* unit : units) unit->release();
 }
 
 // Cancels every skill of the tower's first carried unit (forced) and
 // triggers its skill `skillId` when it has one.
 inline void triggerCarriedUnitSkill(GVGameObject* tower, const std::string& skillId) {
-    std::vector<GVGameObject*> carried = tower->getAttachedUnits();
+    const GVRetainedList<GVGameObject> carried = tower->getAttachedUnits();
     if (!carried.empty()) {
         GVGameObject* first = carried.front();
         first->cancelAllSkills(true);
         if (GVSkill* skill = first->getSkill(skillId)) skill->manualTrigger();
     }
-    for (GVGameObject* unit : carried) unit->release();
 }
 
 }  // namespace tower_crew

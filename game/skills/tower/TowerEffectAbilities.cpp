@@ -21,6 +21,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
+#include "game/uikit/GVFadeActions.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -160,7 +161,7 @@ void GVSkillTowerRingAbility::removeRing(const std::string& animation, float sec
     for (GVCommonObject* object : getRingObjects()) {
         object->stopAllActions();
         engine::FiniteTimeAction* leave =
-            animation.empty() ? static_cast<engine::FiniteTimeAction*>(engine::FadeOut::create(seconds))
+            animation.empty() ? static_cast<engine::FiniteTimeAction*>(GVFadeOut::create(seconds))
                               : timedAnimation(object->createAnimateAction(animation));
         object->runAction(engine::Sequence::create(leave, engine::RemoveSelf::create(true)));
     }

@@ -17,6 +17,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"  // the target record follows its unit weakly
+#include "game/uikit/GVFadeActions.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -159,7 +160,7 @@ void GVSkillTowerBaseAbilityMachineGunner::createEffects() {
             ripple->runAction(engine::RepeatForever::create(run));
         }
         ripple->setOpacity(0);
-        ripple->runAction(engine::FadeIn::create(kEffectFade));
+        ripple->runAction(GVFadeIn::create(kEffectFade));
         if (GVStage* scene = GVStage::current()) scene->addDecal(ripple);
         ripple->retain();
         rippleEffect = ripple;
@@ -180,7 +181,7 @@ void GVSkillTowerBaseAbilityMachineGunner::fadeEffects() {
     for (engine::Node* effect : {static_cast<engine::Node*>(rippleEffect),
                                  static_cast<engine::Node*>(glowSprite)}) {
         if (effect == nullptr) continue;
-        effect->runAction(engine::Sequence::create(engine::FadeOut::create(kEffectFade),
+        effect->runAction(engine::Sequence::create(GVFadeOut::create(kEffectFade),
                                                    engine::RemoveSelf::create(true)));
         effect->release();
     }

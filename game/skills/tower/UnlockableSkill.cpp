@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "game/core/GVRetainedList.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -38,15 +39,9 @@ void setSkillOn(GVGameObject* object, const std::string& id, bool on) {
     if (GVSkill* skill = object ? object->getSkill(id) : nullptr) skill->setDummy(!on);
 }
 
-// Runs `visit` on every object of a retained copy and releases the copy.
-template <typename T, typename Visit>
-void visitHeld(std::vector<T*> list, Visit&& visit) {
-    for (T* entry : list) visit(entry);
-    for (T* entry : list) entry->release();
-}
-
-std::vector<GVGameObject*> heldUnitsOf(GVTower* tower) {
-    std::vector<GVGameObject*> units;
+// The tower's soldiers as game objects, held while the list lives.
+GVRetainedList<GVGameObject> heldUnitsOf(GVTower* tower) {
+    GVRetainedList<GVGameObject> units;
     for (GVUnit* unit : tower->getUnits()) units.push_back(unit);
     return units;
 }
@@ -110,21 +105,21 @@ void UnlockableSkill::applyToUnits() {
     GVTower* ownerTower = tower();
     if (has(data, "target_skill_soldiers") && ownerTower) {
         const std::string id = stringAt(data, "target_skill_soldiers");
-        visitHeld(heldUnitsOf(ownerTower), [&id](GVGameObject* unit) {
+        for (GVGameObject* unit : heldUnitsOf(ownerTower)) {
             if (GVSkill* skill = unit->getSkill(id)) {
                 skill->applyUnlock();
                 skill->setDummy(false);
             }
-        });
+        }
     }
     if (has(data, "target_skill_units")) {
         const std::string id = stringAt(data, "target_skill_units");
-        visitHeld(getOwner()->getAttachedUnits(), [&id](GVGameObject* unit) {
+        for (GVGameObject* unit : getOwner()->getAttachedUnits()) {
             if (GVSkill* skill = unit->getSkill(id)) {
                 skill->applyUnlock();
                 skill->setDummy(false);
             }
-        });
+        }
     }
 }
 
@@ -177,8 +172,9 @@ void UnlockableSkill::showParts() {
     for (const std::string& part : namesIn(get(data, "visible_parts"))) {
         ownerObject->unmaskBodyPart(part, children);
         if (!units) continue;
-        visitHeld(ownerObject->getAttachedUnits(),
-                  [&part](GVGameObject* unit) { unit->unmaskBodyPart(part, false); });
+        for (GVGameObject* unit : ownerObject->getAttachedUnits()) {
+            unit->unmaskBodyPart(part, false);
+        }
     }
 }
 
@@ -188,8 +184,7 @@ void UnlockableSkill::hideParts() {
     for (const std::string& part : namesIn(get(data, "invisible_parts"))) {
         ownerObject->maskBodyPart(part);
         if (!units) continue;
-        visitHeld(ownerObject->getAttachedUnits(),
-                  [&part](GVGameObject* unit) { unit->maskBodyPart(part); });
+        for (GVGameObject* unit : ownerObject->getAttachedUnits()) unit->maskBodyPart(part);
     }
 }
 
@@ -256,10 +251,12 @@ void UnlockableSkill::removeUnlock() {
         };
     };
     if (has(data, "target_skill_soldiers") && ownerTower) {
-        visitHeld(heldUnitsOf(ownerTower), undo(stringAt(data, "target_skill_soldiers")));
+        const auto undoSoldier = undo(stringAt(data, "target_skill_soldiers"));
+        for (GVGameObject* unit : heldUnitsOf(ownerTower)) undoSoldier(unit);
     }
     if (has(data, "target_skill_units")) {
-        visitHeld(ownerObject->getAttachedUnits(), undo(stringAt(data, "target_skill_units")));
+        const auto undoUnit = undo(stringAt(data, "target_skill_units"));
+        for (GVGameObject* unit : ownerObject->getAttachedUnits()) undoUnit(unit);
     }
     if (has(data, "change_soldiers") && ownerTower) {
         const std::string type = stringAt(data, "change_soldiers");
@@ -269,12 +266,12 @@ void UnlockableSkill::removeUnlock() {
     }
     if (has(data, "spawn_unit")) {
         const std::string name = stringAt(mapAt(data, "spawn_unit"), "unit");
-        visitHeld(ownerObject->getAttachedUnits(), [ownerObject, &name](GVGameObject* unit) {
+        for (GVGameObject* unit : ownerObject->getAttachedUnits()) {
             auto* spawned = dynamic_cast<GVUnit*>(unit);
-            if (spawned == nullptr || spawned->getName() != name) return;
+            if (spawned == nullptr || spawned->getName() != name) continue;
             ownerObject->removeAttachedUnit(spawned);
             spawned->remove(false);
-        });
+        }
     }
 }
 
@@ -326,11 +323,11 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
         return;
     }
     // Only the first unit leaves its parent; the list lets go of them all.
-    visitHeld(ownerTower->getAttachedUnits(), [first = true](GVGameObject* unit) mutable {
-        if (first) unit->removeFromParentAndCleanup(true);
-        first = false;
-    });
-    ownerTower->clearAttachedUnits();
+    {
+        const GVRetainedList<GVGameObject> carried = ownerTower->getAttachedUnits();
+        if (!carried.empty()) carried.front()->removeFromParentAndCleanup(true);
+        ownerTower->clearAttachedUnits();
+    }
 
     const ValueMap& entry = entries.asValueVector().front().asValueMap();
     const std::string key = stringAt(entry, "key");

@@ -15,8 +15,10 @@ GVSkillDefeatOnDeath* GVSkillDefeatOnDeath::create(GVGameObject* owner, engine::
 bool GVSkillDefeatOnDeath::onDeath(bool /*withAnimation*/) {
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return true;
-    // The call holds no reference to the owner or this skill: both may be
-    // gone when it runs, the scene that runs it may not.
+    // On the scene, not the owner's linked node: the dead owner leaves the
+    // game with its linked node's pending calls, and a delay longer than its
+    // death would lose the defeat. The call holds no reference to the owner
+    // or this skill.
     scene->asNode()->runAction(engine::Sequence::create(
         engine::DelayTime::create(skill_record::floatOr(data, "delay", 0.0f)),
         engine::CallFunc::create([scene] { scene->updateLives(-scene->getLives(), 0.0f, false); }),

@@ -154,18 +154,12 @@ bool GVSkillUnitAnimationRangeWithPartner::findTargetsInScene() {
     if (ownerObject == nullptr) return false;
     GVGameObject* holder = ownerObject->getHolder();
     // The copy holds a reference on each partner until this search ends.
-    const std::shared_ptr<std::vector<GVGameObject*>> held(
-        new std::vector<GVGameObject*>(holder ? holder->getAttachedUnits()
-                                              : std::vector<GVGameObject*>{}),
-        [](std::vector<GVGameObject*>* list) {
-            for (GVGameObject* partner : *list) partner->release();
-            delete list;
-        });
-    const std::vector<GVGameObject*>& partners = *held;
+    const GVRetainedList<GVGameObject> partners =
+        holder ? holder->getAttachedUnits() : GVRetainedList<GVGameObject>();
 
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
     const int army = queries.getTargetArmy(ownerObject->getArmyType(), targetArmy);
-    std::vector<GVTarget*> found =
+    const GVRetainedList<GVTarget> found =
         queries.getUnitsInRange(army, static_cast<int>(partners.size()), searchType, targetFilter,
                                 findTargetsWithPriority, false);
     if (found.empty()) {
@@ -195,6 +189,5 @@ bool GVSkillUnitAnimationRangeWithPartner::findTargetsInScene() {
     if (chosen == nullptr)
         chosen = found[GVUtils::randomInt(0, static_cast<int>(found.size()) - 1)];
     setTarget(chosen);
-    for (GVTarget* record : found) record->release();
     return true;
 }

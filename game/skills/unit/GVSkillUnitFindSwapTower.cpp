@@ -192,6 +192,8 @@ std::string GVSkillUnitFindSwapTower::pickSwapType() const {
 void GVSkillUnitFindSwapTower::sendOnItsWay(GVUnit* next, int enteringPath) {
     const ValueMap& record = houseData();
     if (boolOr(record, "spawn_away_from_path", false)) {
+        // Off the path: without a return skill it walks back on its own.
+        next->setRejoinPath(true);
         if (GVSkill* walkBack = next->getReturnToPathSkill()) next->startOrQueueSkill(walkBack);
         return;
     }

@@ -136,9 +136,8 @@ void GVSkillUnitPassiveLifetime::cancelPendingGameplayAction() {
 void GVSkillUnitPassiveLifetime::tellSkillsOfDeath(bool flag) {
     GVGameObject* self = getOwner();
     if (self == nullptr) return;
-    std::vector<GVSkill*> skills = self->getSkills();
+    const GVRetainedList<GVSkill> skills = self->getSkills();
     for (GVSkill* skill : skills) skill->onDeath(flag);
-    for (GVSkill* skill : skills) skill->release();
     // The pets end with the life, whatever their skill does at a death.
     if (auto* unit = asUnit(self)) {
         const std::vector<GVPetKeeper*> keepers = unit->getPetSkills();
@@ -153,7 +152,7 @@ void GVSkillUnitPassiveLifetime::endLifetimeThenTellSkills() {
     if (self == nullptr) return;
     // The removal empties the unit's skill and pet lists: what is told of
     // the death afterwards is taken (and held) before it.
-    std::vector<GVSkill*> skills = self->getSkills();
+    const GVRetainedList<GVSkill> skills = self->getSkills();
     std::vector<GVSkillUnitPet*> petSkills;
     if (auto* unit = asUnit(self)) {
         for (GVPetKeeper* keeper : unit->getPetSkills()) {
@@ -167,7 +166,6 @@ void GVSkillUnitPassiveLifetime::endLifetimeThenTellSkills() {
     for (GVSkill* skill : skills) skill->onDeath(false);
     for (GVSkillUnitPet* pets : petSkills) pets->killPets();
     for (GVSkillUnitPet* pets : petSkills) pets->release();
-    for (GVSkill* skill : skills) skill->release();
 }
 
 void GVSkillUnitPassiveLifetime::start() {

@@ -115,7 +115,6 @@ void GVSkillUnitPet::setSkillsLevel(GVUnit* unit, int skillLevel) {
     // The list comes retained.
     for (GVSkill* skill : unit->getSkills()) {
         skill->setLevel(skillLevel);
-        skill->release();
     }
 }
 
@@ -201,24 +200,22 @@ void GVSkillUnitPet::followOwner() {
     }
     const Vec2 ownerAt = unit->getPosition();
     // Handles: an order to a pet may take it out of play.
-    std::vector<GVUnit*> copy = getPets();
+    const GVRetainedList<GVUnit> copy = getPets();
     for (GVUnit* pet : copy) {
         const auto offset = followOffsets.find(pet);
         if (offset != followOffsets.end() && freeToFollow(pet)) {
             walkToward(pet, ownerAt + offset->second);
         }
     }
-    for (GVUnit* pet : copy) pet->release();
 }
 
 void GVSkillUnitPet::removeFollowers() {
-    std::vector<GVUnit*> copy = getPets();
+    const GVRetainedList<GVUnit> copy = getPets();
     for (GVUnit* pet : copy) {
         if (followOffsets.count(pet) != 0 && !pet->isDead() && !pet->isRemoved()) {
             pet->remove(false);
         }
     }
-    for (GVUnit* pet : copy) pet->release();
 }
 
 void GVSkillUnitPet::removeTarget(GVGameObject* object) {
@@ -242,10 +239,7 @@ void GVSkillUnitPet::dropPet(GVUnit* unit) {
     unit->release();
 }
 
-std::vector<GVUnit*> GVSkillUnitPet::getPets() const {
-    for (GVUnit* pet : pets) pet->retain();
-    return pets;
-}
+GVRetainedList<GVUnit> GVSkillUnitPet::getPets() const { return GVRetainedList<GVUnit>(pets); }
 
 void GVSkillUnitPet::addPets(const std::vector<GVUnit*>& units) {
     GVGameObject* ownerObject = getOwner();
@@ -281,7 +275,7 @@ void GVSkillUnitPet::cancelRespawn(GVUnit* unit) {
 }
 
 void GVSkillUnitPet::killPets() {
-    std::vector<GVUnit*> copy = getPets();
+    const GVRetainedList<GVUnit> copy = getPets();
     for (GVUnit* pet : copy) {
         if (!pet->isDead()) {
             if (waitsForRespawn(pet)) cancelRespawn(pet);
@@ -298,14 +292,13 @@ void GVSkillUnitPet::killPets() {
             }
         }
     }
-    for (GVUnit* pet : copy) pet->release();
 }
 
 void GVSkillUnitPet::arrangePets(float x, float y) {
     const int n = static_cast<int>(pets.size());
     if (n == 0) return;
     // Handles: a rally order may take a pet out of play.
-    std::vector<GVUnit*> copy = getPets();
+    const GVRetainedList<GVUnit> copy = getPets();
     if (n == 1) {
         const int dx = GVUtils::randomInt(15, 30) * GVUtils::randomSign();
         const int dy = GVUtils::randomInt(15, 30) * GVUtils::randomSign();
@@ -328,7 +321,6 @@ void GVSkillUnitPet::arrangePets(float x, float y) {
                      y + static_cast<float>(radius * std::sin(angle))));
         }
     }
-    for (GVUnit* pet : copy) pet->release();
 }
 
 // --- The follow companion ---

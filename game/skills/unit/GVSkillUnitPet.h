@@ -6,6 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVParentFollower.h"
+#include "game/core/GVRetainedList.h"
 #include "game/objects/GVPetAdopter.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/units/GVPetKeeper.h"
@@ -49,8 +50,8 @@ public:
     virtual bool isCreated() const { return created; }
     virtual void setCreated(bool value) { created = value; }
 
-    // The pets in list order, each retained for the caller.
-    std::vector<GVUnit*> getPets() const;
+    // The pets in list order, held while the answer lives.
+    GVRetainedList<GVUnit> getPets() const;
     const std::vector<GVUnit*>& getPetList() const override { return pets; }
     void addPets(const std::vector<GVUnit*>& units) override;
     void setPetsData(const engine::Value& value);

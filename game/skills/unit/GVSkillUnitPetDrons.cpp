@@ -265,7 +265,7 @@ void GVSkillUnitPetDrons::arrangePets(float x, float y) {
     const int startAngle = static_cast<int>(GVUtils::randomUnit() * 360.0f);
     const int step = 360 / n;
     const int ratio = intOr(data, "ratio", 0);
-    const std::vector<GVUnit*> drones = getPets();
+    const GVRetainedList<GVUnit> drones = getPets();
     for (int i = 0; i < n; ++i) {
         GVUnit* drone = drones[static_cast<size_t>(i)];
         const Vec2 place = GVUtils::pointOnEllipse(
@@ -275,7 +275,6 @@ void GVSkillUnitPetDrons::arrangePets(float x, float y) {
             drone->moveToRally(false, false, place);
         }
     }
-    for (GVUnit* drone : drones) drone->release();
 }
 
 void GVSkillUnitPetDrons::arrangeAtOwnerRally() {
@@ -296,9 +295,8 @@ void GVSkillUnitPetDrons::removeTarget(GVGameObject* object) {
     }
 }
 
-std::vector<GVGameObject*> GVSkillUnitPetDrons::getStoredTargets() const {
-    for (GVGameObject* object : storedTargets) object->retain();
-    return storedTargets;
+GVRetainedList<GVGameObject> GVSkillUnitPetDrons::getStoredTargets() const {
+    return GVRetainedList<GVGameObject>(storedTargets);
 }
 
 void GVSkillUnitPetDrons::setStoredTargets(const std::vector<GVGameObject*>& objects) {

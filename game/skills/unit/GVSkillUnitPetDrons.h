@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 
@@ -33,7 +34,7 @@ public:
     void arrangePets(float x, float y) override;
     void createPets() override;
 
-    virtual std::vector<GVGameObject*> getStoredTargets() const;
+    virtual GVRetainedList<GVGameObject> getStoredTargets() const;
     virtual void setStoredTargets(const std::vector<GVGameObject*>& objects);
 
     // The ring around the owner's rally point.

@@ -275,8 +275,8 @@ TEST_F(AudioEngineTest, PreloadReportsTheOutcomeOnTheMainThread) {
 // Without a device to play on, the first sound asks for one and is refused;
 // the sounds after it play nothing without asking again (each ask holds the
 // main thread while the sound system searches), until the application is
-// active again. The back end is started once per process, so this runs in a
-// process of its own.
+// active again or another device is chosen. The back end is started once per
+// process, so this runs in a process of its own.
 int refusalLines = 0;
 
 void countRefusals(const char* line) {
@@ -289,25 +289,26 @@ bool startsThenRefused() {
     engine::setLogForwarder(countRefusals);
     // A loopback device at no sample rate: the sound system refuses it.
     engine::AudioEngineImpl::useLoopbackDevice(0, 1);
-    if (AudioEngine::lazyInit() || AudioEngine::play2d("beep.wav") != -1 || refusalLines != 1) {
-        std::fprintf(stderr, "the first start was not refused once (%d lines)\n", refusalLines);
-        return false;
-    }
-    engine::AudioEngineImpl::useLoopbackDevice(test::kMixRate, 1);
-    if (AudioEngine::lazyInit()) {
-        std::fprintf(stderr, "a later sound asked for the device again\n");
+    if (AudioEngine::lazyInit() || AudioEngine::play2d("beep.wav") != -1 || AudioEngine::lazyInit() ||
+        refusalLines != 1) {
+        std::fprintf(stderr, "the device was asked for more than once (%d refusals)\n", refusalLines);
         return false;
     }
     application.resignActive();
     application.becomeActive();
-    if (!AudioEngine::lazyInit()) {
+    if (AudioEngine::lazyInit() || refusalLines != 2) {
         std::fprintf(stderr, "the device was not asked for again once the application was active\n");
         return false;
     }
-    return refusalLines == 1;
+    engine::AudioEngineImpl::useLoopbackDevice(test::kMixRate, 1);
+    if (!AudioEngine::lazyInit()) {
+        std::fprintf(stderr, "another device chosen was not started\n");
+        return false;
+    }
+    return true;
 }
 
-TEST(AudioEngineWithoutADeviceTest, ARefusedStartIsTriedAgainOnlyWhenTheApplicationIsActiveAgain) {
+TEST(AudioEngineWithoutADeviceTest, ARefusedStartIsTriedAgainOnlyWhenTheApplicationIsActiveOrAnotherDeviceIsChosen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(startsThenRefused() ? 0 : 1), testing::ExitedWithCode(0), "");
 }

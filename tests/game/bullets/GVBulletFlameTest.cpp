@@ -54,6 +54,18 @@ TEST_F(Flame, OneFlameIsTheBulletAloneAndDraws) {
     EXPECT_TRUE(drawsAtItsPosition(bullet));
 }
 
+TEST_F(Flame, AStreamAimedAtItsStartHitsAndLeaves) {
+    auto* bullet = static_cast<GVBulletFlame*>(create(
+        stream(2, 0.0f, 20), Vec2(40, 40), GVTarget::createWithPosition(Vec2(40, 40), false)));
+    ASSERT_NE(bullet, nullptr);
+    bullet->retain();
+    fly(bullet, 3.0f / 60);
+    EXPECT_TRUE(bullet->isHitDone());
+    EXPECT_EQ(areas.size(), 1u);
+    EXPECT_FALSE(bullet->isInitialised()) << "the stream ends once there";
+    bullet->release();
+}
+
 TEST_F(Flame, AverageDestinationAimsWhereTheTargetWasFirstSeen) {
     GVUnit* unit = enemy(Vec2(100, 0));
     GVTarget* target = GVTarget::createWithObject(unit);

@@ -1,4 +1,5 @@
 #include "BulletTestSupport.h"
+#include "game/core/GVStage.h"
 
 namespace bullets_test {
 namespace {
@@ -108,6 +109,17 @@ TEST_F(Hits, FlyingTargetGetsNoDecalsAndUsesAirEffects) {
             ->hit();
         EXPECT_EQ(made, c.made) << (c.flying ? "flying" : "on the ground");
     }
+}
+
+TEST_F(Hits, ADecalWithoutALayerLiesOnTheEntitiesLayer) {
+    engine::Node* entities = GVStage::layerNamed("entities");
+    ASSERT_NE(entities, nullptr);
+    const size_t before = entities->getChildrenCount();
+    create(ValueMap{{"type", Value("self_guided")}, {"decal", Value(probe("decal"))}}, Vec2::ZERO,
+           GVTarget::createWithPosition(Vec2(100, 50), false))
+        ->hit();
+    ASSERT_EQ(made, std::vector<std::string>{"decal"});
+    EXPECT_EQ(entities->getChildrenCount(), before + 1);
 }
 
 TEST_F(Hits, ABloodHitSplashesTheUnitsOwnBloodWhereTheShotLands) {

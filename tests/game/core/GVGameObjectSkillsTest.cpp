@@ -38,12 +38,11 @@ protected:
 TEST_F(SkillsTest, SkillsAreBuiltInRecordOrderSkippingUnknownKinds) {
     ProbeObject* object = make({skill("a"), skill("x", 1, {{"key", Value("no_such_kind")}}),
                                 skill("b", 1, {{"main", Value(true)}})});
-    std::vector<GVSkill*> skills = object->getSkills();
+    GVRetainedList<GVSkill> skills = object->getSkills();
     ASSERT_EQ(skills.size(), 2u);
     EXPECT_EQ(skills[0]->getId(), "a");
     EXPECT_EQ(skills[1]->getId(), "b");
     EXPECT_EQ(object->getAttackSkill(), skills[1]);
-    for (GVSkill* held : skills) held->release();
 }
 
 TEST_F(SkillsTest, OnlyUnlockedSkillsOrTheUltimateStart) {
@@ -111,9 +110,8 @@ TEST_F(SkillsTest, RemovedSkillLeavesTheQueueEventsAndRoles) {
     other->startOrQueueSkill(b);
     object->removeSkill(b);
     EXPECT_FALSE(other->hasActiveSkill());
-    std::vector<GVSkill*> left = object->getSkills();
+    GVRetainedList<GVSkill> left = object->getSkills();
     EXPECT_EQ(left.size(), 1u);
-    for (GVSkill* held : left) held->release();
     b->release();
 }
 
@@ -166,9 +164,8 @@ TEST_F(SkillsTest, SkillsTakenOffDuringTheTickStayWholeUntilItEnds) {
     ticks.clear();
     object->update(0.1f);
     EXPECT_EQ(ticks, Log{"b"});
-    std::vector<GVSkill*> left = object->getSkills();
+    GVRetainedList<GVSkill> left = object->getSkills();
     EXPECT_EQ(left.size(), 1u);
-    for (GVSkill* held : left) held->release();
 }
 
 // Most objects leave after their handles went null: the skills that follow

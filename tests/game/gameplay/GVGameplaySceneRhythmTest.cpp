@@ -432,7 +432,7 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     stage->setLevelDialogues(
         ValueMap{{"pre_wave1", Value(ValueVector{Value(ValueMap{{"text", Value("HELLO")}})})}});
     // The card announced is one the hand holds, so it flashes there after.
-    const std::vector<GVPowerCard*> hand = stage->getLayerGUI()->getPowerController()->getCards();
+    const GVRetainedList<GVPowerCard> hand = stage->getLayerGUI()->getPowerController()->getCards();
     ASSERT_GE(hand.size(), 2u);
     const std::string card = hand.front()->getPowerId();
     ASSERT_NE(hand.back()->getPowerId(), card);

@@ -20,6 +20,7 @@
 #include "game/level/GVWaveFlag.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/focus/GVCursor.h"
+#include "system/uikit/NotificationCenter.h"
 #include "tests/support/VirtualPad.h"
 
 namespace {
@@ -221,6 +222,11 @@ TEST_F(StageInputTest, ThePauseMenuHoldsTheWorldUntilItCloses) {
 // on, or a looping ambience would stay silent for the rest of the stage.
 TEST_F(StageInputTest, ThePauseMenuPausesTheStagesSoundsAndClosingPlaysThemOn) {
     engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+    // A test before this one in the process may have found no sound device;
+    // the engine tries again once the application is active again.
+    uik::Notification active;
+    active.name = uik::UIApplicationDidBecomeActiveNotification;
+    uik::NotificationCenter::defaultCenter().postNotification(active);
     ASSERT_TRUE(engine::AudioEngine::lazyInit());
     GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
     const int loop = sounds->playSound("vl_sfx_bar_charging");

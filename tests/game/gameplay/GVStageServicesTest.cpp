@@ -79,11 +79,10 @@ TEST_F(StageServicesTest, BulletsAndModifiersReachTheStagesUnits) {
     EXPECT_EQ(unit->getHealth(), health - 10);
 
     // Skills search the level's army lists.
-    std::vector<GVTarget*> found = GVSkillTargetQueries::get().getUnitsInRange(
+    const GVRetainedList<GVTarget> found = GVSkillTargetQueries::get().getUnitsInRange(
         0, 0, GVSkillSearchType::NORMAL, [unit](GVUnit* u) { return u == unit; }, false, false);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->getObject(), unit);
-    for (GVTarget* record : found) record->release();
 
     // A swap of sides moves the unit to the player's lists.
     GVModifierFactory::getInstance()->applyModifier(unit, ValueMap{{"key", Value("swap_army")}}, 1,

@@ -112,7 +112,6 @@ TEST_F(SampleStageBoostersTest, ThePowerAndXpShowsCopyTheTowerCardsUntilTheyEnd)
         std::vector<GVPowerCard*> towers;
         for (GVPowerCard* card : hand->getCards()) {
             if (CardManager::isTowerType(card->getType())) towers.push_back(card);
-            card->release();
         }
         ASSERT_FALSE(towers.empty()) << "the sample deck holds tower cards";
         for (GVPowerCard* card : towers) {

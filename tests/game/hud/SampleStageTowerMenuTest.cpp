@@ -6,6 +6,9 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/text/Label.h"
+#include "game/hud/GVGameInfo.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/PowerUpButton.h"
@@ -148,6 +151,13 @@ TEST_F(SampleStageTowerMenuTest, ABoughtPowerUpTakesEffectAndIsPaidOnce) {
     tapAt(middleOf(tower));
     VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
     ASSERT_TRUE(menu->isShown());
+    // The tap also shows the tower in the info panel (damage, range,
+    // cooldown), which hears of the tower's changes while it shows it.
+    GVGameInfo* panel = stage->getLayerGUI()->getInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getShownObject(), tower);
+    EXPECT_TRUE(tower->isInfoShown());
+    const std::string rangeShown = panel->getStatLabel(1)->getString();
     PowerUpButton* fire = menu->getLeftPowerUp();
     PowerUpButton* longer = menu->getRightPowerUp();
     const int preview = longer->getRangeUpgrade();
@@ -162,7 +172,16 @@ TEST_F(SampleStageTowerMenuTest, ABoughtPowerUpTakesEffectAndIsPaidOnce) {
     EXPECT_EQ(stage->getOil(), 75);
     EXPECT_GT(preview, range);
     EXPECT_EQ(tower->getAttackRange(), preview);
+    EXPECT_NE(panel->getStatLabel(1)->getString(), rangeShown) << "the panel shows the new range";
     EXPECT_TRUE(stage->noPowerUpAffordable()) << "nothing is left to buy";
+
+    // Another object in the panel: the tower no longer announces changes.
+    GVGameObject* other = stage->getLayerEntities()->getTowers().at(1);
+    panel->setObject(other);
+    EXPECT_FALSE(tower->isInfoShown());
+    EXPECT_TRUE(other->isInfoShown());
+    panel->setObject(nullptr);
+    EXPECT_FALSE(other->isInfoShown());
 }
 
 TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt) {

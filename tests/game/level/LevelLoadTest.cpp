@@ -558,7 +558,7 @@ TEST_F(LevelLoadTest, ACarrierMadeInPlayCarriesTheUnitsOfItsRecord) {
     ASSERT_TRUE(loaded);
     GVUnit* carrier = layer->spawnFreeUnit("carrier", 0, false, 0, "", 1, 100, 100);
     ASSERT_NE(carrier, nullptr);
-    const std::vector<GVGameObject*> riders = carrier->getAttachedUnits();
+    const GVRetainedList<GVGameObject> riders = carrier->getAttachedUnits();
     ASSERT_EQ(riders.size(), 2u) << "the entry without a position is skipped";
     const engine::Vector<GVUnit*> enemies = layer->getUnitsOfArmy(0);
     for (size_t i = 0; i < riders.size(); ++i) {
@@ -578,7 +578,6 @@ TEST_F(LevelLoadTest, ACarrierMadeInPlayCarriesTheUnitsOfItsRecord) {
     for (GVGameObject* rider : riders) {
         EXPECT_TRUE(rider->isRemoved());
         EXPECT_FALSE(layer->getUnitsOfArmy(0).contains(static_cast<GVUnit*>(rider)));
-        rider->release();
     }
     dropStageLayers();
 }

@@ -27,7 +27,17 @@ protected:
             GVTowerFactory::getInstance()->createTower("archer", ValueMap{}, 0, 1, Vec2(100.0f, 100.0f), Vec2::ZERO);
         layer->addChild(tower);
         tower->setCanUseSkills(true);
+        // Between waves a tap that is let through selects the tower.
+        scene->setPreWave(true);
+        scene->setSelectedObject(nullptr);
         return tower;
+    }
+    // A tap as the focus adaptor's click sends it; true when it selected
+    // the tower.
+    bool tap(GVTower* tower) {
+        scene->setSelectedObject(nullptr);
+        tower->onTapped();
+        return scene->getSelectedObject() == tower;
     }
 };
 
@@ -41,11 +51,11 @@ TEST_F(TowerControlTest, TouchesFreeABlockedTowerWhichActsAgainAfterTheDelay) {
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(tower->canAct());
     EXPECT_FALSE(tower->canUseSkills());
-    EXPECT_FALSE(tower->usePower());
-    EXPECT_FALSE(tower->usePower());
+    EXPECT_FALSE(tap(tower));
+    EXPECT_FALSE(tap(tower));
     EXPECT_TRUE(tower->hasModifierWithId("tower_block"));
     // The third touch frees the tower and does not select it.
-    EXPECT_FALSE(block->allowsSelection());
+    EXPECT_FALSE(tap(tower));
     EXPECT_FALSE(tower->hasModifierWithId("tower_block"));
     EXPECT_FALSE(tower->canAct());
     runActions(0.9f);
@@ -54,7 +64,7 @@ TEST_F(TowerControlTest, TouchesFreeABlockedTowerWhichActsAgainAfterTheDelay) {
     EXPECT_TRUE(tower->canAct());
     EXPECT_TRUE(tower->canUseSkills());
     // Touches after the end are the tower's own again.
-    EXPECT_TRUE(tower->usePower());
+    EXPECT_TRUE(tap(tower));
 }
 
 TEST_F(TowerControlTest, PayToRemoveOpensTheMenuUntilTheTouchesFreeTheTower) {
@@ -64,10 +74,10 @@ TEST_F(TowerControlTest, PayToRemoveOpensTheMenuUntilTheTouchesFreeTheTower) {
                                               {"pay_to_remove", Value(true)},
                                               {"quickmenu", Value(ValueMap{{"items", Value(1)}})}});
     ASSERT_NE(block, nullptr);
-    EXPECT_TRUE(block->allowsSelection());
+    EXPECT_FALSE(tap(tower)) << "a blocked tower is not selected";
     EXPECT_EQ(scene->getMenuObject(), tower);
     EXPECT_EQ(scene->getTowerMenuPosition(), Vec2(100.0f, 117.0f));  // + (0, 22) + (0, -5)
-    EXPECT_FALSE(block->allowsSelection());
+    EXPECT_FALSE(tap(tower));
     // Removal closes the menu; the tower acts at once (no unblock_before_fx).
     EXPECT_EQ(scene->getMenuObject(), nullptr);
     EXPECT_TRUE(tower->canAct());
@@ -89,10 +99,10 @@ TEST_F(TowerControlTest, FinalBossSilenceBreaksOnTheTouchAfterItsAmount) {
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(tower->getFinalBossSilence(), boss);
     EXPECT_EQ(tower->getSilenceCount(), 1);
-    EXPECT_FALSE(tower->usePower());
-    EXPECT_FALSE(tower->usePower());
+    EXPECT_FALSE(tap(tower));
+    EXPECT_FALSE(tap(tower));
     EXPECT_TRUE(tower->hasModifierWithId("silence_final_boss"));
-    EXPECT_FALSE(tower->usePower());
+    EXPECT_FALSE(tap(tower));
     EXPECT_FALSE(tower->hasModifierWithId("silence_final_boss"));
     EXPECT_EQ(tower->getFinalBossSilence(), nullptr);
     EXPECT_EQ(tower->getSilenceCount(), 1);
@@ -109,7 +119,7 @@ TEST_F(TowerControlTest, FinalBossSilenceDroppedWithoutItsRemovalReadsAsGone) {
     drain();
     EXPECT_EQ(tower->getFinalBossSilence(), nullptr);
     // The touch reaches the tower's own handling, not the destroyed effect.
-    EXPECT_TRUE(tower->usePower());
+    EXPECT_TRUE(tap(tower));
 }
 
 TEST_F(TowerControlTest, FinalBossSilenceSilencesAfterTheSafeTimeAndIgnoresTouches) {
@@ -120,7 +130,7 @@ TEST_F(TowerControlTest, FinalBossSilenceSilencesAfterTheSafeTimeAndIgnoresTouch
     EXPECT_FALSE(tower->isSilenced());
     stepModifiers(tower, 2);
     EXPECT_TRUE(tower->isSilenced());
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(tower->usePower());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(tap(tower));
     EXPECT_FALSE(boss->isBroken());
     boss->remove();
     EXPECT_FALSE(tower->isSilenced());

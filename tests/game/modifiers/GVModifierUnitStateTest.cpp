@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ControlTestSupport.h"
 #include "engine/2d/Sprite.h"
 
@@ -90,20 +92,27 @@ TEST_F(ControlTest, ChangeNodePlacesTheUnitBesideItsNewNode) {
     struct Case {
         const char* key;
         int walkDirection;
-        int placedAt;
+        int node;
+        int placedAt;  // -1: the neighbour is off the lane, the unit stays
     };
-    for (const Case& c : {Case{"to", 0, 11}, Case{"from", 1, 13}}) {
-        SCOPED_TRACE(c.key);
+    for (const Case& c : {Case{"to", 0, 12, 11}, Case{"from", 1, 12, 13}, Case{"to", 0, 0, -1},
+                          Case{"from", 1, 19, -1}, Case{"to", 0, 40, -1}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.node));
         GVUnit* unit = walker({{"health", Value(100)}}, 4, 0, c.walkDirection);
+        const engine::Vec2 before = unit->getPosition();
         GVModifier* jump = apply(unit, ValueMap{{"key", Value("change_node")},
                                                 {"duration", Value(1.0f)},
                                                 {"stop_movement", Value(true)},
-                                                {c.key, Value(12)}});
+                                                {c.key, Value(c.node)}});
         ASSERT_NE(jump, nullptr);
         EXPECT_EQ(unit->getWalkType(), GVUnit::WalkStationary);
         jump->remove();
-        EXPECT_EQ(unit->getPosition(), level_test::nodePoint(0, c.placedAt));
-        EXPECT_EQ(unit->getNodeIndex(), 12);
+        if (c.placedAt < 0) {
+            EXPECT_EQ(unit->getPosition(), before) << "not moved to the origin";
+        } else {
+            EXPECT_EQ(unit->getPosition(), level_test::nodePoint(0, c.placedAt));
+            EXPECT_EQ(unit->getNodeIndex(), c.node);
+        }
         EXPECT_EQ(unit->getWalkType(), GVUnit::WalkPath);
     }
 }

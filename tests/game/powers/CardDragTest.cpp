@@ -241,7 +241,9 @@ TEST_F(CardDragTest, AValidDropCastsPaysByTypeAndLeavesAFreshCardOnCooldown) {
         const Vec2 home = played->getPosition();
         Vec2 target = kOpenWorldPoint;
         Vec2 direction;
-        if (!c.tactic) ASSERT_TRUE(findSpotBesideBlocked(target, direction));
+        if (!c.tactic) {
+            ASSERT_TRUE(findSpotBesideBlocked(target, direction));
+        }
         dragTo(played, target);
 
         EXPECT_EQ(stage->getGold(), c.paysGold ? 500 - played->getCost() : 500);
@@ -336,12 +338,14 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
     ASSERT_GE(towers.size(), 2u);
     GVTower* fits = towers.at(0);
     GVTower* other = towers.at(1);
-    // The fitting tower's soldier takes the tint with it.
+    // The scope is an add-on item; the first tower has a free add-on slot.
+    GameSettings::getInstance()->unitsSettings["archer_scope"] = ValueMap{{"add_on", Value(true)}};
+    fits->getData()["add_ons"] = ValueVector{Value(ValueMap{{"key", Value("slot")}})};
+    // The fitting tower's soldier takes the mark with it.
     GVUnit* soldier =
         GVUnitFactory::getInstance()->createUnit("grunt", nullptr, 0, 0, 0, 1, fits->getPosition());
     ASSERT_NE(soldier, nullptr);
     fits->addUnit(soldier);
-    fits->getData()["add_on"] = "archer_scope";
     const engine::Color3B white = engine::Color3B::WHITE;
     struct Case {
         const char* why;
@@ -368,14 +372,17 @@ TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
         move(kOpenWorldPoint);
         ASSERT_TRUE(dragged->isDragging()) << "no card of the hand is dragged yet";
         const bool addOn = std::string(c.card) == "addon_card";
-        EXPECT_EQ(fits->getColor() != white, addOn);
+        EXPECT_EQ(fits->getColor() == engine::Color3B(0, 255, 0), addOn);
+        EXPECT_EQ(fits->isDisabled(), addOn);
         EXPECT_EQ(soldier->getColor(), addOn ? engine::Color3B(0, 255, 0) : white);
         EXPECT_EQ(other->getColor(), white);
         c.end(dragged);
         EXPECT_EQ(fits->getColor(), white);
+        EXPECT_FALSE(fits->isDisabled());
         EXPECT_EQ(soldier->getColor(), white);
     }
     fits->removeUnit(soldier);
+    GameSettings::getInstance()->unitsSettings.erase("archer_scope");
 }
 
 TEST_F(CardDragTest, ALimitedReinforcementCountsItsSquadUntilItsSoldiersAreGone) {

@@ -45,12 +45,11 @@ TEST_F(HandDealingTest, AChallengeDeckForcesLevelAndLimitOfMapEntriesOnly) {
 TEST_F(HandDealingTest, RowsAreCentredWithoutThePlaceholders) {
     ASSERT_NO_FATAL_FAILURE(enter(ids({"card_tower_locked", "tower_a", "unit_card", "tower_b",
                                        "card_tactic_locked", "squad_card", "sky_card"})));
-    std::vector<GVPowerCard*> cards = hand->getCards();
+    GVRetainedList<GVPowerCard> cards = hand->getCards();
     EXPECT_EQ(cards.size(), 6u) << "five deck cards and the hero's";
     for (GVPowerCard* card : cards) {
         EXPECT_NE(card->getPowerId(), "card_tower_locked");
         EXPECT_NE(card->getPowerId(), "card_tactic_locked");
-        card->release();
     }
     const float half = engine::Director::getInstance()->getVisibleSize().width / 2.0f;
     const float scale = hand->getCardScale();

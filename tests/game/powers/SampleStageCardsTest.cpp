@@ -443,7 +443,7 @@ TEST_F(SampleStageCardsTest, TheLessonCardsShowTheirOwnNamesAndPictures) {
 // card of the hand playable, whatever held it back before.
 TEST_F(SampleStageCardsTest, OutsideTheTutorialTheLevelStartAndTheFirstWaveEnableEveryCard) {
     ASSERT_FALSE(stage->isTutorial());
-    std::vector<GVPowerCard*> cards = hand->getCards();
+    GVRetainedList<GVPowerCard> cards = hand->getCards();
     ASSERT_FALSE(cards.empty());
     const struct {
         const char* name;
@@ -459,13 +459,12 @@ TEST_F(SampleStageCardsTest, OutsideTheTutorialTheLevelStartAndTheFirstWaveEnabl
             EXPECT_TRUE(card->isUsable()) << c.name << ": " << card->getPowerId();
         }
     }
-    for (GVPowerCard* card : cards) card->release();
 }
 
 // In the tutorial the second, third and fourth waves each free one named
 // card, and nothing else.
 TEST_F(SampleStageCardsTest, TutorialWavesUnlockTheirCardOneAtATime) {
-    std::vector<GVPowerCard*> cards = hand->getCards();
+    GVRetainedList<GVPowerCard> cards = hand->getCards();
     ASSERT_GE(cards.size(), 4u);
     // The sample stage's three waves reach the first two of the named cards.
     const int waves = static_cast<int>(stage->getLayerEntities()->getWaveList()->getWaveCount());
@@ -484,7 +483,6 @@ TEST_F(SampleStageCardsTest, TutorialWavesUnlockTheirCardOneAtATime) {
         }
     }
     stage->setTutorial(false);
-    for (GVPowerCard* card : cards) card->release();
 }
 
 class CardFocusTest : public SampleStageCardsTest {

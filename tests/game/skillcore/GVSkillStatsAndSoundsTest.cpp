@@ -131,7 +131,7 @@ protected:
     }
 };
 
-TEST_F(ScheduledCallsTest, RemovedSkillRunsNoneOfItsPendingCalls) {
+TEST_F(ScheduledCallsTest, RemovedSkillRunsNoneOfItsPendingActionsButItsSoundsPlay) {
     const ValueVector triggered{Value(ValueMap{{"skillId", Value("boom")}, {"action_time", Value(0.3f)}})};
     auto* object = gameplay_test::ProbeObject::make(gameplay_test::withSkills(
         {{{"key", Value("test")}, {"id", Value("caster")}, {"triggered_skills", Value(triggered)}},
@@ -149,7 +149,9 @@ TEST_F(ScheduledCallsTest, RemovedSkillRunsNoneOfItsPendingCalls) {
     drain();  // the skill is destroyed here
     runFor(0.6f);
     EXPECT_EQ(boom->actions, 0);
-    EXPECT_TRUE(sounds.played.empty());
+    // A delayed sound belongs to the linked node, not to the skill.
+    EXPECT_EQ(sounds.played, std::vector<std::string>{"later"});
+    sounds.played.clear();
 
     // The same calls of a skill that stays run.
     boom->runTriggeredSkills();

@@ -265,7 +265,7 @@ TEST_F(UnitFilterTest, DeadUnitsAndTheOwnerItself) {
     EXPECT_TRUE(own->isValidTarget(unit()));
 }
 
-TEST_F(UnitFilterTest, SilenceableTargetsAreUnitsWithASkillThatCanBeSilenced) {
+TEST_F(UnitFilterTest, SilenceableTargetsAreUnitsBusyWithACast) {
     GVSkillFactory::getInstance()->registerSkill("test_target", [] { return new TargetSkill(); });
     auto unitWith = [this](bool canBeSilenced) {
         return unit({{"skills", Value(ValueVector{Value(ValueMap{
@@ -277,9 +277,14 @@ TEST_F(UnitFilterTest, SilenceableTargetsAreUnitsWithASkillThatCanBeSilenced) {
     TargetUnit* bare = unit({});
     GVSkillFactory::getInstance()->unregisterSkill("test_target");
     TargetSkill* s = skill({{"targets_silenceable_units", Value(true)}});
-    EXPECT_TRUE(s->isValidTarget(caster)) << "idle, but its skill can be silenced";
-    EXPECT_FALSE(s->isValidTarget(deaf));
+    EXPECT_FALSE(s->isValidTarget(caster)) << "idle: no cast to cut short";
     EXPECT_FALSE(s->isValidTarget(bare));
+    // Busy with a cast, whatever its skill's own flag says.
+    for (TargetUnit* busy : {caster, deaf}) {
+        busy->setActiveSkill(busy->getSkillByKey("test_target"));
+        EXPECT_TRUE(s->isValidTarget(busy));
+        busy->setActiveSkill(nullptr);
+    }
 }
 
 TEST_F(UnitFilterTest, ExcludedSkillIdSkipsDummies) {

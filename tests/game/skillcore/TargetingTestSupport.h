@@ -79,13 +79,11 @@ public:
                                          const GVSkillTargetQueries::UnitFilter& filter,
                                          bool byPriority, bool untargetable) {
             listCalls.push_back({army, most, type, byPriority, untargetable});
-            std::vector<GVTarget*> found;
+            GVRetainedList<GVTarget> found;
             for (GVUnit* unit : units) {
                 if (most > 0 && static_cast<int>(found.size()) >= most) break;
                 if (!filter(unit)) continue;
-                GVTarget* record = GVTarget::createWithObject(unit);
-                record->retain();
-                found.push_back(record);
+                found.push_back(GVTarget::createWithObject(unit));
             }
             return found;
         };

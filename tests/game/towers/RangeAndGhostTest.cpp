@@ -247,7 +247,7 @@ TEST_F(RelocationTest, GhostUnitsStandOnTheGhostOutOfPlay) {
                                       // No position: a data error, skipped.
                                       Value(ValueMap{{"key", Value("t")}})})}})}});
     ASSERT_NE(ghost, nullptr);
-    std::vector<GVGameObject*> carried = ghost->getAttachedUnits();
+    GVRetainedList<GVGameObject> carried = ghost->getAttachedUnits();
     ASSERT_EQ(carried.size(), 1u);
     auto* unit = dynamic_cast<GVUnit*>(carried[0]);
     ASSERT_NE(unit, nullptr);
@@ -255,7 +255,6 @@ TEST_F(RelocationTest, GhostUnitsStandOnTheGhostOutOfPlay) {
     EXPECT_EQ(unit->getHolder(), ghost);
     EXPECT_EQ(unit->getLocalZOrder(), 5);
     EXPECT_FALSE(unit->isActive());
-    for (GVGameObject* object : carried) object->release();
 }
 
 }  // namespace

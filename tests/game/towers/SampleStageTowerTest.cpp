@@ -7,6 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/settings/GameSettings.h"
@@ -105,11 +106,10 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     }
     ASSERT_TRUE(barracks->isBuilt());
     ASSERT_EQ(barracks->getUnitCount(), 3);
-    std::vector<GVUnit*> soldiers = barracks->getUnits();
+    GVRetainedList<GVUnit> soldiers = barracks->getUnits();
     for (GVUnit* soldier : soldiers) {
         EXPECT_EQ(soldier->getName(), "barracks_soldier");
         EXPECT_EQ(soldier->getParent(), layer);
-        soldier->release();
     }
 
     // The stage runs on with its new towers.
@@ -129,6 +129,29 @@ TEST_F(SampleStageTowerTest, APreBuiltTowerComesOutOnce) {
     EXPECT_EQ(barracks->getName(), "barracks_tower");
     EXPECT_TRUE(barracks->isBuilt());
     EXPECT_EQ(barracks->getUnitCount(), 3);
+}
+
+// The level's set-up tells its pre-built towers again that they stand; a
+// skill's decoration is still placed once.
+TEST_F(SampleStageTowerTest, APreBuiltTowerPlacesItsDecorationOnce) {
+    const ValueMap& towers = GameSettings::getInstance()->towersSettings;
+    ASSERT_TRUE(towers.count("archer_tower"));
+    engine::ValueVector skills = towers.at("archer_tower").asValueMap().at("skills").asValueVector();
+    ASSERT_FALSE(skills.empty());
+    skills[0].asValueMap()["add_deco"] = ValueMap{{"key", engine::Value("plain_deco")}};
+    const ValueMap prebuilt{{"tag", engine::Value(0)},
+                            {"type", engine::Value("archer_tower")},
+                            {"skills", engine::Value(skills)}};
+    load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
+    ASSERT_TRUE(loaded);
+    GVTower* archer = layer->getTowers().at(0);
+    ASSERT_EQ(archer->getName(), "archer_tower");
+    int decorations = 0;
+    for (engine::Node* child : archer->getChildren()) {
+        auto* object = dynamic_cast<GVCommonObject*>(child);
+        if (object != nullptr && object->getData()["key"].asString() == "plain_deco") ++decorations;
+    }
+    EXPECT_EQ(decorations, 1);
 }
 
 }  // namespace

@@ -161,6 +161,28 @@ TEST_F(SpecialTowerTest, RecruitButtonsAreBuiltForTheOffersPresentAndHire) {
     }
 }
 
+// The offers stand while the bar is selected; selecting something else
+// takes them away.
+TEST_F(SpecialTowerTest, RecruitButtonsLeaveWithTheBarsSelection) {
+    auto* bar = build<GVTowerMercenaries>("junk_bar", barTower({offer("u0", 10)}));
+    ASSERT_NE(bar, nullptr);
+    bar->retain();  // frames run below: the autorelease pool lets go of it
+    bar->createRecruitButtons();
+    RecruitButton* button = bar->getRecruitButtonA();
+    ASSERT_NE(button, nullptr);
+    bar->showRecruitButtons(true);
+    scene->setSelectedObject(bar);
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+    ASSERT_EQ(button->getOpacity(), 255);
+    scene->setSelectedObject(nullptr);
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(button->getOpacity(), 0);
+    layer->removeTower(bar);
+    bar->destroyTower();
+    bar->release();
+    button->removeFromParent();
+}
+
 TEST_F(SpecialTowerTest, RecruitButtonsTheGuiDropsReadAsGoneAndAreMadeAgain) {
     auto* bar = build<GVTowerMercenaries>("junk_bar", barTower(ValueVector{Value(offer("u0", 10))}));
     ASSERT_NE(bar, nullptr);
@@ -251,7 +273,10 @@ TEST_F(SpecialTowerTest, TheWatcherUpgradeSwapsTheProjectileByLevel) {
         EXPECT_EQ(info.at("cost").asInt(), 15);
         EXPECT_EQ(info.at("max_level").asInt(), 3);
         EXPECT_EQ(info.at("sound").asString(), "vl_sfx_volatile");
-        EXPECT_EQ(watcher->getSkillUpgradeCount("inner_volatily"), 2);
+        // The tower menu's tooltip names the upgrade the player would buy.
+        ValueMap tooltip{{"tooltip_key", Value("tk")}};
+        watcher->fillTooltip("upgrade_skill", "inner_volatily", tooltip);
+        EXPECT_EQ(tooltip["title_text"].asValueMap()["text"].asString(), "tk_TITLE_3");
         layer->removeTower(watcher);
         watcher->destroyTower();
     }

@@ -204,7 +204,7 @@ TEST_F(TowerMenuTest, UpgradeSkillRaisesTheFirstSkillWithTheId) {
                             Value(ValueMap{{"key", Value("probe")}, {"id", Value("power")}}),
                             Value(ValueMap{{"key", Value("probe")}, {"id", Value("power")}})})}});
     ASSERT_NE(tower, nullptr);
-    std::vector<GVSkill*> skills = tower->getSkills();
+    GVRetainedList<GVSkill> skills = tower->getSkills();
     ASSERT_EQ(skills.size(), 2u);
     const int first = skills[0]->getLevel();
     const int second = skills[1]->getLevel();
@@ -214,7 +214,6 @@ TEST_F(TowerMenuTest, UpgradeSkillRaisesTheFirstSkillWithTheId) {
     EXPECT_EQ(skills[0]->getLevel(), first + 1);
     EXPECT_EQ(skills[1]->getLevel(), second);
     EXPECT_EQ(tower->getSkillLevelsGained("power"), 1);
-    for (GVSkill* skill : skills) skill->release();
 }
 
 TEST_F(TowerMenuTest, TheSceneTowerMenuOpensOnATapAndCarriesOutItsAction) {

@@ -75,14 +75,14 @@ TEST_F(TowerTest, ATapUsesTheAbilitySelectsOrOpensTheMenuByPhase) {
         }
         layer->removeTower(tower);
     }
-    // A tower with no ability still answers a tap in the fight phase: it is
-    // selected (its info and reach show), with no menu.
+    // A tower with nothing to cool down takes a fight-phase tap as the use
+    // of its ability: without one, the tap does nothing more.
     MenuTower* plain = build<MenuTower>("menu_tower", ValueMap{});
     ASSERT_NE(plain, nullptr);
     scene->setPreWave(false);
     scene->setSelectedObject(nullptr);
     plain->onTapped();
-    EXPECT_EQ(scene->getSelectedObject(), plain);
+    EXPECT_EQ(scene->getSelectedObject(), nullptr);
     EXPECT_EQ(plain->menus, 0);
     layer->removeTower(plain);
 }
@@ -116,8 +116,7 @@ TEST_F(TowerTest, ShootersTakeTurnsAndATowerWithoutShootersHasNoCurrentOne) {
     }
     GVTower* tower = build("archer", ValueMap{{"shooters", Value(shooters)}});
     ASSERT_NE(tower, nullptr);
-    std::vector<GVTowerUnit*> made = tower->getShooters();
-    for (GVTowerUnit* shooter : made) shooter->release();
+    GVRetainedList<GVTowerUnit> made = tower->getShooters();
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(tower->getCurrentShooterIndex(), 0);
     std::vector<int> turns;
@@ -155,11 +154,10 @@ TEST_F(TowerTest, SoldiersGatherAThirdOfTheEllipseApartAroundTheRallyPoint) {
               Vec2(300, 300), rally);
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(tower->getFormationRadius(), 50);
-    std::vector<GVUnit*> soldiers = tower->getUnits();
+    GVRetainedList<GVUnit> soldiers = tower->getUnits();
     ASSERT_EQ(soldiers.size(), 3u);
     for (size_t i = 0; i < soldiers.size(); ++i) {
         expectNear(soldiers[i]->getHomePoint(), formationPoint(rally, 120 * static_cast<int>(i)));
-        soldiers[i]->release();
     }
     // Angle 0 lies straight below the rally point.
     EXPECT_LT(formationPoint(rally, 0).y, rally.y);
@@ -182,7 +180,7 @@ TEST_F(TowerTest, TheSquadSpreadsItsSoldiersSpeedsWhenTheTowerAsks) {
         if (variation > 0.0f) definition["squad_speed_variation"] = variation;
         GVTower* tower = build("barracks", definition);
         ASSERT_NE(tower, nullptr);
-        std::vector<GVUnit*> soldiers = tower->getUnits();
+        GVRetainedList<GVUnit> soldiers = tower->getUnits();
         ASSERT_EQ(soldiers.size(), 3u);
         int varied = 0;
         for (GVUnit* soldier : soldiers) {
@@ -190,10 +188,13 @@ TEST_F(TowerTest, TheSquadSpreadsItsSoldiersSpeedsWhenTheTowerAsks) {
             EXPECT_GE(factor, 1.0f - variation);
             EXPECT_LE(factor, 1.0f + variation);
             if (factor != 1.0f) ++varied;
-            soldier->release();
         }
-        if (variation == 0.0f) EXPECT_EQ(varied, 0);
-        if (variation > 0.0f) EXPECT_GT(varied, 0) << "three draws in [0.5, 1.5]";
+        if (variation == 0.0f) {
+            EXPECT_EQ(varied, 0);
+        }
+        if (variation > 0.0f) {
+            EXPECT_GT(varied, 0) << "three draws in [0.5, 1.5]";
+        }
     }
 }
 
@@ -208,12 +209,11 @@ TEST_F(TowerTest, UnitsSpreadEvenlyOnceTheyAreMoreThanThree) {
                 GVUnitFactory::getInstance()->createUnit("t", tower, 1, 0, 0, 1, Vec2(300, 300)));
         }
         tower->distributeUnits(0, 0.0f, 0.0f);
-        std::vector<GVUnit*> units = tower->getUnits();
+        GVRetainedList<GVUnit> units = tower->getUnits();
         ASSERT_EQ(units.size(), static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             expectNear(units[static_cast<size_t>(i)]->getHomePoint(),
                        formationPoint(rally, step * i));
-            units[static_cast<size_t>(i)]->release();
         }
         tower->removeUnits("");
         EXPECT_EQ(tower->getUnitCount(), 0);
@@ -235,7 +235,7 @@ TEST_F(TowerTest, OnlyTheFirstDistributedUnitSkipsItsRallyDelay) {
             GVUnitFactory::getInstance()->createUnit("r", tower, 1, 0, 0, 1, Vec2(300, 300)));
     }
     tower->distributeUnits(0, 0.0f, 0.0f);
-    std::vector<GVUnit*> units = tower->getUnits();
+    GVRetainedList<GVUnit> units = tower->getUnits();
     ASSERT_EQ(units.size(), 3u);
     for (size_t i = 0; i < units.size(); ++i) {
         SCOPED_TRACE(i);
@@ -243,7 +243,6 @@ TEST_F(TowerTest, OnlyTheFirstDistributedUnitSkipsItsRallyDelay) {
         const bool delayed = active != nullptr && active->getKey() == "rally_delay";
         EXPECT_EQ(delayed, i > 0);
         EXPECT_EQ(units[i]->isMoving(), i == 0);
-        units[i]->release();
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
                                            ValueMap{{"range", Value(200)}}, rally));
 
         EXPECT_EQ(tower->getRallyPoint(), rally);
-        std::vector<GVUnit*> soldiers = tower->getUnits();
+        GVRetainedList<GVUnit> soldiers = tower->getUnits();
         for (size_t i = 0; i < soldiers.size(); ++i) {
             const Vec2 expected =
                 c.angles.empty()
@@ -58,7 +58,6 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
                     : GVUtils::pointOnRangeEllipse(c.angles[i], tower->getFormationRadius(), rally);
             EXPECT_NEAR(soldiers[i]->getHomePoint().x, expected.x, 1e-3f) << i;
             EXPECT_NEAR(soldiers[i]->getHomePoint().y, expected.y, 1e-3f) << i;
-            soldiers[i]->release();
         }
         layer->removeTower(tower);
         tower->destroyTower();
@@ -68,14 +67,13 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
 TEST_F(RallyTest, ASoldierForgetsATowerThatLeftPlay) {
     PressTower* tower = soldiersTower(1);
     ASSERT_NE(tower, nullptr);
-    std::vector<GVUnit*> soldiers = tower->getUnits();
+    GVRetainedList<GVUnit> soldiers = tower->getUnits();
     ASSERT_EQ(soldiers.size(), 1u);
     GVUnit* soldier = soldiers[0];
     ASSERT_EQ(soldier->getOwnerTower(), tower);
     tower->destroyTower();
     drain();
     EXPECT_EQ(soldier->getOwnerTower(), nullptr);
-    soldier->release();
 }
 
 TEST_F(RallyTest, ARallyOffThePathOrOutOfRangeIsRefused) {

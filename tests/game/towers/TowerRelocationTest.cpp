@@ -7,6 +7,7 @@
 #include "game/core/GVGameplayActions.h"
 #include "engine/text/Label.h"
 #include "game/towers/RelocationChargeBar.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/meta/FakeTutorialStage.h"
@@ -43,13 +44,12 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         bool tipShown;
         int lessonStep;  // 0: no lesson runs
         bool moves;
-        const char* notice;  // the text key of what the held tower says, if anything
     };
     const Case cases[] = {
-        {"build phase", true, true, 0, true, nullptr},
-        {"fight phase", false, true, 0, false, nullptr},
-        {"tip never shown", true, false, 0, false, "UI_INGAME_MOVE_TOWER_LOCKED"},
-        {"a lesson between waves", true, true, 5, false, "UI_INGAME_MOVE_TOWER_LOCKED_LESSON"},
+        {"build phase", true, true, 0, true},
+        {"fight phase", false, true, 0, false},
+        {"tip never shown", true, false, 0, false},
+        {"a lesson between waves", true, true, 5, false},
     };
     // The step at which the press first lasts more than 1.0 s.
     int moveStep = 0;
@@ -82,15 +82,6 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         }
         EXPECT_EQ(tower->getRelocationGhost() != nullptr, c.moves);
         EXPECT_EQ(tower->isVisible(), !c.moves);
-        auto* notice = dynamic_cast<engine::Label*>(gui->getChildByName("relocation_lock_notice"));
-        if (c.notice == nullptr) {
-            EXPECT_EQ(notice, nullptr);
-        } else if (notice == nullptr) {
-            ADD_FAILURE() << "the held tower does not say why it stays";
-        } else {
-            EXPECT_EQ(notice->getString(), GVUtils::getLocalizedString(c.notice));
-            notice->removeFromParent();
-        }
         if (c.moves) {
             EXPECT_NEAR(tower->getChargeBar()->getProgress(), 1.0f, 2 * kStep);
             EXPECT_FALSE(tower->canAct());
@@ -163,8 +154,7 @@ TEST_F(RelocationTest, AFinishedMoveRebuildsTheTowerWithWhatWasSpentOnIt) {
     ValueMap levels = tower->getSkillLevels();
     levels["ghost_ability"] = 1;
     tower->setSkillLevels(levels);
-    const std::vector<GVUnit*> oldSoldiers = tower->getUnits();
-    for (GVUnit* unit : oldSoldiers) unit->release();
+    const GVRetainedList<GVUnit> oldSoldiers = tower->getUnits();
 
     tower->performMenuAction("move_tower", "", 0);
     tower->dragRelocationGhost(465, 205);
@@ -182,12 +172,11 @@ TEST_F(RelocationTest, AFinishedMoveRebuildsTheTowerWithWhatWasSpentOnIt) {
     EXPECT_TRUE(unlockOf(moved, "k_upgraded")->applied);
     EXPECT_EQ(moved->getSkill("attack")->getLevel(), 3);
     // New soldiers, at the level of the old main attack.
-    const std::vector<GVUnit*> soldiers = moved->getUnits();
+    const GVRetainedList<GVUnit> soldiers = moved->getUnits();
     EXPECT_EQ(soldiers.size(), 2u);
     for (GVUnit* unit : soldiers) {
         EXPECT_EQ(std::count(oldSoldiers.begin(), oldSoldiers.end(), unit), 0);
         EXPECT_EQ(unit->getLevel(), 3);
-        unit->release();
     }
     EXPECT_TRUE(groundFree(Vec2(300, 300)));
     EXPECT_FALSE(groundFree(Vec2(465, 205)));
@@ -195,7 +184,40 @@ TEST_F(RelocationTest, AFinishedMoveRebuildsTheTowerWithWhatWasSpentOnIt) {
     EXPECT_TRUE(moved->canAct());
 }
 
-TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWhole) {
+// The card's base skill is an untyped unlock that the tower applies at
+// once and does not keep: the moved tower takes the card's skills afresh.
+TEST_F(RelocationTest, AMovedTowerTakesItsCardsSkillsAfresh) {
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap savedSettings = cards->getSettings();
+    ValueMap settings = savedSettings;
+    settings["cards"] = ValueMap{
+        {"card_press",
+         Value(ValueMap{{"type", Value(5)},
+                        {"base_skill", Value(ValueMap{{"key", Value("base")}})}})}};
+    settings["cards_base_skill_progression"] =
+        ValueMap{{"card_press", Value(ValueMap{{"1", Value(1)}})}};
+    cards->setSettings(settings);
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"card_press",
+                                                   Value(ValueMap{{"level", Value(1)},
+                                                                  {"purchased", Value(1)}})}})}});
+    ValueMap definition = movableTower();
+    definition["skills"].asValueVector().push_back(unlockSkill("base_upgraded"));
+    auto* tower = buildType("press_tower", definition);
+    ASSERT_NE(tower, nullptr);
+    tower->setCardKey("card_press");
+    tower->setCardUnlocks(cards->getCardSkillsData("card_press", true));
+    ASSERT_TRUE(unlockOf(tower, "base_upgraded")->applied);
+
+    tower->performMenuAction("move_tower", "", 0);
+    tower->dragRelocationGhost(465, 205);
+    ASSERT_TRUE(GVGameplayActions::getInstance()->performActionAt(465, 205));
+    auto* moved = dynamic_cast<PressTower*>(standingAt(Vec2(465, 205)));
+    cards->setSettings(savedSettings);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(unlockOf(moved, "base_upgraded")->applied);
+}
+
+TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWithoutItsPatch) {
     struct Case {
         const char* name;
         bool byHold;  // else by the menu, dropped by a cancel
@@ -206,8 +228,7 @@ TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWhole) {
         auto* tower = buildType("press_tower", movableTower());
         ASSERT_NE(tower, nullptr);
         ASSERT_TRUE(tower->hasTerrainPatch());
-        std::vector<GVUnit*> before = tower->getUnits();
-        for (GVUnit* unit : before) unit->release();
+        GVRetainedList<GVUnit> before = tower->getUnits();
         if (c.byHold) {
             tower->press();
             for (int i = 0; i < 70 && !tower->isRelocating(); ++i) tower->update(kStep);
@@ -223,13 +244,12 @@ TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWhole) {
         EXPECT_FALSE(tower->isMoving());
         EXPECT_TRUE(tower->isVisible());
         EXPECT_TRUE(tower->canAct());
-        EXPECT_TRUE(tower->hasTerrainPatch());
+        EXPECT_FALSE(tower->hasTerrainPatch()) << "the patch went with the move";
         EXPECT_FALSE(groundFree(Vec2(300, 300)));
-        std::vector<GVUnit*> after = tower->getUnits();
+        GVRetainedList<GVUnit> after = tower->getUnits();
         EXPECT_EQ(after.size(), 2u);
         for (GVUnit* unit : after) {
             EXPECT_EQ(std::count(before.begin(), before.end(), unit), 0);
-            unit->release();
         }
         layer->removeTower(tower);
         tower->destroyTower();

@@ -3,6 +3,8 @@
 #include "UnitTestSupport.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVGameplayActions.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/units/GVOwnerTower.h"
 
 namespace units_test {
@@ -168,6 +170,31 @@ TEST_F(GVUnitCommandsTest, SelectingAMovableSoldierMakesTheNextTapItsMove) {
     GVGameplayActions::getInstance()->clear();
     unit->onTouchEnded(&tap.touch, nullptr);
     EXPECT_EQ(scene->getSelectedObject(), unit);
+}
+
+// A status effect that refuses selection, as a blocking one does on the
+// touch that frees its target.
+class RefusingModifier : public GVModifier {
+public:
+    bool allowsSelection() override { return false; }
+};
+
+TEST_F(GVUnitCommandsTest, ATapDoesNotSelectAUnitWhoseStatusEffectRefuses) {
+    GVModifierFactory::getInstance()->registerModifier(
+        "refuse_selection", [](GVGameObject* t, ValueMap d, GVGameObject* s) {
+            return createBasicInstance<RefusingModifier>(t, std::move(d), s);
+        });
+    GVUnit* unit = soldier(nodePoint(0, 10));
+    GVModifierFactory::getInstance()->applyModifier(
+        unit, ValueMap{{"key", Value("refuse_selection")}, {"duration", Value(10.0f)}}, 1, 0,
+        GVModifierFactory::kNoArmy, nullptr);
+    GVModifierFactory::getInstance()->unregisterModifier("refuse_selection");
+    ASSERT_NE(unit->getModifierById("refuse_selection", true), nullptr);
+    scene->setSelectedObject(nullptr);
+    GVGameplayActions::getInstance()->clear();
+    TestTouch tap(unit->getPosition(), unit->getPosition());
+    unit->onTouchEnded(&tap.touch, nullptr);
+    EXPECT_EQ(scene->getSelectedObject(), nullptr);
 }
 
 }  // namespace

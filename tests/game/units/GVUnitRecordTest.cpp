@@ -146,11 +146,10 @@ TEST_F(GVUnitRecordTest, DefaultSkillsFollowTheUnitsOwnAndNeverRepeatAKey) {
                        Value(ValueMap{{"key", Value("probe_default")}})})}};
     GVUnit* unit = make(gameplay_test::withSkills(
         {gameplay_test::skill("probe"), ValueMap{{"key", Value("no_such_skill")}}}));
-    std::vector<GVSkill*> skills = unit->getSkills();
+    GVRetainedList<GVSkill> skills = unit->getSkills();
     ASSERT_EQ(skills.size(), 2u);
     EXPECT_EQ(skills[0]->getId(), "probe");
     EXPECT_EQ(skills[1]->getKey(), "probe_default");
-    for (GVSkill* skill : skills) skill->release();
     GVSkillFactory::getInstance()->unregisterSkill("probe_default");
 }
 

@@ -163,9 +163,9 @@ void GVSkillUnitPassiveAura::removeModifierFrom(GVUnit* unit) {
         unit->removeModifierById(id);
         return;
     }
-    for (GVModifier* worn : unit->getModifiers()) {
-        if (worn->getId() == id) worn->customRemove();
-    }
+    // Ending a modifier may take it off the list at once: the unit walks a
+    // held copy.
+    unit->endModifierById(id);
 }
 
 void GVSkillUnitPassiveAura::forget(GVUnit* unit) {

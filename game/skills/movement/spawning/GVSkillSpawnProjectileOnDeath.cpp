@@ -49,6 +49,8 @@ bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {
     deathLocation = unit->getPathPosition(true, 0);
     deathAnchor = unit->getAnchorWorldPosition();
     unit->setSpawningOnDeath(true);
+    // On the scene, not the owner's linked node: the dead owner leaves the
+    // game with its linked node's pending calls, which would lose the shots.
     // The pending call keeps the skill alive; dropping the call lets it go.
     retain();
     std::shared_ptr<GVSkillSpawnProjectileOnDeath> self(

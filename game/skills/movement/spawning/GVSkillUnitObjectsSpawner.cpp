@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
@@ -364,8 +365,7 @@ void GVSkillUnitObjectsSpawner::adoptSpawnedUnit(GVUnit* unit, const ValueMap& e
 }
 
 void GVSkillUnitObjectsSpawner::destroySpawnedUnits() {
-    const std::vector<GVUnit*> units = getSpawnedUnits();
-    for (GVUnit* unit : units) unit->retain();
+    const GVRetainedList<GVUnit> units(getSpawnedUnits());
     for (GVUnit* unit : units) {
         GVSkill* respawn = unit->getRespawnSkill();
         if (!unit->isDead()) {
@@ -387,7 +387,6 @@ void GVSkillUnitObjectsSpawner::destroySpawnedUnits() {
             }
         }
     }
-    for (GVUnit* unit : units) unit->release();
 }
 
 // --- Replicant ---

@@ -162,9 +162,8 @@ void GVSkillUnitSpawnUnitOnDeath::handPets(GVUnit* from, GVUnit* to) const {
     auto* old = dynamic_cast<GVSkillUnitPet*>(from->getPetSkills().front());
     auto* taking = dynamic_cast<GVSkillUnitPet*>(to->getPetSkills().front());
     if (old == nullptr || taking == nullptr) return;
-    const std::vector<GVUnit*> pets = old->getPets();
-    taking->addPets(pets);
-    for (GVUnit* pet : pets) pet->release();
+    const GVRetainedList<GVUnit> pets = old->getPets();
+    taking->addPets(pets.items());
     taking->setDummy(old->isDummy());
     if (boolOr(data, "override_pets", false)) taking->setPetsData(get(data, "pets"));
 }

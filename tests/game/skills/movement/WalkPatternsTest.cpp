@@ -59,13 +59,13 @@ TEST_F(WalkPatternsTest, PathWalkerLeavesAtTheEndItWalksTowards) {
     }
 }
 
-// A secondary path is walked like any other.
+// A secondary path is walked like any other, to the lane's end.
 TEST_F(WalkPatternsTest, PathWalkerTakesASecondaryPath) {
     auto path = layer->getPath(0);
     ASSERT_NE(path, nullptr);
     path->setSecondary(true);
     GVUnit* unit = freeUnit(nodePoint(0, 20), {{"key", Value("walk_over_path")}});
-    EXPECT_EQ(walkOff(unit), 38);
+    EXPECT_EQ(walkOff(unit), 39);
     path->setSecondary(false);
 }
 

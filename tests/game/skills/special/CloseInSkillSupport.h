@@ -43,7 +43,6 @@ protected:
         T* found = nullptr;
         for (GVSkill* skill : owner->getSkills()) {
             if (found == nullptr) found = dynamic_cast<T*>(skill);
-            skill->release();
         }
         return found;
     }

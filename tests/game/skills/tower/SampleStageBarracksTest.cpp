@@ -39,11 +39,7 @@ protected:
         ASSERT_NE(door, nullptr);
     }
 
-    std::vector<GVUnit*> soldiers() const {
-        std::vector<GVUnit*> list = barracks->getUnits();
-        for (GVUnit* unit : list) unit->release();  // the tower keeps them
-        return list;
-    }
+    GVRetainedList<GVUnit> soldiers() const { return barracks->getUnits(); }
 
     GVTower* barracks = nullptr;
     GVSkillTowerDoor* door = nullptr;
@@ -151,7 +147,7 @@ TEST_F(SampleStageBarracks, ASoldiersStartRestartsItsFellowSoldiersSkills) {
     soldierType["skills"] = savedSkills;
     ASSERT_EQ(barracks->getUnitCount(), 3);
 
-    const std::vector<GVUnit*> crew = soldiers();
+    const GVRetainedList<GVUnit> crew = soldiers();
     for (GVUnit* soldier : crew) {
         ASSERT_NE(soldier->getSkill("stance"), nullptr);
         ASSERT_LE(soldier->getSkill("stance")->getCooldownRemaining(), 0.0f);

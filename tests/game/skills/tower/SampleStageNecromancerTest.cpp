@@ -95,7 +95,7 @@ TEST_F(SampleStageNecromancer, PikemenHoldGruntsAndTheFallenRiseUpToTheCap) {
             }
         }
 
-        std::vector<GVUnit*> list = necromancer->getUnits();
+        GVRetainedList<GVUnit> list = necromancer->getUnits();
         for (GVUnit* skeleton : list) {
             if (!raised.contains(skeleton)) {
                 raised.pushBack(skeleton);
@@ -106,8 +106,7 @@ TEST_F(SampleStageNecromancer, PikemenHoldGruntsAndTheFallenRiseUpToTheCap) {
                     atABody |= skeleton->getPosition().distance(body->getDeathPosition()) < 4.0f;
                 }
                 EXPECT_TRUE(atABody) << "a skeleton rose where no grunt fell";
-            }
-            skeleton->release();  // the tower keeps it
+            }  // the tower keeps it
         }
         ASSERT_LE(necromancer->getUnitCount(), kRaiseCap);
         ASSERT_LE(living("skeleton_soldier").size(), static_cast<size_t>(kRaiseCap));

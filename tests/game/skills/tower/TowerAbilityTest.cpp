@@ -117,10 +117,9 @@ TEST_F(TowerAbility, TheMachineGunnerBurstEndsWhatItStarted) {
                                               {"target_skill", Value("warm_up")}}))});
     owner->addAddOn("gunner", Vec2(0, 40));
     GameSettings::getInstance()->unitsSettings.erase("gunner");
-    std::vector<GVGameObject*> crew = owner->getAttachedUnits();
+    GVRetainedList<GVGameObject> crew = owner->getAttachedUnits();
     ASSERT_EQ(crew.size(), 1u);
     GVGameObject* gunner = crew.front();
-    for (GVGameObject* unit : crew) unit->release();
     GVSkill* normal = gunner->getSkill("normal_shoot");
     GVSkill* storm = gunner->getSkill("bullet_storm");
     ASSERT_TRUE(normal && storm);
@@ -152,11 +151,10 @@ TEST_F(TowerAbility, TheAerialStrikeFiresItsSkillWhenThePowerGetsReady) {
                                {{"power", Value(ValueMap{{"cooldown", Value(20.0f)}})}});
     owner->addAddOn("spotter", Vec2(0, 40));
     GameSettings::getInstance()->unitsSettings.erase("spotter");
-    std::vector<GVGameObject*> crew = owner->getAttachedUnits();
+    GVRetainedList<GVGameObject> crew = owner->getAttachedUnits();
     ASSERT_EQ(crew.size(), 1u);
     GVGameObject* spotter = crew.front();
     GVSkill* flare = spotter->getSkill("flare");
-    for (GVGameObject* unit : crew) unit->release();
     ASSERT_NO_FATAL_FAILURE(ready(flare));
     ASSERT_NE(owner->getAbilityArrow(), nullptr);
 

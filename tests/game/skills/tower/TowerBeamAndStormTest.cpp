@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "TowerShotTestSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "game/bullets/GVBullet.h"
+#include "game/skillcore/GVSkillServices.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeLocked.h"
 #include "game/skills/tower/GVSkillTowerThunderstorm.h"
 
@@ -107,6 +110,34 @@ TEST_F(TowerBeam, ATargetLeavingTheEllipseLosesItsRayAtOnce) {
     EXPECT_TRUE(skill->getBeams().empty());
     framesFor(0.05f);
     EXPECT_EQ(tower->getActiveSkill(), nullptr);
+}
+
+// A loop sound that fades out fades on the tower's linked node, whose
+// actions outlive the end animation; it is not cut at the end of the cast.
+TEST_F(TowerBeam, ALoopSoundWithAFadeFadesOnTheLinkedNode) {
+    struct Sounds : GVSkillSoundPlayer {
+        Sounds() { GVSkillServices::setSoundPlayer(this); }
+        ~Sounds() override { GVSkillServices::setSoundPlayer(nullptr); }
+        int playSound(const std::string&) override { return 7; }
+        void stopSound(int id) override { stopped.push_back(id); }
+        void stopMusic() override {}
+        std::vector<int> stopped;
+    } sounds;
+    GVUnit* target = enemyAt(Vec2(330, 300));
+    Beam* skill = beam({{"loop_sound", Value(ValueMap{{"id", Value("hum")},
+                                                      {"fadeout", Value(0.5f)}})}});
+    fire(skill);
+    ASSERT_NE(tower->getLinkedNode(), nullptr);
+    engine::Node* linked = tower->getLinkedNode();
+    const auto running = [linked] {
+        return linked->getActionManager()->getNumberOfRunningActionsInTarget(linked);
+    };
+    const size_t before = running();
+    target->setPosition(Vec2(300, 380));
+    tick(skill, kStep);
+    ASSERT_TRUE(skill->getBeams().empty());
+    EXPECT_EQ(running(), before + 1);
+    EXPECT_TRUE(sounds.stopped.empty()) << "faded, not stopped";
 }
 
 // Silencing ends a running cast; an idle beam is only marked, and the skill

@@ -303,10 +303,9 @@ TEST_F(TowerCrewSkills, AttachedUnitsUseTheirPointsThenTheRallyPoint) {
 
     skill->levelUp();
     ASSERT_EQ(garrison->getUnitCount(), 1);
-    std::vector<GVUnit*> units = garrison->getUnits();
+    GVRetainedList<GVUnit> units = garrison->getUnits();
     EXPECT_EQ(units[0]->getPosition(), expectedAt(Vec2(10, 20)));
     EXPECT_EQ(units[0]->getHomePoint(), garrison->getRallyPoint()) << "one unit: no formation";
-    for (GVUnit* unit : units) unit->release();
 
     skill->levelUp();
     units = garrison->getUnits();
@@ -321,7 +320,6 @@ TEST_F(TowerCrewSkills, AttachedUnitsUseTheirPointsThenTheRallyPoint) {
     EXPECT_NEAR(a.y, -28.0f, 0.01f);
     EXPECT_NEAR(b.x, 40.0f * std::cos(30.0f * 3.14159265f / 180.0f), 0.01f);
     EXPECT_NEAR(b.y, 14.0f, 0.01f);
-    for (GVUnit* unit : units) unit->release();
 
     skill->levelUp();
     units = garrison->getUnits();
@@ -335,7 +333,6 @@ TEST_F(TowerCrewSkills, AttachedUnitsUseTheirPointsThenTheRallyPoint) {
     for (GVUnit* unit : units) {
         ASSERT_NE(unit->getActiveSkill(), nullptr) << "the \"unit_skill\" event ran";
         EXPECT_EQ(unit->getActiveSkill()->getId(), "drill_mark");
-        unit->release();
     }
 
     skill->detachUnit();
@@ -407,17 +404,15 @@ TEST_F(TowerCrewSkills, UnitSwapsThenRunsTheUnitSkill) {
     GVTower* camp = crewTower({Value(swap)});
     ASSERT_NE(camp, nullptr);
     for (int i = 0; i < 3; ++i) camp->addUnit(soldierOf(camp));
-    std::vector<GVUnit*> before = camp->getUnits();
+    GVRetainedList<GVUnit> before = camp->getUnits();
     before[0]->getSkill("aim")->setLevel(2);
-    for (GVUnit* unit : before) unit->release();
 
     GVSkill* skill = camp->getSkill("promote");
     const auto countOf = [&](const std::string& type) {
         int n = 0;
-        std::vector<GVUnit*> units = camp->getUnits();
+        GVRetainedList<GVUnit> units = camp->getUnits();
         for (GVUnit* unit : units) {
             n += unit->getName() == type ? 1 : 0;
-            unit->release();
         }
         return n;
     };
@@ -431,11 +426,10 @@ TEST_F(TowerCrewSkills, UnitSwapsThenRunsTheUnitSkill) {
     skill->levelUp();
     EXPECT_EQ(countOf("veteran"), 2) << "the swaps are used up";
     EXPECT_EQ(countOf("recruit"), 1);
-    std::vector<GVUnit*> after = camp->getUnits();
+    GVRetainedList<GVUnit> after = camp->getUnits();
     for (GVUnit* unit : after) {
         ASSERT_NE(unit->getActiveSkill(), nullptr);
         EXPECT_EQ(unit->getActiveSkill()->getId(), "drill_mark");
-        unit->release();
     }
 }
 

@@ -88,7 +88,6 @@ TEST_F(TowerMindControl, TakenUnitKeepsOnlyMelee) {
         const bool melee = owned->getKey() == "melee";
         EXPECT_EQ(owned->isDummy(), !melee) << owned->getKey();
         if (melee) EXPECT_EQ(unit->getAttackSkill(), owned);
-        owned->release();
     }
     EXPECT_EQ(unit->getOwnerTower(), tower);
     EXPECT_EQ(tower->getUnitCount(), 1);

@@ -50,7 +50,6 @@ protected:
         int count = 0;
         for (GVUnit* unit : tower->getUnits()) {
             count += unit->getName() == "skeleton";
-            unit->release();
         }
         return count;
     }
@@ -83,7 +82,6 @@ TEST_F(TowerNecromancer, RaisesBodiesUpToTheCap) {
     for (GVUnit* raised : tower->getUnits()) {
         EXPECT_EQ(raised->getPosition().y, 300.0f);
         EXPECT_EQ(raised->getArmyType(), tower->getArmyType());
-        raised->release();
     }
     for (GVUnit* unit : bodies) unit->release();
     EXPECT_FALSE(cast(skill)) << "the cap is reached";
@@ -98,11 +96,10 @@ TEST_F(TowerNecromancer, RaisedUnitsLeavingPlayFreeTheirPlace) {
     auto* skill = necromancer({});
     ASSERT_TRUE(cast(skill));
     ASSERT_EQ(tower->getUnitCount(), 2);
-    std::vector<GVUnit*> units = tower->getUnits();
+    GVRetainedList<GVUnit> units = tower->getUnits();
     units[0]->instakill(false, false, {});
     EXPECT_EQ(tower->getUnitCount(), 1);
     units[1]->remove(false);
-    for (GVUnit* unit : units) unit->release();
     body(Vec2(320, 300));
     body(Vec2(330, 300));
     ASSERT_TRUE(cast(skill));
@@ -132,7 +129,6 @@ TEST_F(TowerNecromancer, DelayedRaisesCountAsPendingAndSurviveOtherStarts) {
     EXPECT_EQ(skill->getPendingRaises(), 0);
     GVUnit* raised = tower->getUnits().front();
     EXPECT_EQ(raised->getLevel(), 2);
-    raised->release();
 }
 
 // The miasma fires on living enemies in range once every "miasma_cooldown"

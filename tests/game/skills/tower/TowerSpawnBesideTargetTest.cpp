@@ -39,11 +39,7 @@ protected:
         return extra;
     }
 
-    std::vector<GVUnit*> towerUnits() const {
-        std::vector<GVUnit*> units = tower->getUnits();
-        for (GVUnit* unit : units) unit->release();
-        return units;
-    }
+    GVRetainedList<GVUnit> towerUnits() const { return tower->getUnits(); }
 };
 
 TEST_F(TowerSpawnBesideTarget, UnitTypeFollowsTheLevel) {
@@ -83,6 +79,26 @@ TEST_F(TowerSpawnBesideTarget, UnitSpawnerStandsBesideTargetAndEngagesAfterEntra
     EXPECT_EQ(guard->getPartner(), target);
     EXPECT_EQ(skill->getPendingUnit(), nullptr);
     EXPECT_FALSE(skill->isValidTarget(guard)) << "engaged units are never chosen";
+}
+
+// A target another unit already holds keeps that partner; the new unit
+// still fights it.
+TEST_F(TowerSpawnBesideTarget, AHeldTargetKeepsItsPartner) {
+    GVUnit* target = enemyAt(Vec2(300, 300));
+    auto* skill = makeSkill<GVSkillTowerUnitSpawner>(
+        record("unit_spawner",
+               {{"unit_type", Value("guard_a")}, {"spawn_on_target", Value(true)}, {"max_targets", Value(1)}}),
+        {});
+    skill->execAction();
+    GVUnit* guard = skill->getPendingUnit();
+    ASSERT_NE(guard, nullptr);
+    GVUnit* holder = enemyAt(Vec2(280, 300));
+    holder->engageInPlace(target);
+    ASSERT_EQ(target->getPartner(), holder);
+    director->getEventDispatcher()->dispatchCustomEvent("gv_event_on_spawn_end", guard);
+    EXPECT_TRUE(guard->isEngaged());
+    EXPECT_EQ(guard->getPartner(), target);
+    EXPECT_EQ(target->getPartner(), holder);
 }
 
 TEST_F(TowerSpawnBesideTarget, SpawnOnTargetFillsTheTowerUpToMaxTargets) {

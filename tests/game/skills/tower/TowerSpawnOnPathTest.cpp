@@ -57,14 +57,12 @@ protected:
         std::vector<std::string> names;
         for (GVUnit* unit : tower->getUnits()) {
             names.push_back(unit->getName());
-            unit->release();
         }
         return names;
     }
     GVUnit* towerUnit(size_t index) const {
-        std::vector<GVUnit*> all = tower->getUnits();
+        GVRetainedList<GVUnit> all = tower->getUnits();
         GVUnit* found = index < all.size() ? all[index] : nullptr;
-        for (GVUnit* unit : all) unit->release();
         return found;
     }
     static void kill(GVUnit* unit) { unit->instakill(false, false, {}); }

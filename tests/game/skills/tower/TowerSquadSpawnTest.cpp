@@ -91,10 +91,9 @@ protected:
     // The tower's units whose name is `type`, in joining order.
     std::vector<GVUnit*> unitsOf(const std::string& type) const {
         std::vector<GVUnit*> found;
-        std::vector<GVUnit*> all = tower->getUnits();
+        GVRetainedList<GVUnit> all = tower->getUnits();
         for (GVUnit* unit : all) {
             if (unit->getName() == type) found.push_back(unit);
-            unit->release();
         }
         return found;
     }

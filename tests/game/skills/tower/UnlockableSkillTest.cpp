@@ -103,12 +103,11 @@ TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
     owner->setAbilityCooldown(2.0f);
 
     owner->getSkill("medal_of_honor")->applyUnlock();
-    std::vector<GVGameObject*> units = owner->getAttachedUnits();
+    GVRetainedList<GVGameObject> units = owner->getAttachedUnits();
     ASSERT_EQ(units.size(), 1u);
     GVSkill* eyes = units.front()->getSkill("sharp_eyes");
     ASSERT_NE(eyes, nullptr);
     EXPECT_FALSE(eyes->isDummy()) << "the new unit got the unlock";
-    for (GVGameObject* unit : units) unit->release();
     EXPECT_EQ(owner->countModifiersWithId("boost"), 1) << "the power-up is back, once";
     EXPECT_FLOAT_EQ(owner->getAbilityCooldown(), 2.0f) << "no cooldown reset";
     GameSettings::getInstance()->unitsSettings.erase("medal_unit");
@@ -139,7 +138,7 @@ TEST_F(UnlockableSkills, AddedUnitsAreAttachedToTheTowersPoint) {
         GVTower* owner = towerWith({Value(record(c.skill, "unlock", c.skillData))}, c.towerData);
         ASSERT_NE(owner, nullptr);
         owner->getSkill("unlock")->applyUnlock();
-        std::vector<GVGameObject*> attached = owner->getAttachedUnits();
+        GVRetainedList<GVGameObject> attached = owner->getAttachedUnits();
         ASSERT_EQ(attached.size(), 1u);
         GVGameObject* unit = attached.front();
         EXPECT_EQ(unit->getParent(), owner);
@@ -149,12 +148,10 @@ TEST_F(UnlockableSkills, AddedUnitsAreAttachedToTheTowersPoint) {
                           owner->getAnchorPoint().y * owner->getContentSize().height);
         const Vec2 expected = owner->getPosition() + Vec2(5, 7) - corner + Vec2(0, owner->getHeight());
         EXPECT_EQ(unit->getAnchorWorldPosition(), expected) << "placed through the tower";
-        for (GVGameObject* entry : attached) entry->release();
         owner->getSkill("unlock")->removeUnlock();
         if (std::string(c.skill) == "unlockable_skill") {
-            std::vector<GVGameObject*> left = owner->getAttachedUnits();
+            GVRetainedList<GVGameObject> left = owner->getAttachedUnits();
             EXPECT_TRUE(left.empty()) << "the removal takes the unit away";
-            for (GVGameObject* entry : left) entry->release();
         }
     }
     units.erase("gunner");

@@ -4,6 +4,8 @@
 #include "UnitSkillStageSupport.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVStageServices.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/movement/spawning/GVSkillSpawnProjectileOnDeath.h"
 #include "game/skills/unit/GVSkillExplosionDeath.h"
 #include "game/skills/unit/GVSkillUnitBossDeath.h"
@@ -175,6 +177,37 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         owner->release();
         top->removeAllChildren();
     }
+}
+
+// A status effect's blow on its carrier's death hurts as many units as its
+// "max_units" says; without it the scene's area damage takes one.
+TEST_F(DeathSkillsTest, ADeathBlowOfAStatusEffectReachesMaxUnits) {
+    GVStageServices::install(scene);
+    for (const int maxUnits : {-2, -1, 2}) {  // -2: the key absent
+        SCOPED_TRACE(maxUnits);
+        std::vector<GVUnit*> around;
+        for (int i = 0; i < 3; ++i) around.push_back(namedUnit("grunt", 0, Vec2(300 + 10 * i, 320)));
+        GVUnit* carrier = namedUnit("grunt", 0, Vec2(310, 300));
+        ValueMap area{{"damage", Value(5)}, {"range", Value(200)}, {"army_type", Value(0)}};
+        if (maxUnits != -2) area["max_units"] = maxUnits;
+        GVModifierFactory::getInstance()->applyModifier(
+            carrier,
+            ValueMap{{"key", Value("stun")},
+                     {"duration", Value(5.0f)},
+                     {"on_unit_death", Value(ValueMap{{"area_damage", Value(area)}})}},
+            1, 0, GVModifierFactory::kNoArmy, nullptr);
+        ASSERT_FALSE(carrier->getModifiers().empty());
+        kill(carrier);
+        // Death takes the effect off, which strikes; off it goes now if not.
+        if (GVModifier* stun = carrier->getModifierById("stun", true)) stun->remove();
+        int hurt = 0;
+        for (GVUnit* unit : around) {
+            if (unit->getHealth() < 100) ++hurt;
+            unit->remove(false);
+        }
+        EXPECT_EQ(hurt, maxUnits == -2 ? 1 : maxUnits == -1 ? 3 : 2);
+    }
+    GVStageServices::uninstall(scene);
 }
 
 TEST_F(DeathSkillsTest, ExtraGoldPaysForTheKillsOfItsOwnersBulletsOnly) {

@@ -119,6 +119,27 @@ TEST_F(FindSwapTowerTest, TheVisitorWalksInAndAUnitOfTheSwapTypeLeavesByTheExitD
     unit->release();
 }
 
+// A unit let out away from the path, with no skill to take it back, finds
+// the path on its own and walks on.
+TEST_F(FindSwapTowerTest, AUnitLetOutAwayFromThePathRejoinsIt) {
+    GameSettings::getInstance()->unitsSettings["imp_b"] =
+        ValueMap{{"health", Value(10)}, {"speed", Value(60)}};
+    house(pathRule(0), ValueMap{{"spawn_away_from_path", Value(true)}});
+    GVUnit* unit = visitor(10);
+    ASSERT_TRUE(swapOf(unit)->canStart());
+    swapOf(unit)->start();
+    runFor(3.0f);
+    GVUnit* next = nullptr;
+    for (GVUnit* other : layer->getUnitsOfArmy(0)) {
+        if (other->getName() == "imp_b") next = other;
+    }
+    ASSERT_NE(next, nullptr);
+    const Vec2 atDoor = next->getPosition();
+    runFor(1.0f);
+    EXPECT_EQ(next->getWalkType(), GVUnit::WalkPath);
+    EXPECT_GT(next->getPosition().distance(atDoor), 10.0f) << "it stays at the door";
+}
+
 TEST_F(FindSwapTowerTest, AnUnknownSwapTypeLetsTheVisitorBackOut) {
     GVTower* tower = house(pathRule(0), ValueMap{{"swap_type", Value("no_such_unit")}});
     GVUnit* unit = visitor(10);

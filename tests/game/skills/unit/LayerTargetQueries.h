@@ -15,10 +15,9 @@ inline void installLayerTargetQueries(GVLayerEntities* entities) {
     queries.getUnitsInRange = [entities](int army, int most, GVSkillSearchType type,
                                          const GVSkillTargetQueries::UnitFilter& filter,
                                          bool byPriority, bool untargetable) {
-        std::vector<GVTarget*> found;
+        GVRetainedList<GVTarget> found;
         for (GVTarget* record : entities->getUnitsInRange(army, most, static_cast<int>(type),
                                                           filter, byPriority, untargetable)) {
-            record->retain();
             found.push_back(record);
         }
         return found;

@@ -52,7 +52,7 @@ public:
     GVGameObject* getTower(const GVGameObject* u) const override {
         return asUnit(u)->getOwnerTower();
     }
-    std::vector<GVGameObject*> getTowerUnits(GVGameObject*) const override { return {}; }
+    GVRetainedList<GVGameObject> getTowerUnits(GVGameObject*) const override { return {}; }
 
     std::vector<Experience> experience;
 };

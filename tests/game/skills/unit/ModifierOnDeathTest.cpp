@@ -106,10 +106,9 @@ protected:
         stageQueries.getUnitsInRange = [this](int army, int most, GVSkillSearchType type,
                                               const GVSkillTargetQueries::UnitFilter& filter,
                                               bool byPriority, bool untargetable) {
-            std::vector<GVTarget*> out;
+            GVRetainedList<GVTarget> out;
             for (GVTarget* record : layer->getUnitsInRange(army, most, static_cast<int>(type),
                                                            filter, byPriority, untargetable)) {
-                record->retain();
                 out.push_back(record);
             }
             return out;

@@ -278,9 +278,8 @@ TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
     GVUnit* unit = owner(tower);
     tower->addUnit(unit);
     auto crewHas = [tower](GVUnit* member) {
-        const std::vector<GVUnit*> crew = tower->getUnits();
+        const GVRetainedList<GVUnit> crew = tower->getUnits();
         const bool found = std::find(crew.begin(), crew.end(), member) != crew.end();
-        for (GVUnit* each : crew) each->release();
         return found;
     };
     auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");

@@ -60,7 +60,7 @@ TEST_F(SampleStagePetsAndDrones, PackLeaderComesWithItsPupsAndTakesThemWhenItFal
     leader->retain();
     auto* pack = dynamic_cast<GVSkillUnitPet*>(leader->getSkillByKey("pet"));
     ASSERT_NE(pack, nullptr);
-    const std::vector<GVUnit*> pups = pack->getPets();
+    const GVRetainedList<GVUnit> pups = pack->getPets();
     ASSERT_EQ(pups.size(), 2u) << "the pups come with the leader";
 
     // They come beside it, on its army's side.
@@ -101,7 +101,6 @@ TEST_F(SampleStagePetsAndDrones, PackLeaderComesWithItsPupsAndTakesThemWhenItFal
     EXPECT_EQ(sidesSwapped, 0) << "the pups left their sides of the leader";
     EXPECT_EQ(outOfPlay, 0) << "a pup walking beside its leader is still in play";
     for (GVUnit* pup : pups) EXPECT_TRUE(pup->isDead());
-    for (GVUnit* pup : pups) pup->release();
     leader->release();
 }
 
@@ -110,13 +109,12 @@ TEST_F(SampleStagePetsAndDrones, BarracksSoldiersDronesGoForTheGruntsNearThem) {
     ASSERT_NE(barracks, nullptr);
     // Built, out through the door, at the rally point, and their drones made.
     auto dronesOut = [barracks] {
-        std::vector<GVUnit*> soldiers = barracks->getUnits();
+        GVRetainedList<GVUnit> soldiers = barracks->getUnits();
         int count = 0;
         for (GVUnit* soldier : soldiers) {
             if (auto* drons = dynamic_cast<GVSkillUnitPetDrons*>(soldier->getSkillByKey("drons"))) {
                 count += static_cast<int>(drons->getPetList().size());
             }
-            soldier->release();
         }
         return count;
     };
@@ -135,7 +133,7 @@ TEST_F(SampleStagePetsAndDrones, BarracksSoldiersDronesGoForTheGruntsNearThem) {
     runUntil([] { return false; }, 0.2f);
 
     int assigned = 0;
-    std::vector<GVUnit*> soldiers = barracks->getUnits();
+    GVRetainedList<GVUnit> soldiers = barracks->getUnits();
     for (GVUnit* soldier : soldiers) {
         auto* drons = dynamic_cast<GVSkillUnitPetDrons*>(soldier->getSkillByKey("drons"));
         if (drons == nullptr) continue;
@@ -150,7 +148,6 @@ TEST_F(SampleStagePetsAndDrones, BarracksSoldiersDronesGoForTheGruntsNearThem) {
             ++assigned;
         }
     }
-    for (GVUnit* soldier : soldiers) soldier->release();
     EXPECT_GE(assigned, 4) << "every drone near the grunts takes one";
 }
 

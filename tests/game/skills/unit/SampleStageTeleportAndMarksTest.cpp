@@ -37,7 +37,7 @@ protected:
         }
         return best;
     }
-    std::vector<GVUnit*> soldiersOf(GVTower* tower) const { return tower->getUnits(); }
+    GVRetainedList<GVUnit> soldiersOf(GVTower* tower) const { return tower->getUnits(); }
     static bool isMark(GVGameObject* object) {
         const engine::ValueMap& record = object->getOriginalData();
         const auto frame = record.find("single_frame");
@@ -51,11 +51,10 @@ TEST_F(SampleStageTeleportAndMarks, SoldiersSentFarTeleportAndAMarkerMarksThemHa
     ASSERT_NE(barracks, nullptr);
     // Built, out through the door and standing at the rally point.
     auto standing = [&] {
-        std::vector<GVUnit*> soldiers = soldiersOf(barracks);
+        const GVRetainedList<GVUnit> soldiers = soldiersOf(barracks);
         bool ready = soldiers.size() == 3;
         for (GVUnit* soldier : soldiers) {
             ready = ready && soldier->isActive() && !soldier->isMoving() && soldier->isVisible();
-            soldier->release();
         }
         return ready;
     };
@@ -66,7 +65,7 @@ TEST_F(SampleStageTeleportAndMarks, SoldiersSentFarTeleportAndAMarkerMarksThemHa
     const int node = roadNodeAtDistance(from, 300.0f);
     const Vec2 to = layer->getPath(0)->getLane(0)->at(static_cast<size_t>(node));
     ASSERT_NEAR(to.distance(from), 300.0f, 20.0f);
-    std::vector<GVUnit*> soldiers = soldiersOf(barracks);
+    const GVRetainedList<GVUnit> soldiers = soldiersOf(barracks);
     std::vector<Vec2> starts;
     for (GVUnit* soldier : soldiers) starts.push_back(soldier->getPosition());
     ASSERT_TRUE(barracks->performActionAt(1, {{"range", engine::Value(2000)}}, to));
@@ -128,7 +127,6 @@ TEST_F(SampleStageTeleportAndMarks, SoldiersSentFarTeleportAndAMarkerMarksThemHa
         EXPECT_LT(nearest, 40.0f) << "a mark under no soldier";
         for (size_t j = 0; j < i; ++j) EXPECT_GT(places[i].distance(places[j]), 5.0f) << "two marks on one soldier";
     }
-    for (GVUnit* soldier : soldiers) soldier->release();
 }
 
 }  // namespace

@@ -151,8 +151,7 @@ TEST_F(TowerTargetingTest, DoubleTroubleRowsStandBeforeTheExitAndMoveUpWhenALowe
     };
     // The tower's one soldier (null unless it has exactly one).
     const auto rowOf = [](GVTower* owner) -> GVUnit* {
-        std::vector<GVUnit*> units = owner->getUnits();
-        for (GVUnit* unit : units) unit->release();
+        GVRetainedList<GVUnit> units = owner->getUnits();
         return units.size() == 1 ? units[0] : nullptr;
     };
 

@@ -162,7 +162,7 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
         auto* old = dynamic_cast<GVSkillUnitPet*>(unit->getSkillByKey("pet"));
         ASSERT_NE(old, nullptr);
         old->setDummy(c.switchedOff);
-        const std::vector<GVUnit*> pups = old->getPets();
+        const GVRetainedList<GVUnit> pups = old->getPets();
         ASSERT_EQ(pups.size(), 2u);
 
         unit->die(false, false, false, true);
@@ -178,7 +178,7 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
         ASSERT_NE(taking, nullptr);
         for (GVUnit* pup : pups) EXPECT_EQ(pup->isDead(), !c.keep) << c.name;
         if (c.keep) {
-            EXPECT_EQ(taking->getPetList(), pups) << c.name;
+            EXPECT_EQ(taking->getPetList(), pups.items()) << c.name;
             EXPECT_TRUE(taking->isCreated()) << c.name;
             EXPECT_EQ(taking->isDummy(), c.switchedOff) << c.name;
             EXPECT_EQ(taking->getData()["pets"].asValueVector().size(), 1u) << c.name;
@@ -190,7 +190,6 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
         } else {
             EXPECT_TRUE(taking->getPetList().empty()) << c.name;
         }
-        for (GVUnit* pup : pups) pup->release();
         for (GVUnit* other : layer->getUnitsOfArmy(0)) other->remove(false);
         unit->release();
     }

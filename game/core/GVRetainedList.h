@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+// A list that holds one reference on each of its entries and gives them back
+// when it goes: the copy a getter answers of a list the object owns, or the
+// copy a walk takes of a list the walk may change. It is moved, never
+// copied, so each reference is given back exactly once.
+//
+// Each entry is held through its reference-counted base, kept beside it: an
+// entry's class may be only declared where the list is made (a skill held as
+// its `GVSkillBase` and handed out as its `GVSkill`).
+template <typename T>
+class GVRetainedList {
+public:
+    using value_type = T*;
+    using const_iterator = typename std::vector<T*>::const_iterator;
+    using iterator = const_iterator;
+
+    GVRetainedList() = default;
+    // Holds every entry of `list`; `T` derives from `engine::Ref`.
+    explicit GVRetainedList(const std::vector<T*>& list) {
+        reserve(list.size());
+        for (T* entry : list) push_back(entry);
+    }
+    // Holds every entry of `list` and hands each out as `project(entry)`.
+    template <typename Held, typename Project>
+    GVRetainedList(const std::vector<Held*>& list, Project project) {
+        reserve(list.size());
+        for (Held* entry : list) add(project(entry), entry);
+    }
+    GVRetainedList(GVRetainedList&& other) noexcept
+        : entries_(std::move(other.entries_)), holders_(std::move(other.holders_)) {
+        other.entries_.clear();
+        other.holders_.clear();
+    }
+    GVRetainedList& operator=(GVRetainedList&& other) noexcept {
+        if (this != &other) {
+            clear();
+            entries_ = std::move(other.entries_);
+            holders_ = std::move(other.holders_);
+            other.entries_.clear();
+            other.holders_.clear();
+        }
+        return *this;
+    }
+    GVRetainedList(const GVRetainedList&) = delete;
+    GVRetainedList& operator=(const GVRetainedList&) = delete;
+    ~GVRetainedList() { clear(); }
+
+    void reserve(size_t count) {
+        entries_.reserve(count);
+        holders_.reserve(count);
+    }
+    // Appends `entry` and takes a reference on it; `T` derives from
+    // `engine::Ref`.
+    void push_back(T* entry) { add(entry, entry); }
+    // Appends `entry`, held through `holder` (its reference-counted base).
+    void add(T* entry, engine::Ref* holder) {
+        holder->retain();
+        entries_.push_back(entry);
+        holders_.push_back(holder);
+    }
+    // Gives back every reference; entries that nothing else holds go.
+    void clear() {
+        std::vector<engine::Ref*> holders = std::move(holders_);
+        holders_.clear();
+        entries_.clear();
+        for (engine::Ref* holder : holders) holder->release();
+    }
+
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    T* operator[](size_t index) const { return entries_[index]; }
+    T* front() const { return entries_.front(); }
+    T* back() const { return entries_.back(); }
+    // The entries, for a call that reads a plain list; they stay held only
+    // as long as this list lives.
+    const std::vector<T*>& items() const { return entries_; }
+
+private:
+    std::vector<T*> entries_;
+    std::vector<engine::Ref*> holders_;
+};
