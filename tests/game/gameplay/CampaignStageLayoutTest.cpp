@@ -94,7 +94,6 @@ TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndT
         ASSERT_NE(hand, nullptr);
         for (GVPowerCard* card : hand->getCards()) {
             if (card->isVisible()) covers.emplace_back("the card " + card->getPowerId(), worldBox(card));
-            card->release();
         }
         ASSERT_GE(covers.size(), 4u) << "no counters or no hand to compare with";
         int holders = 0;
