@@ -4,7 +4,8 @@
 //     no spare copy, the cost bands, the gold and oil icons, the two
 //     highlight silhouettes, the hero card's frames, and the picture of what
 //     each sample card brings (towers, a soldier, a squad, a reinforcement, a
-//     rain of fire, the harpooners, the keg, the hero's portrait), and each sample
+//     rain of fire, the harpooners, the keg, the hero's portrait, and one
+//     picture of its own for every other card), and each sample
 //     card's portrait, that face drawn large, for the screens of the map.
 // The card hand loads the sheet when it deals.
 //   sprites/asst_booster_glow_cards.png: the gold light the cards booster
@@ -173,6 +174,95 @@ Image rainOfFire() {
     return image;
 }
 
+// A squat stone tower under a raised hammer: the quake tower.
+Image quakeTower() {
+    Image image = picture();
+    image.rect(22, 40, 36, 26, Rgba{0.52, 0.48, 0.44, 1});
+    image.rect(20, 36, 40, 6, Rgba{0.4, 0.37, 0.34, 1});
+    image.rect(38, 16, 4, 22, kWood);
+    image.rect(28, 12, 24, 10, kSteel);
+    image.rect(36, 50, 8, 16, kDark);
+    return image;
+}
+
+// An archer tower's stone with a gun in place of its roof: the lessons'
+// machine gunner (short barrel) and sniper (long rifle and scope).
+Image gunTower(bool sniper) {
+    Image image = picture();
+    image.rect(28, 34, 24, 32, Rgba{0.6, 0.58, 0.52, 1});
+    image.rect(24, 28, 32, 8, Rgba{0.45, 0.43, 0.4, 1});
+    image.ellipse(40, 22, 8, 7, Rgba{0.3, 0.34, 0.26, 1});
+    if (sniper) {
+        image.rect(40, 20, 30, 3, kDark);
+        image.rect(46, 15, 10, 4, kSteel);
+    } else {
+        image.rect(40, 19, 18, 6, kDark);
+        image.rect(56, 17, 4, 10, kOrange);
+    }
+    return image;
+}
+
+// A palisade of stakes round a watch platform: the outpost.
+Image outpost() {
+    Image image = picture();
+    for (double x = 16; x < 64; x += 8) {
+        image.rect(x, 40, 6, 26, kWood);
+        image.triangle(x, 40, x + 6, 40, x + 3, 34, kWood);
+    }
+    image.rect(30, 18, 20, 14, shade(kWood, 0.7));
+    image.rect(39, 12, 2, 8, kDark);
+    image.rect(41, 12, 8, 5, kGold);
+    return image;
+}
+
+// A soldier with a steel-tipped spear held high: the spearman.
+Image spearman() {
+    Image image = picture();
+    image.ellipse(36, 26, 7, 7, kSkin);
+    image.rect(28, 18, 16, 5, kSteel);
+    image.rect(29, 33, 14, 24, Rgba{0.2, 0.35, 0.75, 1});
+    image.rect(50, 18, 3, 46, kWood);
+    image.triangle(51.5, 8, 46, 20, 57, 20, kSteel);
+    return image;
+}
+
+// Three gold shields in a row: the veterans.
+Image veterans() {
+    Image image = picture();
+    for (double x : {24.0, 40.0, 56.0}) {
+        image.rect(x - 7, 32, 14, 12, kGold);
+        image.triangle(x - 7, 44, x + 7, 44, x, 56, kGold);
+        image.rect(x - 1, 33, 2, 20, kRed);
+    }
+    return image;
+}
+
+// Three mismatched heads and hats: the misfits.
+Image misfits() {
+    Image image = picture();
+    const Rgba coats[] = {kRed, Rgba{0.35, 0.62, 0.25, 1}, kWood};
+    const double xs[] = {24, 40, 56};
+    for (int i = 0; i < 3; ++i) {
+        image.ellipse(xs[i], 34 + (i % 2) * 6, 6, 6, kSkin);
+        image.rect(xs[i] - 6, 41 + (i % 2) * 6, 12, 18, coats[i]);
+    }
+    image.triangle(18, 30, 30, 30, 24, 20, kGold);
+    image.rect(34, 28, 12, 4, kDark);
+    return image;
+}
+
+// Bombs falling in a cluster from one shell: the cluster strike.
+Image clusterStrike() {
+    Image image = picture();
+    image.ellipse(40, 20, 9, 7, kDark);
+    image.rect(37, 10, 6, 5, kSteel);
+    for (double x : {24.0, 40.0, 56.0}) {
+        image.ellipse(x, x == 40.0 ? 44 : 52, 6, 6, kDark);
+        image.ellipse(x + 2, (x == 40.0 ? 44 : 52) - 2, 2, 2, kOrange);
+    }
+    return image;
+}
+
 // A banded powder keg with its fuse alight: the lessons' blast.
 Image keg() {
     Image image = picture();
@@ -258,6 +348,14 @@ int main(int argc, char** argv) {
     frames.push_back({"card_icon_fire.png", rainOfFire()});
     frames.push_back({"card_icon_harpooners.png", harpooners()});
     frames.push_back({"card_icon_keg.png", keg()});
+    frames.push_back({"card_icon_quake.png", quakeTower()});
+    frames.push_back({"card_icon_outpost.png", outpost()});
+    frames.push_back({"card_icon_spearman.png", spearman()});
+    frames.push_back({"card_icon_veterans.png", veterans()});
+    frames.push_back({"card_icon_cluster.png", clusterStrike()});
+    frames.push_back({"card_icon_misfits.png", misfits()});
+    frames.push_back({"card_icon_machinegunner.png", [] { return gunTower(false); }()});
+    frames.push_back({"card_icon_sniper.png", [] { return gunTower(true); }()});
     frames.push_back({"card_portrait_captain.png", captainPortrait()});
     // The portraits, on the face of each card's rarity and kind.
     const struct {
@@ -266,12 +364,14 @@ int main(int argc, char** argv) {
         Image (*picture)();
     } portraits[] = {
         {"archer", towerCommon, archerTower},      {"barracks", towerRare, barracks},
-        {"quake", towerEpic, archerTower},         {"outpost", towerRare, barracks},
-        {"soldier", tacticCommon, soldier},        {"spearman", tacticRare, soldier},
-        {"squad", tacticRare, squad},              {"veterans", tacticRare, squad},
+        {"quake", towerEpic, quakeTower},          {"outpost", towerRare, outpost},
+        {"soldier", tacticCommon, soldier},        {"spearman", tacticRare, spearman},
+        {"squad", tacticRare, squad},              {"veterans", tacticRare, veterans},
         {"reinforcement", tacticCommon, reinforcement}, {"fire", tacticEpic, rainOfFire},
-        {"cluster", tacticRare, rainOfFire},       {"harpooners", tacticRare, harpooners},
-        {"keg", tacticEpic, keg},
+        {"cluster", tacticRare, clusterStrike},    {"harpooners", tacticRare, harpooners},
+        {"keg", tacticEpic, keg},                  {"misfits", tacticRare, misfits},
+        {"machinegunner", towerCommon, [] { return gunTower(false); }},
+        {"sniper", towerEpic, [] { return gunTower(true); }},
     };
     for (const auto& card : portraits) {
         frames.push_back({std::string("big_portraits_cards_") + card.name + ".png",

@@ -2,8 +2,8 @@
 // drawn flat so that each element is easy to tell apart in a screenshot:
 //   sprites/deck-builder.png, sprites/deck-builder.plist: the deck slots'
 //     small card faces (a field of the card's rarity around its emblem) and
-//     the two empty slots, the pictures of the outpost and spearman cards,
-//     the harpooners' and the keg's small faces,
+//     the two empty slots, the harpooners', the keg's and the lesson
+//     cards' small faces,
 //     the section containers and title bars, the bottom shade, the "new"
 //     and lock badges, the equip preview's frame; the pop-up's panel, the
 //     role badges, the copies bar with its fill, glow and level badges, the
@@ -92,16 +92,29 @@ enum class Emblem {
     Spearman,
     Veterans,
     Harpooners,
-    Keg
+    Keg,
+    Misfits,
+    MachineGunner,
+    Sniper
 };
 
 void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
     switch (emblem) {
         case Emblem::Archer:
-        case Emblem::Quake:
+        case Emblem::MachineGunner:
+        case Emblem::Sniper:
             image.rect(cx - 10 * s, cy - 6 * s, 20 * s, 26 * s, kSteel);
             image.triangle(cx, cy - 22 * s, cx - 14 * s, cy - 6 * s, cx + 14 * s, cy - 6 * s,
-                           emblem == Emblem::Archer ? kRed : kGold);
+                           emblem == Emblem::Archer ? kRed : rgb(70, 80, 60));
+            // The gunner's short barrel, the sniper's long rifle.
+            if (emblem == Emblem::MachineGunner) image.rect(cx - 2 * s, cy + 0 * s, 22 * s, 5 * s, kDark);
+            if (emblem == Emblem::Sniper) image.rect(cx - 2 * s, cy + 2 * s, 34 * s, 3 * s, kDark);
+            break;
+        case Emblem::Quake:
+            // A squat stone tower under a raised hammer.
+            image.rect(cx - 14 * s, cy - 2 * s, 28 * s, 22 * s, rgb(130, 120, 110));
+            image.rect(cx - 2 * s, cy - 24 * s, 4 * s, 22 * s, kWood);
+            image.rect(cx - 12 * s, cy - 28 * s, 24 * s, 10 * s, kSteel);
             break;
         case Emblem::Barracks:
         case Emblem::Outpost:
@@ -120,10 +133,20 @@ void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
         case Emblem::Squad:
         case Emblem::Veterans:
         case Emblem::Reinforcement:
+        case Emblem::Misfits:
             for (int i = -1; i <= 1; ++i) {
+                // The misfits wear what they found: one colour each.
+                const Rgba misfit = i < 0 ? kRed : i == 0 ? rgb(90, 160, 60) : kWood;
                 image.ellipse(cx + i * 12 * s, cy - 8 * s, 5 * s, 5 * s, kSkin);
                 image.rect(cx + (i * 12 - 5) * s, cy - 2 * s, 10 * s, 16 * s,
-                           emblem == Emblem::Veterans ? kGold : rgb(50, 90, 190));
+                           emblem == Emblem::Veterans  ? kGold
+                           : emblem == Emblem::Misfits ? misfit
+                                                       : rgb(50, 90, 190));
+            }
+            // The reinforcement's two crossed swords over its men.
+            if (emblem == Emblem::Reinforcement) {
+                image.triangle(cx - 16 * s, cy + 16 * s, cx - 13 * s, cy + 16 * s, cx + 15 * s, cy - 22 * s, kSteel);
+                image.triangle(cx + 16 * s, cy + 16 * s, cx + 13 * s, cy + 16 * s, cx - 15 * s, cy - 22 * s, kSteel);
             }
             break;
         case Emblem::Harpooners:
@@ -443,7 +466,7 @@ int main(int argc, char** argv) {
     const std::string bundle = std::string(argv[1]) + "/";
 
     std::vector<Frame> frames;
-    // Small faces for the deck row, and the two new cards' pictures.
+    // Small faces for the deck row, one of its own for every card.
     const struct {
         const char* name;
         Rgba rarity;
@@ -455,13 +478,12 @@ int main(int argc, char** argv) {
         {"fire", kEpic, Emblem::Fire},        {"cluster", kRare, Emblem::Cluster},
         {"outpost", kRare, Emblem::Outpost},  {"spearman", kRare, Emblem::Spearman},
         {"veterans", kRare, Emblem::Veterans}, {"harpooners", kRare, Emblem::Harpooners},
-        {"keg", kEpic, Emblem::Keg}};
+        {"keg", kEpic, Emblem::Keg},          {"misfits", kRare, Emblem::Misfits},
+        {"machinegunner", kCommon, Emblem::MachineGunner}, {"sniper", kEpic, Emblem::Sniper}};
     for (const auto& card : cards) {
         frames.push_back({std::string("card_small_icon_") + card.name + ".png",
                           face(72, 96, card.rarity, card.emblem)});
     }
-    frames.push_back({"card_icon_outpost.png", face(80, 104, kRare, Emblem::Outpost)});
-    frames.push_back({"card_icon_spearman.png", face(80, 104, kRare, Emblem::Spearman)});
     frames.push_back({"deck_slot_tower.png", emptySlot(72, 96, kGold)});
     // The slot the deck lesson asks the player to fill shows as a tower slot
     // waiting for its card.

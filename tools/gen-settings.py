@@ -10,6 +10,7 @@
 import copy
 import os
 import plistlib
+import sys
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
 
@@ -2645,7 +2646,7 @@ for _card in HAND_CARDS + ["card_epic_mad_marc"]:
 # collection ("icon_new", the card hand's sheet's portrait), and where its
 # statistics come from.
 CARD_TEXTS = {
-    "card_tower_archer": ("ARCHER", "archer", "SUPPORT"),
+    "card_tower_archer": ("ARCHER", "archer", "STRIKER"),
     "card_tower_barracks": ("BARRACKS", "barracks", "DEFENDER"),
     "card_tower_quake": ("QUAKE", "quake", "ARTILLERY"),
     "card_unit_soldier": ("SOLDIER", "soldier", "STRIKER"),
@@ -2660,6 +2661,7 @@ for _card, (_text, _picture, _role) in CARD_TEXTS.items():
     _info = _record.setdefault("info", {})
     _info.setdefault("display_name", "CARD_NAME_" + _text)
     _info.setdefault("display_description", "CARD_DESC_" + _text)
+    _record["icon"] = "card_icon_%s.png" % _picture
     _record["icon_new"] = "big_portraits_cards_%s.png" % _picture
     _record["small_icon_new"] = "card_small_icon_%s.png" % _picture
     _record.setdefault("card_role_type", _role)
@@ -3902,8 +3904,13 @@ UNITS["allies"].update({
                    skills=[{"key": "skill_delver_guy", "id": "on_touch_skill"}]),
 })
 
-# The fourth stage shows the props beside the road's first screen.
-WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(TESTLAND_DATA, objects=TESTLAND_DATA["objects"] + [
+# The fourth stage shows the props beside the road's first screen. Its
+# holders keep clear of the counters, the hand and the props: left of the
+# road's first bend and right of its climb.
+WASTELAND4_TOWERS = copy.deepcopy(WASTELAND_DATA["towers"])
+WASTELAND4_TOWERS[0].update(position={"x": 100, "y": 330}, rally_point={"x": 200, "y": 330})
+WASTELAND4_TOWERS[2].update(position={"x": 860, "y": 420}, rally_point={"x": 690, "y": 420})
+WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND4_TOWERS, objects=TESTLAND_DATA["objects"] + [
     {"type": "touch_crate", "position": {"x": 260, "y": 470}},
     {"type": "staged_lamp", "position": {"x": 380, "y": 500}},
     {"type": "warmup_barrel", "position": {"x": 680, "y": 470}},
@@ -4165,13 +4172,21 @@ def lesson_info(original, text):
                 display_description="CARD_DESC_" + text)
 
 
+# A lesson card's pictures: its own, in the hand, the deck row and the
+# collection.
+def lesson_pictures(picture):
+    return {"icon": "card_icon_%s.png" % picture, "icon_new": "big_portraits_cards_%s.png" % picture,
+            "small_icon_new": "card_small_icon_%s.png" % picture}
+
+
 CARDS["cards"].update({
     "tower_machinegunner": dict(CARDS["cards"]["card_tower_archer"], part_key="machinegunner", qty_limit=1,
-                                info=lesson_info("card_tower_archer", "MACHINE_GUNNER")),
+                                info=lesson_info("card_tower_archer", "MACHINE_GUNNER"),
+                                **lesson_pictures("machinegunner")),
     "tower_sniper": dict(CARDS["cards"]["card_tower_quake"], part_key="sniper", cost=80,
-                         info=lesson_info("card_tower_quake", "SNIPER")),
+                         info=lesson_info("card_tower_quake", "SNIPER"), **lesson_pictures("sniper")),
     "tactic_misfits": dict(CARDS["cards"]["card_squad_guards"], cost=10,
-                           info=lesson_info("card_squad_guards", "MISFITS")),
+                           info=lesson_info("card_squad_guards", "MISFITS"), **lesson_pictures("misfits")),
     "card_tactic_explosivekeg": dict(CARDS["cards"]["card_rain_of_fire"], cost=15, fh_cooldown=5.0,
                                      proyectile=sky_drop("keg_drop.png", 80, 30, 30, from_sky=True),
                                      icon="card_icon_keg.png", icon_new="big_portraits_cards_keg.png",
@@ -4323,6 +4338,32 @@ def type_infos():
 TOWER_CARD_TYPES = (5, 6, 7)
 
 
+# Every enemy's name is a text of the language tables ("ENEMY_NAME_" and
+# the key of the enemy the name was written for), so the info panel, the
+# encyclopedia, the wave tooltips and the quests show it in the player's
+# language. Derived enemies that share their base's info share its name.
+ENEMY_NAMES = {
+    "Grunt": "grunt", "Brute": "grunt_brute", "Grunt chief": "grunt_chief", "Bomber": "grunt_bomber",
+    "Sapper": "grunt_sapper", "Shaman": "shaman", "Stalker": "stalker", "Marker": "marker",
+    "Visitor": "house_visitor", "Rager": "brute_rager", "Warlord": "warlord_boss", "Summoner": "summoner",
+    "Splitter": "splitter", "Splitling": "splitling", "Pack leader": "pack_leader", "Pup": "pack_pup",
+    "Quake grunt": "quake_grunt", "Brood brute": "brood_brute", "Herald": "herald", "Burrower": "burrower",
+    "Charger": "charger", "Glider": "glider", "Bat": "bat", "Rubble thing": "rubble_thing",
+    "Recycler": "recycler", "Final boss": "final_boss", "Hadron": "finalboss_hadron", "Rat": "rat_tutorial",
+}
+
+
+def enemy_name_keys():
+    for key, enemy in UNITS["enemies"].items():
+        info = enemy.get("info")
+        name = info.get("display_name") if info else None
+        if name is None or name.startswith("ENEMY_NAME_"):
+            continue
+        if name not in ENEMY_NAMES:
+            sys.exit("gen-settings: the enemy %s's name %r has no text key" % (key, name))
+        info["display_name"] = "ENEMY_NAME_" + ENEMY_NAMES[name].upper()
+
+
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
@@ -4333,6 +4374,7 @@ def write_front_end():
 
 def main():
     type_infos()
+    enemy_name_keys()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
         for name, contents in files.items():

@@ -19,13 +19,13 @@ namespace {
 
 // The pause menu's orange restart button; the red roofs of the tower cards'
 // pictures, dark under the cooldown's veil; the brutes' rust hide; the
-// announcement's gold lettering and the fire of the tactic's picture; the
-// first wave's purple grunts.
+// announcement's gold lettering and the dark teal window of the cluster
+// strike's picture; the first wave's purple grunts.
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool roof(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
 bool bruteHide(const unsigned char* p) { return near(p, 179, 64, 38, 12); }
 bool gold(const unsigned char* p) { return near(p, 255, 217, 39, 40); }
-bool fire(const unsigned char* p) { return near(p, 250, 140, 26, 40); }
+bool clusterWindow(const unsigned char* p) { return near(p, 17, 81, 84, 20); }
 bool grunt(const unsigned char* p) { return p[2] > 120 && p[0] > 90 && p[1] < 100; }
 bool dark(const unsigned char* p) { return p[0] < 70 && p[1] < 70 && p[2] < 70; }
 
@@ -76,7 +76,7 @@ protected:
         const double middle = designHeight() / 2;
         return shareIn(s, 470, middle - 210, 600, middle - 190, gold) > 0.1 &&
                shareIn(s, 460, middle + 210, 610, middle + 230, gold) > 0.1 &&
-               shareIn(s, 480, middle - 60, 590, middle + 20, fire) > 0.1 &&
+               shareIn(s, 480, middle - 60, 590, middle + 20, clusterWindow) > 0.1 &&
                shareIn(s, 20, middle + 30, 220, middle + 170, dark) > 0.9;
     }
 };

@@ -201,10 +201,11 @@ TEST_F(SampleStageDialogueTest, TheCardAnnouncedBeforeTheSecondWaveHoldsTheStage
     EXPECT_GT(count(canvas, caption, {255, 217, 39}, 384, 684, 270, 330, 40), 20) << "the caption";
     EXPECT_LT(field(canvas, caption) * 2, field(canvas, plain)) << "the stage is not darkened";
 
-    // Then the card's picture, the fire icon's orange, in the middle.
+    // Then the card's picture in the middle, on the teal face of a rare
+    // tactic.
     seconds(2.4f);
     const render_test::Bytes picture = canvas.frame(stage);
-    EXPECT_GT(count(canvas, picture, {250, 140, 26}, 434, 634, 180, 420), 100) << "the picture";
+    EXPECT_GT(count(canvas, picture, {31, 148, 153}, 434, 634, 180, 420), 100) << "the picture";
 
     for (int i = 0; i < 600 && !popup->isReady(); ++i) frames(1);
     ASSERT_TRUE(popup->isReady());

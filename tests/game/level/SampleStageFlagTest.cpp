@@ -88,6 +88,8 @@ TEST_F(SampleStageFlagTest, AFlagOffTheScreenRaisesAnAlertPointingAtIt) {
 }
 
 TEST_F(SampleStageFlagTest, TwoTapsOpenAndCloseTheTooltipWithThePathArrows) {
+    // The rows name the enemies in the player's language.
+    const gameplay_test::EnglishTexts english;
     GVVisiblePathController& arrows = stage->getLayerEntities()->getVisiblePathController();
     const Vec2 at = flagOnScreen();
     EXPECT_FALSE(tap(at + Vec2(200.0f, 0.0f)));

@@ -1,0 +1,122 @@
+// The campaign's stages as they open on the 1068 x 600 screen: every holder
+// on the first screen lies clear of the counters and of the hand, or a
+// tower built there stands hidden under them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVGameHud.h"
+#include "game/hud/GVLayerGUI.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/TowerGrid.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+// The node's box in world points (nodes here are not rotated).
+Rect worldBox(engine::Node* node) {
+    const Vec2 lower = node->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 upper = node->convertToWorldSpace(Vec2(node->getContentSize().width, node->getContentSize().height));
+    return Rect(std::min(lower.x, upper.x), std::min(lower.y, upper.y), std::abs(upper.x - lower.x),
+                std::abs(upper.y - lower.y));
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+class CampaignStageLayoutTest : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        addWastelandStages();
+        useScreen();
+        // The bundle's cards and deck in hand, whatever earlier tests left.
+        CardManager* cards = CardManager::getInstance();
+        savedSettings = cards->getSettings();
+        savedSection = cards->save();
+        cards->resetCollection();
+        const engine::ValueMap settings =
+            engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist");
+        cards->setSettings(settings);
+        cards->setDeck(settings.at("deck").asValueVector());
+        cards->setEquippedHero("card_epic_mad_marc");
+    }
+    void TearDown() override {
+        leaveStage();
+        CardManager::getInstance()->setSettings(savedSettings);
+        CardManager::getInstance()->load(savedSection);
+        SampleStageTest::TearDown();
+    }
+
+    engine::ValueMap savedSettings;
+    engine::ValueMap savedSection;
+};
+
+TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndTheHand) {
+    const Rect screen(0, 0, 1068, 600);
+    for (int number = 2; number <= 6; ++number) {
+        SCOPED_TRACE("wasteland " + std::to_string(number));
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("wasteland", number, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        // The counters slide in and the hand is dealt.
+        frames(60);
+        GVLayerGUI* gui = stage->getLayerGUI();
+        ASSERT_NE(gui, nullptr);
+        std::vector<std::pair<std::string, Rect>> covers;
+        GVGameHud* hud = gui->getGameHud();
+        ASSERT_NE(hud, nullptr);
+        for (engine::Node* counter : {static_cast<engine::Node*>(hud->getLivesContainer()),
+                                      static_cast<engine::Node*>(hud->getResourcesContainer()),
+                                      static_cast<engine::Node*>(hud->getWaveContainer())}) {
+            if (counter != nullptr) covers.emplace_back("a counter", worldBox(counter));
+        }
+        GVPowerController* hand = gui->getPowerController();
+        ASSERT_NE(hand, nullptr);
+        for (GVPowerCard* card : hand->getCards()) {
+            if (card->isVisible()) covers.emplace_back("the card " + card->getPowerId(), worldBox(card));
+        }
+        ASSERT_GE(covers.size(), 4u) << "no counters or no hand to compare with";
+        int holders = 0;
+        for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+            if (tower->getName() != "holder") continue;
+            // The holder's footprint on the build grid, which its ring covers.
+            const Vec2 half(TowerGrid::kFootprintColumns * TowerGrid::kCellSize / 2.0f,
+                            TowerGrid::kFootprintRows * TowerGrid::kCellSize / 2.0f);
+            engine::Node* map = tower->getParent();
+            const Vec2 lower = map->convertToWorldSpace(tower->getPosition() - half);
+            const Vec2 upper = map->convertToWorldSpace(tower->getPosition() + half);
+            const Rect box(lower.x, lower.y, upper.x - lower.x, upper.y - lower.y);
+            if (!screen.containsPoint(Vec2(box.getMidX(), box.getMidY()))) continue;
+            ++holders;
+            for (const auto& [what, cover] : covers) {
+                EXPECT_FALSE(overlap(box, cover))
+                    << "the holder at (" << tower->getPositionX() << ", " << tower->getPositionY() << ") lies under "
+                    << what;
+            }
+        }
+        EXPECT_GT(holders, 0) << "no holder on the first screen";
+        leaveStage();
+    }
+}
+
+}  // namespace

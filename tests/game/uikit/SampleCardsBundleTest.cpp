@@ -1,0 +1,106 @@
+// The bundle's cards as a player meets them: in the hand, in the deck row and
+// in the collection every card shows a picture of its own, from a sheet the
+// screen loads, and a name of its own in the player's language.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "game/save/GameSave.h"
+#include "game/uikit/GVUtils.h"
+#include "system/foundation/SourceTree.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+
+std::filesystem::path bundlePath() { return std::filesystem::path(fnd::sourceTreePath()) / "bundle"; }
+
+ValueMap readMap(const std::filesystem::path& path) {
+    return engine::FileUtils::getInstance()->getValueMapFromFile(path.string());
+}
+
+std::set<std::string> framesOf(const std::filesystem::path& sheet) {
+    std::set<std::string> names;
+    ValueMap record = readMap(sheet);
+    if (record.count("frames") == 0 || record["frames"].getType() != Value::Type::MAP) return names;
+    for (const auto& [name, value] : record["frames"].asValueMap()) names.insert(name);
+    return names;
+}
+
+std::string textAt(const ValueMap& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found == map.end() || found->second.getType() != Value::Type::STRING ? "" : found->second.asString();
+}
+
+ValueMap cardsOfTheBundle() {
+    ValueMap settings = readMap(bundlePath() / "card_settings.plist");
+    return settings.count("cards") == 1 ? settings["cards"].asValueMap() : ValueMap{};
+}
+
+// A picture two cards share makes one look like the other (the quake tower
+// drew as an archer tower); a hand picture outside the hand's sheet shows an
+// empty card face in the stage.
+TEST(SampleCardsBundleTest, EveryCardShowsPicturesOfItsOwnFromTheSheetsItsScreensLoad) {
+    const ValueMap cards = cardsOfTheBundle();
+    ASSERT_GT(cards.size(), 10u);
+    const std::set<std::string> hand = framesOf(bundlePath() / "sprites/ingame-cards.plist");
+    std::set<std::string> mapFrames;
+    for (const char* sheet : {"ingame-cards.plist", "deck-builder.plist", "map-hud.plist", "hero-room.plist"}) {
+        const std::set<std::string> frames = framesOf(bundlePath() / "sprites" / sheet);
+        mapFrames.insert(frames.begin(), frames.end());
+    }
+    ASSERT_FALSE(hand.empty());
+    const struct {
+        const char* key;
+        const char* where;
+        const std::set<std::string>& frames;
+    } pictures[] = {
+        {"icon", "the stage's hand", hand},
+        {"icon_new", "the collection", mapFrames},
+        {"small_icon_new", "the deck row", mapFrames},
+    };
+    for (const auto& picture : pictures) {
+        std::map<std::string, std::string> ownerOf;
+        for (const auto& [card, value] : cards) {
+            const std::string frame = textAt(value.asValueMap(), picture.key);
+            if (frame.empty()) continue;  // a hero card shows its portrait, not a hand picture
+            EXPECT_EQ(picture.frames.count(frame), 1u)
+                << card << "'s " << picture.key << " " << frame << " is in no sheet " << picture.where << " loads";
+            const auto [owner, fresh] = ownerOf.emplace(frame, card);
+            EXPECT_TRUE(fresh) << card << " and " << owner->second << " both show " << frame << " in "
+                               << picture.where;
+        }
+    }
+}
+
+TEST(SampleCardsBundleTest, EveryCardHasANameOfItsOwnInEnglish) {
+    auto* files = engine::FileUtils::getInstance();
+    const auto savedPaths = files->getSearchPaths();
+    const int savedLanguage = GameSave::getInstance()->getLanguage();
+    files->addSearchPath((bundlePath() / "localization").string());
+    GameSave::getInstance()->setLanguage(0);
+    GVUtils::resetLocalization();
+    std::map<std::string, std::string> ownerOf;
+    for (const auto& [card, value] : cardsOfTheBundle()) {
+        const ValueMap& record = value.asValueMap();
+        const auto info = record.find("info");
+        ASSERT_NE(info, record.end()) << card << " has no info";
+        const std::string key = textAt(info->second.asValueMap(), "display_name");
+        const std::string name = GVUtils::localize(key);
+        EXPECT_FALSE(key.empty()) << card << " has no display name";
+        EXPECT_NE(name, key) << card << "'s name " << key << " has no English text";
+        const auto [owner, fresh] = ownerOf.emplace(name, card);
+        EXPECT_TRUE(fresh) << card << " and " << owner->second << " are both called " << name;
+    }
+    GameSave::getInstance()->setLanguage(savedLanguage);
+    GVUtils::resetLocalization();
+    files->setSearchPaths(savedPaths);
+}
+
+}  // namespace
