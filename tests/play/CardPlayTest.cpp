@@ -122,8 +122,9 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     // build. The tower row goes down for the fight and comes back up. On a
     // loaded machine the raised row before the first wave can come and go
     // between two screenshots: then the fight is already on.
-    if (waitFor(90, [&] { return readyToBuild(); }))
+    if (waitFor(90, [&] { return readyToBuild(); })) {
         ASSERT_TRUE(waitFor(60, [&] { return archerBlue() < 0.3; })) << "the first wave does not come";
+    }
     ASSERT_TRUE(waitFor(240, [&] { return readyToBuild(); })) << "no build phase after the wave";
     const Shot before = shot();
     keep(before, "before");

@@ -77,9 +77,10 @@ TEST_F(DailyGiftRoadTest, TheGiftButtonShowsThreeCardsAndTheCountdownAndClaimsPa
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE("card " + std::to_string(i));
             UIMapDailyGiftItem* card = screen->items[i];
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(boardPoint(card).x, boardPoint(screen->items[i - 1]).x + 150)
                     << "side by side";
+            }
             if (card->greyed) continue;
             EXPECT_GT(countNear(frame, boardPoint(card), 8, 28, 52, 110), 150) << "the navy board";
         }

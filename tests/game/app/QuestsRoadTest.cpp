@@ -65,7 +65,10 @@ TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsRew
             EXPECT_GT(at.y, 0);
             EXPECT_LT(at.y, 600);
             EXPECT_NEAR(at.x, boxPoint(quests->getCards()[i - i % 3]).x, 0.5) << "one column";
-            if (i % 3 > 0) EXPECT_LT(at.y, boxPoint(quests->getCards()[i - 1]).y - 100) << "below the one above";
+            if (i % 3 > 0) {
+                EXPECT_LT(at.y, boxPoint(quests->getCards()[i - 1]).y - 100)
+                    << "below the one above";
+            }
             const bool claimable = i == 0;
             EXPECT_GT(countNear(frame, at, 10, claimable ? 60 : 40, claimable ? 140 : 110, claimable ? 60 : 120), 300);
         }

@@ -73,7 +73,7 @@ TEST_F(TutorialRoadTest, ANewGameStartsTheLessonsAndTheHandDragsTheTowerCardToIt
     }
     ASSERT_NE(hand->findCard("tower_machinegunner"), nullptr);
     EXPECT_TRUE(hand->findCard("tower_machinegunner")->isVisible());
-    if (GVPowerCard* sniper = hand->findCard("tower_sniper")) EXPECT_FALSE(sniper->isVisible());
+    if (GVPowerCard* sniper = hand->findCard("tower_sniper")) { EXPECT_FALSE(sniper->isVisible()); }
 
     // 2.5 s in, step 1 and its circle; a second later the hand starts from
     // the card slot.

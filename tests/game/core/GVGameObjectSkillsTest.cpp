@@ -194,7 +194,7 @@ TEST_F(SkillsTest, SkillsHoldingObjectsByPointerHearOfObjectsNoHandleNames) {
         EXPECT_EQ(object->probe("second")->forgotten, told);
         if (phase == "others removed") continue;
         EXPECT_EQ(object->probe("first")->forgotten, told);
-        if (phase == "named") EXPECT_EQ(object->probe("plain")->forgotten, told);
+        if (phase == "named") { EXPECT_EQ(object->probe("plain")->forgotten, told); }
     }
     scene->removeGameObject(object);
 }

@@ -182,7 +182,7 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
         const std::vector<std::string> pressed(spy.records.begin() + before, spy.records.end());
         const std::vector<std::string> bought{"addPlutonium(-10)", "addXp(30)"};
         EXPECT_EQ(pressed, c.withFactor ? bought : std::vector<std::string>{});
-        if (c.withFactor) EXPECT_EQ(seen, spy.records);
+        if (c.withFactor) { EXPECT_EQ(seen, spy.records); }
         for (size_t i = 0; i < c.xpCards.size(); ++i)
             EXPECT_EQ(cards->getCardXp(c.xpCards[i]), c.copies[i]) << c.xpCards[i];
         // Bought once.

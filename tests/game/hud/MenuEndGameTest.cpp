@@ -246,7 +246,7 @@ TEST_F(MenuEndGameTest, TheXpBonusOfferIsTheRarestAffordableOneTheDrawReaches) {
         ValueMap chosen;
         const bool taken = MenuEndGame::chooseXpBonusOffer(offers, c.r, c.held, c.world, chosen);
         EXPECT_EQ(taken, c.chance > 0);
-        if (taken) EXPECT_FLOAT_EQ(chosen.at("chance").asFloat(), c.chance);
+        if (taken) { EXPECT_FLOAT_EQ(chosen.at("chance").asFloat(), c.chance); }
     }
     const ValueVector ties{Value(offer(0.5f, 1)), Value(offer(0.5f, 2))};
     ValueMap chosen;

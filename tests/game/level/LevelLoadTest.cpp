@@ -237,7 +237,7 @@ TEST_F(LevelLoadTest, DamagedNumbersAreClampedOrRefusedNamingFileAndKey) {
         DamagedStageFile damaged(c.file, c.damage);
         load();
         EXPECT_EQ(loaded, c.loads);
-        if (c.key != nullptr) EXPECT_TRUE(log.hasLineWith({c.file, c.key}));
+        if (c.key != nullptr) { EXPECT_TRUE(log.hasLineWith({c.file, c.key})); }
     }
 }
 

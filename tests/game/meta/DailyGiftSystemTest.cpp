@@ -119,8 +119,8 @@ TEST_F(DailyGiftSystemTest, AFreshInstallOffersThreeDifferentGiftsClaimableAtOnc
         EXPECT_TRUE(gifts->isGiftUnlocked(gift)) << gift.giftKey;
         EXPECT_EQ(gift.cooldown, 3) << "the first-time cooldown: " << gift.giftKey;
         EXPECT_EQ(gift.countdownStart, now);
-        if (gift.giftKey == "tactic") EXPECT_FALSE(gift.card.empty());
-        if (gift.giftKey == "xp") EXPECT_EQ(gift.xp, 4) << "copies of reward tier 1";
+        if (gift.giftKey == "tactic") { EXPECT_FALSE(gift.card.empty()); }
+        if (gift.giftKey == "xp") { EXPECT_EQ(gift.xp, 4) << "copies of reward tier 1"; }
     }
     EXPECT_TRUE(gifts->isAnyGiftUnlocked());
 }

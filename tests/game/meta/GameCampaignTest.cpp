@@ -49,7 +49,7 @@ TEST_F(CampaignTest, SetLevelCompletedWritesTheStarsAndAnnouncesAGain) {
         ASSERT_EQ(campaign->getRecords().size(), c.wantRecords);
         EXPECT_EQ(campaign->getStageStars("wasteland", 2), c.wantStars);
         for (const GameCampaign::StageRecord& held : campaign->getRecords()) {
-            if (held.stage == 2) EXPECT_EQ(held.prevStars, c.wantPrev);
+            if (held.stage == 2) { EXPECT_EQ(held.prevStars, c.wantPrev); }
         }
     }
 }

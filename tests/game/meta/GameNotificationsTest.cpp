@@ -178,7 +178,9 @@ TEST_F(GameNotificationsTest, EachTypeHasItsConditionAndDelay) {
         notifications->setSettings(progressSettings(c.configurations));
         notifications->scheduleLocalNotifications();
         EXPECT_EQ(handedTypes(), c.wantTypes);
-        if (!c.wantTypes.empty()) EXPECT_EQ(bridge->getNativeScheduled().back().delay, c.wantDelay);
+        if (!c.wantTypes.empty()) {
+            EXPECT_EQ(bridge->getNativeScheduled().back().delay, c.wantDelay);
+        }
     }
 }
 

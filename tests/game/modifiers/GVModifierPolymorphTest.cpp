@@ -66,7 +66,9 @@ TEST_F(PolymorphTest, TheChangeLeavesItsEffectAtTheOldUnitsPlacePlusItsOffset) {
                 {"fx_on_polymorph", Value(ValueMap{{"layer", Value("top")},
                                                    {"position", Value(ValueMap{{"x", Value(10)}, {"y", Value(5)}})}})}});
     EXPECT_EQ(top->getChildrenCount(), before + 1);
-    if (top->getChildrenCount() > before) EXPECT_EQ(top->getChildren().back()->getPosition(), Vec2(60, 55));
+    if (top->getChildrenCount() > before) {
+        EXPECT_EQ(top->getChildren().back()->getPosition(), Vec2(60, 55));
+    }
     scene->setLayerTop(nullptr);
 }
 

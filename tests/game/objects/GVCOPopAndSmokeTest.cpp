@@ -77,7 +77,7 @@ TEST_F(PopAndSmokeTest, ASmokeFadesByStepsUntilItIsFaint) {
             }
             EXPECT_GE(steps, c.fewest);
             EXPECT_LE(steps, c.most);
-            if (c.opacity == 255) EXPECT_GT(smoke->getScaleX(), scale);
+            if (c.opacity == 255) { EXPECT_GT(smoke->getScaleX(), scale); }
         }
     }
 }

@@ -203,7 +203,7 @@ TEST_F(HandChallengeModeTest, OnlyTowersKeepsTowerAndHeroCardsAtATruncatedPrice)
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->isVisible() && card->isAllowed(), c.shown);
         EXPECT_EQ(card->getCost(), c.cost);
-        if (CardManager::isTowerType(card->getType())) EXPECT_EQ(card->getQuantityLimit(), 0);
+        if (CardManager::isTowerType(card->getType())) { EXPECT_EQ(card->getQuantityLimit(), 0); }
     }
     // Announced again, the mode applies to the definition's price, not to
     // the price it made.

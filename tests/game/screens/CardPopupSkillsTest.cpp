@@ -373,7 +373,7 @@ TEST_F(CardSkillsTest, APageDrawsItsLevel) {
         EXPECT_EQ(page->getLevelBars().size(), c.bars) << c.level;
         EXPECT_EQ(shows(page->getBody(), "card_info_skill_select0003.png"), c.maxFrame) << c.level;
         EXPECT_EQ(page->getCostIcon()->isVisible(), c.price) << c.level;
-        if (c.price) EXPECT_EQ(page->getCostLabel()->getString(), c.priceText) << c.level;
+        if (c.price) { EXPECT_EQ(page->getCostLabel()->getString(), c.priceText) << c.level; }
         EXPECT_EQ(page->isMaxLevel(), c.level == 3);
     }
 }

@@ -119,8 +119,10 @@ TEST_F(MapLayerUITest, TheButtonsComeWithTheFirstWorldsProgress) {
             const bool expected = std::find(c.shown.begin(), c.shown.end(), Button(id)) != c.shown.end();
             EXPECT_EQ(hud->getButton(Button(id))->isVisible(), expected) << "button " << id;
         }
-        if (c.deckX > 0) EXPECT_FLOAT_EQ(hud->getButton(Button::Deck)->getPositionX(), c.deckX);
-        if (c.heroX > 0) EXPECT_FLOAT_EQ(hud->getButton(Button::HeroRoom)->getPositionX(), c.heroX);
+        if (c.deckX > 0) { EXPECT_FLOAT_EQ(hud->getButton(Button::Deck)->getPositionX(), c.deckX); }
+        if (c.heroX > 0) {
+            EXPECT_FLOAT_EQ(hud->getButton(Button::HeroRoom)->getPositionX(), c.heroX);
+        }
     }
 }
 
@@ -537,8 +539,9 @@ TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
         // The refused buttons first: a free one may move the lesson on (the
         // maps button ends it).
         for (Button id : all) {
-            if (std::find(c.free.begin(), c.free.end(), id) == c.free.end())
+            if (std::find(c.free.begin(), c.free.end(), id) == c.free.end()) {
                 EXPECT_FALSE(opens(hud, id)) << "button " << id;
+            }
         }
         EXPECT_EQ(DeckTutorial::getInstance()->getStep(), c.step) << "no refused tap moves the lesson";
         for (Button id : c.free) EXPECT_TRUE(opens(hud, id)) << "button " << id;

@@ -161,7 +161,7 @@ TEST_F(UIMapDailyGiftTest, CardsShowTheStateOfTheirGift) {
         EXPECT_EQ(item->claimButton->isVisible(), c.button);
         EXPECT_EQ(item->priceLabel->isVisible(), c.price);
         EXPECT_EQ(item->greyed, c.greyed);
-        if (c.price) EXPECT_EQ(item->priceLabel->getString(), "25");
+        if (c.price) { EXPECT_EQ(item->priceLabel->getString(), "25"); }
     }
 }
 

@@ -160,7 +160,7 @@ TEST_F(UIMapDifficultyTest, TheDynamicOptionFollowsThePickedLevel) {
         run(0.2f);
         EXPECT_EQ(label->isVisible(), c.shownAfter);
         EXPECT_EQ(room->getDynamicCheckBox()->isEnabled(), c.shownAfter);
-        if (c.shownAfter) EXPECT_EQ(label->getOpacity(), 255);
+        if (c.shownAfter) { EXPECT_EQ(label->getOpacity(), 255); }
         EXPECT_FALSE(room->isHiding()) << "a pick leaves the room open";
         room->hide();
         run(0.5f);

@@ -808,7 +808,7 @@ TEST_F(CardPopupTest, StatisticsOfEachKindOfCard) {
             EXPECT_EQ(stats.at("cost").asInt(), 80) << c.name;
             const ValueMap& ability = stats.at("ability_data").asValueMap();
             for (const auto& [key, value] : c.expectedAbility) {
-                if (key != "titles") EXPECT_EQ(ability.at(key), value) << c.name << ": " << key;
+                if (key != "titles") { EXPECT_EQ(ability.at(key), value) << c.name << ": " << key; }
             }
             EXPECT_EQ(ability.at("titles").asValueMap().at("cooldown_ability").asString(),
                       "UI_INFO_COOLDOWN");

@@ -249,8 +249,8 @@ TEST_F(VLUIMapMissionsTest, MissionsLoadTenAtOnceThenARowOfTwoEveryStep) {
         const float width = menu->getListView()->getContentSize().width;
         const float step = menu->getItems()[0]->getContentSize().width + VLUIMapMissions::kRowGap;
         for (const auto& row : rows(menu)) {
-            if (!row.empty()) EXPECT_FLOAT_EQ(row[0], (width - step) / 2);
-            if (row.size() > 1) EXPECT_FLOAT_EQ(row[1], (width + step) / 2);
+            if (!row.empty()) { EXPECT_FLOAT_EQ(row[0], (width - step) / 2); }
+            if (row.size() > 1) { EXPECT_FLOAT_EQ(row[1], (width + step) / 2); }
         }
         menu->hide();
         run(0.5f);

@@ -255,7 +255,7 @@ TEST_F(CloudSaveTest, PullTakesADamagedRecordAsTheSlotsDamagedCopy) {
         database().waitUntilIdle();
         EXPECT_EQ(cloud->getCachedSlotText(1), c.slot1);
         EXPECT_EQ(cloud->getCachedSlot(1).empty(), c.damaged);
-        if (c.damaged) EXPECT_EQ(cloud->getCachedSlotETag(1), "");
+        if (c.damaged) { EXPECT_EQ(cloud->getCachedSlotETag(1), ""); }
         EXPECT_EQ(cloud->getCachedSlot(2).at("rev_id").asString(), "two");
         TearDown();
         SetUp();
@@ -287,7 +287,7 @@ TEST_F(CloudSaveTest, PushReplacesADamagedRecordOnlyOnceItsBytesWereSeen) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
         cloud->forgetCachedSlot(1);
-        if (c.seen) ASSERT_EQ(finish(cloud->cacheSlots(keepState())), 0);
+        if (c.seen) { ASSERT_EQ(finish(cloud->cacheSlots(keepState())), 0); }
         bool wrote = false;
         database().setBeforeStoreHook([&](const std::string& op, const std::string&) {
             if (op != "save" || !c.writeBetween || wrote) return;

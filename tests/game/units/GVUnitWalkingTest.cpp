@@ -189,7 +189,7 @@ TEST_F(GVUnitWalkingTest, AWalkTrailFallsBehindTheUnitAtItsInterval) {
         GVUnit* soldier = make(ValueMap{{"speed", Value(60)}, {"walk_trail", Value(trail)}}, 1, 0,
                                1, Vec2(100.0f, 100.0f));
         layer->addChild(soldier);
-        if (c.walks) ASSERT_TRUE(soldier->moveToRally(true, true, Vec2(200.0f, 100.0f)));
+        if (c.walks) { ASSERT_TRUE(soldier->moveToRally(true, true, Vec2(200.0f, 100.0f))); }
         steps(12);
         const std::vector<GVGameObject*> pieces = trailPieces(layer);
         EXPECT_EQ(pieces.size(), c.pieces);

@@ -111,7 +111,9 @@ TEST_F(ChargeTest, BlockingSoldierStopsOnlyABlockableCharge) {
         EXPECT_EQ(unit->canBeBlocked(), blockable);
         EXPECT_EQ(skill->onBlocked(), blockable);
         EXPECT_EQ(unit->getActiveSkill() == skill, !blockable);
-        if (blockable) EXPECT_FLOAT_EQ(skill->getCooldownRemaining(), 5.0f) << "cooldown restarted";
+        if (blockable) {
+            EXPECT_FLOAT_EQ(skill->getCooldownRemaining(), 5.0f) << "cooldown restarted";
+        }
     }
 }
 

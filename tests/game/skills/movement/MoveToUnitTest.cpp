@@ -48,7 +48,7 @@ TEST_F(MoveToUnitTest, OffsetsAccumulateAheadOrBehindByWalkDirection) {
                               c.direction);
         const bool found = moveOf(unit)->canStart();
         EXPECT_EQ(found, c.foundAt >= 0) << c.direction << " " << c.soldierNode;
-        if (found) EXPECT_EQ(moveOf(unit)->getRangeCenter(), nodePoint(0, c.foundAt));
+        if (found) { EXPECT_EQ(moveOf(unit)->getRangeCenter(), nodePoint(0, c.foundAt)); }
         unit->remove(false);
         soldier->remove(false);
     }

@@ -259,7 +259,7 @@ TEST_F(TargetedVariantsTest, AShotAtTheFloorAimsAtTheNodeAheadUnlessItIsBlocked)
         GVSkill* shot = unit->getSkillByKey("range_unit_on_floor");
         for (int draw = 0; draw < 5; ++draw) {
             ASSERT_EQ(shot->findTargetsInScene(), c.starts) << c.node;
-            if (c.starts) EXPECT_EQ(shot->getTarget()->getPosition(), nodePoint(0, c.node + 5));
+            if (c.starts) { EXPECT_EQ(shot->getTarget()->getPosition(), nodePoint(0, c.node + 5)); }
         }
         unit->remove(false);
         soldier->remove(false);

@@ -59,7 +59,7 @@ TEST_F(AsterBiteTest, CertainInstakillSparesBossesAndWarlords) {
         cast(unit);
         runFor(0.2f);
         EXPECT_EQ(enemy->isDead(), c.killed) << c.name;
-        if (!c.killed) EXPECT_EQ(enemy->getHealth(), 95) << c.name << " takes the normal bite";
+        if (!c.killed) { EXPECT_EQ(enemy->getHealth(), 95) << c.name << " takes the normal bite"; }
         runFor(1.0f);
         unit->remove(false);
         if (!enemy->isDead()) enemy->remove(false);

@@ -81,7 +81,7 @@ TEST_F(WarlordTest, SummonsComeOncePerListedNodeOfTheUnitsOwnPath) {
         }
         runFor(0.1f);
         EXPECT_EQ(static_cast<int>(startedAt.size()), c.spawns) << c.name;
-        if (c.spawns == 2) EXPECT_EQ(startedAt, (std::vector<int>{10, 20}));
+        if (c.spawns == 2) { EXPECT_EQ(startedAt, (std::vector<int>{10, 20})); }
         EXPECT_EQ(static_cast<int>(unitsNamed(0, "reinforcement").size()), c.spawns) << c.name;
         for (GVUnit* unit : unitsNamed(0, "reinforcement")) unit->remove(false);
         owner->remove(false);

@@ -125,7 +125,7 @@ TEST_F(SampleStageAbility, ATapRefusesOnAnEmptyRoadAndFiresOnGruntsInRange) {
         for (const auto& [unit, health] : targets) {
             if (unit->getHealth() < health) hit = true;
         }
-        if (hit) EXPECT_EQ(running, barrage) << "frame " << frame;
+        if (hit) { EXPECT_EQ(running, barrage) << "frame " << frame; }
     }
     EXPECT_TRUE(hit) << "the blow hits the grunts in range";
     for (const auto& [unit, health] : targets) unit->release();

@@ -121,7 +121,7 @@ TEST_F(TowerAreaShots, TheDamageFactorScalesOnlyTheMainSkill) {
         const std::vector<int> damage = lost(units);
         EXPECT_EQ(*std::min_element(damage.begin(), damage.end()) >= c.low, true) << c.main;
         EXPECT_LE(*std::max_element(damage.begin(), damage.end()), c.high) << c.main;
-        if (c.main) EXPECT_GT(*std::max_element(damage.begin(), damage.end()), 21);
+        if (c.main) { EXPECT_GT(*std::max_element(damage.begin(), damage.end()), 21); }
         for (GVUnit* unit : units) layer->removeUnit(unit);
     }
 }

@@ -87,7 +87,7 @@ TEST_F(TowerMindControl, TakenUnitKeepsOnlyMelee) {
     for (GVSkill* owned : unit->getSkills()) {
         const bool melee = owned->getKey() == "melee";
         EXPECT_EQ(owned->isDummy(), !melee) << owned->getKey();
-        if (melee) EXPECT_EQ(unit->getAttackSkill(), owned);
+        if (melee) { EXPECT_EQ(unit->getAttackSkill(), owned); }
     }
     EXPECT_EQ(unit->getOwnerTower(), tower);
     EXPECT_EQ(tower->getUnitCount(), 1);

@@ -108,7 +108,7 @@ TEST_F(TransformTest, LifeFactorDefaultsToOneAndRefusesValuesAtOrBelowZero) {
     for (const Case& c : cases) {
         auto* skill = skillOf<GVSkillUnitTransformOnMelee>(brute(c.factor), "transform_on_melee");
         EXPECT_EQ(skill != nullptr, c.made) << c.name;
-        if (skill) EXPECT_FLOAT_EQ(skill->getLifeFactor(), 1.0f) << c.name;
+        if (skill) { EXPECT_FLOAT_EQ(skill->getLifeFactor(), 1.0f) << c.name; }
     }
 }
 

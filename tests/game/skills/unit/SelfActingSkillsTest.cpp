@@ -30,7 +30,7 @@ TEST_F(SelfActingSkillsTest, OneTimeCastNeedsNoTargetAndThenSleeps) {
         GVSkill* skill = owner->getSkillByKey("unit_animation_one_time");
         runFor(0.2f);
         EXPECT_EQ(skill->isDummy(), noTarget) << "no_target " << noTarget;
-        if (!noTarget) EXPECT_EQ(owner->getActiveSkill(), nullptr);
+        if (!noTarget) { EXPECT_EQ(owner->getActiveSkill(), nullptr); }
     }
 }
 
@@ -56,7 +56,7 @@ TEST_F(SelfActingSkillsTest, ModifierOnSelfCountsValidTargetsInItsArea) {
         applied.clear();
         runFor(0.1f);
         EXPECT_EQ(!applied.empty(), c.casts) << c.name;
-        if (c.casts) EXPECT_EQ(applied.front(), owner) << c.name;
+        if (c.casts) { EXPECT_EQ(applied.front(), owner) << c.name; }
         for (GVUnit* unit : layer->getUnitsOfArmy(3)) layer->removeUnit(unit);
     }
 }

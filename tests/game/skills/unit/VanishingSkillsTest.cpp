@@ -230,7 +230,7 @@ TEST_F(SpecialWalkTest, ACancelMidWalkRestoresWhatTheEndRestores) {
     EXPECT_EQ(walkOf(unit)->getPhase(), GVSKillUnitSpecialWalk::PhaseIdle);
     EXPECT_FLOAT_EQ(unit->getWalkSpeed(), baseSpeed);
     EXPECT_TRUE(unit->isActive());
-    if (unit->getHealthBar() != nullptr) EXPECT_TRUE(unit->getHealthBar()->isVisible());
+    if (unit->getHealthBar() != nullptr) { EXPECT_TRUE(unit->getHealthBar()->isVisible()); }
     ASSERT_TRUE(walkOf(unit)->cancel(true));
     EXPECT_FLOAT_EQ(unit->getWalkSpeed(), baseSpeed) << "a second cancel divides nothing";
 }
