@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "tests/game/powers/BundleCardsInHand.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -47,26 +49,15 @@ protected:
         SampleStageTest::SetUp();
         addWastelandStages();
         useScreen();
-        // The bundle's cards and deck in hand, whatever earlier tests left.
-        CardManager* cards = CardManager::getInstance();
-        savedSettings = cards->getSettings();
-        savedSection = cards->save();
-        cards->resetCollection();
-        const engine::ValueMap settings =
-            engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist");
-        cards->setSettings(settings);
-        cards->setDeck(settings.at("deck").asValueVector());
-        cards->setEquippedHero("card_epic_mad_marc");
+        bundleCards.emplace();
     }
     void TearDown() override {
         leaveStage();
-        CardManager::getInstance()->setSettings(savedSettings);
-        CardManager::getInstance()->load(savedSection);
+        bundleCards.reset();
         SampleStageTest::TearDown();
     }
 
-    engine::ValueMap savedSettings;
-    engine::ValueMap savedSection;
+    std::optional<BundleCardsInHand> bundleCards;
 };
 
 TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndTheHand) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "tests/game/powers/BundleCardsInHand.h"
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
@@ -48,17 +50,7 @@ class SampleStageCardsTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        // The bundle's cards, its deck in hand: whatever earlier tests left in
-        // the card collection goes back at the end.
-        CardManager* cards = CardManager::getInstance();
-        savedSettings = cards->getSettings();
-        savedSection = cards->save();
-        cards->resetCollection();
-        const engine::ValueMap settings =
-            engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist");
-        cards->setSettings(settings);
-        cards->setDeck(settings.at("deck").asValueVector());
-        cards->setEquippedHero("card_epic_mad_marc");
+        bundleCards.emplace();
         useScreen();
         ASSERT_NO_FATAL_FAILURE(enterStage(90));
         GVLayerGUI* gui = stage->getLayerGUI();
@@ -108,14 +100,12 @@ protected:
 
     void TearDown() override {
         leaveStage();
-        CardManager::getInstance()->setSettings(savedSettings);
-        CardManager::getInstance()->load(savedSection);
+        bundleCards.reset();
         SampleStageTest::TearDown();
     }
 
     GVPowerController* hand = nullptr;
-    engine::ValueMap savedSettings;
-    engine::ValueMap savedSection;
+    std::optional<BundleCardsInHand> bundleCards;
 };
 
 TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKillsGrunts) {
