@@ -93,8 +93,9 @@ public:
     // application is active are handed to its delegate
     // (didReceiveLocalNotification), from the main run loop, when the user
     // allowed notifications; each delivered request leaves the store. One
-    // store is watched at a time: the last one asked for. Nothing is
-    // delivered to an application that is not running.
+    // that falls due while the application is in the background waits for
+    // its return. One store is watched at a time: the last one asked for.
+    // Nothing is delivered to an application that is not running.
     void deliverDueRequestsToApplication() const;
     // The requests due at `epochSeconds`, taken out of the store.
     std::vector<NotificationRequest> takeRequestsDueAt(double epochSeconds);
