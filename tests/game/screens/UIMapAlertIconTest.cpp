@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVUtils.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -61,6 +66,46 @@ TEST_F(UIMapAlertIconTest, AGreenBadgeNeverRunsAndFalseHidesAtOnce) {
     EXPECT_EQ(green->getRunCount(), 0);
     EXPECT_TRUE(green->isVisible());
     EXPECT_EQ(red->getRunCount(), 0) << "hiding stops the loop";
+}
+
+TEST_F(UIMapAlertIconTest, AFlaredBadgeSweepsItsFlareBeforeEveryRun) {
+    // The badge, its flare's frames and the flare's animations as the map's
+    // asset group loads them from the bundle.
+    GameSettings::getInstance();
+    engine::SpriteFrameCache* sheets = engine::SpriteFrameCache::getInstance();
+    sheets->addSpriteFramesWithFile("sprites/map-popups.plist");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPathsAsGiven();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
+    GVUtils::loadAnimationFile("MapAlertAnimRed_animations.plist");
+    GVUtils::loadAnimationFile(UIMapAlertIcon::kFlareAnimations);
+    files->setSearchPaths(paths);
+
+    UIMapAlertIcon* icon = UIMapAlertIcon::create(true, true);
+    ASSERT_NE(icon, nullptr);
+    scene->addChild(keep(icon));
+    GVGameObject* flare = icon->getFlare();
+    ASSERT_NE(flare, nullptr);
+    EXPECT_EQ(flare->getParent(), icon);
+    EXPECT_EQ(flare->getPosition(), engine::Vec2(-150, -5));
+    engine::SpriteFrame* rest = sheets->getSpriteFrameByName("map_gui_top_level_container_flare_loop_0009.png");
+    engine::SpriteFrame* first = sheets->getSpriteFrameByName("map_gui_top_level_container_flare_loop_0001.png");
+    ASSERT_NE(rest, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(flare->isFrameDisplayed(rest));
+    EXPECT_TRUE(flare->hasAnimation("run") && flare->hasAnimation("idle"));
+
+    icon->setAlertVisible(true, 0);
+    bool swept = false;
+    for (int i = 0; i < 400 && icon->getRunCount() == 0; ++i) {
+        frame(0.01f);
+        swept = swept || flare->isFrameDisplayed(first);
+    }
+    ASSERT_EQ(icon->getRunCount(), 1);
+    EXPECT_TRUE(swept) << "the flare sweeps before the badge's run";
+    EXPECT_TRUE(flare->isFrameDisplayed(rest)) << "and rests on its idle frame";
+    GVUtils::unloadAnimationFile(UIMapAlertIcon::kFlareAnimations);
+    GVUtils::unloadAnimationFile("MapAlertAnimRed_animations.plist");
 }
 
 }  // namespace
