@@ -7,6 +7,7 @@
 #include "engine/2d/ActionInterval.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Value.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool UIMapAlertIcon::init(bool red, bool withFlare) {
     if (!GVGameObject::init()) return false;
     isRed = red;
     hasFlare = withFlare;
+    setCascadeOpacityEnabled(true);
     initExoSkeleton(isRed ? "MapAlertAnimRed" : "MapAlertAnimGreen");
     if (hasFlare) {
         flare = GVGameObject::create();
@@ -54,6 +56,11 @@ bool UIMapAlertIcon::init(bool red, bool withFlare) {
         addChild(flare);
     }
     return true;
+}
+
+void UIMapAlertIcon::updateDisplayedOpacity(uint8_t parentOpacity) {
+    GVGameObject::updateDisplayedOpacity(parentOpacity);
+    if (GVExoSkeletonNode* body = getExoSkeleton()) body->setOpacityFactor(float(getDisplayedOpacity()) / 255.0f);
 }
 
 void UIMapAlertIcon::setAlertVisible(bool visible, float delay) {

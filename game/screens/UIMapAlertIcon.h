@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/core/GVGameObject.h"
 
 // The small red or green badge that tells the player something needs a
@@ -17,6 +19,11 @@ public:
     virtual bool init(bool red, bool flare);
     // Starts from scratch every time: what ran stops, a new wait is drawn.
     void setAlertVisible(bool visible, float delay);
+
+    // The skeleton draws its own alphas: the opacity the badge shows (its
+    // own, and its owner's when they cascade) reaches it as its factor, so
+    // the badge fades with the card or panel it sits on.
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
 
     bool isRedBadge() const { return isRed; }
     GVGameObject* getFlare() const { return flare; }

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Node.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "system/foundation/SourceTree.h"
 #include "tests/game/screens/ScreensTestSupport.h"
@@ -16,6 +19,27 @@ namespace {
 
 class UIMapAlertIconTest : public test::ScreensTest {
 protected:
+    // Animation files as the map's asset groups load them from the bundle,
+    // with the map's sheets.
+    void loadBundleArt(const std::vector<std::string>& files) {
+        GameSettings::getInstance();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/map-popups.plist");
+        engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
+        const std::vector<std::string> paths = fileUtils->getSearchPathsAsGiven();
+        fileUtils->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
+        for (const std::string& file : files) GVUtils::loadAnimationFile(file);
+        fileUtils->setSearchPaths(paths);
+        loaded_ = files;
+    }
+    void unloadBundleArt() {
+        for (const std::string& file : loaded_) GVUtils::unloadAnimationFile(file);
+        loaded_.clear();
+    }
+    void TearDown() override {
+        unloadBundleArt();
+        test::ScreensTest::TearDown();
+    }
+
     UIMapAlertIcon* badge(bool red) {
         UIMapAlertIcon* icon = UIMapAlertIcon::create(red, false);
         if (icon != nullptr) scene->addChild(keep(icon));
@@ -33,6 +57,8 @@ protected:
         }
         return times;
     }
+
+    std::vector<std::string> loaded_;
 };
 
 TEST_F(UIMapAlertIconTest, ARedBadgeRunsAfterOneRandomWaitEveryPass) {
@@ -71,15 +97,8 @@ TEST_F(UIMapAlertIconTest, AGreenBadgeNeverRunsAndFalseHidesAtOnce) {
 TEST_F(UIMapAlertIconTest, AFlaredBadgeSweepsItsFlareBeforeEveryRun) {
     // The badge, its flare's frames and the flare's animations as the map's
     // asset group loads them from the bundle.
-    GameSettings::getInstance();
+    loadBundleArt({"MapAlertAnimRed_animations.plist", UIMapAlertIcon::kFlareAnimations});
     engine::SpriteFrameCache* sheets = engine::SpriteFrameCache::getInstance();
-    sheets->addSpriteFramesWithFile("sprites/map-popups.plist");
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::vector<std::string> paths = files->getSearchPathsAsGiven();
-    files->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
-    GVUtils::loadAnimationFile("MapAlertAnimRed_animations.plist");
-    GVUtils::loadAnimationFile(UIMapAlertIcon::kFlareAnimations);
-    files->setSearchPaths(paths);
 
     UIMapAlertIcon* icon = UIMapAlertIcon::create(true, true);
     ASSERT_NE(icon, nullptr);
@@ -104,8 +123,27 @@ TEST_F(UIMapAlertIconTest, AFlaredBadgeSweepsItsFlareBeforeEveryRun) {
     ASSERT_EQ(icon->getRunCount(), 1);
     EXPECT_TRUE(swept) << "the flare sweeps before the badge's run";
     EXPECT_TRUE(flare->isFrameDisplayed(rest)) << "and rests on its idle frame";
-    GVUtils::unloadAnimationFile(UIMapAlertIcon::kFlareAnimations);
-    GVUtils::unloadAnimationFile("MapAlertAnimRed_animations.plist");
+    unloadBundleArt();
+}
+
+TEST_F(UIMapAlertIconTest, ABadgeFadesWithTheCardItSitsOn) {
+    loadBundleArt({"MapAlertAnimRed_animations.plist"});
+    engine::Node* card = engine::Node::create();
+    card->setCascadeOpacityEnabled(true);
+    scene->addChild(keep(card));
+    UIMapAlertIcon* icon = UIMapAlertIcon::create(true, false);
+    ASSERT_NE(icon, nullptr);
+    card->addChild(icon);
+    ASSERT_NE(icon->getExoSkeleton(), nullptr);
+    icon->setAlertVisible(true, 0);
+    card->setOpacity(0);
+    EXPECT_FLOAT_EQ(icon->getExoSkeleton()->getOpacityFactor(), 0.0f) << "a hidden card hides its badge";
+    card->setOpacity(255);
+    EXPECT_FLOAT_EQ(icon->getExoSkeleton()->getOpacityFactor(), 1.0f);
+    icon->runAction(GVFadeOut::create(0.3f));
+    run(0.5f);
+    EXPECT_FLOAT_EQ(icon->getExoSkeleton()->getOpacityFactor(), 0.0f) << "the badge's own fade";
+    unloadBundleArt();
 }
 
 }  // namespace
