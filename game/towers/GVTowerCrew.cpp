@@ -17,6 +17,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitEntrance.h"
 #include "game/units/GVUnitFactory.h"
 
 using engine::Value;
@@ -146,7 +147,9 @@ void GVTower::attachUnitToDoor(GVUnit* unit) {
         return;
     }
     unit->respawn();
-    if (GVSkill* spawn = unit->getSkillByKey("spawn")) spawn->manualTrigger();
+    if (auto* entrance = dynamic_cast<GVUnitEntrance*>(unit->getSkillByKey("spawn"))) {
+        entrance->startEntrance();
+    }
 }
 
 // --- Shooters ---
