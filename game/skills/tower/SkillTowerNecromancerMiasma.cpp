@@ -10,6 +10,7 @@
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
+#include "game/skillcore/GVSkillServices.h"
 #include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/skills/tower/ModifierWithItems.h"
 #include "game/towers/GVTower.h"
@@ -140,14 +141,35 @@ void SkillTowerNecromancerMiasma::removeMiasmaObjects() {
     miasmaObjects.clear();
 }
 
+// The skill tick, except that a start or a dummy mark does not end it: the
+// miasma is tried after either.
 void SkillTowerNecromancerMiasma::update(float dt) {
-    GVSkillTowerNecromancer::update(dt);
-    if (isDummy() || level == 0 || getType() == 2 || isSilenced()) return;
+    deltaTime = dt;
+    if (dummy || level == 0) return;
     GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr || !ownerObject->canUseSkills()) return;
+    if (ownerObject == nullptr) return;
     if (waveStart > 0) {
         const GVStage* scene = GVStage::current();
         if (waveStart > (scene ? scene->getCurrentWaveNumber() : 0)) return;
+    }
+    if (GVGameObject* unit = ownerUnit.get(); unit && !runOnInactive) {
+        const GVSkillOwnerQueries* queries = GVSkillServices::getOwnerQueries();
+        if (queries && queries->isInPathMargin(unit) && !queries->isActive(unit)) {
+            if (ownerObject->getActiveSkill() == this) updateCustom();
+            return;
+        }
+    }
+    if (!updateWhileDisabled && !ownerObject->canUseSkills()) return;
+    updateCooldown();
+    if (GVSkill* active = ownerObject->getActiveSkill()) {
+        if (active == this) updateCustom();
+        if (!overrideOtherSkill) return;
+    }
+    if (getType() == GVSkillTypeManual || silenced) return;
+    if (canStart()) {
+        start();
+    } else if (has(data, "set_dummy_on_try")) {
+        dummy = true;
     }
     if (canFireMiasma()) fireMiasma();
 }
