@@ -1633,6 +1633,9 @@ TOWERS = {
                     "animation_shooter_updown": True,
                     "decal": {"type": "quake_crater", "layer": "decals"},
                     "fx": {"type": "quake_dust", "layer": "top"},
+                    # Marks on the rays that meet the road, whatever the
+                    # random draws before.
+                    "spawn_on_path_fx": True,
                     # Light blows: the sample's enemies still cross its range.
                     "stats_data": {
                         **level_damage([6, 8, 10]),
