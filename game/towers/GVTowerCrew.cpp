@@ -104,7 +104,10 @@ void GVTower::createSoldiers() {
     for (int i = 0; i < count; ++i) createSoldier(type);
     setFormationRadius(has(soldiers, "distribute_width") ? get(soldiers, "distribute_width").asInt()
                                                          : 50);
-    // Soldiers made together stand a third of the ellipse apart.
+    // Soldiers made together stand a third of the ellipse apart, placed by
+    // the tower itself: the squad's placement clamps its points into the
+    // window, which on a panning map pulls the soldiers of a tower near the
+    // map's edge away from their rally point, toward the window.
     placeAround(units, rallyPoint, 120, formationRadius, 0);
 }
 

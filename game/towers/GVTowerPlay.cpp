@@ -22,7 +22,6 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/RelocationChargeBar.h"
 
-#include "game/modifiers/ModifierSilenceFinalBoss.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnit.h"
 #include "game/uikit/GVUtils.h"
