@@ -217,6 +217,43 @@ TEST_F(RelocationTest, AMovedTowerTakesItsCardsSkillsAfresh) {
     EXPECT_TRUE(unlockOf(moved, "base_upgraded")->applied);
 }
 
+// The card's offer read afresh for the moved tower describes the purchase
+// after the tiers already bought.
+TEST_F(RelocationTest, AMovedTowerOffersTheTierAfterTheOnesBought) {
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap savedSettings = cards->getSettings();
+    ValueMap settings = savedSettings;
+    settings["cards"] = ValueMap{
+        {"card_press",
+         Value(ValueMap{{"type", Value(5)},
+                        {"unlockable_skills",
+                         Value(ValueVector{Value(ValueMap{{"key", Value("k")},
+                                                          {"type", Value("ability")}}),
+                                           Value(ValueMap{{"key", Value("j")}})})}})}};
+    cards->setSettings(settings);
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"card_press",
+                                                   Value(ValueMap{{"level", Value(1)},
+                                                                  {"purchased", Value(1)},
+                                                                  {"skill_1_level", Value(3)}})}})}});
+    auto* tower = buildType("press_tower", movableTower());
+    ASSERT_NE(tower, nullptr);
+    tower->setCardKey("card_press");
+    tower->setCardUnlocks(cards->getCardSkillsData("card_press", true));
+    tower->setSkillLevel("k", 1, 3);
+    tower->setSkillLevel("k", 2, 3);
+
+    tower->performMenuAction("move_tower", "", 0);
+    tower->dragRelocationGhost(465, 205);
+    ASSERT_TRUE(GVGameplayActions::getInstance()->performActionAt(465, 205));
+    auto* moved = dynamic_cast<PressTower*>(standingAt(Vec2(465, 205)));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->getCardUnlocks().size(), 1u);
+    const ValueMap offer = moved->getCardUnlocks()[0].asValueMap();
+    cards->setSettings(savedSettings);
+    EXPECT_EQ(offer.at("key").asString(), "k_upgraded_2");
+    EXPECT_EQ(offer.at("skillLevel").asInt(), 3);
+}
+
 TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWithoutItsPatch) {
     struct Case {
         const char* name;
