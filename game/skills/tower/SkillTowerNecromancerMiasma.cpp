@@ -10,7 +10,6 @@
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
-#include "game/skillcore/GVSkillServices.h"
 #include "game/skillcore/GVSkillTargetQueries.h"
 #include "game/skills/tower/ModifierWithItems.h"
 #include "game/towers/GVTower.h"
@@ -144,27 +143,7 @@ void SkillTowerNecromancerMiasma::removeMiasmaObjects() {
 // The skill tick, except that a start or a dummy mark does not end it: the
 // miasma is tried after either.
 void SkillTowerNecromancerMiasma::update(float dt) {
-    deltaTime = dt;
-    if (dummy || level == 0) return;
-    GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr) return;
-    if (waveStart > 0) {
-        const GVStage* scene = GVStage::current();
-        if (waveStart > (scene ? scene->getCurrentWaveNumber() : 0)) return;
-    }
-    if (GVGameObject* unit = ownerUnit.get(); unit && !runOnInactive) {
-        const GVSkillOwnerQueries* queries = GVSkillServices::getOwnerQueries();
-        if (queries && queries->isInPathMargin(unit) && !queries->isActive(unit)) {
-            if (ownerObject->getActiveSkill() == this) updateCustom();
-            return;
-        }
-    }
-    if (!updateWhileDisabled && !ownerObject->canUseSkills()) return;
-    updateCooldown();
-    if (GVSkill* active = ownerObject->getActiveSkill()) {
-        if (active == this) updateCustom();
-        if (!overrideOtherSkill) return;
-    }
+    if (!tickBeforeStart(dt)) return;
     if (getType() == GVSkillTypeManual || silenced) return;
     if (canStart()) {
         start();
