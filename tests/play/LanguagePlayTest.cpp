@@ -17,7 +17,7 @@
 #include <thread>
 #include <utility>
 
-#include "PlayThrough.h"
+#include "DeckPlay.h"
 
 namespace play {
 namespace {
@@ -28,6 +28,9 @@ bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
+bool white(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+// The hard difficulty bar's field.
+bool hardOrange(const unsigned char* p) { return near(p, 230, 140, 40, 20); }
 
 // The language screen's buttons: four rows of four on a panel in the middle
 // of the window, 190 points apart across and 90 down.
@@ -41,11 +44,15 @@ constexpr LanguageButton kArabic{"ar", 14};
 // The daily gifts' caption under their button at the map's top right, as
 // shares of the window.
 constexpr double kGiftsCaption[] = {940 / 1068.0, 132 / 600.0, 1062 / 1068.0, 154 / 600.0};
+// The HUD's wave counter at the top left, in design points: the inside of
+// its pill, and the gap above it down to its top edge.
+constexpr double kWavePill[] = {45, 46, 125, 57};
+constexpr double kAbovePill[] = {41, 44};
 
-class LanguagePlayTest : public PlayThroughTest {
+class LanguagePlayTest : public DeckPlayFixture {
 protected:
     void SetUp() override {
-        PlayThroughTest::SetUp();
+        DeckPlayFixture::SetUp();
         ownFolder("XDG_DATA_HOME");
     }
 
@@ -206,6 +213,44 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     const Shot stageArabic = settled();
     keep(stageArabic, "stage-ar");
     EXPECT_GT(stageArabic.changed(stageJapanese, 0, 0, 0.5, 0.15), 0.005) << "the HUD reads as before";
+    // The wave counter's text stays inside its pill: white letters show
+    // within it, none in the gap between it and the lives and gold above.
+    for (const auto& [name, stage] : {std::pair<const char*, const Shot&>{"ja", stageJapanese},
+                                      std::pair<const char*, const Shot&>{"ar", stageArabic}}) {
+        EXPECT_GT(shareIn(stage, kWavePill[0], kWavePill[1], kWavePill[2], kWavePill[3], white), 0.05)
+            << name << ": no wave text in its pill";
+        EXPECT_EQ(shareIn(stage, kWavePill[0], kAbovePill[0], kWavePill[2], kAbovePill[1], white), 0.0)
+            << name << ": the wave text rises out of its pill";
+    }
+
+    // The deck in Arabic: a tower card's pop-up and its statistics.
+    ASSERT_NO_FATAL_FAILURE(leaveTheStage());
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    const Shot deck = settled();
+    keep(deck, "deck-ar");
+    double cardX = 0, cardY = 0;
+    ASSERT_TRUE(findIn(deck, towerBlue, 0, 40, 1068, 260, cardX, cardY, 20)) << "no tower card in the deck";
+    clickDesign(cardX, cardY);
+    ASSERT_TRUE(waitFor(5, [&] { return popupShows(); })) << "the card opens no pop-up";
+    const Shot popup = settled();
+    keep(popup, "popup-ar");
+    clickDesign(40, designHeight() / 2);
+    ASSERT_TRUE(waitFor(5, [&] { return !popupShows(); })) << "a click beside the pop-up leaves it open";
+    clickDesign(38, 34);
+    ASSERT_TRUE(waitFor(20, [&] { return mapShows(); })) << "back leaves no map";
+
+    // The difficulty room in Arabic, from the options' general page.
+    ASSERT_TRUE(waitFor(30, [&] {
+        clickDesign(1018, 32);
+        return waitFor(3, [&] { return optionsShow(); });
+    })) << "the gear opens no options";
+    const double h = designHeight();
+    ASSERT_TRUE(waitFor(20, [&] {
+        clickDesign(394, h / 2 + 173);
+        return waitFor(2, [&] { return shareIn(shot(), 600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
+    })) << "the options lead to no difficulty room";
+    const Shot difficulty = settled();
+    keep(difficulty, "difficulty-ar");
     EXPECT_TRUE(programRunning());
 }
 
