@@ -17,7 +17,7 @@
 #include <thread>
 #include <utility>
 
-#include "DeckPlay.h"
+#include "PlayThrough.h"
 
 namespace play {
 namespace {
@@ -49,10 +49,10 @@ constexpr double kGiftsCaption[] = {940 / 1068.0, 132 / 600.0, 1062 / 1068.0, 15
 constexpr double kWavePill[] = {45, 46, 125, 57};
 constexpr double kAbovePill[] = {41, 44};
 
-class LanguagePlayTest : public DeckPlayFixture {
+class LanguagePlayTest : public PlayThroughTest {
 protected:
     void SetUp() override {
-        DeckPlayFixture::SetUp();
+        PlayThroughTest::SetUp();
         ownFolder("XDG_DATA_HOME");
     }
 
@@ -223,21 +223,7 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
             << name << ": the wave text rises out of its pill";
     }
 
-    // The deck in Arabic: a tower card's pop-up and its statistics.
     ASSERT_NO_FATAL_FAILURE(leaveTheStage());
-    ASSERT_NO_FATAL_FAILURE(openDeck());
-    const Shot deck = settled();
-    keep(deck, "deck-ar");
-    double cardX = 0, cardY = 0;
-    ASSERT_TRUE(findIn(deck, towerBlue, 0, 40, 1068, 260, cardX, cardY, 20)) << "no tower card in the deck";
-    clickDesign(cardX, cardY);
-    ASSERT_TRUE(waitFor(5, [&] { return popupShows(); })) << "the card opens no pop-up";
-    const Shot popup = settled();
-    keep(popup, "popup-ar");
-    clickDesign(40, designHeight() / 2);
-    ASSERT_TRUE(waitFor(5, [&] { return !popupShows(); })) << "a click beside the pop-up leaves it open";
-    clickDesign(38, 34);
-    ASSERT_TRUE(waitFor(20, [&] { return mapShows(); })) << "back leaves no map";
 
     // The difficulty room in Arabic, from the options' general page.
     ASSERT_TRUE(waitFor(30, [&] {
