@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -59,39 +59,6 @@ std::string contents(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Starts `argv` with `environment` (each "NAME=value") added to this
-// process's, its output going to `output` and, when `passFd` is not -1,
-// that descriptor passed as its descriptor 3. Answers its process id, or
-// -1.
-pid_t start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& output, int passFd = -1) {
-    std::vector<std::string> entries = environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string entry = *variable;
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        bool given = false;
-        for (const std::string& own : environment) given = given || own.rfind(name, 0) == 0;
-        if (!given) entries.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (std::string& arg : args) argp.push_back(arg.data());
-    argp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0 ? pid : -1;
 }
 
 // Waits up to `seconds` for `pid` to end; its wait status, or -1 when it
@@ -159,9 +126,9 @@ TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
     ASSERT_EQ(pipe2(displayFd, O_CLOEXEC), 0);
     // Xvfb picks a display number no other server holds and writes it to
     // the descriptor it is given.
-    const pid_t server = start({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24",
-                                "-nolisten", "tcp"},
-                               {}, "/dev/null", displayFd[1]);
+    const pid_t server = test::spawnProcess(
+        {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {},
+        "/dev/null", displayFd[1]);
     ::close(displayFd[1]);
     ASSERT_GT(server, 0) << "Xvfb could not be started";
     std::string number;
@@ -173,11 +140,11 @@ TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
     const std::string output = dir.str() + "output.txt";
     pid_t program = -1;
     if (display != nullptr) {
-        program = start({VELMORA_PROGRAM, "--stage", "testland", "1"},
-                        {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11", "VELMORA_WRITABLE_DIR=" + dir.str(),
-                         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:max_malloc_fill_size=0:"
-                         "quarantine_size_mb=16"},
-                        output);
+        program = test::spawnProcess(
+            {VELMORA_PROGRAM, "--stage", "testland", "1"},
+            {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11", "VELMORA_WRITABLE_DIR=" + dir.str(),
+             "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:max_malloc_fill_size=0:quarantine_size_mb=16"},
+            output);
     }
     // The window is closed once it shows the stage.
     Window window = 0;
