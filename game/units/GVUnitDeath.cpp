@@ -440,6 +440,7 @@ void GVUnit::remove(bool deferred) {
         left->release();
     }
     removeSelectorFromParent();
+    releaseFocusMarker();
     removeDecorations();
     removeAttachedObjects(this);
     if (!deferred) {
