@@ -2248,6 +2248,8 @@ TESTLAND_DATA = {
     ],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
+    # A few drops of oil every 8 s: the tactics (10 to 25 oil) wait on it.
+    "oil_amount": 5,
     "oil_cooldown": 8.0,
     "back_color": {"start": {"r": 40, "g": 70, "b": 40}, "end": {"r": 90, "g": 140, "b": 80}},
 }
@@ -4242,6 +4244,7 @@ LESSON_DATA = {
     "towers": [],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
+    "oil_amount": TESTLAND_DATA["oil_amount"],
     "oil_cooldown": 8.0,
     "back_color": TESTLAND_DATA["back_color"],
 }
