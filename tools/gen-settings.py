@@ -3712,7 +3712,9 @@ NECROMANCER_RAISE = {
     "max_targets": 3,
     "spawn_type": "skeleton_soldier",
     "spawn_delay": 0.5,
-    # The info panel reads the raise's range and pace from its stat record.
+    "cooldown": 1.0,
+    "range": 360,
+    # The same figures as a stat record, which the info panel reads.
     "stats_data": {"cooldown": 1.0, "range": 360},
 }
 
@@ -3775,6 +3777,8 @@ TOWERS.update({
                     "delay_units": 0.3,
                     "node_interpolation_value": 0.75,
                     "spawn_position_offset": {"x": 0, "y": -20},
+                    "cooldown": 4.0,
+                    "range": 320,
                     "stats_data": {"cooldown": 4.0, "range": 320},
                 },
             ],
