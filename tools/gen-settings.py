@@ -2679,9 +2679,17 @@ CARDS["cards"]["card_tactic_cluster_strike"]["info"]["merge_object_info"] = True
 # game, and the size of the cards in play.
 # Card levels: copies needed for each level (a level table per rarity
 # counts the levels, one per kind gives their costs), and the coins a copy
-# past the last level is worth.
-def level_table(*costs):
-    return {str(level): {"xp": xp, "coins": xp * 5} for level, xp in enumerate(costs, start=2)}
+# past the last level is worth. A won stage shares 120 to 240 XP among the
+# eight cards it was played with: the copies a level takes are five times
+# its step, so that the wasteland's six first wins leave every card of the
+# starting deck short of its last level, and each of them still shows its
+# XP and moves the card bars.
+XP_PER_STEP = 5
+
+
+def level_table(*steps):
+    return {str(level): {"xp": step * XP_PER_STEP, "coins": step * 5}
+            for level, step in enumerate(steps, start=2)}
 
 
 CARDS.update({
