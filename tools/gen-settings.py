@@ -2251,6 +2251,8 @@ TESTLAND_DATA = {
     ],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
+    # A few drops of oil every 8 s: the tactics (10 to 25 oil) wait on it.
+    "oil_amount": 5,
     "oil_cooldown": 8.0,
     "back_color": {"start": {"r": 40, "g": 70, "b": 40}, "end": {"r": 90, "g": 140, "b": 80}},
 }
@@ -2592,8 +2594,10 @@ CARDS["cards"]["card_epic_mad_marc"].update(
     {key: value for key, value in hero_card("hero_captain", "0001", "CAPTAIN", "vl_sfx_equipcard").items()
      if key not in ("icon_new", "type", "rarity", "level_points")})
 CARDS["cards"]["card_hero_aster"] = hero_card("hero_aster", "0002", "ASTER", "vl_sfx_equipcard", stars_needed=30)
+# The chain fighter joins with the spearman after the fifth stage, so that
+# the fourth stage's arrival announces nothing and can play its dialogue.
 CARDS["cards"]["card_hero_chainer"] = hero_card("hero_chainer", "0003", "CHAINER", "vl_sfx_equipcard",
-                                                world_needed="wasteland", stage_needed=4)
+                                                world_needed="wasteland", stage_needed=5)
 CARDS["cards_init_collection"] += ["card_hero_aster", "card_hero_chainer"]
 
 # A squad that joins the collection once the swamp's first stage is won.
@@ -2678,9 +2682,17 @@ CARDS["cards"]["card_tactic_cluster_strike"]["info"]["merge_object_info"] = True
 # game, and the size of the cards in play.
 # Card levels: copies needed for each level (a level table per rarity
 # counts the levels, one per kind gives their costs), and the coins a copy
-# past the last level is worth.
-def level_table(*costs):
-    return {str(level): {"xp": xp, "coins": xp * 5} for level, xp in enumerate(costs, start=2)}
+# past the last level is worth. A won stage shares 120 to 240 XP among the
+# eight cards it was played with: the copies a level takes are five times
+# its step, so that the wasteland's six first wins leave every card of the
+# starting deck short of its last level, and each of them still shows its
+# XP and moves the card bars.
+XP_PER_STEP = 5
+
+
+def level_table(*steps):
+    return {str(level): {"xp": step * XP_PER_STEP, "coins": step * 5}
+            for level, step in enumerate(steps, start=2)}
 
 
 CARDS.update({
@@ -3713,6 +3725,8 @@ NECROMANCER_RAISE = {
     "spawn_delay": 0.5,
     "cooldown": 1.0,
     "range": 360,
+    # The same figures as a stat record, which the info panel reads.
+    "stats_data": {"cooldown": 1.0, "range": 360},
 }
 
 # The miasma's field: a pale mist and green bubbles where its two rings
@@ -3730,7 +3744,8 @@ TOWERS.update({
             "type": "necromancer_tower",
             "cost": 90,
             "single_frame": "necromancer_tower.png",
-            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower"},
+            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower",
+                     "merge_soldier_info": "skeleton_soldier"},
             "skills": [dict(NECROMANCER_RAISE)],
         },
         # The upgrade raises as the necromancer does and breathes a miasma
@@ -3739,7 +3754,8 @@ TOWERS.update({
             "type": "necromancer_tower_2",
             "cost": 150,
             "single_frame": "necromancer_tower_2.png",
-            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower"},
+            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower",
+                     "merge_soldier_info": "skeleton_soldier"},
             "skills": [
                 dict(
                     NECROMANCER_RAISE,
@@ -3759,7 +3775,8 @@ TOWERS.update({
             "type": "pike_tower",
             "cost": 80,
             "single_frame": "pike_tower.png",
-            "info": {"skill_on_tower": "pikemen", "display_name": "Pike post", "type": "tower"},
+            "info": {"skill_on_tower": "pikemen", "display_name": "Pike post", "type": "tower",
+                     "merge_soldier_info": "pikeman"},
             "skills": [
                 {
                     "key": "spawn_on_path",
@@ -3775,6 +3792,7 @@ TOWERS.update({
                     "spawn_position_offset": {"x": 0, "y": -20},
                     "cooldown": 4.0,
                     "range": 320,
+                    "stats_data": {"cooldown": 4.0, "range": 320},
                 },
             ],
         },
@@ -3783,10 +3801,12 @@ TOWERS.update({
 
 # The campaign's third stage builds both beside the road's first straight,
 # on two holders of its own: the pike post above it, the necromancer below,
-# with the pikemen's stand inside the necromancer's range.
+# with the pikemen's stand inside the necromancer's range. Their skills
+# stand at level 1, as a card's towers do, so that the info panel shows
+# their figures.
 WASTELAND_LEVELS["wasteland_level3_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND_DATA["towers"] + [
-    {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}},
-    {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}},
+    {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}, "level": 1},
+    {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}, "level": 1},
 ])
 WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
     wasteland_campaign(3),
@@ -4095,13 +4115,18 @@ WASTELAND_LEVELS["wasteland_level2_campaign.plist"]["dialogues"] = {
 WASTELAND_LEVELS["wasteland_level5_campaign.plist"]["ingame_new_cards"] = {
     "pre_wave2": "card_tactic_cluster_strike",
 }
+# A won stage's dialogue holds back that arrival's map lessons and
+# announcements until the next arrival (a card left waiting holds the flags
+# back too): after the fourth stage nothing is due, where after the first
+# (the next-stage lesson) or the second (the deck lesson, which ends at the
+# third flag) the lesson would point at a flag already won.
 METAGAME["dialogues"] = {
     "wasteland": {
-        "complete_stage2": [
-            dialogue_line("right", ["DIALOGUE_W2_COMPLETE_1"], "DIALOGUE_SCOUT_NAME"),
-            dialogue_line("left", ["DIALOGUE_W2_COMPLETE_2"], "equipped_hero"),
+        "complete_stage4": [
+            dialogue_line("right", ["DIALOGUE_W4_COMPLETE_1"], "DIALOGUE_SCOUT_NAME"),
+            dialogue_line("left", ["DIALOGUE_W4_COMPLETE_2"], "equipped_hero"),
         ],
-        "complete_stage2_delay": 0.5,
+        "complete_stage4_delay": 0.5,
     },
 }
 
@@ -4236,6 +4261,7 @@ LESSON_DATA = {
     "towers": [],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
+    "oil_amount": TESTLAND_DATA["oil_amount"],
     "oil_cooldown": 8.0,
     "back_color": TESTLAND_DATA["back_color"],
 }

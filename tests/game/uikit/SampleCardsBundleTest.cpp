@@ -103,4 +103,34 @@ TEST(SampleCardsBundleTest, EveryCardHasANameOfItsOwnInEnglish) {
     files->setSearchPaths(savedPaths);
 }
 
+// Oil pays for every card but the towers (types 5 to 7); a stage's oil
+// income comes every so often, its "oil_amount" (100 when the stage names
+// none) at a time. An income that outgrows the cheapest such card at each
+// tick never makes the player wait for oil.
+TEST(SampleCardsBundleTest, EveryStagesOilIncomeIsBelowTheCheapestOilCard) {
+    int cheapest = 0;
+    for (const auto& [key, value] : cardsOfTheBundle()) {
+        if (value.getType() != Value::Type::MAP) continue;
+        const ValueMap& card = value.asValueMap();
+        const int type = card.count("type") ? card.at("type").asInt() : -1;
+        const int cost = card.count("cost") ? card.at("cost").asInt() : 0;
+        if (type >= 5 && type <= 7) continue;
+        if (cost > 0 && (cheapest == 0 || cost < cheapest)) cheapest = cost;
+    }
+    ASSERT_GT(cheapest, 0) << "no card pays oil";
+    int stages = 0;
+    for (const char* folder : {"levels", "stages/wasteland"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(bundlePath() / folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() < 11 || name.compare(name.size() - 11, 11, "_data.plist") != 0) continue;
+            SCOPED_TRACE(name);
+            const ValueMap data = readMap(entry.path());
+            const int income = data.count("oil_amount") ? data.at("oil_amount").asInt() : 100;
+            EXPECT_LT(income, cheapest);
+            ++stages;
+        }
+    }
+    EXPECT_GT(stages, 6) << "the stages' data were not found";
+}
+
 }  // namespace
