@@ -2554,16 +2554,21 @@ CARDS = {
 # wasteland's fourth stage. Each has a base skill and two skills bought with
 # the skill points its levels give, raised at most to level 3 here.
 def hero_skills(prefix):
+    # Each hero's skills have pictures of their own, in its colour
+    # (tools/gen-hero-room.cpp); the screens add their "deck_builder_" prefix.
+    def icon(kind):
+        return "hero_%s_%s.png" % (prefix.lower(), kind)
+
     def skill(key, name, sprite, points):
         return {"key": key, "points": points, "sprite": sprite,
                 "id": ["SKILL_%s_%s_%d" % (prefix, name, level) for level in (1, 2, 3)]}
     return {
         "skills_upgrades_limit": 2,
-        "base_skill": dict(skill(prefix.lower() + "_presence", "PRESENCE", "powerup_long_arrows.png",
+        "base_skill": dict(skill(prefix.lower() + "_presence", "PRESENCE", icon("presence"),
                                  [1]), id=["SKILL_%s_PRESENCE_1" % prefix]),
         "unlockable_skills": [
-            skill(prefix.lower() + "_strike", "STRIKE", "powerup_fire_arrows.png", [1, 2, 3]),
-            skill(prefix.lower() + "_guard", "GUARD", "powerup_long_arrows.png", [1, 2, 3]),
+            skill(prefix.lower() + "_strike", "STRIKE", icon("strike"), [1, 2, 3]),
+            skill(prefix.lower() + "_guard", "GUARD", icon("guard"), [1, 2, 3]),
         ],
     }
 
@@ -3524,7 +3529,9 @@ FILES = {
     # it what to restore. No such service runs for the sample bundle, so the
     # name is one that never resolves and a link ends in the error alert.
     "Info.plist": {"CFBundleShortVersionString": "1.0.0", "CFBundleVersion": "1",
-                   "VLRestoreContentEndpoint": "https://restore.velmora.invalid/"},
+                   "VLRestoreContentEndpoint": "https://restore.velmora.invalid/",
+                   # The privacy button's page, fixed with the game.
+                   "VLPrivacyPolicyURL": "https://www.velmora-game.com/PrivacyPolicy"},
     "boosters_settings.plist": BOOSTERS,
     "daily_gift_settings.plist": DAILY_GIFTS,
     "shop_settings.plist": SHOP,
