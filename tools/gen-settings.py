@@ -3396,23 +3396,25 @@ NOTIFICATIONS = {
 
 # The player's quests: kills of the sample grunt, the junk left at wins, the
 # stars of "wasteland", distinct cards levelled up, missions won in three
-# steps, towers built in two, and a long grunt hunt: ten in all.
+# steps, towers built in two, and a long grunt hunt: ten in all. Every one
+# pays plutonium: the quests menu shows one reward icon for all, and
+# plutonium is the currency the map's bar counts (coins show nowhere).
 QUESTS = {
     "default_reward": 10,
     "quests": [
         {"title": "QUEST_GRUNT_HUNTER", "description": "QUEST_INFO_7", "event": "gv_event_unit_death",
-         "unit_name": "grunt", "vars": [3], "reward_type": "coins", "reward_amount": 50,
+         "unit_name": "grunt", "vars": [3], "reward_type": "plutonium", "reward_amount": 50,
          "icon": "quest_icon_001"},
         {"title": "QUEST_JUNK_SAVER", "description": "QUEST_INFO_3", "event": "vl_event_spare_junk",
          "vars": [500], "reward_type": "plutonium", "reward_amount": 15, "spread": 0.2},
         {"title": "QUEST_WASTELAND_STARS", "description": "QUEST_INFO_39", "event": "new_stars_wasteland",
          "vars": [0], "reward_type": "plutonium", "reward_amount": 25},
         {"title": "QUEST_CARD_COLLECTOR", "description": "QUEST_INFO_90", "event": "level_up_card",
-         "vars": [3], "reward_type": "coins", "reward_amount": 100},
+         "vars": [3], "reward_type": "plutonium", "reward_amount": 100},
         {"title": "QUEST_MISSION_WINNER", "description": "QUEST_INFO_37", "event": "win_mission",
          "vars": [10, 50, 100], "reward_type": "plutonium"},
         {"title": "QUEST_BUILDER", "description": "QUEST_INFO_BUILD", "event": "on_build",
-         "vars": [5, 15], "reward_type": "coins", "reward_amount": 30, "icon": "quest_icon_002"},
+         "vars": [5, 15], "reward_type": "plutonium", "reward_amount": 30, "icon": "quest_icon_002"},
         {"title": "QUEST_GRUNT_SLAYER", "description": "QUEST_INFO_8", "event": "gv_event_unit_death",
          "unit_name": "grunt", "vars": [25], "reward_type": "plutonium", "reward_amount": 20,
          "icon": "quest_icon_001"},
