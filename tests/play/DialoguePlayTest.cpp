@@ -24,7 +24,7 @@ bool boxFace(const unsigned char* p) { return near(p, 58, 30, 92, 15); }
 bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
 // The comic's continue marker's pale yellow face, and the black around a page.
 bool markerFace(const unsigned char* p) { return near(p, 255, 240, 150, 20); }
-bool black(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
+bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:
@@ -84,8 +84,8 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     const bool markerShows = waitFor(30, [&] { return share(840, 525, 210, 40, markerFace) > 0.4; });
     keep(shot(), "page2-16x10");
     EXPECT_TRUE(markerShows) << "no whole continue marker at the bottom right of the page";
-    EXPECT_GT(share(0, 60, 45, 480, black), 0.97) << "the page runs past the left edge";
-    EXPECT_GT(share(1061, 60, 7, 480, black), 0.97) << "the page or its marker runs past the right edge";
+    EXPECT_GT(share(0, 60, 45, 480, pageSurround), 0.97) << "the page runs past the left edge";
+    EXPECT_GT(share(1061, 60, 7, 480, pageSurround), 0.97) << "the page or its marker runs past the right edge";
     ASSERT_NO_FATAL_FAILURE(resize(1068, 600));
 
     // The page has ended: one tap ends the comic.
