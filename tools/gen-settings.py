@@ -1201,6 +1201,8 @@ UNITS["allies"].update({
             "range": 160,
             "damage": [12, 16, 20],
             "instakill_chance": [0.2, 0.25, 0.3],
+            # What the hero room shows of it: the bite's damage and pace.
+            "stats_data": dict(melee("aster_bite", [12, 16, 20], 1.2, variation=0)["stats_data"]),
             "animation_start": "biteStart",
             "animation_bite": "bite",
             "animation_end": "biteEnd",
@@ -2592,7 +2594,7 @@ def hero_card(unit, number, name, sound, **extra):
 
 CARDS["cards"]["card_epic_mad_marc"].update(
     {key: value for key, value in hero_card("hero_captain", "0001", "CAPTAIN", "vl_sfx_equipcard").items()
-     if key not in ("icon_new", "type", "rarity", "level_points")})
+     if key not in ("type", "rarity", "level_points")})
 CARDS["cards"]["card_hero_aster"] = hero_card("hero_aster", "0002", "ASTER", "vl_sfx_equipcard", stars_needed=30)
 CARDS["cards"]["card_hero_chainer"] = hero_card("hero_chainer", "0003", "CHAINER", "vl_sfx_equipcard",
                                                 world_needed="wasteland", stage_needed=4)
