@@ -3284,7 +3284,10 @@ METAGAME.update({
             "level_rewards": wasteland_level_rewards(),
             "map": {
                 "flags": wasteland_flags(),
-                "props": [{"type": "map_boss_wasteland", "position": {"x": 1480, "y": 700},
+                # The boss's horned skull stands beside the last flag, below the
+                # band of the HUD's corner buttons (it stood under them at the
+                # top right).
+                "props": [{"type": "map_boss_wasteland", "position": {"x": 1290, "y": 680},
                            "is_boss_prop": True}],
             },
         },
