@@ -3942,14 +3942,18 @@ METAGAME["languages_disabled"] = {}
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
 # Each part of the roll: the gap above its heading, the heading's key and
-# the key of the names under it (12 points below the heading).
+# the key of the names under it (12 points below the heading). The roll
+# scrolls to the end of a page 3600 points tall in most languages, so the
+# parts are spread down it and the thanks come last into view, at about
+# 3300 points (the roll ended on a blank screen when they stood in its first
+# third).
 CREDITS_PARTS = (
     (40, "CREDITS_DESIGN_TITLE", "CREDITS_DESIGN_NAMES"),
-    (70, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
-    (70, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
-    (70, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
-    (70, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
-    (90, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
+    (460, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
+    (460, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
+    (460, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
+    (460, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
+    (460, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
 )
 CREDITS = {
     "credits": {
