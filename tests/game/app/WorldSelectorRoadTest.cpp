@@ -9,6 +9,7 @@
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapSelectionItem.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "game/uikit/GVRadioButton.h"
 #include "system/gamekit/AccessPoint.h"
 #include "system/uikit/Application.h"
 #include "tests/game/app/FrontEndRoad.h"
@@ -103,6 +104,19 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     });
     ASSERT_NE(options, nullptr);
     launch_.host->runTurns(30);
+    {
+        // The first tab lies over the gear that opened the options, whole
+        // inside the window.
+        ASSERT_FALSE(options->getPageButtons().empty());
+        engine::Node* tab = options->getPageButtons().front();
+        const engine::Size size = tab->getContentSize();
+        const engine::Vec2 low = tab->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 high = tab->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        EXPECT_LE(high.y, 600.5f) << "the tab runs past the window's top";
+        EXPECT_LE(high.x, 1068.5f);
+        EXPECT_NEAR((low.x + high.x) / 2, buttonCentre(settings).x, 1.0f);
+        EXPECT_NEAR((low.y + high.y) / 2, buttonCentre(settings).y, 1.0f);
+    }
     {
         // Over the map's options the Game Center access point floats in the
         // screen's bottom trailing corner, its purple bubble on show.
