@@ -164,19 +164,11 @@ inline const Rgba kSettingsFace = rgb(214, 190, 140);
 inline const Rgba kSettingsRim = rgb(24, 40, 70);
 inline const Rgba kSettingsInk = rgb(70, 46, 26);
 
-// The face leaves a clear band of 4 pixels all round, where the focus
-// outline drawn behind it shows (settingsButtonFocus).
 inline Image settingsButton() {
-    const Image face = roundedBox(56, 56, kSettingsFace, kSettingsRim, 5, 14);
-    Image image(64, 64);
-    for (int y = 0; y < 56; ++y) {
-        for (int x = 0; x < 56; ++x) image.at(x + 4, y + 4) = face.pixels[size_t(y) * 56 + x];
-    }
-    drawGear(image, 32, 32, 30 / 40.0, kSettingsInk, kSettingsFace);
+    Image image = roundedBox(64, 64, kSettingsFace, kSettingsRim, 5, 16);
+    drawGear(image, 32, 32, 34 / 40.0, kSettingsInk, kSettingsFace);
     return image;
 }
-
-inline Image settingsButtonFocus() { return roundedBox(64, 64, Rgba{0, 0, 0, 0}, rgb(255, 236, 150), 5, 18); }
 
 // The close button every pop-up shares, and its focus marker: an outline a
 // little larger than the button, laid over it while it has the focus. The

@@ -524,7 +524,7 @@ int main(int argc, char** argv) {
     frames.push_back({"Start_button0001.png", startButton()});
     frames.push_back({"Start_button0002.png", plate(236, 86, Rgba{0, 0, 0, 0}, rgb(255, 250, 200), 6)});
     frames.push_back({"asst_settings_menu_button0001.png", pixel_art::settingsButton()});
-    frames.push_back({"asst_settings_button_hover.png", pixel_art::settingsButtonFocus()});
+    frames.push_back({"asst_settings_button_hover.png", gear(56, rgb(255, 230, 140), rgb(60, 60, 70))});
     frames.push_back({"asst_close_btn.png", pixel_art::closeButton()});
     frames.push_back({"asst_close_btn_hover.png", pixel_art::closeButtonFocus()});
     frames.push_back({"supp_input_bg.png", plate(120, 120, rgb(30, 24, 28, 0.85), rgb(120, 100, 80), 4)});
