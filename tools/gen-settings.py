@@ -4323,6 +4323,11 @@ _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
 # sheets.
 ASSET_LISTS["gameScene.common.assets.plist"]["cards"] = {
     card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners", "card_tower_locked", "card_tactic_locked"]}
+# A hero's card shows its big portrait, the hero room's (tools/gen-hero-room.cpp),
+# in the victory's row of cards.
+for card, definition in CARDS["cards"].items():
+    if definition.get("info", {}).get("is_hero"):
+        ASSET_LISTS["gameScene.common.assets.plist"]["cards"][card] = asset_entry(["hero-room.plist"])
 
 
 # The info panel lays an object out by its info's "type": every enemy is
