@@ -1201,8 +1201,11 @@ UNITS["allies"].update({
             "range": 160,
             "damage": [12, 16, 20],
             "instakill_chance": [0.2, 0.25, 0.3],
-            # What the hero room shows of it: the bite's damage and pace.
-            "stats_data": dict(melee("aster_bite", [12, 16, 20], 1.2, variation=0)["stats_data"]),
+            # What the hero room shows of it: the bite's damage and pace, the
+            # same numbers at each level (without a variation the stats keep
+            # the one "damage" the bite reads).
+            "stats_data": {key: value for key, value in melee("aster_bite", [12, 16, 20], 1.2)["stats_data"].items()
+                           if key != "multiplier_damage_variation"},
             "animation_start": "biteStart",
             "animation_bite": "bite",
             "animation_end": "biteEnd",
