@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -77,6 +78,41 @@ TEST(SampleCardsBundleTest, EveryCardShowsPicturesOfItsOwnFromTheSheetsItsScreen
                                << picture.where;
         }
     }
+}
+
+// The hero room showed the archer tower's skill pictures for every hero.
+TEST(SampleCardsBundleTest, EveryHerosSkillsShowPicturesOfTheirOwnFromTheMapsSheets) {
+    std::set<std::string> mapFrames;
+    for (const char* sheet : {"deck-builder.plist", "hero-room.plist"}) {
+        const std::set<std::string> frames = framesOf(bundlePath() / "sprites" / sheet);
+        mapFrames.insert(frames.begin(), frames.end());
+    }
+    std::map<std::string, std::string> ownerOf;
+    int heroes = 0;
+    for (const auto& [card, value] : cardsOfTheBundle()) {
+        const ValueMap& record = value.asValueMap();
+        const auto info = record.find("info");
+        if (info == record.end() || info->second.getType() != Value::Type::MAP) continue;
+        const auto hero = info->second.asValueMap().find("is_hero");
+        if (hero == info->second.asValueMap().end() || !hero->second.asBool()) continue;
+        ++heroes;
+        std::vector<ValueMap> skills;
+        if (record.count("base_skill") == 1) skills.push_back(record.at("base_skill").asValueMap());
+        if (record.count("unlockable_skills") == 1) {
+            for (const Value& skill : record.at("unlockable_skills").asValueVector()) {
+                skills.push_back(skill.asValueMap());
+            }
+        }
+        EXPECT_EQ(skills.size(), 3u) << card;
+        for (const ValueMap& skill : skills) {
+            const std::string frame = "deck_builder_" + textAt(skill, "sprite");
+            EXPECT_EQ(mapFrames.count(frame), 1u) << card << "'s skill " << textAt(skill, "key") << ": no " << frame;
+            const auto [owner, fresh] = ownerOf.emplace(frame, card + " " + textAt(skill, "key"));
+            EXPECT_TRUE(fresh) << card << " " << textAt(skill, "key") << " and " << owner->second << " both show "
+                               << frame;
+        }
+    }
+    EXPECT_EQ(heroes, 3);
 }
 
 TEST(SampleCardsBundleTest, EveryCardHasANameOfItsOwnInEnglish) {
