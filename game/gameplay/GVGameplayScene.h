@@ -242,6 +242,9 @@ public:
     bool areAllWavesSpawned() const override { return allWavesSpawned; }
     bool isCurrentWaveDone() const override;
     void forwardSpawnerCall(const std::string& name, int flag) override;
+    // Lifts the wave list's hold (a boss's stop), so that the next launch
+    // request spawns again.
+    void releaseWaveHold();
     // The end of the "pre_wave" dialogue of `key`: the key's new card next,
     // if any.
     void onPreWaveDialogueEnd(const std::string& key);
@@ -438,6 +441,11 @@ public:
                                               bool byPriority,
                                               bool includeUntargetable) const override;
     int getOpposingArmy(int army) const override;
+    // The tower the entities layer finds at the point; null until the
+    // stage has started.
+    GVTower* getTowerAt(float x, float y) const;
+    // Orders the units by their path-node index, ascending or descending.
+    static void sortUnitsByNode(std::vector<GVUnit*>& units, bool ascending);
     // --- end of the armies block ---
 
     // --- GUI state and keyboard / controller input ---

@@ -1,6 +1,9 @@
 // The scene's army calls: each goes unchanged to the entities layer.
 
 #include "game/gameplay/GVGameplayScene.h"
+
+#include <algorithm>
+#include <vector>
 #include "game/level/GVLayerEntities.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -51,4 +54,15 @@ engine::Vector<GVTarget*> GVGameplayScene::getUnitsInRange(
 
 int GVGameplayScene::getOpposingArmy(int army) const {
     return GVLayerEntities::getOpposingArmy(army);
+}
+
+GVTower* GVGameplayScene::getTowerAt(float x, float y) const {
+    if (!stageStarted || layerEntities == nullptr) return nullptr;
+    return layerEntities->findTowerAt(x, y);
+}
+
+void GVGameplayScene::sortUnitsByNode(std::vector<GVUnit*>& units, bool ascending) {
+    std::stable_sort(units.begin(), units.end(), [ascending](const GVUnit* a, const GVUnit* b) {
+        return ascending ? a->getNodeIndex() < b->getNodeIndex() : a->getNodeIndex() > b->getNodeIndex();
+    });
 }

@@ -139,6 +139,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     GVGameplayRewardsHost::install();
     GameTutorial::getInstance()->reset();
     GameTutorialTowerSkill::getInstance()->reset();
+    GVPowerController::setDiscardReady(true);
     // Arriving through the gate doors: they open over the stage.
     if (openDoor) {
         if (auto* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {

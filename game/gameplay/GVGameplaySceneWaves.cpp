@@ -391,6 +391,10 @@ void GVGameplayScene::forwardSpawnerCall(const std::string& name, int flag) {
     if (layerEntities != nullptr) layerEntities->triggerSpawnerEvent(name, flag != 0);
 }
 
+void GVGameplayScene::releaseWaveHold() {
+    if (GVWaveList* waves = layerEntities ? layerEntities->getWaveList() : nullptr) waves->releaseHold();
+}
+
 bool GVGameplayScene::noPowerUpAffordable() const {
     const int oil = getOil();
     if (oil <= 0 || powerUpBought_ || layerEntities == nullptr) return true;

@@ -15,7 +15,6 @@
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/skillcore/GVSkillFactory.h"
@@ -56,18 +55,10 @@ Vec2 footOf(GVUnit* unit) {
 }
 
 // A common object made from `definition` at `point`, in the stage layer its
-// "layer" names. One without a layer has nowhere to be shown.
+// "layer" names (the entities layer when it names none).
 void placeCommonObject(const ValueMap& definition, const Vec2& point) {
     if (definition.empty()) return;
-    const std::string layerName = valueAt(definition, "layer").asString();
-    engine::Node* layer = layerName.empty() ? nullptr : GVStage::layerNamed(layerName);
-    if (layer == nullptr) {
-        engine::log("Stage services: no layer \"%s\" for a common object", layerName.c_str());
-        return;
-    }
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, point, nullptr, nullptr);
-    if (object != nullptr) layer->addChild(object);
+    GVStage::createCommonObject(definition, point);
 }
 
 // --- Skills ---

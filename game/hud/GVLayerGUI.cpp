@@ -90,6 +90,14 @@ void GVLayerGUI::resumePowers() {
     if (powerController_) powerController_->resumeCards();
 }
 
+void GVLayerGUI::beginCardDrag(bool animated, float speed) {
+    if (powerController_) powerController_->dimHand(animated, speed);
+}
+
+void GVLayerGUI::endCardDrag(bool animated) {
+    if (powerController_) powerController_->restoreHand(animated);
+}
+
 void GVLayerGUI::bouncePowerCards() {
     if (powerController_) powerController_->bounceTowerCards();
 }

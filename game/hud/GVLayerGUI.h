@@ -95,6 +95,10 @@ public:
     // The hand's node tree stops and resumes: cooldowns and animations.
     void pausePowers();
     void resumePowers();
+    // The hand's look while a card is dragged: the other cards step aside
+    // (`speed` scales the move), and come back.
+    void beginCardDrag(bool animated, float speed);
+    void endCardDrag(bool animated);
     // The next-wave button's nudge: a drag's feedback ends, a pending
     // action is cancelled and the cards paid in gold bounce.
     void bouncePowerCards();

@@ -159,6 +159,9 @@ public:
         countdownRunning_ = false;
     }
     bool isHalted() const { return halted_; }
+    // Clears the hold `halt` set; the list stays stopped until the next
+    // launch request.
+    void releaseHold() { halted_ = false; }
     std::map<std::string, int> getNextWaveUnitCounts(int pathIndex) const;
     void multiplyWaveGold(float factor);
     void addWaveOil(float bonus);

@@ -15,7 +15,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"
-#include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
@@ -221,18 +221,10 @@ void GVCOMine::spawnHitEffects() {
 }
 
 void GVCOMine::spawnEffect(ValueMap description, bool decal) {
-    const std::string layerName = valueAt(description, "layer").asString();
     const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(description, level);
-    engine::Node* layer = GVStage::layerNamed(layerName);
-    if (layer == nullptr) {
-        engine::log("Mine: no layer \"%s\" for its effect; it is skipped", layerName.c_str());
-        return;
-    }
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        resolved, getPosition(), nullptr, nullptr);
+    GVGameObject* object = GVStage::createCommonObject(resolved, getPosition());
     if (object == nullptr) return;
     if (decal && valueAt(resolved, "use_lut").asBool()) melee_effects::applyColorGrading(object);
-    layer->addChild(object);
 }
 
 GVCOTrap* GVCOTrap::create(ValueMap record, const Vec2& position, GVTarget* target,

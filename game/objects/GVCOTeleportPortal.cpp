@@ -10,7 +10,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"
-#include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -95,17 +95,8 @@ bool GVCOTeleportPortal::init(ValueMap record, Vec2 position, GVTarget* target,
 
 GVCommonObject* GVCOTeleportPortal::createPortalEffect(ValueMap entry) {
     const Vec2 at = getPosition() + offsetOf(entry);
-    const std::string layerName = valueAt(entry, "layer").asString();
     const ValueMap definition = GameSettings::getInstance()->resolveDefinition(entry, level);
-    engine::Node* layer = GVStage::layerNamed(layerName);
-    if (layer == nullptr) {
-        engine::log("Portal: no layer \"%s\" for its effect; it is skipped", layerName.c_str());
-        return nullptr;
-    }
-    GVCommonObject* effect =
-        GVCommonObjectFactory::getInstance()->createObject(definition, at, nullptr, nullptr);
-    if (effect != nullptr) layer->addChild(effect);
-    return effect;
+    return dynamic_cast<GVCommonObject*>(GVStage::createCommonObject(definition, at));
 }
 
 int GVCOTeleportPortal::portalArmy() const {

@@ -12,7 +12,7 @@
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/CommonObjectSupport.h"
-#include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -140,17 +140,7 @@ void GVCOWithAreaDamage::createEffect(ValueMap description) {
         offset.getType() == Value::Type::MAP) {
         point += GVUtils::vec2FromValueMap(offset.asValueMap());
     }
-    const std::string layerName = valueAt(description, "layer").asString();
-    engine::Node* layer = GVStage::layerNamed(layerName);
-    if (layer == nullptr) {
-        engine::log("Area damage: no layer \"%s\" for its effect; it is skipped",
-                    layerName.c_str());
-        return;
-    }
-    if (GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(resolved, point, nullptr, nullptr)) {
-        layer->addChild(object);
-    }
+    GVStage::createCommonObject(resolved, point);
 }
 
 void GVCOWithAreaDamage::onUnitDeath(GVUnit* unit) {

@@ -12,7 +12,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"
-#include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
 #include "game/uikit/GVFadeActions.h"
@@ -189,17 +189,15 @@ void GVCOWithLoopAnimation::spawnLoopFx(ValueMap record) {
     if (const Value& offset = valueAt(record, "position"); offset.getType() == Value::Type::MAP) {
         at += GVUtils::vec2FromValueMap(offset.asValueMap());
     }
-    const std::string layerName = valueAt(record, "layer").asString();
-    engine::Node* layer = GVStage::layerNamed(layerName);
-    if (layer == nullptr) {
-        engine::log("Loop effect: no layer \"%s\" for its effect; it is skipped",
-                    layerName.c_str());
-        return;
-    }
-    GVCommonObject* fx =
-        GVCommonObjectFactory::getInstance()->createObject(definition, at, nullptr, source.get());
+    GVStage* stage = GVStage::current();
+    auto* fx = dynamic_cast<GVCommonObject*>(
+        stage != nullptr ? stage->createCommonObjectWithOwner(definition, at, nullptr, source.get()) : nullptr);
     if (fx == nullptr) return;
-    layer->addChild(fx);
+    if (fx->getParent() == nullptr) {
+        engine::Node* layer = GVStage::layerNamed("entities");
+        if (layer == nullptr) return;
+        layer->addChild(fx);
+    }
     if (valueAt(record, "end_with_loop").asBool()) {
         fx->retain();
         endWithLoopFx.push_back(fx);

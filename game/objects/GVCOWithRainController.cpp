@@ -104,10 +104,7 @@ bool GVCOWithRainController::init(ValueMap record, Vec2 position, GVTarget* targ
         for (const Value& entry : list) {
             if (entry.getType() != Value::Type::MAP) continue;
             const ValueMap& element = entry.asValueMap();
-            engine::Node* layer = GVStage::layerNamed(valueAt(element, "layer").asString());
-            GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                element, getPosition(), nullptr, nullptr);
-            if (layer != nullptr && object != nullptr) layer->addChild(object);
+            GVStage::createCommonObject(element, getPosition());
         }
     }
     if (const Value& delay = valueAt(data, "controller_delay"); isPresent(delay)) {

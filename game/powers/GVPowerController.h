@@ -57,6 +57,10 @@ public:
     void startBuildPhase();
     void startFightPhase();
     void dimHand(bool animated, float durationScale);
+    // Whether a card may be discarded; shared by every hand, set again at
+    // each stage's start.
+    static void setDiscardReady(bool ready) { discardReady = ready; }
+    static bool isDiscardReady() { return discardReady; }
     void restoreHand(bool animated);
     bool isAnyCardDragging() const;
     bool isAnyCardPressed() const;
@@ -115,6 +119,7 @@ protected:
     GVPowerController() = default;
 
 private:
+    static inline bool discardReady = true;
     // A fresh card of the played card's id takes its place, on cooldown.
     void onCardConsumed(GVPowerCard* played);
     void onObjectDestroyed(const char* name);

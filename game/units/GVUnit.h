@@ -308,6 +308,8 @@ public:
     void addExperience(const std::string& skillId, float amount);
     float getExperience() const { return experience; }
     engine::Vec2 getHeadPosition() const;
+    // The head in the unit's own coordinates (mirrored with the body).
+    engine::Vec2 getHeadLocalPosition() const;
     // The head's offset from the anchor (the record's "head_position").
     const engine::Vec2& getHeadOffset() const { return headPosition; }
     void setHeadOffset(const engine::Vec2& offset) { headPosition = offset; }

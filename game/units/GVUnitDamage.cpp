@@ -182,6 +182,11 @@ void GVUnit::addExperience(const std::string& /*skillId*/, float amount) {
 
 Vec2 GVUnit::getHeadPosition() const { return getAnchorWorldPosition() + headPosition; }
 
+Vec2 GVUnit::getHeadLocalPosition() const {
+    const float x = isFlippedX() ? -headPosition.x : headPosition.x;
+    return GVUtils::offsetFromAnchor(this, x, headPosition.y);
+}
+
 Vec2 GVUnit::getDeathPosition() const {
     Vec2 offset = deathPosition;
     if (isFlippedX()) offset.x = -offset.x;

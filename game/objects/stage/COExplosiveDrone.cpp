@@ -142,10 +142,7 @@ void COExplosiveDrone::explode() {
         if (const Value& o = valueAt(resolved, "offset"); o.getType() == Value::Type::MAP) {
             offset = GVUtils::vec2FromValueMap(o.asValueMap());
         }
-        engine::Node* layer = GVStage::layerNamed(valueAt(resolved, "layer").asString());
-        GVCommonObject* effect = GVCommonObjectFactory::getInstance()->createObject(
-            resolved, at + offset, nullptr, nullptr);
-        if (layer != nullptr && effect != nullptr) layer->addChild(effect);
+        GVStage::createCommonObject(resolved, at + offset);
     } else {
         engine::log("Explosive drone: no \"hit\" effect to show");
     }

@@ -6,7 +6,6 @@
 
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -30,11 +29,6 @@ namespace {
 constexpr float kLookAhead = 0.7f;
 
 // The layer a description names ("entities" when it names none).
-engine::Node* layerOf(const ValueMap& description) {
-    return GVStage::layerNamed(has(description, "layer") ? get(description, "layer").asString()
-                                                             : std::string("entities"));
-}
-
 }  // namespace
 
 VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitAnimationSpawnObjectOnTarget)
@@ -130,11 +124,8 @@ void GVSkillUnitAnimationSpawnObjectOnTarget::spawnEffect(const ValueMap& descri
     Vec2 offset = melee_effects::pointOf(get(description, "offset"));
     if (boolOr(description, "flip", false) && self->isFlippedX()) offset.x = -offset.x;
     const ValueMap definition = melee_effects::resolve(Value(description), level);
-    engine::Node* layer = layerOf(definition);
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, point + offset, nullptr, nullptr);
+    GVGameObject* object = GVStage::createCommonObject(definition, point + offset);
     if (object == nullptr) return;
-    if (layer != nullptr) layer->addChild(object);
     melee_effects::applyColorGrading(object);
 }
 
@@ -173,9 +164,11 @@ void GVSkillUnitAnimationSpawnObjectOnTarget::spawnObjectAtTarget(GVTarget* reco
         point = record->getPositionByName(type);
         if (has(data, "offset")) point += melee_effects::pointOf(get(data, "offset"));
     }
-    engine::Node* layer = layerOf(copy);
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(copy, point, record, self);
+    GVStage* stage = GVStage::current();
+    GVGameObject* object = stage != nullptr ? stage->createCommonObjectWithOwner(copy, point, record, self) : nullptr;
     if (object == nullptr) return;
-    if (layer != nullptr) layer->addChild(object);
+    if (object->getParent() == nullptr) {
+        if (engine::Node* layer = GVStage::layerNamed("entities")) layer->addChild(object);
+    }
     melee_effects::applyColorGrading(object);
 }

@@ -11,7 +11,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -451,12 +450,8 @@ void GVSkillUnitMoveToUnitDash::updateTrail() {
     if (!skill_record::isMap(fx)) return;
     const ValueMap& definition = fx.asValueMap();
     const Vec2 at = unit->getAnchorWorldPosition() + melee_effects::pointOf(get(definition, "offset"));
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, at, nullptr, nullptr);
+    GVGameObject* object = GVStage::createCommonObject(definition, at);
     if (object == nullptr) return;
-    if (engine::Node* layer = GVStage::layerNamed(get(definition, "layer").asString())) {
-        layer->addChild(object);
-    }
     object->setFlippedX(unit->isFlippedX());
 }
 

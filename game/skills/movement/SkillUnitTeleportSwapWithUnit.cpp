@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -69,14 +68,10 @@ void SkillUnitTeleportSwapWithUnit::createEffectAtFeet(GVUnit* caster) {
     const ValueMap effect = melee_effects::resolve(description, 1);
     const Vec2 point = caster->getPosition() + caster->getFootPosition() +
                        melee_effects::pointOf(get(effect, "offset"));
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(effect, point, nullptr, nullptr);
-    if (object == nullptr) return;
     // On the layer the effect names; one that names none goes on the
     // entities layer rather than nowhere.
-    if (engine::Node* layer = GVStage::layerNamed(get(effect, "layer").asString())) {
-        layer->addChild(object);
-    }
+    GVGameObject* object = GVStage::createCommonObject(effect, point);
+    if (object == nullptr) return;
     object->setAnchorPoint(caster->getAnchorPoint());
     if (!boolOr(effect, "prevent_scale", false)) {
         object->setScale(caster->getSizeScale() * floatOr(effect, "scale_factor", 1.0f));

@@ -10,7 +10,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -121,11 +120,7 @@ bool SkillBrellaDrain::drainUnit(GVUnit* unit) {
         scheduleOn(self->getLinkedNode(), kSkeletonDelay, [this, at] { raiseSkeleton(at); });
         const ValueMap& fx = mapOf(data, "hit_fx");
         if (!fx.empty()) {
-            GVCommonObject* effect = GVCommonObjectFactory::getInstance()->createObject(
-                fx, unit->getHitPosition() + melee_effects::pointOf(get(fx, "offset")), nullptr,
-                nullptr);
-            engine::Node* layerNode = GVStage::layerNamed(get(fx, "layer").asString());
-            if (effect != nullptr && layerNode != nullptr) layerNode->addChild(effect);
+            GVStage::createCommonObject(fx, unit->getHitPosition() + melee_effects::pointOf(get(fx, "offset")));
         }
     }
     return true;

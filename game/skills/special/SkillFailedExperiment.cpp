@@ -8,7 +8,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
@@ -34,12 +33,7 @@ constexpr const char* kFreeState = "canBeSilenced";
 // A common object of `description` at `point`, on the layer its "layer"
 // names; null when either is missing.
 GVCommonObject* placeObject(const ValueMap& description, const Vec2& point) {
-    engine::Node* layer = GVStage::layerNamed(special_skill::textAt(description, "layer"));
-    if (layer == nullptr) return nullptr;
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(description, point, nullptr, nullptr);
-    if (object != nullptr) layer->addChild(object);
-    return object;
+    return dynamic_cast<GVCommonObject*>(GVStage::createCommonObject(description, point));
 }
 
 }  // namespace

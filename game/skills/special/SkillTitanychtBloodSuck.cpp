@@ -10,7 +10,6 @@
 #include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -177,12 +176,8 @@ void SkillTitanychtBloodSuck::createEffect() {
     // The victim's centre (where its modifier effects sit), as an offset.
     const Vec2 offset =
         unit != nullptr ? unit->getModifierPoint() - unit->getAnchorPointInPoints() : Vec2::ZERO;
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        resolved, targetPoint + offset, nullptr, nullptr);
+    GVGameObject* object = GVStage::createCommonObject(resolved, targetPoint + offset);
     if (object == nullptr) return;
-    const std::string layerName = has(resolved, "layer") ? get(resolved, "layer").asString()
-                                                         : std::string("entities");
-    if (engine::Node* layer = GVStage::layerNamed(layerName)) layer->addChild(object);
     melee_effects::applyColorGrading(object);
 }
 

@@ -9,7 +9,6 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillAnimationReads.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -131,20 +130,12 @@ void GVSkillTowerSimpleAnimation::createCastObjects() {
             continue;
         }
         const engine::Vec2 at = GVUtils::vec2FromValueMap(mapAt(description, "position"));
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(description, at, nullptr, nullptr);
+        // Placed on the layer the record names; one that names none sits on the tower.
+        GVStage* stage = GVStage::current();
+        GVGameObject* object =
+            stage != nullptr ? stage->createCommonObjectWithOwner(description, at, nullptr, nullptr) : nullptr;
         if (object == nullptr) continue;
-        if (has(description, "layer")) {
-            const std::string layerName = stringAt(description, "layer");
-            engine::Node* layer = GVStage::layerNamed(layerName);
-            if (layer == nullptr) {
-                engine::log("GVSkillTowerSimpleAnimation: no stage layer \"%s\"", layerName.c_str());
-                continue;
-            }
-            layer->addChild(object);
-        } else {
-            ownerObject->addChild(object, skill_record::intOr(description, "z", 0));
-        }
+        if (object->getParent() == nullptr) ownerObject->addChild(object, skill_record::intOr(description, "z", 0));
         melee_effects::applyColorGrading(object);
     }
 }

@@ -10,7 +10,6 @@
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillAnimationReads.h"
 #include "game/skillcore/GVSkillCreation.h"
@@ -131,12 +130,13 @@ void GVSkillTowerThunderstorm::strike(int index) {
     GVGameObject* tower = getOwner();
 
     const ValueMap& thunder = mapAt(data, "thunder");
-    if (GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(thunder, point, target, tower)) {
+    GVStage* stage = GVStage::current();
+    if (auto* object = dynamic_cast<GVCommonObject*>(
+            stage != nullptr ? stage->createCommonObjectWithOwner(thunder, point, target, tower) : nullptr)) {
         object->caller = tower;
-        engine::Node* layer = GVStage::layerNamed(stringAt(thunder, "layer"));
-        if (layer == nullptr) layer = GVStage::layerNamed("entities");
-        if (layer != nullptr) layer->addChild(object);
+        if (object->getParent() == nullptr) {
+            if (engine::Node* layer = GVStage::layerNamed("entities")) layer->addChild(object);
+        }
     }
 
     GVStage* scene = GVStage::current();

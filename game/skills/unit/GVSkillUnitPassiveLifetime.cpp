@@ -12,7 +12,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillCreation.h"
@@ -239,12 +238,7 @@ void GVSkillUnitPassiveLifetime::createFx(const char* key) {
     resolved["flip"] = self->isFlippedX();
     const ValueMap custom = getCustomData();
     if (!custom.empty() && has(custom, "items")) resolved["stats_data"] = get(custom, "items");
-    const auto make = [resolved](Vec2 at) {
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
-        engine::Node* layer = GVStage::layerNamed(get(resolved, "layer").asString());
-        if (object != nullptr && layer != nullptr) layer->addChild(object);
-    };
+    const auto make = [resolved](Vec2 at) { GVStage::createCommonObject(resolved, at); };
     if (has(resolved, "add_delay")) {
         const Vec2 at = self->getPosition();
         scheduleOn(self, get(resolved, "add_delay").asFloat(), [make, at] { make(at); });
@@ -329,10 +323,13 @@ void GVSkillUnitMayday::createHit(const ValueMap& record) {
     resolved["level"] = level;
     const ValueMap custom = getCustomData();
     if (!custom.empty()) resolved["stats_data"] = custom;
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, self);
-    engine::Node* layer = GVStage::layerNamed(get(record, "layer").asString());
-    if (object == nullptr || layer == nullptr) return;
+    GVStage* stage = GVStage::current();
+    GVGameObject* object = stage != nullptr ? stage->createCommonObjectWithOwner(resolved, at, nullptr, self) : nullptr;
+    if (object == nullptr) return;
+    if (object->getParent() == nullptr) {
+        engine::Node* layer = GVStage::layerNamed("entities");
+        if (layer == nullptr) return;
+        layer->addChild(object);
+    }
     melee_effects::applyColorGrading(object);
-    layer->addChild(object);
 }

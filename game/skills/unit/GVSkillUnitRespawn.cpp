@@ -16,7 +16,6 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillCreation.h"
@@ -157,19 +156,19 @@ void GVSkillUnitRespawn::start() {
         description["duration"] = Value(time - animationLength);
         const Vec2 offset = melee_effects::pointOf(get(description, "offset"));
         const Vec2 local = GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
-        if (has(description, "layer")) {
-            const Vec2 at = ownerObject->convertToWorldSpace(local);
-            if (engine::Node* layer =
-                    GVStage::layerNamed(get(description, "layer").asString())) {
-                if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                        description, at, nullptr, ownerObject)) {
-                    layer->addChild(object);
-                    object->setPosition(layer->convertToNodeSpace(at));
-                }
+        // On the layer the record names, at the owner's point; one that
+        // names none rides on the owner.
+        const bool onLayer = has(description, "layer");
+        const Vec2 at = onLayer ? ownerObject->convertToWorldSpace(local) : local;
+        GVStage* stage = GVStage::current();
+        if (GVGameObject* object = stage != nullptr ? stage->createCommonObjectWithOwner(
+                                                          description, at, nullptr, ownerObject)
+                                                    : nullptr) {
+            if (object->getParent() == nullptr) {
+                ownerObject->addChild(object);
+            } else {
+                object->setPosition(object->getParent()->convertToNodeSpace(at));
             }
-        } else if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                       description, local, nullptr, ownerObject)) {
-            ownerObject->addChild(object);
         }
     }
     countdown = time;

@@ -10,10 +10,12 @@
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVWaveList.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/skillcore/GVSkillServices.h"
 #include "game/skillcore/GVSkillTargetQueries.h"
+#include "game/towers/GVTower.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
@@ -187,6 +189,58 @@ TEST_F(StageServicesTest, AnOlderSceneGoingLeavesTheNewStagesServices) {
     other->release();
     EXPECT_EQ(GVStageServices::getInstalledScene(), stage);
     EXPECT_TRUE(GVBulletServices::get().receiveDamage);
+}
+
+}  // namespace
+
+namespace {
+
+// The scene's tower look-up waits for the stage to start; its node sort
+// orders units by how far along their path they are.
+TEST_F(StageServicesTest, TowersAreFoundAtTheirSpotAndUnitsSortByPathNode) {
+    GVGameplayScene* fresh = GVGameplayScene::create();
+    fresh->retain();
+    EXPECT_EQ(fresh->getTowerAt(0.0f, 0.0f), nullptr) << "no stage yet";
+    fresh->release();
+
+    ASSERT_NO_FATAL_FAILURE(enterStage(1));
+    const engine::Vector<GVTower*> towers = stage->getLayerEntities()->getTowers();
+    ASSERT_FALSE(towers.empty());
+    GVTower* spot = towers.front();
+    const engine::Vec2 at = spot->getPosition();
+    EXPECT_EQ(stage->getTowerAt(at.x, at.y), stage->getLayerEntities()->findTowerAt(at.x, at.y));
+    EXPECT_NE(stage->getTowerAt(at.x, at.y), nullptr);
+    stage->setStageStarted(false);
+    EXPECT_EQ(stage->getTowerAt(at.x, at.y), nullptr) << "not while the stage has not started";
+    stage->setStageStarted(true);
+
+    ASSERT_NE(walkingEnemy(), nullptr);
+    std::vector<GVUnit*> units;
+    for (int frame = 0; frame < 60 * 4; ++frame) director->mainLoop(1.0f / 60.0f);
+    for (const auto& list : stage->getLayerEntities()->getEnemyLists()) {
+        for (GVUnit* unit : list) units.push_back(unit);
+    }
+    ASSERT_GE(units.size(), 2u);
+    GVGameplayScene::sortUnitsByNode(units, true);
+    for (size_t i = 1; i < units.size(); ++i) EXPECT_LE(units[i - 1]->getNodeIndex(), units[i]->getNodeIndex());
+    GVGameplayScene::sortUnitsByNode(units, false);
+    for (size_t i = 1; i < units.size(); ++i) EXPECT_GE(units[i - 1]->getNodeIndex(), units[i]->getNodeIndex());
+    EXPECT_NE(units.front()->getNodeIndex(), units.back()->getNodeIndex()) << "the sample spreads along the road";
+}
+
+// A boss's hold stops the waves for good until the stage lifts it; the
+// next launch then spawns the coming wave.
+TEST_F(StageServicesTest, ALiftedWaveHoldLetsTheNextLaunchSpawn) {
+    ASSERT_NO_FATAL_FAILURE(enterStage(1));
+    GVWaveList* waves = stage->getLayerEntities()->getWaveList();
+    ASSERT_NE(waves, nullptr);
+    waves->halt();
+    stage->launchNextWave();
+    EXPECT_EQ(stage->getCurrentWaveNumber(), 0) << "held: nothing launches";
+    stage->releaseWaveHold();
+    EXPECT_FALSE(waves->isHalted());
+    stage->launchNextWave();
+    EXPECT_EQ(stage->getCurrentWaveNumber(), 1);
 }
 
 }  // namespace

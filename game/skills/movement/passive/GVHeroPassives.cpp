@@ -8,7 +8,6 @@
 #include "game/bullets/GVBulletFactory.h"
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -37,15 +36,8 @@ ValueMap withStatsItems(ValueMap record, const ValueMap& custom) {
 }
 
 // A common object made at `at` with no target and no source, added to the
-// layer its record names; `fallbackLayer` when it names none (empty: none).
-void createObjectOnLayer(const ValueMap& record, const Vec2& at, const std::string& fallbackLayer) {
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(record, at, nullptr, nullptr);
-    if (object == nullptr) return;
-    const std::string name = has(record, "layer") ? get(record, "layer").asString() : fallbackLayer;
-    if (name.empty()) return;
-    if (engine::Node* layer = GVStage::layerNamed(name)) layer->addChild(object);
-}
+// layer its record names (the entities layer when it names none).
+void createObjectOnLayer(const ValueMap& record, const Vec2& at) { GVStage::createCommonObject(record, at); }
 
 }  // namespace
 
@@ -187,7 +179,7 @@ void SkillDallasBurningPeelOut::layTrail() {
     if (skill_record::isMap(trail)) {
         ValueMap record = withStatsItems(trail.asValueMap(), custom);
         const ValueMap resolved = settings->resolveDefinition(record, level);
-        createObjectOnLayer(resolved, self->getPosition(), "entities");
+        createObjectOnLayer(resolved, self->getPosition());
         return;
     }
     if (!skill_record::isList(trail)) return;
@@ -202,6 +194,6 @@ void SkillDallasBurningPeelOut::layTrail() {
         }
         // An entry that names no layer goes where the single trail does,
         // rather than being made and never shown.
-        createObjectOnLayer(resolved, at, "entities");
+        createObjectOnLayer(resolved, at);
     }
 }

@@ -8,7 +8,6 @@
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -114,11 +113,13 @@ void GVSkillUnitSpawnObjectsOnDeath::createDeathObject(const ValueMap& descripti
     if (self == nullptr) return;
     ValueMap definition = melee_effects::resolve(Value(description), level);
     definition["army_type"] = self->getArmyType();
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, point, nullptr, self);
+    GVStage* stage = GVStage::current();
+    GVGameObject* object = stage != nullptr ? stage->createCommonObjectWithOwner(definition, point, nullptr, self) : nullptr;
     if (object == nullptr) return;
-    engine::Node* layer = GVStage::layerNamed(get(definition, "layer").asString());
-    if (layer == nullptr) return;
-    layer->addChild(object);
+    if (object->getParent() == nullptr) {
+        engine::Node* layer = GVStage::layerNamed("entities");
+        if (layer == nullptr) return;
+        layer->addChild(object);
+    }
     melee_effects::applyColorGrading(object);
 }
