@@ -16,7 +16,11 @@
 //     too;
 //   animations/MapAlertAnimRed_animations.plist, MapAlertAnimGreen_...:
 //     the attention badges ("in", "run", "idle");
-//   animations/booster_sparks_animations.plist: a booster's "sparks".
+//   animations/booster_sparks_animations.plist: a booster's "sparks";
+//   the flare that sweeps along a badge's banner, nine frames
+//   (map_gui_top_level_container_flare_loop_0001-0009, played by
+//   animations/level_container_flare_animation.plist, which
+//   tools/gen-settings.py writes).
 // The asset lists that load the sheet are written by tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-map-popups.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-map-popups && /tmp/gen-map-popups bundle
@@ -230,6 +234,19 @@ Image spark() {
     return image;
 }
 
+// The flare brightens and fades over its frames; the last, which it rests
+// on, is a faint glint.
+Image flare(int frame) {
+    const double light[] = {0.2, 0.45, 0.7, 0.9, 1.0, 0.85, 0.6, 0.35, 0.12};
+    const double k = light[frame - 1];
+    Image image(60, 18);
+    for (int i = 0; i < 5; ++i) {
+        const double grow = 1.0 - i * 0.18;
+        image.ellipse(30, 9, 29 * grow, 8 * grow, rgb(255, 240, 180, k * (0.2 + i * 0.15)));
+    }
+    return image;
+}
+
 // A badge pops in, shakes on "run" and rests on "idle".
 std::string badgeSkeleton(const char* part) {
     Animation in{"in", {}};
@@ -257,6 +274,9 @@ void addBoosterArt(std::vector<Frame>& frames) {
     frames.push_back({"briefing_plus_boost.png", plus()});
     frames.push_back({"booster_sparks.png", spark()});
     frames.push_back({"map_alert_red.png", badge(rgb(225, 40, 40))});
+    for (int i = 1; i <= 9; ++i) {
+        frames.push_back({"map_gui_top_level_container_flare_loop_000" + std::to_string(i) + ".png", flare(i)});
+    }
     frames.push_back({"map_alert_green.png", badge(rgb(60, 190, 60))});
 
     // The currencies bar.

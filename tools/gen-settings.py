@@ -4370,6 +4370,20 @@ def enemy_name_keys():
         info["display_name"] = "ENEMY_NAME_" + ENEMY_NAMES[name].upper()
 
 
+# The flare that sweeps along the banner an alert badge sits on
+# (tools/gen-map-popups.cpp): nine frames as "run", resting on the last as
+# "idle". The map loads it with its badges.
+ANIMATIONS["level_container_flare_animation.plist"] = {
+    "animations": {
+        "level_container_flare_run": {"prefix": "map_gui_top_level_container_flare_loop", "fromIndex": 1,
+                                      "toIndex": 9},
+        "level_container_flare_idle": {"prefix": "map_gui_top_level_container_flare_loop_0009.png",
+                                       "fromIndex": 0, "toIndex": 0},
+    }
+}
+ASSET_LISTS["mapScene.assets.plist"]["common"]["animations"]["level_container_flare_animation.plist"] = True
+
+
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)

@@ -83,7 +83,12 @@ void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eye
     if (director == nullptr) return;
     const Mat4& transform = getNodeToParentTransform();
 
-    for (Camera* camera : getCameras()) {
+    // A copy holding each camera: a node drawn by one camera may add cameras
+    // to the scene or take them out of it, which would move or free the list
+    // being walked.
+    const std::vector<Camera*> cameras = getCameras();
+    for (Camera* camera : cameras) camera->retain();
+    for (Camera* camera : cameras) {
         if (!camera->isVisible()) continue;
         Camera::setVisitingCamera(camera);
         if (eyeProjection) {
@@ -101,6 +106,7 @@ void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eye
         director->popMatrix(kProjection);
     }
     Camera::setVisitingCamera(nullptr);
+    for (Camera* camera : cameras) camera->release();
 }
 
 void Scene::onProjectionChanged(EventCustom*) {

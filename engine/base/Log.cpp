@@ -46,6 +46,8 @@ void log(const char* format, ...) {
     buffer[length + 1] = '\0';
     std::fputs(buffer, stdout);
     std::fflush(stdout);
+    // Not through Director::getInstance: a line logged on a worker thread would
+    // make the Director there, racing the main thread's.
     if (LogForwarder f = forwarder.load()) f(buffer);
     std::free(buffer);
 }

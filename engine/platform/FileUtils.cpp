@@ -529,6 +529,8 @@ bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string&
 }
 
 bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) const {
+    // Written beside and moved into place: a write cut short (a full disk, a
+    // crash) would otherwise leave the old file truncated and its data lost.
     const size_t size = data.getSize() > 0 ? static_cast<size_t>(data.getSize()) : 0;
     return fnd::writeFileAtomically(getPathForFOpen(fullPath), data.getBytes(), size);
 }

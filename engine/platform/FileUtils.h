@@ -220,6 +220,9 @@ void FileUtils::performOperationOffthread(Action&& action, std::function<void(Re
     runFileTask([action = std::forward<Action>(action), callback = std::move(callback),
                  ... args = std::forward<Args>(args)]() mutable {
         Result result = action(args...);
+        // An operation asked for without a callback still runs; its result is
+        // dropped rather than called into an empty function.
+        if (!callback) return;
         postToMainThread([callback, result = std::move(result)]() { callback(result); });
     });
 }

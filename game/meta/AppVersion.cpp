@@ -46,6 +46,9 @@ std::vector<long long> parts(const std::string& version) {
 
 }  // namespace
 
+// Part by part, not as the number of all the digits run together: that
+// number puts "2.0" (20) below "1.9.9" (199) and would lock a newer build
+// behind the update prompt, which cannot be closed.
 int compare(const std::string& a, const std::string& b) {
     const std::vector<long long> left = parts(a);
     const std::vector<long long> right = parts(b);

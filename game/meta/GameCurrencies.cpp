@@ -7,6 +7,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/Bridges.h"
@@ -157,13 +158,11 @@ ValueMap GameCurrencies::save() const {
 }
 
 void GameCurrencies::load(const ValueMap& section) {
-    // A slot from before energy existed starts full, from now, as a new
-    // game does.
-    const Value& energy = valueAt(section, "energy");
-    energy_ = engine::isPresent(energy) ? energy.asInt() : getMaxEnergy();
-    const Value& stamp = valueAt(section, "energy_last_update");
-    const double seconds = stamp.asDouble();
-    energyLastUpdate_ = !engine::isPresent(stamp) ? now() : std::isfinite(seconds) ? static_cast<int64_t>(seconds) : 0;
+    energy_ = valueAt(section, "energy").asInt();
+    // Read as a double: the stamp is written as one (see `save`), and an
+    // older float stamp reads the same way.
+    const double seconds = valueAt(section, "energy_last_update").asDouble();
+    energyLastUpdate_ = std::isfinite(seconds) ? engine::truncateSaturating<int64_t>(seconds) : 0;
     coins_ = valueAt(section, "coins").asInt();
     plutonium_ = valueAt(section, "plutonium").asInt();
     xp_ = valueAt(section, "xp").asInt();

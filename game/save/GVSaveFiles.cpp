@@ -32,7 +32,8 @@ std::string nthName(const std::string& base, int n) {
     return n == 1 ? base : base + "." + std::to_string(n);
 }
 
-// The first backup name for the slot and suffix that no file holds yet.
+// The first backup name for the slot and suffix that no file holds yet: a
+// backup written over an earlier one would lose the save that one kept.
 std::string freeBackupName(int slot, const std::string& suffix) {
     for (int n = 1;; ++n) {
         std::string name = nthName(slotName(slot) + suffix, n);
@@ -235,7 +236,8 @@ std::string backupSlotFile(int slot, const std::string& suffix) {
     }
     const std::string name = freeBackupName(slot, suffix);
     // A rename keeps the bytes as they are, damaged or not, and either
-    // happens whole or not at all.
+    // happens whole or not at all: a damaged slot reads as no dictionary, and
+    // rewriting what was read would leave it in place to be saved over.
     if (!files()->renameFile(pathOf(slotName(slot)), pathOf(name))) {
         engine::log("GVSaveFiles: could not move %s aside", pathOf(slotName(slot)).c_str());
         return {};

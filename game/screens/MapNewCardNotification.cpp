@@ -1,17 +1,17 @@
 #include "game/screens/MapNewCardNotification.h"
 
 #include <climits>
+#include <string>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
 #include "game/core/GVExoSkeletonAttachPointLabel.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -34,47 +34,51 @@ const char* MapNewCardNotification::captionKey(bool isHero, int language) {
 }
 
 bool MapNewCardNotification::init(bool isHero) {
-    if (!engine::Node::init()) return false;
-    body_ = GVAnimatedSkeleton::create(kSkeleton);
-    if (body_ == nullptr) return false;
-    addChild(body_);
-    if (engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName("asst_map_new_card_fx_up.png")) {
-        body_->addChild(glow, -1);
+    if (!GVGameObject::init()) return false;
+    setSpriteFrame("asst_map_new_card_fx_up.png");
+    initExoSkeleton(kSkeleton);
+    if (engine::Action* run = createAnimateAction("run")) {
+        runAction(engine::RepeatForever::create(static_cast<engine::ActionInterval*>(run)));
     }
-    runAction(engine::RepeatForever::create(body_->createAnimateAction("run")));
     setCascadeOpacityEnabled(true);
     const int language = GameSave::getInstance()->getLanguage();
-    const std::string caption = GVUtils::getLocalizedString(captionKey(isHero, language));
+    const std::string caption = GVUtils::localize(captionKey(isHero, language), "");
     const std::string font = GVUtils::getFontPath("Freeroad Bold.ttf");
     const int fontSize = language == kArabic ? 20 : 18;
-    // The caption rides the badge's "newcard" point as the badge bobs, with
-    // the pose's opacity and scale; a body without its skeleton keeps the
-    // caption at its centre.
-    if (GVExoSkeletonNode* skeleton = body_->getSkeleton()) {
-        if (auto* point = GVExoSkeletonAttachPointLabel::create(
-                caption, engine::Color3B::BLACK, font, fontSize, skeleton, kCaptionPoint,
-                engine::Size(120, 0), 0, engine::Vec2(0.5f, 0.5f))) {
-            skeleton->addChild(point, INT_MAX);
-            label_ = point->getLabel();
-        }
-    } else {
-        label_ = GVUtils::createLabelWithDimensions(caption, font, fontSize, engine::Color3B::BLACK,
-                                                    engine::Size(120, 0), 1, 1, 0, 0, 0.5f, 0.5f);
-        if (label_ != nullptr) addChild(label_, INT_MAX);
-    }
-    if (label_ != nullptr) label_->setOpacity(0);
-    body_->setOpacity(0);
+    label = GVExoSkeletonAttachPointLabel::create(caption, engine::Color3B::BLACK, font, fontSize,
+                                                  getExoSkeleton(), kCaptionPoint, engine::Size(120, 0),
+                                                  0, engine::Vec2(0.5f, 0.5f));
+    if (label != nullptr) addChild(label, INT_MAX);
+    if (engine::Label* text = getLabel()) text->setOpacity(0);
+    setBodyAlpha(0);
     setScale(0.8f);
     return true;
 }
 
-bool MapNewCardNotification::isShown() const { return body_->getOpacity() > 0; }
+engine::Label* MapNewCardNotification::getLabel() const {
+    return label != nullptr ? label->getLabel() : nullptr;
+}
+
+float MapNewCardNotification::bodyAlpha() const {
+    if (GVExoSkeletonNode* body = getExoSkeleton()) return body->getOpacityFactor();
+    return float(getOpacity()) / 255.0f;
+}
+
+void MapNewCardNotification::setBodyAlpha(float alpha) {
+    if (GVExoSkeletonNode* body = getExoSkeleton()) {
+        body->setOpacityFactor(alpha);
+    } else {
+        setOpacity(uint8_t(alpha * 255.0f));
+    }
+}
+
+bool MapNewCardNotification::isShown() const { return bodyAlpha() > 0; }
 
 void MapNewCardNotification::show() {
     if (isShown()) return;
-    engine::FiniteTimeAction* fade = engine::TargetedAction::create(body_, engine::FadeIn::create(kFadeDuration));
-    if (label_ != nullptr) {
-        fade = engine::Spawn::create(fade, engine::TargetedAction::create(label_, engine::FadeIn::create(kFadeDuration)),
+    engine::FiniteTimeAction* fade = GVFadeIn::create(kFadeDuration);
+    if (engine::Label* text = getLabel()) {
+        fade = engine::Spawn::create(fade, engine::TargetedAction::create(text, engine::FadeIn::create(kFadeDuration)),
                                      nullptr);
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(kShowDelay), fade, nullptr));
@@ -83,6 +87,6 @@ void MapNewCardNotification::show() {
 void MapNewCardNotification::hide() {
     stopAllActions();
     if (!isShown()) return;
-    body_->setOpacity(0);
-    if (label_ != nullptr) label_->setOpacity(0);
+    setBodyAlpha(0);
+    if (engine::Label* text = getLabel()) text->setOpacity(0);
 }

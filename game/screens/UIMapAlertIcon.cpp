@@ -1,11 +1,13 @@
 #include "game/screens/UIMapAlertIcon.h"
 
+#include <vector>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "engine/2d/Sprite.h"
-#include "engine/2d/SpriteFrameCache.h"
+#include "engine/2d/ActionInterval.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "engine/base/Value.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -15,6 +17,20 @@ constexpr float kRunWaitSpread = 0.7f;
 constexpr float kRunRest = 1.2f;
 constexpr const char* kFlareFrame = "map_gui_top_level_container_flare_loop_0009.png";
 
+// The object's animation once, aimed at the object; null when it lacks it.
+engine::FiniteTimeAction* animationOf(GVGameObject* object, const char* name) {
+    auto* animation = static_cast<engine::FiniteTimeAction*>(object->createAnimateAction(name));
+    return animation != nullptr ? engine::TargetedAction::create(object, animation) : nullptr;
+}
+
+engine::Sequence* sequenceOf(const std::vector<engine::FiniteTimeAction*>& steps) {
+    std::vector<engine::FiniteTimeAction*> kept;
+    for (engine::FiniteTimeAction* step : steps) {
+        if (step != nullptr) kept.push_back(step);
+    }
+    return engine::Sequence::create(kept);
+}
+
 }  // namespace
 
 UIMapAlertIcon* UIMapAlertIcon::create(bool isRed, bool hasFlare) {
@@ -23,43 +39,45 @@ UIMapAlertIcon* UIMapAlertIcon::create(bool isRed, bool hasFlare) {
 }
 
 bool UIMapAlertIcon::init(bool red, bool withFlare) {
-    if (!engine::Node::init()) return false;
+    if (!GVGameObject::init()) return false;
     isRed = red;
     hasFlare = withFlare;
     setCascadeOpacityEnabled(true);
-    body_ = GVAnimatedSkeleton::create(isRed ? "MapAlertAnimRed" : "MapAlertAnimGreen");
-    if (body_ == nullptr) return false;
-    addChild(body_);
+    initExoSkeleton(isRed ? "MapAlertAnimRed" : "MapAlertAnimGreen");
     if (hasFlare) {
-        // The flare's own sweep is frame art of the banner it sits on; it
-        // rests on its last frame here.
-        engine::Sprite* sprite =
-            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFlareFrame) != nullptr
-                ? engine::Sprite::createWithSpriteFrameName(kFlareFrame)
-                : engine::Sprite::create();
-        sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        sprite->setPosition(engine::Vec2(-150, -5));
-        addChild(sprite);
-        flare = sprite;
+        flare = GVGameObject::create();
+        if (flare == nullptr) return false;
+        engine::ValueMap animations;
+        animations["animations_file"] = engine::Value(kFlareAnimations);
+        flare->initAnimations(animations);
+        flare->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        flare->setPosition(engine::Vec2(-150, -5));
+        flare->setSpriteFrame(kFlareFrame);
+        addChild(flare);
     }
     return true;
+}
+
+void UIMapAlertIcon::updateDisplayedOpacity(uint8_t parentOpacity) {
+    GVGameObject::updateDisplayedOpacity(parentOpacity);
+    if (GVExoSkeletonNode* body = getExoSkeleton()) body->setOpacityFactor(float(getDisplayedOpacity()) / 255.0f);
 }
 
 void UIMapAlertIcon::setAlertVisible(bool visible, float delay) {
     stopAllActions();
     setVisible(visible);
     if (!visible) return;
-    // Nothing is drawn before the "in" animation starts.
-    body_->setVisible(false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                       engine::CallFunc::create([this] { body_->setVisible(true); }),
-                                       engine::TargetedAction::create(body_, body_->createAnimateAction("in")),
-                                       nullptr));
+    runAction(sequenceOf({engine::DelayTime::create(delay), animationOf(this, "in")}));
     if (!isRed) return;
     // One wait for every pass of this showing.
     const float wait = kRunWaitBase + GVUtils::randomFloat(0, kRunWaitSpread);
-    runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(wait), engine::CallFunc::create([this] { ++runCount_; }),
-        engine::TargetedAction::create(body_, body_->createAnimateAction("run")),
-        engine::DelayTime::create(kRunRest), nullptr)));
+    std::vector<engine::FiniteTimeAction*> pass = {engine::DelayTime::create(wait)};
+    if (flare != nullptr) {
+        pass.push_back(animationOf(flare, "run"));
+        pass.push_back(animationOf(flare, "idle"));
+    }
+    pass.push_back(engine::CallFunc::create([this] { ++runCount_; }));
+    pass.push_back(animationOf(this, "run"));
+    pass.push_back(engine::DelayTime::create(kRunRest));
+    runAction(engine::RepeatForever::create(sequenceOf(pass)));
 }

@@ -71,6 +71,8 @@ bool UIMapDifficultyIncrease::init() {
     cover = QMCoverLayer::create(this);
     if (cover != nullptr) {
         cover->setAnchorPoint(Vec2(0.5f, 0.5f));
+        // Half the window's height down, not its width: a cover lowered by
+        // half the width leaves a strip of the map uncovered, and taking taps.
         cover->setPosition(-window.width / 2, -window.height / 2);
         cover->setScale(1.0f / wide);
         addChild(cover, -1);

@@ -5,6 +5,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionInterval.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/Scene.h"
@@ -18,16 +19,17 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/UIMapSelection.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -228,28 +230,31 @@ void UIMapSelectionItem::startCopyWait() {
     runAction(engine::Sequence::create(engine::DelayTime::create(kCopyWait), engine::CallFunc::create([this] {
         canTouch = true;
         const Size now = getContentSize();
-        lockObject = GVAnimatedSkeleton::create("newUnlockMapLock");
-        if (lockObject != nullptr) {
-            lockObject->setPosition(now.width / 2, now.height / 2);
-            lockObject->setCascadeOpacityEnabled(false);
-            lockObject->setOpacity(0);
-            addChild(lockObject);
-            lockObject->runAction(engine::FadeIn::create(0.1f));
-            // A body without its rattle would loop in no time: it only rings.
-            if (lockObject->hasAnimation("run")) {
-                lockObject->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                    engine::CallFunc::create([] { map_menu::playSound("group_padlockrattle"); }),
-                    lockObject->createAnimateAction("run"), nullptr)));
-            } else {
-                map_menu::playSound("group_padlockrattle");
-            }
+        lockObject = GVGameObject::create();
+        lockObject->initExoSkeleton("newUnlockMapLock");
+        lockObject->setPosition(now.width / 2, now.height / 2);
+        lockObject->setCascadeOpacityEnabled(false);
+        addChild(lockObject);
+        lockObject->runAction(GVFadeIn::create(0.1f));
+        // A body without its rattle would loop in no time: it only rings.
+        if (engine::Action* rattle = lockObject->createAnimateAction("run")) {
+            lockObject->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::CallFunc::create([] { map_menu::playSound("group_padlockrattle"); }),
+                static_cast<engine::FiniteTimeAction*>(rattle), nullptr)));
+        } else {
+            map_menu::playSound("group_padlockrattle");
         }
-        unlockFx = GVAnimatedSkeleton::create("map_selection_item_fx");
-        if (unlockFx != nullptr) {
-            unlockFx->setPosition(now.width / 2, now.height - 25);
-            unlockFx->playAnimation("run", true);
-            addChild(unlockFx);
+        unlockFx = GVGameObject::create();
+        engine::ValueMap sparkle;
+        sparkle["animations_file"] = engine::Value("map_selection_item_fx_animations.plist");
+        unlockFx->initAnimations(sparkle);
+        unlockFx->setSpriteFrame("map_selector_anim_unlock_0001.png");
+        unlockFx->setAnchorPoint(Vec2(0.5f, 0));
+        unlockFx->setPosition(now.width / 2, now.height - 25);
+        if (engine::Action* run = unlockFx->createAnimateAction("run")) {
+            unlockFx->runAction(engine::RepeatForever::create(static_cast<engine::ActionInterval*>(run)));
         }
+        addChild(unlockFx);
     }),
                                        nullptr));
 
@@ -391,19 +396,20 @@ void UIMapSelectionItem::unlock() {
     group.push_back(engine::Sequence::create(engine::DelayTime::create(kFireSoundDelay),
                                             engine::CallFunc::create([] { map_menu::playSound("ui_canvas_fire"); }), nullptr));
     for (int i = 0; i < 3; ++i) {
-        ceremony_[i] = GVAnimatedSkeleton::create(keys[i]);
-        if (ceremony_[i] == nullptr) continue;
+        ceremony_[i] = GVGameObject::create();
+        ceremony_[i]->initExoSkeleton(keys[i]);
         addChild(ceremony_[i], 2);
         std::vector<engine::FiniteTimeAction*> steps;
-        steps.push_back(ceremony_[i]->createAnimateAction("run"));
+        if (engine::Action* run = ceremony_[i]->createAnimateAction("run")) {
+            steps.push_back(static_cast<engine::FiniteTimeAction*>(run));
+        }
         if (i == 0) steps.push_back(engine::CallFunc::create([this] { onParchmentBurnt(); }));
         steps.push_back(engine::RemoveSelf::create());
         group.push_back(engine::TargetedAction::create(ceremony_[i], engine::Sequence::create(steps)));
     }
-    if (ceremony_[0] == nullptr) group.push_back(engine::CallFunc::create([this] { onParchmentBurnt(); }));
     runAction(engine::Sequence::create(engine::Spawn::create(group), engine::CallFunc::create([this] {
                                            // The bodies are gone with their actions.
-                                           for (GVAnimatedSkeleton*& body : ceremony_) body = nullptr;
+                                           for (GVGameObject*& body : ceremony_) body = nullptr;
                                        }),
                                        engine::DelayTime::create(kRebuildDelay),
                                        engine::CallFunc::create([this] { startWorld(true); }), nullptr));
@@ -422,7 +428,7 @@ void UIMapSelectionItem::onParchmentBurnt() {
     if (hasFrame(kContainerFrame)) setSpriteFrame(kContainerFrame);
     const Size size = getContentSize();
     const Vec2 centre(size.width / 2, size.height / 2);
-    for (GVAnimatedSkeleton* body : ceremony_) {
+    for (GVGameObject* body : ceremony_) {
         if (body != nullptr && body->getParent() == this) body->setPosition(centre);
     }
     unlockGlow->setPosition(centre);

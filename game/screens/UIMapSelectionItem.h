@@ -12,7 +12,7 @@ class Label;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVGameObject;
 class GVUIMapMenu;
 class QMCoverLayer;
 class UIMapSelection;
@@ -61,7 +61,8 @@ public:
     engine::Label* getStarsLabel() const { return starsLabel_; }
     engine::Label* getMissionsLabel() const { return missionsLabel_; }
     engine::Label* getTapLabel() const { return tapLabel; }
-    GVAnimatedSkeleton* getLockObject() const { return lockObject; }
+    GVGameObject* getLockObject() const { return lockObject; }
+    GVGameObject* getUnlockFx() const { return unlockFx; }
     QMCoverLayer* getCopyCover() const { return cover; }
     // The owning selector; null once it is gone.
     UIMapSelection* getSelection() const;
@@ -92,8 +93,8 @@ private:
     engine::Sprite* infoContainer = nullptr;
     engine::Sprite* unlockGlow = nullptr;
     engine::Sprite* image = nullptr;
-    GVAnimatedSkeleton* lockObject = nullptr;
-    GVAnimatedSkeleton* unlockFx = nullptr;
+    GVGameObject* lockObject = nullptr;
+    GVGameObject* unlockFx = nullptr;
     float scaleAtTouch = 0;
     bool unlockCopy = false;
     bool unlocked = false;
@@ -110,6 +111,6 @@ private:
     engine::Label* hintLabel_ = nullptr;
     engine::Label* starsLabel_ = nullptr;
     engine::Label* missionsLabel_ = nullptr;
-    GVAnimatedSkeleton* ceremony_[3] = {};
+    GVGameObject* ceremony_[3] = {};
     bool unlocking_ = false;
 };

@@ -507,7 +507,7 @@ void VLUIMapDeckBuilderItem::stopEquipAnimation() {
 
 void VLUIMapDeckBuilderItem::fadeOutExtras() {
     if (isPlaceholder()) return;
-    if (newBadge != nullptr) newBadge->runAction(engine::FadeOut::create(0.3f));
-    if (upgradeAlert != nullptr) upgradeAlert->runAction(engine::FadeOut::create(0.3f));
+    if (newBadge != nullptr) newBadge->runAction(GVFadeOut::create(0.3f));
+    if (upgradeAlert != nullptr) upgradeAlert->runAction(GVFadeOut::create(0.3f));
     removeBoosterClock();
 }

@@ -37,6 +37,12 @@ bool Application::openIncomingURL(const std::string& url) {
     return delegate_ != nullptr && delegate_->openURL(&url);
 }
 
+bool Application::deliverLocalNotification(const fnd::Object& notification) {
+    if (delegate_ == nullptr || terminated_ || state_ != ApplicationState::Active) return false;
+    delegate_->didReceiveLocalNotification(notification);
+    return true;
+}
+
 void Application::becomeActive() {
     if (terminated_ || state_ == ApplicationState::Active) return;
     if (state_ == ApplicationState::Background) enterForeground();

@@ -66,6 +66,9 @@ public:
     void launch(ApplicationDelegate* delegate);
     // Hands a link the application was opened with to the delegate.
     bool openIncomingURL(const std::string& url);
+    // Hands a local notification that fell due while the application runs
+    // to the delegate; false when there is none or it is not active.
+    bool deliverLocalNotification(const fnd::Object& notification);
     void becomeActive();
     void resignActive();
     // Resigns active first when needed.

@@ -105,6 +105,18 @@ DateComponents DateComponents::fromEpoch(double epochSeconds) {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+double DateComponents::toEpoch() const {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;  // whatever the time zone says of that day
+    return static_cast<double>(std::mktime(&local));
+}
+
 NotificationCenter NotificationCenter::currentNotificationCenter() {
     return NotificationCenter(fnd::writableDirectory(fnd::Bundle::mainBundle().executableName()) +
                               "notifications.json");
@@ -187,6 +199,20 @@ void NotificationCenter::removeAllPendingRequests() {
     Store store = read();
     store.requests.clear();
     write(store);
+}
+
+std::vector<NotificationRequest> NotificationCenter::takeRequestsDueAt(double epochSeconds) {
+    Store store = read();
+    std::vector<NotificationRequest> due;
+    // Every trigger names its year, so even a repeating one matches a single
+    // moment: once delivered, a request is done.
+    std::erase_if(store.requests, [&due, epochSeconds](const NotificationRequest& pending) {
+        if (pending.trigger.dateComponents.toEpoch() > epochSeconds) return false;
+        due.push_back(pending);
+        return true;
+    });
+    if (!due.empty()) write(store);
+    return due;
 }
 
 bool NotificationCenter::write(const Store& store) const {

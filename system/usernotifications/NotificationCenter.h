@@ -19,6 +19,8 @@ struct DateComponents {
 
     // The local moment of an epoch time, to the second (fractions dropped).
     static DateComponents fromEpoch(double epochSeconds);
+    // The epoch time of the local moment (the inverse of fromEpoch).
+    double toEpoch() const;
     bool operator==(const DateComponents&) const = default;
 };
 
@@ -86,6 +88,17 @@ public:
     std::vector<NotificationRequest> pendingRequests() const;
     void removePendingRequests(const std::vector<std::string>& identifiers);
     void removeAllPendingRequests();
+
+    // From now on the requests of this store that fall due while the
+    // application is active are handed to its delegate
+    // (didReceiveLocalNotification), from the main run loop, when the user
+    // allowed notifications; each delivered request leaves the store. One
+    // that falls due while the application is in the background waits for
+    // its return. One store is watched at a time: the last one asked for.
+    // Nothing is delivered to an application that is not running.
+    void deliverDueRequestsToApplication() const;
+    // The requests due at `epochSeconds`, taken out of the store.
+    std::vector<NotificationRequest> takeRequestsDueAt(double epochSeconds);
 
     const std::string& storePath() const { return storePath_; }
 

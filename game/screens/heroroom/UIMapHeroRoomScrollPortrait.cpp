@@ -22,6 +22,7 @@
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -230,8 +231,8 @@ void UIMapHeroRoomScrollPortrait::updateSkillAlert(float delay) {
 }
 
 void UIMapHeroRoomScrollPortrait::fadeOutBadges() {
-    if (alertBadge_ != nullptr) alertBadge_->runAction(engine::FadeOut::create(0.3f));
-    if (clock_ != nullptr) clock_->runAction(engine::FadeOut::create(0.3f));
+    if (alertBadge_ != nullptr) alertBadge_->runAction(GVFadeOut::create(0.3f));
+    if (clock_ != nullptr) clock_->runAction(GVFadeOut::create(0.3f));
 }
 
 void UIMapHeroRoomScrollPortrait::updateBoosterClock(float) {

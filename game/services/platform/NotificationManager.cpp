@@ -41,7 +41,11 @@ void NotificationManager::scheduleNotificationWithDate(const std::string& identi
 void NotificationManager::scheduleNotification(const std::string& identifier, const std::string& title,
                                                const std::string& body, const un::DateComponents& date) {
     un::NotificationCenter center = currentCenter();
-    center.requestAuthorization(un::AuthorizationOptionAlert | un::AuthorizationOptionSound, [](bool) {});
+    center.requestAuthorization(un::AuthorizationOptionAlert | un::AuthorizationOptionSound, [&center](bool granted) {
+        // A reminder that falls due while the game runs reaches it through
+        // the application delegate.
+        if (granted) center.deliverDueRequestsToApplication();
+    });
     if (!center.addRequest({identifier, title, body, {date, false}})) {
         engine::log("NotificationManager: notification \"%s\" not scheduled", identifier.c_str());
     }

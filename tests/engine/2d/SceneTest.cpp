@@ -109,6 +109,40 @@ TEST_F(SceneTest, CamerasRenderByDepthThenByArrival) {
     EXPECT_EQ(Camera::getVisitingCamera(), nullptr) << "cleared once the scene is rendered";
 }
 
+// A node that adds a camera to its scene the first time a camera draws it.
+class CameraAddingNode : public engine::Node {
+public:
+    static CameraAddingNode* create() {
+        auto* node = new CameraAddingNode();
+        node->autorelease();
+        return node;
+    }
+    void visit(engine::Renderer*, const engine::Mat4&, uint32_t) override {
+        if (added_) return;
+        added_ = true;
+        getScene()->addChild(NamedCamera::create("added", 5));
+    }
+    using engine::Node::visit;
+
+private:
+    bool added_ = false;
+};
+
+TEST_F(SceneTest, ACameraAddedWhileTheSceneRendersJoinsAtTheNextFrame) {
+    std::vector<std::string> log;
+    Scene* scene = Scene::create();
+    scene->addChild(NamedCamera::create("second", 1));
+    show(scene);
+    scene->addChild(CameraAddingNode::create());
+    scene->addChild(WitnessNode::create(&log));
+
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"default", "second"}));
+    log.clear();
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"default", "second", "added"}));
+}
+
 TEST_F(SceneTest, RemovingAllChildrenKeepsTheDefaultCamera) {
     Scene* scene = Scene::create();
     scene->addChild(engine::Node::create());

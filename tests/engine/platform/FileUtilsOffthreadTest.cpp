@@ -144,6 +144,15 @@ TEST_F(FileUtilsOffthreadTest, ReadsResolveOnTheCallingThread) {
     EXPECT_EQ(size, 5);
 }
 
+TEST_F(FileUtilsOffthreadTest, AnOperationWithoutACallbackStillRuns) {
+    const std::string path = writable.str() + "quiet.txt";
+    utils->writeStringToFile("quiet", path, nullptr);
+    bool after = false;
+    utils->isFileExist(path, [&](bool) { after = true; });
+    pool.pumpUntil([&] { return after; });
+    EXPECT_EQ(test::readFile(path), "quiet");
+}
+
 TEST_F(FileUtilsOffthreadTest, RemoveFileUsesTheSearchPaths) {
     const std::string found = bundle.write("saves/old.plist", "x");
     utils->setSearchPaths({"saves"});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,12 +21,15 @@
 #include "game/meta/Bridges.h"
 #include "game/meta/GameNotifications.h"
 #include "game/save/GameSave.h"
+#include "game/services/platform/NotificationManager.h"
 #include "game/screens/MainMenu.h"
 #include "engine/2d/Scene.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
 #include "system/uikit/Application.h"
+#include "system/uikit/NotificationCenter.h"
+#include "system/usernotifications/NotificationCenter.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -202,6 +206,50 @@ TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFram
         EXPECT_TRUE(ads.didReceiveOfferwallCredits(nullptr));
     }
     GameSave::getInstance()->setMusicMuted(false);
+}
+
+// A reminder that falls due while the game runs reaches the application
+// delegate from the run loop, once, and leaves the pending list; one that
+// falls due while the game is away waits for its return.
+TEST_F(AppLifecycleTest, AReminderDueWhileTheGameRunsReachesItsDelegateOnce) {
+    uik::NotificationCenter& center = uik::NotificationCenter::defaultCenter();
+    const int observer = 0;
+    std::vector<std::string> delivered;
+    const void* from = nullptr;
+    center.addObserver(&observer, "kcloudkitDidReceiveLocalNotification", [&](const uik::Notification& notice) {
+        from = notice.object;
+        const auto& info = notice.userInfo.dictionaryValue();
+        delivered.push_back(info.at("identifier").stringValue() + "|" + info.at("title").stringValue() + "|" +
+                            info.at("body").stringValue());
+    });
+    const double now = static_cast<double>(std::time(nullptr));
+    const auto scheduleAsIfAt = [](double at, const char* identifier, double seconds) {
+        NotificationManager::setClockForTesting([at] { return at; });
+        NotificationManager::scheduleNotificationWithInterval(identifier, "Title", "Body", seconds);
+        NotificationManager::setClockForTesting(nullptr);
+    };
+    scheduleAsIfAt(now - 3600, "due", 60);
+    scheduleAsIfAt(now, "later", 3600);
+    EXPECT_TRUE(delivered.empty());  // not inside the call that filed it
+    launch_.host->runTurns(2);
+    EXPECT_EQ(delivered, (std::vector<std::string>{"due|Title|Body"}));
+    EXPECT_EQ(from, launch_.controller);
+    const un::NotificationCenter store(launch_.writable->str() + "notifications.json");
+    ASSERT_EQ(store.pendingRequests().size(), 1u);
+    EXPECT_EQ(store.pendingRequests()[0].identifier, "later");
+
+    launch_.host->post(uik::event::EnterBackground{});
+    launch_.host->processEvents();
+    scheduleAsIfAt(now - 3600, "away", 60);
+    launch_.host->runTurns(1);
+    EXPECT_EQ(delivered.size(), 1u);
+    launch_.host->post(uik::event::EnterForeground{});
+    launch_.host->runTurns(2);
+    EXPECT_EQ(delivered.back(), "away|Title|Body");
+    EXPECT_EQ(delivered.size(), 2u);
+
+    center.removeObserver(&observer);
+    NotificationManager::cancelAllNotifications();
 }
 
 TEST_F(AppLifecycleTest, BridgesAnswerWithoutAServiceBehindThem) {

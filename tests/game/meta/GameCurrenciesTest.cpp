@@ -133,26 +133,23 @@ TEST_F(GameCurrenciesTest, LoadPadsTheClaimedFlagsAndCutsEnergyToTheCap) {
     EXPECT_EQ(currencies->getEnergyLastUpdate(), static_cast<int64_t>(1700000000.0f));
 }
 
-TEST_F(GameCurrenciesTest, ASlotWithoutEnergyLoadsFullFromNow) {
+TEST_F(GameCurrenciesTest, MissingEnergyKeysLoadAsZero) {
     const struct {
         const char* name;
         ValueMap section;
         int energy;
+        int64_t stamp;
     } cases[] = {
-        {"older slot", ValueMap{{"coins", Value(30)}}, 10},
-        {"spent", ValueMap{{"energy", Value(0)}, {"energy_last_update", Value(1700000000.0)}}, 0},
-        {"over the cap", ValueMap{{"energy", Value(40)}, {"energy_last_update", Value(1700000000.0)}}, 10},
+        {"older slot", ValueMap{{"coins", Value(30)}}, 0, 0},
+        {"spent", ValueMap{{"energy", Value(0)}, {"energy_last_update", Value(1700000000.0)}}, 0, 1700000000},
+        {"over the cap", ValueMap{{"energy", Value(40)}, {"energy_last_update", Value(1700000000.0)}}, 10,
+         1700000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int64_t before = static_cast<int64_t>(std::time(nullptr));
         currencies->load(c.section);
         EXPECT_EQ(currencies->getEnergy(), c.energy);
-        if (c.section.count("energy_last_update")) {
-            EXPECT_EQ(currencies->getEnergyLastUpdate(), 1700000000);
-        } else {
-            EXPECT_GE(currencies->getEnergyLastUpdate(), before);
-        }
+        EXPECT_EQ(currencies->getEnergyLastUpdate(), c.stamp);
     }
 }
 

@@ -273,12 +273,14 @@ TEST_F(MapLayerUITest, TheNotificationsCaptionRidesTheBadgesAttachPoint) {
     MapLayerUI* hud = hudAfter(1);
     for (MapNewCardNotification* note : {hud->getDeckNotification(), hud->getHeroNotification()}) {
         ASSERT_NE(note, nullptr);
-        ASSERT_NE(note->getBody()->getSkeleton(), nullptr);
+        ASSERT_NE(note->getExoSkeleton(), nullptr);
         engine::Label* caption = note->getLabel();
         ASSERT_NE(caption, nullptr);
         auto* point = dynamic_cast<GVExoSkeletonAttachPointLabel*>(caption->getParent());
         ASSERT_NE(point, nullptr) << "the caption sits on the skeleton's \"newcard\" point, not at the badge's centre";
-        EXPECT_EQ(point->getParent(), note->getBody()->getSkeleton());
+        EXPECT_EQ(point, note->getCaption());
+        EXPECT_EQ(point->getParent(), note);
+        EXPECT_FLOAT_EQ(note->getScale(), 0.8f);
     }
 }
 
@@ -312,11 +314,8 @@ TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
     ASSERT_NE(badge, nullptr);
     EXPECT_FALSE(badge->isVisible());
     hud->highlightMapsButton();
-    run(0.05f);
-    EXPECT_FALSE(badge->getBody()->isVisible()) << "the badge's entry waits 0.1 s";
-    run(0.1f);
     EXPECT_TRUE(badge->isVisible());
-    EXPECT_TRUE(badge->getBody()->isVisible());
+    EXPECT_GT(director->getActionManager()->getNumberOfRunningActionsInTarget(badge), 0u);
     const std::vector<GVFocus*>& focus = GVFocusController::getInstance()->getFocusStack();
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus.back(), static_cast<GVFocus*>(hud->getButton(Button::Maps)));

@@ -2,15 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVFadeActions.h"
+#include "game/uikit/GVUtils.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
 
 class UIMapAlertIconTest : public test::ScreensTest {
 protected:
+    // Animation files as the map's asset groups load them from the bundle,
+    // with the map's sheets.
+    void loadBundleArt(const std::vector<std::string>& files) {
+        GameSettings::getInstance();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/map-popups.plist");
+        engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
+        const std::vector<std::string> paths = fileUtils->getSearchPathsAsGiven();
+        fileUtils->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
+        for (const std::string& file : files) GVUtils::loadAnimationFile(file);
+        fileUtils->setSearchPaths(paths);
+        loaded_ = files;
+    }
+    void unloadBundleArt() {
+        for (const std::string& file : loaded_) GVUtils::unloadAnimationFile(file);
+        loaded_.clear();
+    }
+    void TearDown() override {
+        unloadBundleArt();
+        test::ScreensTest::TearDown();
+    }
+
     UIMapAlertIcon* badge(bool red) {
         UIMapAlertIcon* icon = UIMapAlertIcon::create(red, false);
         if (icon != nullptr) scene->addChild(keep(icon));
@@ -28,6 +57,8 @@ protected:
         }
         return times;
     }
+
+    std::vector<std::string> loaded_;
 };
 
 TEST_F(UIMapAlertIconTest, ARedBadgeRunsAfterOneRandomWaitEveryPass) {
@@ -61,6 +92,58 @@ TEST_F(UIMapAlertIconTest, AGreenBadgeNeverRunsAndFalseHidesAtOnce) {
     EXPECT_EQ(green->getRunCount(), 0);
     EXPECT_TRUE(green->isVisible());
     EXPECT_EQ(red->getRunCount(), 0) << "hiding stops the loop";
+}
+
+TEST_F(UIMapAlertIconTest, AFlaredBadgeSweepsItsFlareBeforeEveryRun) {
+    // The badge, its flare's frames and the flare's animations as the map's
+    // asset group loads them from the bundle.
+    loadBundleArt({"MapAlertAnimRed_animations.plist", UIMapAlertIcon::kFlareAnimations});
+    engine::SpriteFrameCache* sheets = engine::SpriteFrameCache::getInstance();
+
+    UIMapAlertIcon* icon = UIMapAlertIcon::create(true, true);
+    ASSERT_NE(icon, nullptr);
+    scene->addChild(keep(icon));
+    GVGameObject* flare = icon->getFlare();
+    ASSERT_NE(flare, nullptr);
+    EXPECT_EQ(flare->getParent(), icon);
+    EXPECT_EQ(flare->getPosition(), engine::Vec2(-150, -5));
+    engine::SpriteFrame* rest = sheets->getSpriteFrameByName("map_gui_top_level_container_flare_loop_0009.png");
+    engine::SpriteFrame* first = sheets->getSpriteFrameByName("map_gui_top_level_container_flare_loop_0001.png");
+    ASSERT_NE(rest, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(flare->isFrameDisplayed(rest));
+    EXPECT_TRUE(flare->hasAnimation("run") && flare->hasAnimation("idle"));
+
+    icon->setAlertVisible(true, 0);
+    bool swept = false;
+    for (int i = 0; i < 400 && icon->getRunCount() == 0; ++i) {
+        frame(0.01f);
+        swept = swept || flare->isFrameDisplayed(first);
+    }
+    ASSERT_EQ(icon->getRunCount(), 1);
+    EXPECT_TRUE(swept) << "the flare sweeps before the badge's run";
+    EXPECT_TRUE(flare->isFrameDisplayed(rest)) << "and rests on its idle frame";
+    unloadBundleArt();
+}
+
+TEST_F(UIMapAlertIconTest, ABadgeFadesWithTheCardItSitsOn) {
+    loadBundleArt({"MapAlertAnimRed_animations.plist"});
+    engine::Node* card = engine::Node::create();
+    card->setCascadeOpacityEnabled(true);
+    scene->addChild(keep(card));
+    UIMapAlertIcon* icon = UIMapAlertIcon::create(true, false);
+    ASSERT_NE(icon, nullptr);
+    card->addChild(icon);
+    ASSERT_NE(icon->getExoSkeleton(), nullptr);
+    icon->setAlertVisible(true, 0);
+    card->setOpacity(0);
+    EXPECT_FLOAT_EQ(icon->getExoSkeleton()->getOpacityFactor(), 0.0f) << "a hidden card hides its badge";
+    card->setOpacity(255);
+    EXPECT_FLOAT_EQ(icon->getExoSkeleton()->getOpacityFactor(), 1.0f);
+    icon->runAction(GVFadeOut::create(0.3f));
+    run(0.5f);
+    EXPECT_FLOAT_EQ(icon->getExoSkeleton()->getOpacityFactor(), 0.0f) << "the badge's own fade";
+    unloadBundleArt();
 }
 
 }  // namespace

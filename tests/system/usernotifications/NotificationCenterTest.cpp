@@ -76,6 +76,28 @@ TEST(NotificationCenterTest, AStoreOfFireTimesReadsAsLocalMomentsThatDoNotRepeat
     EXPECT_EQ(center.pendingRequests()[0].trigger.dateComponents, (un::DateComponents{2026, 12, 15, 8, 15, 30}));
 }
 
+// A request is due from its local moment on, to the second; the due ones
+// leave the store and the rest stay in their order.
+TEST(NotificationCenterTest, RequestsDueAtAMomentAreTakenOutOfTheStore) {
+    test::FixedTimeZone zone("UTC+02");
+    test::TempDir dir;
+    un::NotificationCenter center(dir.str() + "notifications.json");
+    // 2026-12-15 08:15:30 in that zone is 10:15:30 UTC.
+    const double moment = 1797329730.0;
+    EXPECT_EQ((un::DateComponents{2026, 12, 15, 8, 15, 30}).toEpoch(), moment);
+    center.addRequest(request("next", "N", {2026, 12, 15, 8, 15, 31}));
+    center.addRequest(request("now", "W", {2026, 12, 15, 8, 15, 30}));
+    center.addRequest(request("past", "P", {2026, 12, 14, 23, 0, 0}));
+    center.addRequest(request("later", "L", {2027, 1, 1, 0, 0, 0}));
+
+    const auto due = center.takeRequestsDueAt(moment);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].identifier, "now");
+    EXPECT_EQ(due[1].identifier, "past");
+    EXPECT_EQ(identifiers(center), (std::vector<std::string>{"next", "later"}));
+    EXPECT_TRUE(center.takeRequestsDueAt(moment).empty());
+}
+
 TEST(NotificationCenterTest, AuthorisationIsAnsweredByTheSettingAndRecorded) {
     test::TempDir dir;
     un::NotificationCenter center(dir.str() + "notifications.json");
