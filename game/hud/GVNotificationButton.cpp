@@ -14,7 +14,6 @@
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/hud/NotificationTooltipEnemies.h"
 #include "game/hud/NotificationTooltipTips.h"
@@ -107,11 +106,9 @@ void GVNotificationButton::playAppearAnimation() {
     if (badge_ != nullptr) {
         // The badge's skeleton fades in, then the badge starts its alert.
         UIMapAlertIcon* badge = badge_;
-        GVAnimatedSkeleton* body = badge->getBody();
-        body->setOpacity(0);
+        badge->setOpacity(0);
         badge->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.115f),
-            engine::TargetedAction::create(body, engine::EaseOut::create(GVFadeIn::create(0.115f), 2.0f)),
+            engine::DelayTime::create(0.115f), engine::EaseOut::create(GVFadeIn::create(0.115f), 2.0f),
             engine::CallFunc::create([badge] { badge->setAlertVisible(true, 0.0f); }), nullptr));
     }
 }

@@ -6,8 +6,8 @@
 #include "NotificationTestSupport.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/2d/ActionManager.h"
 #include "game/hud/GVNotificationButton.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -249,10 +249,11 @@ TEST_F(NotificationControllerTest, ANewButtonsRedBadgeFadesInThenStartsItsAlert)
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->isRedBadge());
     EXPECT_EQ(badge->getFlare(), nullptr);
-    EXPECT_EQ(badge->getBody()->getOpacity(), 0);
+    EXPECT_EQ(badge->getOpacity(), 0);
     frames(0.3f);
-    EXPECT_EQ(badge->getBody()->getOpacity(), 255);
-    EXPECT_TRUE(badge->getBody()->isVisible()) << "the alert plays";
+    EXPECT_EQ(badge->getOpacity(), 255);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_GT(badge->getActionManager()->getNumberOfRunningActionsInTarget(badge), 0u) << "the alert plays";
 }
 
 // A press stops every action of the button, its slide too; the next slide
