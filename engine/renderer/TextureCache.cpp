@@ -191,6 +191,7 @@ void TextureCache::addImageAsync(const std::string& path,
             loaderRunning_ = true;
             loadingThread_ = std::make_unique<std::thread>(&TextureCache::loadImage, this);
         } catch (const std::system_error&) {
+            // Not rethrown: an error escaping a frame's loading would end the game.
             loaderRunning_ = false;
             log("TextureCache: thread constructor failed; \"%s\" is not loaded", path.c_str());
             if (callback) callback(nullptr);

@@ -105,7 +105,8 @@ void ListView::appendItem(Node* child) {
 void ListView::removeChild(Node* child, bool cleanup) {
     if (auto* widget = dynamic_cast<Widget*>(child)) {
         const int64_t removed = getIndex(widget);
-        // A widget that is not an item leaves the selection alone.
+        // A widget that is not an item leaves the selection alone: lowering the
+        // index for it would point the selection at the wrong item.
         if (selectedIndex_ != -1 && removed != -1) {
             if (selectedIndex_ > removed) {
                 --selectedIndex_;

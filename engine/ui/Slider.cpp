@@ -405,7 +405,8 @@ void Slider::copyPropertiesFrom(Widget* model) {
         refreshRendererColors();
     }
     // The maximum first, so that the value is clamped against the source's
-    // range rather than the default one.
+    // range rather than the default one: a clone of a slider past 100 would
+    // otherwise lose its value.
     maxPercent_ = other->maxPercent_;
     setPercent(other->percent_);
     pressedBallLoaded_ = other->pressedBallLoaded_;
