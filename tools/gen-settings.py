@@ -4349,6 +4349,12 @@ _stage_common["animations"]["tutorial_siri_animations.plist"] = True
 for sheet in ("tutorial.plist", "tower-menu.plist"):
     _every_stage["textures"][sheet] = {"pixelFormat": "RGBA8888"}
 _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
+# A card a booster improves wears the daily gifts' ring (tools/gen-daily-gift.cpp).
+_every_stage["textures"]["daily-gift.plist"] = {"pixelFormat": "RGBA8888"}
+_every_stage["animations"]["card_boost_anim_animations.plist"] = True
+# The notifications' buttons wear the map's red alert badge (its pictures
+# are in the map pop-ups' sheet).
+_every_stage["animations"]["MapAlertAnimRed_animations.plist"] = True
 
 
 # Each card of the collection has its group, loaded when it is in the
