@@ -7,8 +7,11 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/text/FontFreeType.h"
 #include "engine/text/Label.h"
 #include "game/core/GVStage.h"
 #include "game/meta/CardManager.h"
@@ -47,6 +50,20 @@ GVStage* stagePayingIncome() {
 constexpr float kOffScreenLift = 280.0f;
 constexpr float kHideLift = 200.0f;
 constexpr const char* kFont = "Comic_Book.ttf";
+constexpr const char* kFontFile = "fonts/Comic_Book.ttf";
+constexpr int kFontSize = 12;
+
+// How far a one-line label's baseline stands above the bottom of its box:
+// the depth its font's line keeps below the letters.
+float baselineLift(const engine::Label* label) {
+    const engine::FontAtlas* atlas = label != nullptr ? label->getFontAtlas() : nullptr;
+    const auto* font =
+        atlas != nullptr ? dynamic_cast<const engine::FontFreeType*>(atlas->getFont()) : nullptr;
+    if (font == nullptr) return 0.0f;
+    // The face is sized in pixels.
+    const float depth = static_cast<float>(font->getLineHeight() - font->getAscender());
+    return depth / engine::Director::getInstance()->getContentScaleFactor();
+}
 
 engine::Sprite* frameSprite(const std::string& frame, float x, float y) {
     engine::Sprite* sprite = engine::Sprite::create();
@@ -57,10 +74,19 @@ engine::Sprite* frameSprite(const std::string& frame, float x, float y) {
 }
 
 engine::Label* counterLabel(const std::string& text, engine::Node* parent, float x, float y) {
-    engine::Label* label =
-        GVUtils::createLabel(text, GVUtils::getFontPath(kFont), 12, engine::Color3B::WHITE,
-                             engine::Size::ZERO, x, y, 0.0f, 0.0f);
-    if (label && parent) parent->addChild(label);
+    const std::string font = GVUtils::getFontPath(kFont);
+    engine::Label* label = GVUtils::createLabel(text, font, kFontSize, engine::Color3B::WHITE,
+                                                engine::Size::ZERO, x, y, 0.0f, 0.0f);
+    if (label == nullptr) return nullptr;
+    // A language's own font may keep a far deeper line below its letters
+    // than the HUD's (the Arabic one's line is twice its size), which would
+    // lift the text out of its container: its baseline stays where the
+    // HUD's font puts it.
+    if (font != kFontFile) {
+        const engine::Label* own = engine::Label::createWithTTF("", kFontFile, kFontSize);
+        label->setPositionY(y - (baselineLift(label) - baselineLift(own)));
+    }
+    if (parent) parent->addChild(label);
     return label;
 }
 

@@ -100,7 +100,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
     playButton = GVUtils::createButtonAt(
         "play_button.png", "play_button.png", "play_button.png",
         [this](engine::Ref* sender, int type) { onPlayTouch(sender, type); },
-        "card_info_equip_button_hover.png", 0, true, W / 2, 19);
+        "card_info_equip_button_hover.png", 0, false, W / 2, 19);
     if (playButton == nullptr) return false;
     playButton->setCascadeOpacityEnabled(true);
     panel->addChild(playButton, 1);
@@ -196,7 +196,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
     closeButton = GVUtils::createButtonAt(
         "asst_close_btn.png", "asst_close_btn.png", "asst_close_btn.png",
         [this](engine::Ref* sender, int type) { onCloseTouch(sender, type); },
-        "asst_close_btn_hover.png", 0, true, W - 27, H - 27);
+        "asst_close_btn_hover.png", 0, false, W - 27, H - 27);
     if (closeButton == nullptr) return false;
     closeButton->setBackgroundFitsSize(false);
     panel->addChild(closeButton, 1);

@@ -908,22 +908,29 @@ void GVPowerCard::playStrongFlash() {
 ValueMap GVPowerCard::getInfoData() {
     const ValueMap& definition = getOriginalData();
     ValueMap info;
+    GameSettings* settings = GameSettings::getInstance();
+    // The map built so far written over the stat lines it is merged onto.
+    const auto over = [&info](ValueMap lines) {
+        for (const auto& [key, value] : info) lines[key] = value;
+        return lines;
+    };
     if (!CardManager::isTowerType(type)) {
         info["basic_info"] = valueAt(definition, "info");
         info["card_cooldown"] = baseCooldown();
         const ValueMap& basic = mapOf(valueAt(definition, "info"));
+        const std::string unit = valueAt(basic, "merge_unit_info").asString();
+        if (!unit.empty()) return over(settings->getCardInfo(unit, level, true, false, ""));
         if (valueAt(basic, "merge_object_info").asBool() && has(definition, "stats_data")) {
-            ValueMap lines =
-                GameSettings::getStatLines(mapOf(valueAt(definition, "stats_data")), level);
-            for (const auto& [key, value] : info) lines[key] = value;
-            return lines;
+            return over(GameSettings::getStatLines(mapOf(valueAt(definition, "stats_data")), level));
         }
         return info;
     }
-    const ValueMap& tower = mapOf(valueAt(GameSettings::getInstance()->towersSettings, towerKey));
+    const ValueMap& tower = mapOf(valueAt(settings->towersSettings, towerKey));
     info["basic_info"] = valueAt(tower, "info");
     info["ability"] = valueAt(mapOf(valueAt(tower, "power")), "cooldown").asFloat();
-    return info;
+    const std::string unit = valueAt(mapOf(valueAt(tower, "info")), "merge_unit_info").asString();
+    return over(unit.empty() ? settings->getCardInfo(towerKey, level, false, false, "")
+                             : settings->getCardInfo(unit, level, true, false, ""));
 }
 
 void GVPowerCard::moveToTutorialSlot(bool show, int slot) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FocusHighlightSupport.h"
 #include "EndStageTestSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Touch.h"
@@ -58,6 +59,9 @@ TEST_F(MenuEndGameBoostersTest, OffersPricedBoostersOnTheirGridPlaces) {
     MenuEndGameBoosters* panel = open();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getBoosterItem("pp"), nullptr) << "a booster without a price";
+    for (const GVButton* button : {panel->getPlayButton(), panel->getCloseButton()}) {
+        EXPECT_FALSE(focus_test::highlightHidesFace(button));
+    }
     struct Case {
         const char* name;
         Vec2 at;
