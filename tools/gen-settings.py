@@ -816,7 +816,7 @@ UNITS = {
         },
         # A barracks soldier standing in a double-trouble row before the
         # road's exit.
-        "row_guard": {
+        "aerial_strike_base_double_trouble_rally": {
             "base_unit": "barracks_soldier",
             "skills": [{"key": "unit_double_trouble", "id": "row"}],
         },
@@ -1483,7 +1483,7 @@ TOWERS = {
             "type": "row_tower",
             "cost": 90,
             "single_frame": "garrison_tower.png",
-            "skills": [{"key": "double_trouble", "id": "double_trouble", "unit": "row_guard"}],
+            "skills": [{"key": "double_trouble", "id": "double_trouble", "unit": "aerial_strike_base_double_trouble_rally"}],
         },
     },
     # Rats kept on the road near the tower, three of them, refilled every
