@@ -65,6 +65,31 @@ public:
         entries_.push_back(entry);
         holders_.push_back(holder);
     }
+    // Drops the first occurrence of `entry` and gives its reference back;
+    // whether it was there. The entry leaves the list before it is given
+    // back, so whatever its going runs sees the list without it.
+    bool erase(const T* entry) {
+        for (size_t index = 0; index < entries_.size(); ++index) {
+            if (entries_[index] != entry) continue;
+            eraseAt(index);
+            return true;
+        }
+        return false;
+    }
+    // Drops the entry at `index` (which must be in range) and gives its
+    // reference back.
+    void eraseAt(size_t index) {
+        engine::Ref* holder = holders_[index];
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+        holders_.erase(holders_.begin() + static_cast<std::ptrdiff_t>(index));
+        holder->release();
+    }
+    bool contains(const T* entry) const {
+        for (T* held : entries_) {
+            if (held == entry) return true;
+        }
+        return false;
+    }
     // Gives back every reference; entries that nothing else holds go.
     void clear() {
         std::vector<engine::Ref*> holders = std::move(holders_);
