@@ -48,7 +48,6 @@ GVSkillUnitPetDrons::~GVSkillUnitPetDrons() {
         if (follow != nullptr && follow->getDronsSkill() == this) follow->setDronsSkill(nullptr);
     }
     for (Assignment& entry : assignments) entry.target->release();
-    for (GVGameObject* object : storedTargets) object->release();
 }
 
 bool GVSkillUnitPetDrons::init(GVGameObject* ownerObject, ValueMap record) {
@@ -296,11 +295,10 @@ void GVSkillUnitPetDrons::removeTarget(GVGameObject* object) {
 }
 
 GVRetainedList<GVGameObject> GVSkillUnitPetDrons::getStoredTargets() const {
-    return GVRetainedList<GVGameObject>(storedTargets);
+    return GVRetainedList<GVGameObject>(storedTargets.items());
 }
 
 void GVSkillUnitPetDrons::setStoredTargets(const std::vector<GVGameObject*>& objects) {
-    for (GVGameObject* object : objects) object->retain();
-    for (GVGameObject* object : storedTargets) object->release();
-    storedTargets = objects;
+    // The new list holds its entries before the old one lets go.
+    storedTargets = GVRetainedList<GVGameObject>(objects);
 }
