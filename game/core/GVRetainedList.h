@@ -84,6 +84,9 @@ public:
         holders_.erase(holders_.begin() + static_cast<std::ptrdiff_t>(index));
         holder->release();
     }
+    // Drops the last entry (the list must not be empty) and gives its
+    // reference back.
+    void pop_back() { eraseAt(entries_.size() - 1); }
     bool contains(const T* entry) const {
         for (T* held : entries_) {
             if (held == entry) return true;
