@@ -1,6 +1,7 @@
 #include "game/skills/unit/GVSkillUnitPetDrons.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -110,16 +111,13 @@ void GVSkillUnitPetDrons::spawnDron(const ValueMap& entry, const Vec2& offset) {
     // The drone's skills follow this skill's level; the unit stays at 1.
     setSkillsLevel(drone, level);
     if (GVSkillUnitAttackFollowing* follow = droneSkillOf(drone)) follow->setDronsSkill(this);
-    std::vector<GVUnit*> rebuilt{drone};
-    drone->retain();
+    // The newest drone first, then the others still in play.
+    GVRetainedList<GVUnit> rebuilt;
+    rebuilt.push_back(drone);
     for (GVUnit* previous : pets) {
-        if (previous->isRemoved()) {
-            previous->release();
-        } else {
-            rebuilt.push_back(previous);
-        }
+        if (!previous->isRemoved()) rebuilt.push_back(previous);
     }
-    pets.swap(rebuilt);
+    pets = std::move(rebuilt);
     arrangePets(unit->getPosition().x, unit->getPosition().y);
 }
 
@@ -222,7 +220,7 @@ void GVSkillUnitPetDrons::assignTargets() {
             }
         }
     }
-    const std::vector<GVUnit*> drones = pets;
+    const std::vector<GVUnit*> drones = pets.items();
     for (GVUnit* drone : drones) {
         if (drone->isRemoved() || drone->hasActiveSkill()) continue;
         GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
