@@ -41,7 +41,6 @@ GVBullet::GVBullet() {
 
 GVBullet::~GVBullet() {
     if (target) target->release();
-    for (GVTarget* record : hitTargets) record->release();
 }
 
 bool GVBullet::init(const ValueMap& record, GVTarget* aim, GVGameObject* shooterObject,
@@ -481,13 +480,12 @@ void GVBullet::forgetObject(GVGameObject* object) {
     if (object == nullptr || !object->hasLiveHandles()) return;
     if (shooter.is(object)) shooter.reset();
     if (target) target->clearIfObject(object);
-    for (auto it = hitTargets.begin(); it != hitTargets.end();) {
-        const GVGameObject* followed = (*it)->getObject();
+    for (size_t index = 0; index < hitTargets.size();) {
+        const GVGameObject* followed = hitTargets[index]->getObject();
         if (followed != nullptr && followed == object) {
-            (*it)->release();
-            it = hitTargets.erase(it);
+            hitTargets.eraseAt(index);
         } else {
-            ++it;
+            ++index;
         }
     }
 }
@@ -533,9 +531,7 @@ bool GVBullet::initWithBounce(const ValueMap& record, GVTarget* aim, GVGameObjec
                               int bulletLevel, int count, const std::vector<GVTarget*>& chain,
                               float x, float y) {
     if (!init(record, aim, shooterObject, bulletLevel, x, y)) return false;
-    for (GVTarget* held : hitTargets) held->release();
-    hitTargets = chain;
-    for (GVTarget* held : hitTargets) held->retain();
+    hitTargets = GVRetainedList<GVTarget>(chain);
     bounceCount = count;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 namespace engine {
@@ -114,7 +115,7 @@ public:
     int getDamageArea() const { return damageArea; }
     int getBounceCount() const { return bounceCount; }
     bool hasRemovedByHitAnimation() const { return removedByHitAnimation; }
-    const std::vector<GVTarget*>& getHitTargets() const { return hitTargets; }
+    const std::vector<GVTarget*>& getHitTargets() const { return hitTargets.items(); }
 
 protected:
     GVBullet();
@@ -179,7 +180,7 @@ protected:
     int bounceRangeMax = 0;
     int bounceRangeMin = 0;
     bool bounceFlying = true;
-    std::vector<GVTarget*> hitTargets;  // each retained
+    GVRetainedList<GVTarget> hitTargets;
     float heightDestination = 0.0f;
     bool idle = false;
     int animationIndex = -1;

@@ -220,7 +220,7 @@ void GVSkillTowerSimpleAnimationRange::shootList() {
     // Surplus projectiles go to the last target; surplus targets reuse the
     // last projectile description.
     const size_t count = std::max(targets.size(), records.size());
-    const std::vector<GVTarget*> aimed = targets;
+    const std::vector<GVTarget*> aimed = targets.items();
     for (size_t i = 0; i < count; ++i) {
         ValueMap configuration = asMap(records[std::min(i, records.size() - 1)]);
         applyStatsToListEntry(configuration);

@@ -250,7 +250,7 @@ void GVSkillUnitAnimationRange::start() {
             if (maxTargets == 1) {
                 factory->applyModifiers(candidate->getObject(), modifier, level, 0, 2, nullptr);
             } else {
-                for (GVTarget* record : std::vector<GVTarget*>(targets)) {
+                for (GVTarget* record : std::vector<GVTarget*>(targets.items())) {
                     if (GVUnit* followed = record->getObject()) {
                         factory->applyModifiers(followed, modifier, level, 0, 2, nullptr);
                     }

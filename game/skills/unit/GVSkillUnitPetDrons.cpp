@@ -143,7 +143,7 @@ void GVSkillUnitPetDrons::update(float dt) {
 std::vector<GVTarget*> GVSkillUnitPetDrons::currentTargets() const {
     if (maxTargets == 1)
         return target != nullptr ? std::vector<GVTarget*>{target} : std::vector<GVTarget*>{};
-    return targets;
+    return targets.items();
 }
 
 bool GVSkillUnitPetDrons::getSearchArea(Vec2& centre, float& range) {
