@@ -1,6 +1,7 @@
 #include "game/bullets/GVBullet.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
@@ -193,19 +194,17 @@ void GVBullet::configure(const ValueMap& /*data*/) {
     }
 }
 
-void GVBullet::launchCharged(std::vector<GVBullet*>& charged, GVTarget* target,
+void GVBullet::launchCharged(GVRetainedList<GVBullet>& charged, GVTarget* target,
                              const char* shooter) {
     GVStage* scene = GVStage::current();
     engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
-    std::vector<GVBullet*> bullets;
-    bullets.swap(charged);
+    const GVRetainedList<GVBullet> bullets = std::move(charged);
     for (GVBullet* bullet : bullets) {
         if (top) {
             bullet->launch(target, top);
         } else {
             engine::log("%s: no top layer to launch into", shooter);
         }
-        bullet->release();
     }
 }
 

@@ -81,10 +81,10 @@ public:
                         float x, float y);
     // Releases an idle bullet towards `target`, moving it into `layer`.
     void launch(GVTarget* target, engine::Node* layer);
-    // Launches bullets held charged (one reference each, which this takes
-    // over) at `target` in the stage's top layer; `shooter` names the caller
-    // in the log line when the stage has no top layer.
-    static void launchCharged(std::vector<GVBullet*>& charged, GVTarget* target,
+    // Launches the bullets held charged at `target` in the stage's top layer
+    // and empties `charged`; `shooter` names the caller in the log line when
+    // the stage has no top layer.
+    static void launchCharged(GVRetainedList<GVBullet>& charged, GVTarget* target,
                               const char* shooter);
     // How long a bullet of this record flies, for aiming and timing.
     static float getFlightTime(const engine::ValueMap& record);

@@ -58,7 +58,6 @@ GVSkillTowerSimpleAnimationRange* GVSkillTowerSimpleAnimationRange::create(GVGam
 GVSkillTowerSimpleAnimationRange::~GVSkillTowerSimpleAnimationRange() { releaseChargedBullets(); }
 
 void GVSkillTowerSimpleAnimationRange::releaseChargedBullets() {
-    for (GVBullet* bullet : chargedBullets) bullet->release();
     chargedBullets.clear();
 }
 
@@ -199,7 +198,6 @@ void GVSkillTowerSimpleAnimationRange::shootSingle() {
         placeBullet(bullet);
     } else {
         // A charge: it waits on the tower until a target comes.
-        bullet->retain();
         chargedBullets.push_back(bullet);
         ownerObject->addChild(bullet, 2);
     }

@@ -294,7 +294,6 @@ void GVSkillUnitAnimationRange::shootProjectile(ValueMap& record, GVTarget* shot
         if (shotTarget) {
             placeProjectile(bullet);
         } else if (ownerObject) {
-            bullet->retain();
             chargedProjectiles.push_back(bullet);
             ownerObject->addChild(bullet, 2);
         }
