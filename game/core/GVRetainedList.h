@@ -84,6 +84,16 @@ public:
         holders_.erase(holders_.begin() + static_cast<std::ptrdiff_t>(index));
         holder->release();
     }
+    // Puts `entry` at `index` (which must be in range) in place of the entry
+    // there; the new entry is held before the old one is given back, so an
+    // entry put in its own place stays.
+    void replaceAt(size_t index, T* entry) {
+        entry->retain();
+        engine::Ref* old = holders_[index];
+        entries_[index] = entry;
+        holders_[index] = entry;
+        old->release();
+    }
     // Drops the last entry (the list must not be empty) and gives its
     // reference back.
     void pop_back() { eraseAt(entries_.size() - 1); }

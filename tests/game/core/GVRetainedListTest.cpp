@@ -42,6 +42,26 @@ TEST(RetainedListTest, EraseDropsTheFirstOccurrenceAndGivesItsReferenceBack) {
     b->release();
 }
 
+TEST(RetainedListTest, ReplaceHoldsTheNewEntryBeforeGivingTheOldOneBack) {
+    GVRetainedList<WatchedEntry> list;
+    auto* only = new WatchedEntry();
+    list.push_back(only);
+    only->release();
+    // Held by the list alone: put back in its own place, it must stay.
+    list.replaceAt(0, only);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(only->getReferenceCount(), 1u);
+
+    auto* other = new WatchedEntry();
+    other->retain();
+    list.replaceAt(0, other);
+    EXPECT_EQ(list[0], other);
+    EXPECT_EQ(other->getReferenceCount(), 2u);
+    list.clear();
+    EXPECT_EQ(other->getReferenceCount(), 1u);
+    other->release();
+}
+
 TEST(RetainedListTest, AnEntryThatGoesOnEraseIsNoLongerListed) {
     GVRetainedList<WatchedEntry> list;
     bool goneWhileListed = true;
