@@ -155,10 +155,6 @@ bool GVGameplayScene::canActivateFocused() {
         }
     }
     if (auto* unit = dynamic_cast<GVUnit*>(nodeOf(focused))) {
-        // The tower-skill lesson's tooltip waits for the confirm key behind its cover: a unit
-        // holding the focus would take the key and leave a keyboard player no way on.
-        const GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
-        if (skillLesson->isActive() && skillLesson->getStep() == 4) return false;
         return unit->getCanBeSelected() && !unit->isDead();
     }
     return focused->isSelectable();
