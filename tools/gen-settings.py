@@ -1633,6 +1633,9 @@ TOWERS = {
                     "animation_shooter_updown": True,
                     "decal": {"type": "quake_crater", "layer": "decals"},
                     "fx": {"type": "quake_dust", "layer": "top"},
+                    # Marks on the rays that meet the road, whatever the
+                    # random draws before.
+                    "spawn_on_path_fx": True,
                     # Light blows: the sample's enemies still cross its range.
                     "stats_data": {
                         **level_damage([6, 8, 10]),
@@ -3766,7 +3769,9 @@ TOWERS.update({
                     "amount": 2,
                     "max_units": 4,
                     "delay_units": 0.3,
-                    "node_interpolation_value": 0.75,
+                    # A plist real reads as a double, which the skill does
+                    # not take as a point: a range of one value places it.
+                    "node_interpolation_value": {"min": 0.75, "max": 0.75},
                     "spawn_position_offset": {"x": 0, "y": -20},
                     "cooldown": 4.0,
                     "range": 320,

@@ -1,6 +1,7 @@
 #include "game/bullets/GVBulletRay.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -370,11 +371,23 @@ void GVBulletRay::stopBullet() {
     }
 }
 
-void GVBulletRay::setLevel(int newLevel) {
+void GVBulletRay::setLevel(int newLevel) { setLevel(newLevel, ValueMap{}); }
+
+void GVBulletRay::setLevel(int newLevel, const ValueMap& options) {
     if (newLevel == level) return;
     GVBullet::setLevel(newLevel);
     stopAllActions();
     GVBullet::runTravelAnimation();
+    if (options.empty()) return;
+    const std::string animation = stringAt(options, "hit_animation");
+    for (const GVWeak<GVGameObject>& entry : attached) {
+        GVGameObject* object = entry.get();
+        if (object == nullptr) continue;
+        object->stopAllActions();
+        if (auto* animate = dynamic_cast<engine::ActionInterval*>(object->createAnimateAction(animation))) {
+            object->runAction(engine::RepeatForever::create(animate));
+        }
+    }
 }
 
 bool GVBulletRay::canBounceTo(GVUnit* unit) {

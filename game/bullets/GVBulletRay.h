@@ -31,6 +31,9 @@ public:
     // Ends the beam: at once, or after its out animation or fade.
     void stopBullet() override;
     void setLevel(int level) override;
+    // As setLevel; options with "hit_animation" loop that animation on the
+    // objects the ray carries at its end.
+    virtual void setLevel(int level, const engine::ValueMap& options);
     bool canBounceTo(GVUnit* unit) override;
     void removeBullet() override;
     engine::Vec2 getPositionXY() const override { return aimPoint() + destinationOffset; }

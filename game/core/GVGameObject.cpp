@@ -735,9 +735,11 @@ float GVGameObject::getSizeScale() const {
     }
 }
 
-Vec2 GVGameObject::moveStep(const Vec2& target) {
+Vec2 GVGameObject::moveStep(const Vec2& target) { return moveStep(target, getHeight()); }
+
+Vec2 GVGameObject::moveStep(const Vec2& target, float height) {
     if (movement == nullptr) return target;
-    movement->moveStep(target, getHeight());
+    movement->moveStep(target, height);
     return getPosition();
 }
 

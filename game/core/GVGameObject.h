@@ -313,6 +313,8 @@ public:
     float getEffectiveSpeed() const { return walkSpeed * speedFactor; }
     float getSizeScale() const;
     engine::Vec2 moveStep(const engine::Vec2& target);
+    // One step towards the point at the given height.
+    engine::Vec2 moveStep(const engine::Vec2& target, float height);
     bool hasReachedPoint(const engine::Vec2& target);
     bool isMovementSettled();
     void addCreatedObject(GVGameObject* object);

@@ -171,8 +171,11 @@ void GVGameplayScene::activateFocused() {
 void GVGameplayScene::selectHero() {
     GVUnit* hero = layerEntities ? layerEntities->getHero() : nullptr;
     if (hero == nullptr || getSelectedObject() == hero) return;
-    if (GVFocus* part = focusPartOf(hero)) {
-        part->focus();
+    GVFocus* part = focusPartOf(hero);
+    if (part != nullptr) part->focus();
+    // A hero that cannot take the focus now is still chosen, not whatever
+    // holds the focus.
+    if (part != nullptr && GVFocus::getFocused() == part) {
         activateFocused();
         return;
     }

@@ -534,6 +534,8 @@ void DeckTutorial::onDeckBuilderClosed() {
 void DeckTutorial::abortDeckTutorial() {
     if (kind_ == SkillUpgrade) GameSave::getInstance()->setTutorialDeckSkillViewed(true);
     if (kind_ == Deck) GameSave::getInstance()->setTutorialDeckViewed(true);
+    // The hero room ends its lesson here too; unmarked, the lesson would lock
+    // the map on every visit to point at a room where it cannot go on.
     if (kind_ == HeroRoom) GameSave::getInstance()->setTutorialHeroRoomViewed(true);
     GameSave::getInstance()->setSavePending(true);
     GameSave::getInstance()->save();

@@ -221,11 +221,8 @@ void GVModifierUnitSkillData::applyData() {
             engine::log("GVModifierUnitSkillData: the target has no skill \"%s\"", id.c_str());
             continue;
         }
-        // Two entries may name one skill: its data is kept from before the
-        // first, and the factors build up.
-        auto [found, fresh] = saved.try_emplace(id);
-        Saved& before = found->second;
-        if (fresh) before.data = skill->getData();
+        // Two entries may name one skill: the factors build up.
+        Saved& before = saved[id];
         const float cooldown = get(entry, "cooldown_multiplier").asFloat();
         if (has(entry, "cooldown_multiplier") && cooldown != 0.0f) {
             skill->multiplyCooldownFactor(cooldown);
@@ -272,9 +269,9 @@ void GVModifierUnitSkillData::restoreData() {
         GVSkillBase* skill = target->getSkillBase(id);
         if (skill == nullptr) continue;
         skill->divideCooldownFactor(before.cooldown);
+        // Left applied, the range factor would outlive the effect and grow
+        // again at every level change.
         skill->divideRangeFactor(before.range);
-        skill->setData(before.data);
-        if (has(before.data, "stats_data")) skill->applyStatsData({});
         skill->refreshLevelValues();
     }
     saved.clear();

@@ -61,10 +61,9 @@ public:
     virtual void restoreData();
 
 private:
-    // Per skill id, the skill's data before the first change; the factors
-    // are divided back by what was multiplied in.
+    // Per skill id, the factors multiplied in, divided back at the end. The
+    // data entries the change writes stay as it left them.
     struct Saved {
-        engine::ValueMap data;
         float cooldown = 1.0f;
         float range = 1.0f;
     };

@@ -1,5 +1,8 @@
 #include "game/modifiers/GVModifierLevitate.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
@@ -15,6 +18,26 @@ using engine::ValueMap;
 using engine::Vec2;
 using modifier_values::get;
 using modifier_values::has;
+
+namespace {
+
+// The lift, bob and landing run on the unit's linked node, aimed at the unit:
+// a "pause_unit" lift pauses the unit's own actions, and the death path stops
+// them, either of which would leave the unit afloat and the modifier on it.
+void moveUnit(GVUnit* unit, engine::FiniteTimeAction* movement,
+              std::function<void()> then = nullptr) {
+    engine::Node* runner = unit->getLinkedNode();
+    engine::FiniteTimeAction* step = movement;
+    if (runner == nullptr) {
+        runner = unit;
+    } else {
+        step = engine::TargetedAction::create(unit, movement);
+    }
+    if (then) step = engine::Sequence::create({step, engine::CallFunc::create(std::move(then))});
+    runner->runAction(step);
+}
+
+}  // namespace
 
 // --- Levitation ---
 
@@ -59,9 +82,8 @@ void GVModifierLevitate::startLevitation() {
         if (GVStage* scene = GVStage::current()) scene->addDecal(shadow);
         shadow->runAction(engine::ScaleTo::create(1.0f, 1.15f));
     }
-    u->runAction(engine::Sequence::create({engine::MoveBy::create(1.0f, Vec2(0.0f, 14.0f)),
-                                           engine::CallFunc::create([this] { bob(); })}));
-    u->runAction(engine::RotateBy::create(1.0f, u->isFlippedX() ? 30.0f : -30.0f));
+    moveUnit(u, engine::MoveBy::create(1.0f, Vec2(0.0f, 14.0f)), [this] { bob(); });
+    moveUnit(u, engine::RotateBy::create(1.0f, u->isFlippedX() ? 30.0f : -30.0f));
 }
 
 void GVModifierLevitate::bob() {
@@ -69,18 +91,18 @@ void GVModifierLevitate::bob() {
     if (u == nullptr) return;
     engine::Sprite* shadow = u->getShadowSprite();
     if (!endAsked) {
-        u->runAction(engine::Sequence::create({engine::MoveBy::create(0.5f, Vec2(0.0f, -4.0f)),
-                                               engine::MoveBy::create(0.5f, Vec2(0.0f, 4.0f)),
-                                               engine::CallFunc::create([this] { bob(); })}));
+        moveUnit(u,
+                 engine::Sequence::create({engine::MoveBy::create(0.5f, Vec2(0.0f, -4.0f)),
+                                           engine::MoveBy::create(0.5f, Vec2(0.0f, 4.0f))}),
+                 [this] { bob(); });
         if (shadow != nullptr) {
             shadow->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.5f, 1.05f), engine::ScaleTo::create(0.5f, 1.15f)}));
         }
         return;
     }
-    u->runAction(engine::Sequence::create({engine::MoveBy::create(1.0f, Vec2(0.0f, -14.0f)),
-                                           engine::CallFunc::create([this] { land(); })}));
-    u->runAction(engine::RotateBy::create(1.0f, u->isFlippedX() ? -30.0f : 30.0f));
+    moveUnit(u, engine::MoveBy::create(1.0f, Vec2(0.0f, -14.0f)), [this] { land(); });
+    moveUnit(u, engine::RotateBy::create(1.0f, u->isFlippedX() ? -30.0f : 30.0f));
     if (shadow != nullptr) shadow->runAction(engine::ScaleTo::create(1.0f, 1.0f));
 }
 

@@ -1,9 +1,12 @@
 #include "game/screens/NewCardScreenPopup.h"
 
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionInterval.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
@@ -11,10 +14,10 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/RewardsArt.h"
@@ -55,6 +58,30 @@ const ValueMap& mapAt(const ValueMap& map, const std::string& key) {
 std::string stringAt(const ValueMap& map, const std::string& key) {
     const auto found = map.find(key);
     return found != map.end() ? found->second.asString() : std::string();
+}
+
+// A bare game object whose body comes from an animation file of the bundle.
+GVGameObject* animationObject(const std::string& file) {
+    GVGameObject* object = GVGameObject::create();
+    if (object != nullptr) object->loadAnimationsFromData(file);
+    return object;
+}
+
+// Repeats the object's "loop" for ever; an object without it stays still.
+void loopAnimation(GVGameObject* object) {
+    if (auto* loop = dynamic_cast<engine::ActionInterval*>(object->createAnimateAction("loop"))) {
+        object->runAction(engine::RepeatForever::create(loop));
+    }
+}
+
+// Plays the object's "run" once, then `then`; at once without a "run".
+void runThenLoop(GVGameObject* object, std::function<void()> then) {
+    auto* run = dynamic_cast<engine::FiniteTimeAction*>(object->createAnimateAction("run"));
+    if (run == nullptr) {
+        then();
+        return;
+    }
+    object->runAction(engine::Sequence::create(run, engine::CallFunc::create(std::move(then)), nullptr));
 }
 
 void playSound(const std::string& name) {
@@ -217,7 +244,7 @@ void NewCardScreenPopup::beginAnnouncement(const std::string& name, bool world) 
 
 void NewCardScreenPopup::buildPictures(bool world) {
     if (!world) {
-        backAnimation_ = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("newcard2_animations.plist"));
+        backAnimation_ = animationObject("newcard2_animations.plist");
         if (backAnimation_ != nullptr) {
             backAnimation_->setVisible(false);
             addChild(backAnimation_, 1);
@@ -235,7 +262,7 @@ void NewCardScreenPopup::buildPictures(bool world) {
         engine::log("NewCardScreenPopup: no picture \"%s\" for \"%s\"; the announcement goes on without it",
                     frame.c_str(), name_.c_str());
     }
-    frontAnimation_ = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("newcard_animations.plist"));
+    frontAnimation_ = animationObject("newcard_animations.plist");
     if (frontAnimation_ != nullptr) {
         frontAnimation_->setVisible(false);
         addChild(frontAnimation_, 3);
@@ -281,19 +308,16 @@ void NewCardScreenPopup::startEffects() {
     }
     if (backAnimation_ != nullptr) {
         backAnimation_->setVisible(true);
-        GVAnimatedSkeleton* back = backAnimation_;
-        back->runAction(engine::Sequence::create(back->createAnimateAction("run"),
-                                                 engine::CallFunc::create([back] { back->playAnimation("loop", true); }),
-                                                 nullptr));
+        GVGameObject* back = backAnimation_;
+        runThenLoop(back, [back] { loopAnimation(back); });
     }
     auto becomeReady = [this] {
         ready_ = true;
-        if (frontAnimation_ != nullptr) frontAnimation_->playAnimation("loop", true);
+        if (frontAnimation_ != nullptr) loopAnimation(frontAnimation_);
     };
     if (frontAnimation_ != nullptr) {
         frontAnimation_->setVisible(true);
-        frontAnimation_->runAction(engine::Sequence::create(frontAnimation_->createAnimateAction("run"),
-                                                            engine::CallFunc::create(becomeReady), nullptr));
+        runThenLoop(frontAnimation_, becomeReady);
     } else {
         becomeReady();
     }

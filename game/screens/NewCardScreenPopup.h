@@ -13,7 +13,7 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVGameObject;
 class GVButton;
 
 // What a stage lends the announcement when it plays over it: the stage's
@@ -85,8 +85,8 @@ public:
     bool isClosing() const { return closing_; }
     engine::Node* getCover() const { return cover_; }
     engine::Sprite* getPicture() const { return picture_; }
-    GVAnimatedSkeleton* getBackAnimation() const { return backAnimation_; }
-    GVAnimatedSkeleton* getFrontAnimation() const { return frontAnimation_; }
+    GVGameObject* getBackAnimation() const { return backAnimation_; }
+    GVGameObject* getFrontAnimation() const { return frontAnimation_; }
     // The kind of unlock ("UI_NEW_..." key) the data names.
     static std::string kindKey(const engine::ValueMap& data);
 
@@ -112,8 +112,8 @@ private:
     std::string name_;
     engine::Sprite* picture_ = nullptr;
     engine::Sprite* shine_ = nullptr;
-    GVAnimatedSkeleton* backAnimation_ = nullptr;
-    GVAnimatedSkeleton* frontAnimation_ = nullptr;
+    GVGameObject* backAnimation_ = nullptr;
+    GVGameObject* frontAnimation_ = nullptr;
     bool ready_ = false;
     bool closing_ = false;
     GVButton* focusButton_ = nullptr;

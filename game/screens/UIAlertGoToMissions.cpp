@@ -224,8 +224,10 @@ void UIAlertGoToMissions::hide() {
     if (getParent() == nullptr) return;
     GVFocusController::getInstance()->popView(true);
     // Removed from inside one of its own callbacks: it lives to the end of
-    // the current frame.
+    // the current frame. With clean-up: a tap quicker than the button's press
+    // leaves that press paused, and the action manager would keep the button
+    // alive for the run.
     retain();
-    removeFromParentAndCleanup(false);
+    removeFromParentAndCleanup(true);
     autorelease();
 }

@@ -554,9 +554,10 @@ void VLUIMapDeckBuilderPopup::hide() {
     fadeOutBoosterClock();
     retain();
     if (VLUIMapDeckBuilder* screen = builder()) screen->clearSelectedItem();
-    // Removed without the clean-up pass; the pop-up leaves the screen's list
-    // of open pop-ups when it is destroyed.
-    removeFromParentAndCleanup(false);
+    // With clean-up: the closing button's bounce is still running, and the
+    // action manager would keep that paused button alive for the run. The
+    // pop-up leaves the screen's list of open pop-ups when it is destroyed.
+    removeFromParentAndCleanup(true);
     autorelease();
 }
 

@@ -256,6 +256,11 @@ protected:
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkill();
 
+    // The tick up to the start test: its time step, the checks that end a
+    // tick early, the cooldown and the owner's active skill. False when the
+    // tick ends there.
+    bool tickBeforeStart(float dt);
+
     // Runs `call` on `node` after `delay` seconds, unless this skill was
     // taken off its owner or destroyed in the meantime.
     void scheduleOn(engine::Node* node, float delay, std::function<void()> call);

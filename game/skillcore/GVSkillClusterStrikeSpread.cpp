@@ -20,9 +20,7 @@ using skill_record::get;
 using skill_record::has;
 using skill_record::intOr;
 
-GVSkillClusterStrikeSpread::~GVSkillClusterStrikeSpread() {
-    releaseRecords(pendingSecondaries);
-}
+GVSkillClusterStrikeSpread::~GVSkillClusterStrikeSpread() = default;
 
 GVSkillClusterStrikeSpread* GVSkillClusterStrikeSpread::create(GVGameObject* owner,
                                                                ValueMap record) {
@@ -62,30 +60,18 @@ void GVSkillClusterStrikeSpread::receiveProyectil(GVTarget* record) {
         // No bursts: every report is a primary.
         if (receivedCount >= primaryCount) removeOwner();
     } else {
-        if (!takeSecondary(record) && primariesReceived < primaryCount) {
-            ++primariesReceived;
+        const int32_t total = primaryCount + primaryCount * amount;
+        if (receivedCount >= total) {
+            removeOwner();
+        } else if (receivedCount <= primaryCount) {
             if (record) spreadCentre = record->getHitPosition();
             spread();
         }
-        if (primariesReceived >= primaryCount) {
-            if (pendingSecondaries.empty()) {
-                removeOwner();
-            } else {
-                armLandingTimeout();
-            }
-        }
+        if (!ownerRemoved && receivedCount >= primaryCount) armLandingTimeout();
     }
 
     ownerObject->release();
     release();
-}
-
-bool GVSkillClusterStrikeSpread::takeSecondary(GVTarget* record) {
-    const auto found = std::find(pendingSecondaries.begin(), pendingSecondaries.end(), record);
-    if (record == nullptr || found == pendingSecondaries.end()) return false;
-    pendingSecondaries.erase(found);
-    record->release();
-    return true;
 }
 
 void GVSkillClusterStrikeSpread::armLandingTimeout() {
@@ -160,8 +146,4 @@ void GVSkillClusterStrikeSpread::shootAt(GVTarget* record) {
         ValueMap(projectile), spreadCentre, record, shooter, level);
     if (bullet == nullptr) return;
     if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
-    // Only a secondary that flies in the scene can report: wait for it.
-    if (bullet->getParent() == nullptr) return;
-    record->retain();
-    pendingSecondaries.push_back(record);
 }

@@ -14,13 +14,11 @@
 // projectile has landed the skill removes its owner. Landed projectiles
 // report through `receiveProyectil`.
 //
-// Reports are told apart by their target record: a secondary aims at one of
-// the ring's records, anything else is a primary. So a primary that lands
-// after some secondaries still bursts, and no more than the announced
-// primaries ever burst. Secondaries that never report (a bullet that left
-// play without landing) would keep the owner forever: once every primary
-// has landed, the owner is removed anyway after `kLandingTimeout` seconds
-// without a report.
+// Reports are counted, not told apart: the first "primary count" reports
+// burst, and the owner goes when every primary and secondary has reported.
+// Secondaries that never report (a bullet that left play without landing)
+// would keep the owner forever: once the primaries' count is reached, the
+// owner is removed anyway after `kLandingTimeout` seconds without a report.
 class GVSkillClusterStrikeSpread : public GVSkill {
 public:
     // Seconds without a report, once all primaries landed, after which the
@@ -53,8 +51,6 @@ public:
     const engine::Vec2& getSpreadCentre() const { return spreadCentre; }
     int32_t getAmount() const { return amount; }
     int32_t getReceivedCount() const { return receivedCount; }
-    // Secondaries fired that have not reported yet.
-    size_t getPendingSecondaryCount() const { return pendingSecondaries.size(); }
 
 protected:
     template <typename T>
@@ -66,16 +62,11 @@ protected:
     int32_t amount = 0;
     int32_t receivedCount = 0;
     int32_t primaryCount = 0;
-    int32_t primariesReceived = 0;
-    // Aim records of the secondaries in flight (retained).
-    std::vector<GVTarget*> pendingSecondaries;
     // Which landing timeout is the current one; older ones do nothing.
     int32_t timeoutGeneration = 0;
     bool ownerRemoved = false;
 
 private:
-    // Takes `record` off the pending secondaries; false when it is not one.
-    bool takeSecondary(GVTarget* record);
     void armLandingTimeout();
     void removeOwner();
 };

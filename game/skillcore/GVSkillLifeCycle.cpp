@@ -26,28 +26,33 @@ void GVSkill::readStepFlags() {
     stepFlagsStale = false;
 }
 
-void GVSkill::update(float dt) {
+bool GVSkill::tickBeforeStart(float dt) {
     deltaTime = dt;
-    if (dummy || level == 0) return;
+    if (dummy || level == 0) return false;
     GVGameObject* ownerObject = owner.get();
-    if (ownerObject == nullptr) return;
+    if (ownerObject == nullptr) return false;
     if (waveStart > 0) {
         const GVStage* scene = GVStage::current();
-        if (waveStart > (scene ? scene->getCurrentWaveNumber() : 0)) return;
+        if (waveStart > (scene ? scene->getCurrentWaveNumber() : 0)) return false;
     }
     if (GVGameObject* unit = ownerUnit.get(); unit && !runOnInactive) {
         const GVSkillOwnerQueries* queries = GVSkillServices::getOwnerQueries();
         if (queries && queries->isInPathMargin(unit) && !queries->isActive(unit)) {
             if (ownerObject->getActiveSkill() == this) updateCustom();
-            return;
+            return false;
         }
     }
-    if (!updateWhileDisabled && !ownerObject->canUseSkills()) return;
+    if (!updateWhileDisabled && !ownerObject->canUseSkills()) return false;
     updateCooldown();
     if (GVSkill* active = ownerObject->getActiveSkill()) {
         if (active == this) updateCustom();
-        if (!overrideOtherSkill) return;
+        if (!overrideOtherSkill) return false;
     }
+    return true;
+}
+
+void GVSkill::update(float dt) {
+    if (!tickBeforeStart(dt)) return;
     if (type == GVSkillTypeManual || silenced) return;
     if (canStart()) {
         start();

@@ -311,7 +311,10 @@ GVUnit* GVLayerArmies::createUnitOnPath(const std::string& type, int64_t pathAnd
 void GVLayerArmies::startSpawnSkill(GVUnit* unit, const std::string& id) {
     // Only an entrance skill may run as the way a unit comes into play; any
     // other skill under that id is left alone.
-    if (auto* entrance = dynamic_cast<GVUnitEntrance*>(unit->getSkill(id))) entrance->startEntrance();
+    auto* entrance = dynamic_cast<GVUnitEntrance*>(unit->getSkill(id));
+    if (entrance == nullptr) return;
+    unit->setEntrySkill(unit->getSkillBase(id));
+    entrance->startEntrance();
 }
 
 GVUnit* GVLayerArmies::spawnUnit(const std::string& type, int64_t pathAndLane, int node,

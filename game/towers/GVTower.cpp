@@ -15,7 +15,7 @@
 #include "game/level/GVPath.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkill.h"
-#include "game/towers/GVFocusMarker.h"
+#include "game/core/GVFocusMarker.h"
 #include "game/towers/GVSkillTowerBaseAbility.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnit.h"

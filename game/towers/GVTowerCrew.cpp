@@ -17,6 +17,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitEntrance.h"
 #include "game/units/GVUnitFactory.h"
 
 using engine::Value;
@@ -103,7 +104,10 @@ void GVTower::createSoldiers() {
     for (int i = 0; i < count; ++i) createSoldier(type);
     setFormationRadius(has(soldiers, "distribute_width") ? get(soldiers, "distribute_width").asInt()
                                                          : 50);
-    // Soldiers made together stand a third of the ellipse apart.
+    // Soldiers made together stand a third of the ellipse apart, placed by
+    // the tower itself: the squad's placement clamps its points into the
+    // window, which on a panning map pulls the soldiers of a tower near the
+    // map's edge away from their rally point, toward the window.
     placeAround(units, rallyPoint, 120, formationRadius, 0);
 }
 
@@ -146,7 +150,9 @@ void GVTower::attachUnitToDoor(GVUnit* unit) {
         return;
     }
     unit->respawn();
-    if (GVSkill* spawn = unit->getSkillByKey("spawn")) spawn->manualTrigger();
+    if (auto* entrance = dynamic_cast<GVUnitEntrance*>(unit->getSkillByKey("spawn"))) {
+        entrance->startEntrance();
+    }
 }
 
 // --- Shooters ---

@@ -22,7 +22,6 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/RelocationChargeBar.h"
 
-#include "game/modifiers/ModifierSilenceFinalBoss.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnit.h"
 #include "game/uikit/GVUtils.h"
@@ -393,13 +392,12 @@ GVSkillBase* GVTower::getSkillBase(const std::string& id) const {
 ValueMap GVTower::getLevelInfo(const std::string& skillId) {
     GVSkill* skill = getSkill(skillId);
     if (skill == nullptr) return {};
-    const ValueMap& record = skill->getData();
     return ValueMap{
-        {"cost", Value(GVUtils::getIntForLevel(skill->getLevel() + 1, get(record, "cost")))},
-        {"max_level", Value(get(record, "max_level").asInt())},
+        {"cost", Value(skill->getUpgradeCost())},
+        {"max_level", Value(skill->getMaxLevel())},
         {"current_level", Value(skill->getLevel())},
         {"init_level", Value(skill->getInitialLevel())},
-        {"sound", Value(get(record, "upgrade_sound").asString())},
+        {"sound", Value(skill->getUpgradeSound())},
     };
 }
 

@@ -125,7 +125,7 @@ void GVTower::beginRelocation() {
     setVisible(false);
     if (linkedNode && linkedNode->getParent()) linkedNode->setVisible(false);
     if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), false);
-    if (scene) scene->hideTowerMenu();
+    if (scene) scene->closeTowerMenu();
     cancelAllSkills(true);
     removeAllModifiers();
     actionsEnabled = false;
@@ -253,7 +253,8 @@ void GVTower::finishRelocation() {
             continue;
         }
         skill->applyUnlock();
-        rebuilt->refreshCardUnlock(id, tier);
+        // The card's entry read afresh names the first tier.
+        rebuilt->refreshCardUnlock(key, tier);
     }
     rebuilt->skillLevels = skillLevels;
 

@@ -86,6 +86,7 @@ GVUnit::~GVUnit() {
         touchListener->release();
     }
     setSelector(nullptr);
+    releaseFocusMarker();
     setAlertIcon(nullptr);
     // The interface keeps showing the bar it was given (hidden by the death).
     if (bossBar != nullptr) bossBar->release();
@@ -222,7 +223,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     triggerDeathAchievements = flag("trigger_death_achievements", true);
     canBeSetFirstFrameWalking = flag("can_be_seted_first_frame_walking", true);
     canBeModifiedArmorFlag = flag("can_be_modified_armor", true);
-    createSelector();
+    createSelectorAndFocusMarker();
     updateShadowPositionFlag = data["update_shadow_position"].asBool();
     createShadow();
     deathPrefix = data["death_prefix"].asString();

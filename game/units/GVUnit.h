@@ -9,12 +9,14 @@
 #include "game/core/GVGameObject.h"
 #include "game/level/GVPath.h"
 #include "game/units/GVUnitShield.h"
+#include "game/uikit/focus/GVFocusGO.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
 }
 
 class GVAStarNode;
+class GVFocusMarker;
 class GVStage;
 class GVHealthBar;
 class GVHealthBarBoss;
@@ -39,8 +41,9 @@ class GVUnitSelector;
 //
 // Pointers to other units, skills and the owner tower are weak handles or
 // plain pointers into lists this unit owns; nothing here keeps another
-// object alive.
-class GVUnit : public GVGameObject {
+// object alive. Keyboard and controller focus reach a unit through its
+// focus adaptor, the second base.
+class GVUnit : public GVGameObject, public GVFocusGO {
 public:
     // Walk types of the record's "walk_type".
     enum WalkType : int32_t { WalkFree = 0, WalkPath = 1, WalkStationary = 2, WalkRouted = 3 };
@@ -267,6 +270,13 @@ public:
     void setSelector(GVUnitSelector* marker);
     // Takes the selection marker off the map (it stays the unit's).
     void removeSelectorFromParent();
+    // The marker under the unit while it holds the keyboard or controller
+    // focus, from the record's "focus_marker"; null when it has none.
+    GVFocusMarker* getFocusMarkerObject() const { return focusMarkerObject; }
+    // The skill started when the unit was placed on the map; null when
+    // none was, or once the unit no longer has it.
+    GVSkillBase* getEntrySkill() const;
+    void setEntrySkill(GVSkillBase* skill);
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
 
     // --- Health bars ---
@@ -698,7 +708,9 @@ protected:
                              engine::Vec2& destination) const;
     // A touch location in the world's space.
     engine::Vec2 toWorldPoint(const engine::Vec2& location) const;
-    void createSelector();
+    void createSelectorAndFocusMarker();
+    // Takes the focus marker off the map and lets it go.
+    void releaseFocusMarker();
     // Enemies that can be targeted carry an alert that points at them from
     // the screen's edge while they are out of sight.
     void createAlertIcon();
@@ -767,6 +779,9 @@ protected:
     int32_t level = 1;
     float experience = 0.0f;
     GVUnitSelector* selector = nullptr;  // retained
+    GVFocusMarker* focusMarkerObject = nullptr;  // retained
+    // Kept by id: a skill the unit drops must not be answered later.
+    std::string entrySkillId;
     GVGameObject* alertIcon = nullptr;   // retained
     // The sound the record's "loop_sound" keeps playing; -1 when none.
     int loopSoundHandle = -1;

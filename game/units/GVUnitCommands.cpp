@@ -8,6 +8,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/Touch.h"
+#include "game/core/GVFocusMarker.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVModifierBase.h"
 #include "game/core/GVStage.h"
@@ -68,10 +69,39 @@ void GVUnit::createTouchListener() {
     }
 }
 
-void GVUnit::createSelector() {
+void GVUnit::createSelectorAndFocusMarker() {
     const auto found = data.find("selector");
-    if (found == data.end() || found->second.getType() != Value::Type::MAP) return;
-    setSelector(GVUnitSelector::create(found->second.asValueMap(), this));
+    if (found != data.end() && found->second.getType() == Value::Type::MAP) {
+        setSelector(GVUnitSelector::create(found->second.asValueMap(), this));
+    }
+    const auto marker = data.find("focus_marker");
+    if (marker == data.end() || marker->second.getType() != Value::Type::MAP) return;
+    GVFocusMarker* made = GVFocusMarker::create(marker->second.asValueMap(), this);
+    if (made == nullptr) return;
+    made->retain();
+    focusMarkerObject = made;
+    if (GVStage* scene = GVStage::current()) scene->addDecal(made);
+    setFocusMarker(made);
+    if (GVGameObject* sprite = made->getMarkerNode()) registerMouseListener(sprite);
+}
+
+void GVUnit::releaseFocusMarker() {
+    if (focusMarkerObject == nullptr) return;
+    GVFocusMarker* marker = focusMarkerObject;
+    focusMarkerObject = nullptr;
+    setFocusMarker(nullptr);
+    if (marker->getParent() != nullptr) marker->removeFromParentAndCleanup(true);
+    // Its sprites lie in the stage layers apart from it.
+    marker->removeSprites();
+    marker->release();
+}
+
+GVSkillBase* GVUnit::getEntrySkill() const {
+    return entrySkillId.empty() ? nullptr : getSkillBase(entrySkillId);
+}
+
+void GVUnit::setEntrySkill(GVSkillBase* skill) {
+    entrySkillId = skill != nullptr ? skill->getId() : std::string();
 }
 
 void GVUnit::setSelector(GVUnitSelector* marker) {

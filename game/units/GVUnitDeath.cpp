@@ -6,6 +6,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/SaturatingCast.h"
@@ -410,6 +411,11 @@ void GVUnit::remove(bool deferred) {
     // Held: the scene's and the layer's lists may hold the last references.
     retain();
     removeFromGame();
+    // A shadow left on the ground by a lift goes with its unit.
+    if (shadowSprite != nullptr && shadowSprite->getParent() != nullptr &&
+        shadowSprite->getParent() != this) {
+        shadowSprite->removeFromParentAndCleanup(true);
+    }
     hideOffscreenAlert();
     setRemoved(true);
     active = false;
@@ -440,6 +446,7 @@ void GVUnit::remove(bool deferred) {
         left->release();
     }
     removeSelectorFromParent();
+    releaseFocusMarker();
     removeDecorations();
     removeAttachedObjects(this);
     if (!deferred) {

@@ -223,8 +223,6 @@ bool GVUnit::resumeWalking() {
     // A free unit standing at its place has nothing to walk back to (and
     // walking there would cancel what its skills still have pending).
     if (getPosition().distance(getHomePoint()) < 0.1f) return false;
-    // A movement skill may walk the unit its own way.
-    if (movementSkill != nullptr && movementSkill->onWalkFree()) return false;
     moveToRally(false, true, getHomePoint());
     return true;
 }
@@ -313,7 +311,11 @@ void GVUnit::playTauntSound() {
     if (GVStage* scene = GVStage::current()) scene->playSound(tauntSound);
 }
 
-void GVUnit::walkFree() { walkToPoint(getHomePoint()); }
+void GVUnit::walkFree() {
+    // A movement skill busy with its own walk keeps the unit.
+    if (movementSkill != nullptr && movementSkill->onWalkFree()) return;
+    walkToPoint(getHomePoint());
+}
 
 void GVUnit::walkToPoint(const Vec2& point) {
     if (movementSkill != nullptr && movementSkill->doMovement(point)) return;

@@ -18,12 +18,14 @@
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"  // the target record follows its unit weakly
 
+using engine::Value;
 using engine::ValueMap;
 using skill_animation::mapAt;
 using skill_animation::stringAt;
 using skill_animation::timedAnimation;
 using skill_record::boolOr;
 using skill_record::floatOr;
+using skill_record::get;
 using skill_record::has;
 
 GVSkillTowerSimpleAnimation::~GVSkillTowerSimpleAnimation() = default;
@@ -86,8 +88,15 @@ void GVSkillTowerSimpleAnimation::start() {
     const bool endsByRule = (!shooterAsEnd && hasStartAnimation) ||
                             (!hasStartAnimation && !actionOnFinish) || shooterEnds;
     if (shooterEnds && boolOr(data, "animation_shooter_inout", false)) {
-        // A projectile that never reports back must not hold the tower.
-        finishAfter(kReportBackTimeout);
+        // The cast waits for its projectile's report. A projectile that names
+        // no skill to report to never would, and would hold the tower for
+        // good: that cast ends after a while.
+        if (!projectileReportsBack()) {
+            engine::log("Tower skill \"%s\": its projectile reports to no skill; the cast "
+                        "ends after %.0f s",
+                        getId().c_str(), kReportBackTimeout);
+            finishAfter(kReportBackTimeout);
+        }
     } else if (!endsByRule) {
         // Nothing in the record ends this cast: it ends with its animation.
         finishAfter(std::max(getActionTime(), startAnimationTime));
@@ -96,6 +105,20 @@ void GVSkillTowerSimpleAnimation::start() {
     animateShooter();
     createCastObjects();
     playSound(animationSuffix.empty() ? startSound : suffixSound);
+}
+
+bool GVSkillTowerSimpleAnimation::projectileReportsBack() const {
+    const Value& projectile = get(data, "proyectile");
+    const auto namesThis = [this](const Value& entry) {
+        return skill_record::isMap(entry) &&
+               get(entry.asValueMap(), "warn_skill").asString() == getId();
+    };
+    if (namesThis(projectile)) return true;
+    if (!skill_record::isList(projectile)) return false;
+    for (const Value& entry : projectile.asValueVector()) {
+        if (namesThis(entry)) return true;
+    }
+    return false;
 }
 
 bool GVSkillTowerSimpleAnimation::animatesShooter() const {

@@ -61,6 +61,8 @@ protected:
 
     // Whether the current shooter plays a shooting animation this cast.
     bool animatesShooter() const;
+    // Whether the record's projectile reports its arrival to this skill.
+    bool projectileReportsBack() const;
     // Ends the cast after `seconds` unless something ended it before.
     void finishAfter(float seconds);
     // Finishes the cast when it is still the owner's active skill.
@@ -68,7 +70,7 @@ protected:
     // The "cast_objects" of the record, each on its layer or on the tower.
     void createCastObjects();
 
-    // How long a cast waits for its projectile to report back.
+    // How long a cast waits for a projectile that reports to no skill.
     static constexpr float kReportBackTimeout = 3.0f;
 
     // Fields in declaration order.

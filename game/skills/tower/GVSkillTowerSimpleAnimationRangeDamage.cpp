@@ -70,9 +70,6 @@ void GVSkillTowerSimpleAnimationRangeDamage::addDecoration(float x, float y) {
     GVSkillTowerSimpleAnimationRange::addDecoration(x, y);
     const GVTower* tower = getTowerOwner();
     if (tower == nullptr) return;
-    // A shot that leaves no marks has no points to place; it takes no draws
-    // from the shared random source, so adding one keeps a stage's replay.
-    if (!has(data, "decal") && !has(data, "fx")) return;
     if (boolOr(data, "spawn_on_path_fx", false)) {
         effectPoints = tower->placePointsTowardPath(kTowardPathCount, kTowardPathRadius,
                                                     getRange() - kTowardPathMargin,

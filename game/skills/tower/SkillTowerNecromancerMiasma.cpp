@@ -140,14 +140,15 @@ void SkillTowerNecromancerMiasma::removeMiasmaObjects() {
     miasmaObjects.clear();
 }
 
+// The skill tick, except that a start or a dummy mark does not end it: the
+// miasma is tried after either.
 void SkillTowerNecromancerMiasma::update(float dt) {
-    GVSkillTowerNecromancer::update(dt);
-    if (isDummy() || level == 0 || getType() == 2 || isSilenced()) return;
-    GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr || !ownerObject->canUseSkills()) return;
-    if (waveStart > 0) {
-        const GVStage* scene = GVStage::current();
-        if (waveStart > (scene ? scene->getCurrentWaveNumber() : 0)) return;
+    if (!tickBeforeStart(dt)) return;
+    if (getType() == GVSkillTypeManual || silenced) return;
+    if (canStart()) {
+        start();
+    } else if (has(data, "set_dummy_on_try")) {
+        dummy = true;
     }
     if (canFireMiasma()) fireMiasma();
 }

@@ -183,8 +183,10 @@ gvDataPath SkillTowerSpawnOnPath::getSpawnPathPosition() {
         return place;
     }
     float t = 0.5f;
-    // A plist <real> arrives as a double; integers keep the middle.
-    if (v.getType() == Value::Type::FLOAT || v.getType() == Value::Type::DOUBLE) {
+    // Only a single-precision real counts; a double, as a plist <real>
+    // arrives, or an integer keeps the middle (a fixed point in a bundle is
+    // written as a range of one value).
+    if (v.getType() == Value::Type::FLOAT) {
         t = v.asFloat();
     } else if (skill_record::isMap(v)) {
         const ValueMap& range = v.asValueMap();

@@ -40,7 +40,9 @@ constexpr float kRingMaxSquared = 16.0f;
 // Rats set off a tenth of a second apart.
 constexpr float kRatSpacing = 0.1f;
 // The path search that snaps a spawn point to the path takes the nearest
-// node: nothing counts as near enough before the whole path was seen.
+// node. Taking the first node within 10 in path order, as the search's
+// distance 10 does, lands behind the squad's rally node, so every refill
+// walked the squad one node back towards the start of the path.
 constexpr int kSnapRange = 0;
 constexpr int kFormationStep = 120;
 constexpr float kPredictionNodeSpacing = 8.0f;

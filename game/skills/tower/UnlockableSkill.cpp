@@ -123,11 +123,11 @@ void UnlockableSkill::applyToUnits() {
     }
 }
 
-void UnlockableSkill::moveRallyPointTo(const std::string& soldierName) {
+void UnlockableSkill::moveRallyPointTo(const std::string& soldierName, bool squadFirst) {
     GVTower* ownerTower = tower();
     GVUnit* soldier = ownerTower->findUnitByName(soldierName);
     if (soldier == nullptr) return;
-    if (GVSquad* squad = soldier->getSquad()) {
+    if (GVSquad* squad = squadFirst ? soldier->getSquad() : nullptr) {
         ownerTower->setRallyPoint(squad->getPosition());
     } else if (boolOr(data, "use_idle_position_for_rally_point", false)) {
         ownerTower->setRallyPoint(soldier->getRallyPoint());
@@ -142,7 +142,7 @@ void UnlockableSkill::changeSoldiers(const std::string& type) {
     ValueMap& soldiers = ownerTower->getData()["soldiers"].asValueMap();
     const bool byName = boolOr(data, "change_soldiers_by_name", false);
     const std::string current = stringAt(soldiers, "type");
-    if (boolOr(data, "change_rally_point", false)) moveRallyPointTo(byName ? current : "");
+    if (boolOr(data, "change_rally_point", false)) moveRallyPointTo(byName ? current : "", true);
     ownerTower->removeUnits(byName ? current : "");
     soldiers["type"] = type;
     ownerTower->configureSquad();
@@ -162,7 +162,10 @@ void UnlockableSkill::spawnUnit() {
     GVUnit* unit = GVUnitFactory::getInstance()->createUnit(
         stringAt(entry, "unit"), nullptr, ownerObject->getArmyType(), 0, 0, level, at);
     if (unit == nullptr) return;
-    attachAsPart(ownerObject, unit, "");
+    ownerObject->addChildToBody(unit, "");
+    // Held by the owner, and in its attached units, where the removal finds it.
+    ownerObject->addAttachedUnit(unit);
+    unit->attachToParentPoint("");
 }
 
 void UnlockableSkill::showParts() {
@@ -261,7 +264,7 @@ void UnlockableSkill::removeUnlock() {
     if (has(data, "change_soldiers") && ownerTower) {
         const std::string type = stringAt(data, "change_soldiers");
         const bool byName = boolOr(data, "change_soldiers_by_name", false);
-        if (boolOr(data, "change_rally_point", false)) moveRallyPointTo(byName ? type : "");
+        if (boolOr(data, "change_rally_point", false)) moveRallyPointTo(byName ? type : "", false);
         if (byName) ownerTower->removeUnits(type);
     }
     if (has(data, "spawn_unit")) {

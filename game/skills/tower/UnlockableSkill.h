@@ -30,7 +30,9 @@ protected:
     GVTower* tower() const;
     void switchToTargetSkill();
     void changeSoldiers(const std::string& type);
-    void moveRallyPointTo(const std::string& soldierName);
+    // The tower's rally point moves to the soldier: to its squad first when
+    // `squadFirst`, else to its rally point or its position.
+    void moveRallyPointTo(const std::string& soldierName, bool squadFirst);
     void spawnUnit();
     void addObjects();
     // "visible_parts" and "invisible_parts": parts of the owner's skeletal

@@ -350,10 +350,10 @@ bool GVSkillUnitAnimationHeal::needsHealing(GVUnit* unit) const {
 }
 
 bool GVSkillUnitAnimationHeal::isValidTarget(GVUnit* unit) {
-    // The health test turns most units away and costs the least, so it goes
-    // first; both tests only read.
-    return unit != nullptr && needsHealing(unit) &&
-           GVSkillUnitAnimationMultipleTargetOnArea::isValidTarget(unit);
+    // The area test first: a unit ahead sets the point the skill turns to
+    // even when it needs no healing.
+    return unit != nullptr && GVSkillUnitAnimationMultipleTargetOnArea::isValidTarget(unit) &&
+           needsHealing(unit);
 }
 
 bool GVSkillUnitAnimationHeal::isInCrowdRange(GVUnit* unit, const Vec2& point) {

@@ -254,6 +254,10 @@ void GVSkillUnitAnimationRangeWithCharge::execAction() {
     if (targetAlive) return;
     bullet->retain();
     chargedBullets.push_back(bullet);
+    // A parked projectile leaves the game with the owner's holder (a tower's
+    // soldier's tower), or with the owner.
+    GVGameObject* keeper = ownerObject->getHolder();
+    (keeper != nullptr ? keeper : ownerObject)->addCreatedObject(bullet);
     if (shootPositionIndex >= 0 && shootPositionIndex < static_cast<int>(shootPositions.size())) {
         shootPositions.erase(shootPositions.begin() + shootPositionIndex);
     }

@@ -135,7 +135,7 @@ void GVSkillUnitAttack::updateCustom() {
         attacking = true;
         return;
     }
-    ownerObject->moveStep(head + offset);
+    ownerObject->moveStep(head + offset, offset.y + unit->getHeadOffset().y);
     if (auto* flyer = dynamic_cast<GVUnit*>(ownerObject)) flyer->updateShadowPosition();
 }
 

@@ -104,7 +104,9 @@ TEST_F(DataChangeTest, HealthShareDamageIsDealtAgainOnEachLevelChange) {
     EXPECT_EQ(unit->getHealth(), 80);
 }
 
-TEST_F(DataChangeTest, SkillDataComesBackExactlyAfterRepeatedUseAcrossLevels) {
+// The factors come back at the end; the data entries stay as the change left
+// them.
+TEST_F(DataChangeTest, SkillFactorsComeBackAfterRepeatedUseAcrossLevelsButTheDataStays) {
     GVUnit* unit = unitOnStage(gameplay_test::withSkills({gameplay_test::skill(
         "probe", 1,
         ValueMap{{"unit", Value("archer")},
@@ -112,7 +114,10 @@ TEST_F(DataChangeTest, SkillDataComesBackExactlyAfterRepeatedUseAcrossLevels) {
                  {"targets", Value(2)}})}));
     GVSkill* skill = unit->getSkill("probe");
     ASSERT_NE(skill, nullptr);
-    const ValueMap before = skill->getData();
+    ValueMap changed = skill->getData();
+    changed["unit"] = "knight";
+    changed["targets"] = 5;
+    changed["proyectile"].asValueMap()["speed"] = 300;
     const ValueMap entry{
         {"skill_id", Value("probe")},
         {"cooldown_multiplier", Value(ValueVector{Value(0.5f), Value(0.8f), Value(0.9f)})},
@@ -135,7 +140,7 @@ TEST_F(DataChangeTest, SkillDataComesBackExactlyAfterRepeatedUseAcrossLevels) {
         modifier->remove();
         EXPECT_FLOAT_EQ(skill->getRangeFactor(), 1.0f) << round;
         EXPECT_FLOAT_EQ(skill->getCooldownFactor(), 1.0f) << round;
-        EXPECT_EQ(skill->getData(), before) << round;
+        EXPECT_EQ(skill->getData(), changed) << round;
     }
 }
 

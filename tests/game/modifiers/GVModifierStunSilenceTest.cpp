@@ -3,6 +3,8 @@
 #include "ControlTestSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/2d/ActionComposite.h"
+#include "game/level/GVStageLayers.h"
 #include "game/modifiers/GVModifierLevitate.h"
 #include "game/modifiers/GVModifierStun.h"
 #include "game/core/ShaderController.h"
@@ -167,25 +169,51 @@ TEST_F(ControlTest, SilenceHidesAndShowsItsTargetAfterTheDelays) {
 
 // --- Levitation and intimidation ---
 
-TEST_F(ControlTest, LevitatedUnitIsUnhurtAndGetsItsFlagsBackWhenItLands) {
-    for (bool diesWhileFloating : {false, true}) {
-        SCOPED_TRACE(diesWhileFloating ? "dies while floating" : "alive");
+// A stage with a decal layer, where a lifted unit leaves its shadow.
+class LevitationTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        decals = GVLayerDecals::create();
+        scene->addChild(decals);
+        scene->setLayerDecals(decals);
+    }
+    void TearDown() override {
+        scene->setLayerDecals(nullptr);
+        ControlTest::TearDown();
+    }
+    GVLayerDecals* decals = nullptr;
+};
+
+TEST_F(LevitationTest, LevitatedUnitIsUnhurtAndGetsItsFlagsBackWhenItLands) {
+    struct Case {
+        const char* name;
+        bool pauseUnit;    // "pause_unit" on a unit that already runs an action
+        bool zeroHealth;   // dies while floating, as a respawning unit does
+    };
+    for (const Case& c : {Case{"alive", false, false}, Case{"paused unit", true, false},
+                          Case{"dies while floating", false, true}}) {
+        SCOPED_TRACE(c.name);
         GVUnit* unit = unitOnStage();
         engine::Sprite* shadow = engine::Sprite::create();
         unit->addChild(shadow);
         unit->setShadowSprite(shadow);
-        GVModifier* lift =
-            apply(unit, ValueMap{{"key", Value("levitate")}, {"duration", Value(2.0f)}});
+        ValueMap record{{"key", Value("levitate")}, {"duration", Value(2.0f)}};
+        if (c.pauseUnit) {
+            unit->runAction(engine::DelayTime::create(100.0f));
+            record["pause_unit"] = true;
+        }
+        GVModifier* lift = apply(unit, record);
         ASSERT_NE(lift, nullptr);
         EXPECT_FALSE(unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0.0f));
         EXPECT_EQ(unit->getHealth(), 100);
         EXPECT_FALSE(unit->canBeBlocked());
         EXPECT_FALSE(unit->canBeTargeted());
-        EXPECT_NE(shadow->getParent(), unit);  // left on the ground
+        EXPECT_EQ(shadow->getParent(), decals);  // left on the ground
         runActions(1.5f);
         EXPECT_NEAR(unit->getPositionY(), 300.0f + 12.0f, 2.01f);
 
-        if (diesWhileFloating) unit->setHealth(0);
+        if (c.zeroHealth) unit->setHealth(0);
         lift->remove();
         EXPECT_FALSE(unit->canBeTargeted());  // still sinking
         runActions(2.1f);
@@ -195,11 +223,27 @@ TEST_F(ControlTest, LevitatedUnitIsUnhurtAndGetsItsFlagsBackWhenItLands) {
         EXPECT_EQ(unit->getReceivedDamageFactor(), 1.0f);
         EXPECT_EQ(shadow->getParent(), unit);
         EXPECT_NEAR(unit->getPositionY(), 300.0f, 0.01f);
-        if (!diesWhileFloating) {
+        if (!c.zeroHealth) {
             EXPECT_TRUE(unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0.0f));
             EXPECT_EQ(unit->getHealth(), 50);
         }
     }
+}
+
+// The death path stops the unit's own actions and takes the body away: the
+// shadow left on the ground must not stay behind.
+TEST_F(LevitationTest, AUnitKilledWhileFloatingTakesItsShadowAlong) {
+    GVUnit* unit = unitOnStage();
+    engine::Sprite* shadow = engine::Sprite::create();
+    unit->addChild(shadow);
+    unit->setShadowSprite(shadow);
+    ASSERT_NE(apply(unit, ValueMap{{"key", Value("levitate")}, {"duration", Value(9.0f)}}),
+              nullptr);
+    runActions(1.5f);
+    ASSERT_EQ(shadow->getParent(), decals);
+    unit->die(true, false, false, true);
+    runActions(3.0f);
+    EXPECT_NE(shadow->getParent(), decals);
 }
 
 TEST_F(ControlTest, IntimidationTurnsAnEnemyBackUntilItReachesTheStart) {

@@ -567,6 +567,18 @@ TEST_F(CardFocusTest, SpaceChoosesTheHeroAsATapDoes) {
     EXPECT_FALSE(row[0]->isSelected());
 }
 
+// The stage starts in the idle state, which hands the focus to the hero;
+// the activate key then chooses it as a tap would.
+TEST_F(CardFocusTest, TheIdleStateFocusesTheHeroAndActivatingChoosesIt) {
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(focus->getCurrentContext(), "idle");
+    EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(hero));
+    key(Key::KEY_RETURN);
+    EXPECT_EQ(stage->getSelectedObject(), static_cast<GVGameObject*>(hero));
+    EXPECT_TRUE(hero->isSelected());
+}
+
 TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {
     ASSERT_GE(row.size(), 2u);
     GVPowerCard* card = row[0];

@@ -11,7 +11,9 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/core/GVGameObject.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/screens/RewardsArt.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/ScreensTestSupport.h"
@@ -157,6 +159,33 @@ TEST_F(NewCardScreenPopupTest, TapsBeforeTheOpeningHasPlayedDoNothing) {
     EXPECT_TRUE(popup->isClosing());
     run(0.35f);
     EXPECT_EQ(closed, 1);
+}
+
+// The two animations are game objects whose bodies come from the bundle's
+// animation files; they wait for the opening, loop, and fade with the close.
+TEST_F(NewCardScreenPopupTest, TheAnimationsAreGameObjectsThatFadeAwayOnTheTap) {
+    GameSettings::getInstance();  // takes the animation files as they load
+    NewCardScreenPopup* popup = open();
+    popup->popupNewCards({"tower"}, [] {});
+    GVGameObject* back = popup->getBackAnimation();
+    GVGameObject* front = popup->getFrontAnimation();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(back->getExoSkeleton(), nullptr) << "newcard2_animations.plist";
+    ASSERT_NE(front->getExoSkeleton(), nullptr) << "newcard_animations.plist";
+    keep(back);
+    keep(front);
+    EXPECT_FALSE(front->isVisible()) << "hidden until the opening";
+    run(0.5f);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(front->isVisible());
+    EXPECT_FALSE(popup->isReady()) << "the front's \"run\" is still playing";
+    tapWhenReady(popup);
+    run(0.35f);
+    for (GVGameObject* animation : {back, front}) {
+        EXPECT_FLOAT_EQ(animation->getExoSkeleton()->getOpacityFactor(), 0.0f) << "faded as a game object";
+        EXPECT_EQ(animation->getParent(), nullptr);
+    }
 }
 
 TEST_F(NewCardScreenPopupTest, TheKindOfUnlockFollowsTheData) {

@@ -96,4 +96,20 @@ TEST_F(UIAlertGoToMissionsTest, TheCoverCountsAStripRightOfThePanelAsInside) {
     EXPECT_EQ(alert->getParent(), nullptr) << "a touch outside closes the alert";
 }
 
+// A quick tap ends before the button's press has scaled it: the press still
+// running must not keep the button alive once the alert is gone.
+TEST_F(UIAlertGoToMissionsTest, AnAlertClosedByAQuickTapLeavesNothingBehind) {
+    UIAlertGoToMissions* alert = openAfter(5);
+    ASSERT_NE(alert, nullptr);
+    GVButton* close = alert->getCloseButton();
+    ASSERT_NE(close, nullptr);
+    close->retain();
+    const engine::Size size = close->getContentSize();
+    tapAt(close->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    EXPECT_EQ(alert->getParent(), nullptr) << "the close button closes the alert";
+    run(0.5f);
+    EXPECT_EQ(close->getReferenceCount(), 1u) << "only this test holds the button";
+    close->release();
+}
+
 }  // namespace

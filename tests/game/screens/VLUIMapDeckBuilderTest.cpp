@@ -569,6 +569,34 @@ TEST_F(DeckTapTest, ACoverTouchBesideThePanelClosesThePopup) {
     EXPECT_FALSE(screen->hasOpenPopup()) << "gone with the pop-up";
 }
 
+// The pop-up's own buttons bounce as they close it; the bounce still running
+// must not keep the button (and what it holds) alive once the pop-up is gone.
+TEST_F(DeckTapTest, APopupClosedByItsButtonsLeavesNothingBehind) {
+    for (const bool equip : {false, true}) {
+        tap(garrison);
+        VLUIMapDeckBuilderPopup* popup = openPopup(screen);
+        ASSERT_NE(popup, nullptr);
+        GVButton* button = equip ? popup->getEquipButton() : popup->getCloseButton();
+        ASSERT_NE(button, nullptr);
+        button->retain();
+        const Vec2 at = centreOf(button);
+        touch(Finger::Down, at);
+        touch(Finger::Up, at);
+        EXPECT_EQ(openPopup(screen), nullptr) << (equip ? "equip" : "close");
+        run(0.5f);
+        EXPECT_FALSE(screen->hasOpenPopup()) << (equip ? "equip" : "close");
+        EXPECT_EQ(button->getReferenceCount(), 1u)
+            << (equip ? "equip" : "close") << ": only this test holds the button";
+        button->release();
+        if (equip) {
+            touch(Finger::Down, Vec2(5, 5));
+            touch(Finger::Up, Vec2(5, 5));
+            run(0.1f);
+        }
+        garrison = screen->getCollectionItems()[0];
+    }
+}
+
 TEST_F(DeckTapTest, EquipModeFillsOnlyAnEmptySlot) {
     CardManager* cards = CardManager::getInstance();
     const auto equipGarrison = [&] {

@@ -87,16 +87,23 @@ TEST_F(ClusterTest, PrimariesBurstAndTheLastLandingRemovesTheOwner) {
     EXPECT_TRUE(ownerRemoved());
 }
 
-TEST_F(ClusterTest, PrimaryLandingAfterSecondariesStillBursts) {
+// Reports are counted, not told apart: a secondary landing before the last
+// primary bursts where it landed, and the late primary bursts nothing.
+TEST_F(ClusterTest, TheFirstReportsBurstWhicheverProjectileMadeThem) {
     GVSkillClusterStrikeSpread* s = strike({{"amount", Value(2)}, {"ratio", Value(10)}}, 2);
     reportPrimary(s);
-    reportSecondary(s);
-    reportPrimary(s);
+    GVTarget* early = secondaries().front();
+    reported.insert(early);
+    s->receiveProyectil(early);
+    EXPECT_EQ(s->getSpreadCentre(), early->getHitPosition());
     EXPECT_EQ(bulletCount(), 4u);
+    reportPrimary(s, Vec2(300, 300));
+    EXPECT_EQ(bulletCount(), 4u) << "a third report bursts nothing";
+    EXPECT_NE(s->getSpreadCentre(), Vec2(300, 300));
     for (int i = 0; i < 2; ++i) reportSecondary(s);
     EXPECT_FALSE(ownerRemoved());
     reportSecondary(s);
-    EXPECT_TRUE(ownerRemoved());
+    EXPECT_TRUE(ownerRemoved()) << "six reports: two primaries and four secondaries";
 }
 
 TEST_F(ClusterTest, OwnerGoesWhenTheCountIsCompleteWithoutBursts) {
@@ -125,7 +132,7 @@ TEST_F(ClusterTest, OwnerGoesWhenTheCountIsCompleteWithoutBursts) {
 TEST_F(ClusterTest, SecondariesThatNeverLandTimeOut) {
     GVSkillClusterStrikeSpread* s = strike({{"amount", Value(2)}, {"ratio", Value(10)}}, 1);
     reportPrimary(s);
-    EXPECT_EQ(s->getPendingSecondaryCount(), 2u);
+    EXPECT_EQ(bulletCount(), 2u);
     runFor(GVSkillClusterStrikeSpread::kLandingTimeout - 0.2f);
     EXPECT_FALSE(ownerRemoved());
     runFor(0.4f);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TowerTestSupport.h"
-#include "game/towers/GVFocusMarker.h"
+#include "game/core/GVFocusMarker.h"
 
 namespace towers_test {
 namespace {

@@ -216,6 +216,23 @@ TEST_F(TowerMenuTest, UpgradeSkillRaisesTheFirstSkillWithTheId) {
     EXPECT_EQ(tower->getSkillLevelsGained("power"), 1);
 }
 
+// The menu's upgrade entry reads the skill's upgrade information: the price
+// of the next level, truncated, its top level and its sound.
+TEST_F(TowerMenuTest, TheSkillUpgradeEntryReadsTheSkillsUpgradeInformation) {
+    GVTower* tower = build(
+        "gun_tower",
+        ValueMap{{"skills",
+                  Value(ValueVector{Value(ValueMap{
+                      {"key", Value("probe")}, {"id", Value("power")}, {"level", Value(1)},
+                      {"cost", Value(ValueVector{Value(100.5f), Value(150.9f)})},
+                      {"max_level", Value(3)}, {"upgrade_sound", Value("vl_sfx_up")}})})}});
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->getMenuData("upgrade_skill", "power"),
+              (ValueMap{{"cost", Value(150)}, {"max_level", Value(3)}, {"current_level", Value(1)},
+                        {"init_level", Value(1)}, {"sound", Value("vl_sfx_up")}}));
+    EXPECT_TRUE(tower->getMenuData("upgrade_skill", "none").empty());
+}
+
 TEST_F(TowerMenuTest, TheSceneTowerMenuOpensOnATapAndCarriesOutItsAction) {
     setDefaultConfig(ValueMap{{"sell_return", Value(0.5f)}});
     GVTower* tower = build(

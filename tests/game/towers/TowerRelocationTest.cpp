@@ -15,6 +15,19 @@
 namespace towers_test {
 namespace {
 
+// Gives the card "card_press" the definition `card` and the collection
+// state `state`; answers the card settings to put back.
+ValueMap useCardPress(ValueMap card, ValueMap state, ValueMap extraSettings = {}) {
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap saved = cards->getSettings();
+    ValueMap settings = saved;
+    settings["cards"] = ValueMap{{"card_press", Value(std::move(card))}};
+    for (auto& [key, value] : extraSettings) settings[key] = value;
+    cards->setSettings(settings);
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"card_press", Value(std::move(state))}})}});
+    return saved;
+}
+
 constexpr float kStep = 1.0f / 60.0f;
 
 // Soldiers, a terrain patch, a main attack at level 3 with a range, and
@@ -188,18 +201,11 @@ TEST_F(RelocationTest, AFinishedMoveRebuildsTheTowerWithWhatWasSpentOnIt) {
 // once and does not keep: the moved tower takes the card's skills afresh.
 TEST_F(RelocationTest, AMovedTowerTakesItsCardsSkillsAfresh) {
     CardManager* cards = CardManager::getInstance();
-    const ValueMap savedSettings = cards->getSettings();
-    ValueMap settings = savedSettings;
-    settings["cards"] = ValueMap{
-        {"card_press",
-         Value(ValueMap{{"type", Value(5)},
-                        {"base_skill", Value(ValueMap{{"key", Value("base")}})}})}};
-    settings["cards_base_skill_progression"] =
-        ValueMap{{"card_press", Value(ValueMap{{"1", Value(1)}})}};
-    cards->setSettings(settings);
-    cards->load(ValueMap{{"cards", Value(ValueMap{{"card_press",
-                                                   Value(ValueMap{{"level", Value(1)},
-                                                                  {"purchased", Value(1)}})}})}});
+    const ValueMap savedSettings = useCardPress(
+        ValueMap{{"type", Value(5)}, {"base_skill", Value(ValueMap{{"key", Value("base")}})}},
+        ValueMap{{"level", Value(1)}, {"purchased", Value(1)}},
+        ValueMap{{"cards_base_skill_progression",
+                  Value(ValueMap{{"card_press", Value(ValueMap{{"1", Value(1)}})}})}});
     ValueMap definition = movableTower();
     definition["skills"].asValueVector().push_back(unlockSkill("base_upgraded"));
     auto* tower = buildType("press_tower", definition);
@@ -215,6 +221,35 @@ TEST_F(RelocationTest, AMovedTowerTakesItsCardsSkillsAfresh) {
     cards->setSettings(savedSettings);
     ASSERT_NE(moved, nullptr);
     EXPECT_TRUE(unlockOf(moved, "base_upgraded")->applied);
+}
+
+// The card's offer read afresh for the moved tower describes the purchase
+// after the tiers already bought.
+TEST_F(RelocationTest, AMovedTowerOffersTheTierAfterTheOnesBought) {
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap savedSettings = useCardPress(
+        ValueMap{{"type", Value(5)},
+                 {"unlockable_skills",
+                  Value(ValueVector{Value(ValueMap{{"key", Value("k")}, {"type", Value("ability")}}),
+                                    Value(ValueMap{{"key", Value("j")}})})}},
+        ValueMap{{"level", Value(1)}, {"purchased", Value(1)}, {"skill_1_level", Value(3)}});
+    auto* tower = buildType("press_tower", movableTower());
+    ASSERT_NE(tower, nullptr);
+    tower->setCardKey("card_press");
+    tower->setCardUnlocks(cards->getCardSkillsData("card_press", true));
+    tower->setSkillLevel("k", 1, 3);
+    tower->setSkillLevel("k", 2, 3);
+
+    tower->performMenuAction("move_tower", "", 0);
+    tower->dragRelocationGhost(465, 205);
+    ASSERT_TRUE(GVGameplayActions::getInstance()->performActionAt(465, 205));
+    auto* moved = dynamic_cast<PressTower*>(standingAt(Vec2(465, 205)));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->getCardUnlocks().size(), 1u);
+    const ValueMap offer = moved->getCardUnlocks()[0].asValueMap();
+    cards->setSettings(savedSettings);
+    EXPECT_EQ(offer.at("key").asString(), "k_upgraded_2");
+    EXPECT_EQ(offer.at("skillLevel").asInt(), 3);
 }
 
 TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWithoutItsPatch) {

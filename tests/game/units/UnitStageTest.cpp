@@ -6,6 +6,8 @@
 #include "UnitStageSupport.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "game/core/GVFocusMarker.h"
+#include "game/uikit/focus/GVFocus.h"
 
 namespace units_test {
 namespace {
@@ -111,6 +113,37 @@ TEST_F(StageUnitTest, AUnitLeavingPlayTakesItsSelectionMarkerOffTheMap) {
     soldier->remove(false);
     EXPECT_EQ(marker->getParent(), nullptr);
     soldier->release();
+}
+
+// A unit's focus marker lies on the decals while the unit holds the
+// keyboard or controller focus, and leaves the map with the unit.
+TEST_F(StageUnitTest, AFocusMarkerShowsWhileTheUnitHoldsTheFocusAndLeavesWithIt) {
+    ValueMap marked = kSoldier;
+    marked["focus_marker"] = ValueMap{{"decal", Value("feedback_confirm.png")}};
+    GVUnit* soldier = place(marked, 1, pathPoint(pathLength() / 2));
+    GVFocusMarker* marker = soldier->getFocusMarkerObject();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getParent(), decals());
+    EXPECT_EQ(soldier->getFocusMarker(), marker);
+    ASSERT_NE(marker->getDecal(), nullptr);
+    EXPECT_EQ(marker->getDecal()->getParent(), decals());
+    EXPECT_FALSE(marker->isVisible());
+
+    soldier->focus();
+    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(soldier));
+    EXPECT_TRUE(marker->isVisible());
+    stage->update(GVGameplayScene::FIXED_STEP * 1.001f);
+    EXPECT_EQ(marker->getDecal()->getPosition(), soldier->getPosition()) << "it follows the unit";
+
+    GVGameObject* decal = marker->getDecal();
+    decal->retain();
+    soldier->retain();
+    soldier->remove(false);
+    EXPECT_EQ(soldier->getFocusMarkerObject(), nullptr);
+    EXPECT_EQ(decal->getParent(), nullptr) << "the marker's sprite left the decals";
+    EXPECT_FALSE(soldier->canTakeFocus()) << "a unit out of play takes no focus";
+    soldier->release();
+    decal->release();
 }
 
 // A soldier killed while the player drags it leaves no rally line behind.

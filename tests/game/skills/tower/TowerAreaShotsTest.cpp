@@ -162,17 +162,13 @@ TEST_F(TowerAreaShots, DecalsGoToPointsNearThePath) {
     EXPECT_EQ(objectsOf(top, "dust").size(), points.size());
 }
 
-// A shot without marks places no points when the tower is placed, and so
-// leaves the shared random sequence where it was.
-TEST_F(TowerAreaShots, AShotWithoutMarksTakesNoDraws) {
+// A shot without marks prepares its points like any other when the tower
+// is placed.
+TEST_F(TowerAreaShots, AShotWithoutMarksPreparesItsPointsToo) {
     givePathPointsToTower();
     Area* skill = area({{"damage", Value(5)}});
-    GVUtils::seedRandom(7);
-    const int expected = GVUtils::randomInt(0, 1 << 20);
-    GVUtils::seedRandom(7);
     skill->addDecoration(0.0f, 0.0f);
-    EXPECT_TRUE(skill->getEffectPoints().empty());
-    EXPECT_EQ(GVUtils::randomInt(0, 1 << 20), expected);
+    EXPECT_FALSE(skill->getEffectPoints().empty());
 }
 
 // With "max_units" 3 and a preference for fresh targets: fresh enemies

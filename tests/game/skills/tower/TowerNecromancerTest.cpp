@@ -164,6 +164,24 @@ TEST_F(TowerNecromancer, MiasmaFiresOnItsCooldownAndFollowsSilence) {
     EXPECT_EQ(skill->getMiasmaObjects().size(), ringPoints);
 }
 
+// While another skill of the tower is casting, the miasma waits like any
+// skill tick; it fires once the tower is free.
+TEST_F(TowerNecromancer, MiasmaWaitsWhileAnotherSkillCasts) {
+    GVUnit* enemy = enemyAt(Vec2(300, 300));
+    auto* raise = necromancer({});
+    auto* skill = necromancer<SkillTowerNecromancerMiasma>(
+        {{"key", Value("tower_necromancer_miasma")},
+         {"id", Value("miasma")},
+         {"miasma_cooldown", Value(2.0f)},
+         {"modifier", Value(probe("miasma"))}});
+    tower->setActiveSkill(raise);
+    tick(skill, 2.5f);
+    EXPECT_EQ(probesOn(enemy), 0);
+    tower->setActiveSkill(nullptr);
+    tick(skill, 0.1f);
+    EXPECT_EQ(probesOn(enemy), 1);
+}
+
 // The miasma asks its own state test ("custom_fills_miasma") and no lower
 // health bound: the raise's "custom_fills" and "target_min_health_percentage"
 // are not its business.

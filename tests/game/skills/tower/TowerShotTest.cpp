@@ -190,6 +190,25 @@ TEST_F(TowerShot, CastsThatNothingEndsStillEnd) {
     }
 }
 
+// A projectile that reports to this skill holds the cast however long it
+// flies; its report ends it.
+TEST_F(TowerShot, ACastWaitsForItsProjectilesReport) {
+    enemyAt(Vec2(360, 300));
+    ValueMap reporting = arrow();
+    reporting["warn_skill"] = "arrows";
+    Shot* skill = shot({{"shooter_as_end", Value(true)},
+                        {"animation_start", Value("attack")},
+                        {"animation_shooter", Value("shoot")},
+                        {"animation_shooter_inout", Value(true)},
+                        {"proyectile", Value(reporting)}});
+    ASSERT_TRUE(cast(skill));
+    framesFor(5.0f);
+    EXPECT_EQ(tower->getActiveSkill(), skill);
+    skill->receiveProyectil(nullptr);
+    framesFor(0.3f);
+    EXPECT_EQ(tower->getActiveSkill(), nullptr);
+}
+
 // A report that comes after the timeout ended the cast ends nothing else.
 TEST_F(TowerShot, ALateReportLeavesTheNextCastAlone) {
     enemyAt(Vec2(360, 300));

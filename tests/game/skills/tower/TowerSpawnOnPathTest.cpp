@@ -130,16 +130,18 @@ TEST_F(TowerSpawnOnPath, UnitToDeductCountsOnlyMatchingNames) {
 
 // With no target the single path in reach is chosen; the node comes from
 // the interval 10..30 by "node_interpolation_value".
-TEST_F(TowerSpawnOnPath, NodeInterpolationReadsRealsOnly) {
+TEST_F(TowerSpawnOnPath, NodeInterpolationReadsSinglePrecisionRealsAndRanges) {
     struct Case {
         const char* name;
         Value value;
         int node;
     };
     const std::vector<Case> cases{{"absent", Value(), 20},
-                                  {"real as double", Value(1.0), 30},
+                                  {"real as double", Value(1.0), 20},
                                   {"real as float", Value(0.25f), 15},
-                                  {"integer", Value(1), 20}};
+                                  {"integer", Value(1), 20},
+                                  {"range of one value",
+                                   Value(ValueMap{{"min", Value(0.75)}, {"max", Value(0.75)}}), 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ValueMap extra;

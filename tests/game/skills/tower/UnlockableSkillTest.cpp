@@ -3,6 +3,7 @@
 #include "AbilityTestSupport.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/tower/UnlockableSkill.h"
+#include "game/units/GVSquad.h"
 
 namespace {
 
@@ -183,7 +184,15 @@ TEST_F(UnlockableSkills, ChangeSoldiersReplacesTheSquadByName) {
     EXPECT_EQ(names(), (std::vector<std::string>{"veteran", "veteran"}));
     for (GVUnit* unit : owner->getUnits()) EXPECT_EQ(unit->getLevel(), 2);
 
+    // With "change_rally_point" the removal moves the rally point to the
+    // soldier it finds, not to its squad.
+    owner->getSkill("drill")->getData()["change_rally_point"] = true;
+    GVUnit* veteran = owner->getUnits().front();
+    ASSERT_NE(veteran->getSquad(), nullptr);
+    veteran->setPosition(veteran->getSquad()->getPosition() + Vec2(30, 10));
+    const Vec2 soldierAt = veteran->getTargetPosition();
     owner->getSkill("drill")->removeUnlock();
+    EXPECT_EQ(owner->getRallyPoint(), soldierAt);
     EXPECT_TRUE(names().empty());
     EXPECT_EQ(owner->getData().at("soldiers").asValueMap().at("type").asString(), "veteran");
     units.erase("rookie");

@@ -137,6 +137,25 @@ TEST_F(PetsTest, APetsStrikeEarnsItsParentExperienceAndItsEndSendsThePetBack) {
     layer->setHero(nullptr);
 }
 
+// A flying attacker closes in at the height of its "offset" above the
+// target's head.
+TEST_F(PetsTest, AnAttackingPetFliesAtTheHeightOfItsOffsetAboveTheTargetsHead) {
+    ValueMap attack{{"key", Value("unit_attack")}, {"type", Value(2)},
+                    {"cooldown_override", Value(true)}, {"range", Value(400)},
+                    {"range_to_attack", Value(5)}, {"damage", Value(1)},
+                    {"offset", Value(ValueMap{{"x", Value(0)}, {"y", Value(20)}})},
+                    {"move_type", Value(ValueMap{{"key", Value("with_force_attack")},
+                                                 {"max_speed", Value(60.0f)}})}};
+    GVUnit* bat = namedUnit("bat", 1, Vec2(100, 300), ValueVector{Value(attack)});
+    namedUnit("enemy", 0, Vec2(250, 300), {},
+              ValueMap{{"head_position", Value(ValueMap{{"x", Value(0)}, {"y", Value(30)}})}});
+    auto* strike = skillOf<GVSkillUnitAttack>(bat, "unit_attack");
+    ASSERT_NE(strike, nullptr);
+    ASSERT_TRUE(strike->manualTrigger());
+    runFor(0.5f);
+    EXPECT_GT(bat->getHeight(), 1.0f);  // rising towards 20 + 30
+}
+
 TEST_F(PetsTest, LevelsReachThePets) {
     // A level-up before creation creates the pets at the new level.
     GVUnit* leader = owner(petRecord(ValueMap{}));

@@ -88,6 +88,21 @@ TEST_F(PreparedAndChargedTest, ChargesOnePositionPerCastThenFiresAllAtTheTarget)
     EXPECT_EQ(skill->getFreeShootPositions(), 3u);
 }
 
+// Parked projectiles are owned by the shooter's holder and leave with it.
+TEST_F(PreparedAndChargedTest, ParkedProjectilesLeaveWithTheShootersHolder) {
+    GVUnit* holder = make({}, 1, 0, 1, Vec2(100, 300));  // of the shooter's army
+    layer->addChild(holder);
+    shooter->setHolder(holder);
+    Charge* skill = keep(Charge::make(shooter, chargeRecord()));
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(skill->getChargedBullets().size(), 1u);
+    GVBullet* parked = skill->getChargedBullets().front();
+    ASSERT_NE(parked->getParent(), nullptr);
+    holder->remove(false);
+    EXPECT_EQ(parked->getParent(), nullptr);
+    shooter->setHolder(nullptr);
+}
+
 TEST_F(PreparedAndChargedTest, WithoutShootPositionsTheShotStartsAtTheUnit) {
     for (const char* name : {"absent", "empty"}) {
         ValueMap record = chargeRecord(ValueMap{{"shoot_positions", Value(ValueVector{})}});

@@ -1,4 +1,4 @@
-#include "game/towers/GVFocusMarker.h"
+#include "game/core/GVFocusMarker.h"
 
 #include <new>
 
@@ -56,7 +56,9 @@ GVFocusMarker* GVFocusMarker::create(const ValueMap& data, GVGameObject* object)
     return made;
 }
 
-GVFocusMarker::~GVFocusMarker() {
+GVFocusMarker::~GVFocusMarker() { removeSprites(); }
+
+void GVFocusMarker::removeSprites() {
     dropSprite(decal);
     dropSprite(entity);
 }

@@ -25,6 +25,8 @@ public:
     void setOpacity(uint8_t opacity) override;
     void lateUpdate(float dt) override;
     bool initMarker(engine::ValueMap data);
+    // Takes both sprites off the map for good (the marker's object goes).
+    void removeSprites();
     void setTarget(GVGameObject* object) { followedObject = object; }
 
     // The decal sprite when there is one, else the entity sprite.
