@@ -104,7 +104,8 @@ void ProtectedNode::removeAllProtectedChildren() {
 }
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
-    forEachHeldChild(protectedChildren_, [this, cleanup](Node* child) { exitChild(child, cleanup); });
+    forEachHeldChild(protectedChildren_,
+                     [this, cleanup](Node* child) { exitChild(child, cleanup); });
     // Taken out first: a release may destroy a child whose destruction
     // reaches back into this node.
     std::vector<Node*> children;
