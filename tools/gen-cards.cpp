@@ -276,7 +276,8 @@ Image keg() {
 
 Image captainPortrait() {
     Image image = picture();
-    image.rect(22, 52, 36, 16, Rgba{0.2, 0.35, 0.75, 1});
+    // The teal coat he wears on the stage.
+    image.rect(22, 52, 36, 16, Rgba{0.1, 0.55, 0.55, 1});
     image.ellipse(40, 38, 14, 15, kSkin);
     image.rect(26, 20, 28, 10, kSteel);
     image.triangle(40, 12, 30, 22, 50, 22, kRed);

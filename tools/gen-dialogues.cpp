@@ -87,22 +87,29 @@ Image skipButton() {
     return image;
 }
 
+// The marker stands at (360, -235) on the page, its "Tap to continue" label
+// from 25 to 205 points along it: 200 points wide, it ends 460 points right
+// of the page's middle.
 Image continueMarker() {
-    Image image(230, 52);
-    image.rect(0, 0, 230, 52, rgb(250, 220, 60));
-    image.rect(3, 3, 224, 46, rgb(255, 240, 150));
-    image.triangle(196, 14, 196, 38, 218, 26, rgb(30, 30, 30));
+    Image image(200, 52);
+    image.rect(0, 0, 200, 52, rgb(250, 220, 60));
+    image.rect(3, 3, 194, 46, rgb(255, 240, 150));
+    // The arrow at the left end, clear of the label across the middle.
+    image.triangle(8, 14, 8, 38, 26, 26, rgb(30, 30, 30));
     return image;
 }
 
 // Where the panels stand on their page (centres, y up), drawn at half size.
+// A page is drawn 1.14 times as large on screens narrower than 16:9 (the
+// comic's "fix_scale"), so it spans at most 1068 / 1.14 points: about 860
+// here, the continue marker's right edge included.
 struct PanelPlace {
     const char* part;
     double x, y;
 };
 const PanelPlace kPanels[] = {
-    {"comic_panel1", -340, 0}, {"comic_panel2", 0, 0}, {"comic_panel3", 340, 0},
-    {"comic_panel4", -250, 0}, {"comic_panel5", 250, 0},
+    {"comic_panel1", -300, 0}, {"comic_panel2", 0, 0}, {"comic_panel3", 300, 0},
+    {"comic_panel4", -220, 0}, {"comic_panel5", 220, 0},
 };
 
 Animation pose(const std::string& name, int first, int last) {
@@ -134,11 +141,11 @@ int main(int argc, char** argv) {
     frames.push_back({"Dialogue_power_Title.png", box(170, 60, rgb(250, 236, 200), rgb(120, 70, 30), 4)});
     frames.push_back({"Dialogue_Skip_back01.png", box(120, 120, rgb(20, 16, 24, 0.8), rgb(236, 196, 84), 3)});
     frames.push_back({"Dialogue_Skip_buttom.png", skipButton()});
-    frames.push_back({"comic_panel1", panel(150, 210, rgb(250, 180, 90), rgb(170, 120, 60), kCaptainCoat, 50)});
-    frames.push_back({"comic_panel2", panel(150, 210, rgb(240, 150, 80), rgb(150, 100, 50), kScoutCoat, 100)});
-    frames.push_back({"comic_panel3", panel(150, 210, rgb(200, 90, 60), rgb(120, 70, 40), kCaptainCoat, 75)});
-    frames.push_back({"comic_panel4", panel(230, 210, rgb(90, 90, 150), rgb(60, 50, 70), kScoutCoat, 60)});
-    frames.push_back({"comic_panel5", panel(230, 210, rgb(40, 40, 90), rgb(30, 24, 40), kCaptainCoat, 170)});
+    frames.push_back({"comic_panel1", panel(130, 210, rgb(250, 180, 90), rgb(170, 120, 60), kCaptainCoat, 90)});
+    frames.push_back({"comic_panel2", panel(130, 210, rgb(240, 150, 80), rgb(150, 100, 50), kScoutCoat, 87)});
+    frames.push_back({"comic_panel3", panel(130, 210, rgb(200, 90, 60), rgb(120, 70, 40), kCaptainCoat, 65)});
+    frames.push_back({"comic_panel4", panel(200, 210, rgb(90, 90, 150), rgb(60, 50, 70), kScoutCoat, 150)});
+    frames.push_back({"comic_panel5", panel(200, 210, rgb(40, 40, 90), rgb(30, 24, 40), kCaptainCoat, 148)});
     frames.push_back({"comicContinue.png", continueMarker()});
     for (Frame& frame : frames) {
         if (frame.name.find(".png") == std::string::npos) frame.name += ".png";

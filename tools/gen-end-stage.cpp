@@ -213,11 +213,38 @@ Image strip() {
 }
 
 // A booster's icon: its colour, brighter and ringed when switched on.
-Image boosterIcon(Rgba c, bool on) {
+// What a booster gives, drawn on its disc: more experience (an arrow up),
+// lives (a heart), power (a bolt), resources (a drop of oil) or plutonium
+// (a gem).
+enum class BoosterMark { Xp, Lives, Power, Resources, Plutonium };
+
+Image boosterIcon(Rgba c, bool on, BoosterMark mark) {
     Image image(56, 56);
     if (on) image.ellipse(28, 28, 27, 27, kGold);
     image.ellipse(28, 28, 23, 23, on ? shade(c, 1.2) : c);
-    image.ellipse(28, 28, 9, 9, kBone);
+    switch (mark) {
+    case BoosterMark::Xp:
+        image.triangle(28, 13, 16, 27, 40, 27, kBone);
+        image.rect(23, 27, 10, 15, kBone);
+        break;
+    case BoosterMark::Lives:
+        image.ellipse(22, 24, 7, 7, kBone);
+        image.ellipse(34, 24, 7, 7, kBone);
+        image.triangle(15.5, 26, 40.5, 26, 28, 41, kBone);
+        break;
+    case BoosterMark::Power:
+        image.triangle(31, 11, 18, 31, 29, 31, kBone);
+        image.triangle(27, 25, 38, 25, 24, 45, kBone);
+        break;
+    case BoosterMark::Resources:
+        image.ellipse(28, 33, 9, 9, kBone);
+        image.triangle(19.5, 31, 36.5, 31, 28, 13, kBone);
+        break;
+    case BoosterMark::Plutonium:
+        image.triangle(28, 13, 17, 28, 39, 28, kBone);
+        image.triangle(17, 28, 39, 28, 28, 43, kBone);
+        break;
+    }
     return image;
 }
 
@@ -316,6 +343,8 @@ void writeSkeletons(const std::string& directory) {
         Animation in = tween("starIn", "victory_star", {"victory_star", 1.6 * s.scale, 1.6 * s.scale, s.dx, s.dy, 0.2},
                              {"victory_star", 0.9 * s.scale, 0.9 * s.scale, s.dx, s.dy}, 5, 0.04);
         in.frames.push_back({0.08, {{"victory_star", s.scale, s.scale, s.dx, s.dy}}});
+        // A star not won fades in unplayed: its first pose shows nothing.
+        in.frames.insert(in.frames.begin(), {0.01, {{"victory_star", 1.6 * s.scale, 1.6 * s.scale, s.dx, s.dy, 0}}});
         write(s.key, skeletonPlist({"victory_star"}, {in}));
         Animation empty = tween("blackstarIn", "victory_star_empty",
                                 {"victory_star_empty", s.scale, s.scale, 0, 0},
@@ -341,6 +370,7 @@ void writeSkeletons(const std::string& directory) {
         Animation in = tween("starIn", "victory_star", {"victory_star", 1.6, 1.6, r.dx, r.dy, 0.2},
                              {"victory_star", 0.9, 0.9, r.dx, r.dy}, 5, 0.04);
         in.frames.push_back({0.08, {{"victory_star", 1, 1, r.dx, r.dy}}});
+        in.frames.insert(in.frames.begin(), {0.01, {{"victory_star", 1.6, 1.6, r.dx, r.dy, 0}}});
         for (Pose& pose : in.frames) {
             const Placed star = pose.parts.front();
             pose.parts.push_back({r.badge, 0.6 * star.sx, 0.6 * star.sy, star.x + 22 * star.sx,
@@ -408,11 +438,15 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         Rgba colour;
-    } boosters[] = {{"xp", kBlue}, {"lives", kRed}, {"power", kOrange},
-                    {"resources", kGold}, {"pp", kPlutonium}};
+        BoosterMark mark;
+    } boosters[] = {{"xp", kBlue, BoosterMark::Xp},
+                    {"lives", kRed, BoosterMark::Lives},
+                    {"power", kOrange, BoosterMark::Power},
+                    {"resources", kGold, BoosterMark::Resources},
+                    {"pp", kPlutonium, BoosterMark::Plutonium}};
     for (const auto& b : boosters) {
-        frames.push_back({std::string("booster_icon_") + b.name + ".png", boosterIcon(b.colour, false)});
-        frames.push_back({std::string("booster_icon_") + b.name + "_on.png", boosterIcon(b.colour, true)});
+        frames.push_back({std::string("booster_icon_") + b.name + ".png", boosterIcon(b.colour, false, b.mark)});
+        frames.push_back({std::string("booster_icon_") + b.name + "_on.png", boosterIcon(b.colour, true, b.mark)});
     }
     frames.push_back({"xp_bonus_x2.png", xpBonusIcon(2)});
     frames.push_back({"xp_bonus_x3.png", xpBonusIcon(3)});

@@ -3,7 +3,7 @@
 //   sprites/loading-doors.png, sprites/loading-doors.plist: the gate doors
 //     and their loading bar;
 //   sprites/frontend.png, sprites/frontend.plist: the main menu's scenery,
-//     the game logo,
+//     the game logo (a crimson plate with the game's name),
 //     the maker's logo and its glow, the Start, settings and close buttons,
 //     and the input-device panel with its icons (the save-slot menu's art
 //     is tools/gen-save-slots.cpp's);
@@ -97,11 +97,56 @@ Image hills() {
     return image;
 }
 
+// The letters of the game's name, five by seven cells each, rows from the
+// top.
+struct Letter {
+    char name;
+    const char* rows[7];
+};
+constexpr Letter kNameLetters[] = {
+    {'V', {"10001", "10001", "10001", "10001", "01010", "01010", "00100"}},
+    {'E', {"11111", "10000", "10000", "11110", "10000", "10000", "11111"}},
+    {'L', {"10000", "10000", "10000", "10000", "10000", "10000", "11111"}},
+    {'M', {"10001", "11011", "10101", "10101", "10001", "10001", "10001"}},
+    {'O', {"01110", "10001", "10001", "10001", "10001", "10001", "01110"}},
+    {'R', {"11110", "10001", "10001", "11110", "10100", "10010", "10001"}},
+    {'A', {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}},
+};
+
+// Writes `word` (of the letters above) in block letters of `cell` pixels,
+// centred on (cx, cy).
+void blockWord(Image& image, const std::string& word, double cx, double cy, double cell, Rgba ink) {
+    const double width = (word.size() * 6.0 - 1) * cell;
+    double x = cx - width / 2;
+    const double y = cy - 3.5 * cell;
+    for (char c : word) {
+        for (const Letter& letter : kNameLetters) {
+            if (letter.name != c) continue;
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (letter.rows[row][column] == '1') image.rect(x + column * cell, y + row * cell, cell, cell, ink);
+                }
+            }
+        }
+        x += 6 * cell;
+    }
+}
+
 Image logoPicture() {
-    // A wide plate with a pointed banner below: bold enough to find.
-    Image image(240, 96);
-    image.panel(kLogoFill, kLogoRim, 6);
-    for (double x = 40; x < 210; x += 34) image.triangle(x, 26, x + 24, 26, x + 12, 66, kLogoRim);
+    // A wide plate with the game's name in gold: bold enough to find.
+    Image image(480, 192);
+    image.panel(kLogoFill, kLogoRim, 12);
+    blockWord(image, "VELMORA", 243, 99, 9, rgb(90, 10, 20));
+    blockWord(image, "VELMORA", 240, 96, 9, kLogoRim);
+    return image;
+}
+
+Image startButton() {
+    const Image face = plate(220, 70, kStartFill, kStartRim, 5);
+    Image image(236, 86);
+    for (int y = 0; y < face.height; ++y) {
+        for (int x = 0; x < face.width; ++x) image.at(x + 8, y + 8) = face.pixels[size_t(y) * face.width + x];
+    }
     return image;
 }
 
@@ -473,8 +518,11 @@ int main(int argc, char** argv) {
     frames.push_back({"menulogo_plate.png", logoPicture()});
     frames.push_back({"qm_logo.png", makerLogo()});
     frames.push_back({"qm_glow.png", glow()});
-    frames.push_back({"Start_button0001.png", plate(220, 70, kStartFill, kStartRim, 5)});
-    frames.push_back({"Start_button0002.png", plate(220, 70, rgb(50, 175, 185), rgb(255, 255, 240), 5)});
+    // A button's focus picture is drawn behind it at its size: the Start
+    // button's plate leaves a clear band round it, where the focus outline
+    // shows.
+    frames.push_back({"Start_button0001.png", startButton()});
+    frames.push_back({"Start_button0002.png", plate(236, 86, Rgba{0, 0, 0, 0}, rgb(255, 250, 200), 6)});
     frames.push_back({"asst_settings_menu_button0001.png", pixel_art::settingsButton()});
     frames.push_back({"asst_settings_button_hover.png", gear(56, rgb(255, 230, 140), rgb(60, 60, 70))});
     frames.push_back({"asst_close_btn.png", pixel_art::closeButton()});
@@ -500,17 +548,19 @@ int main(int argc, char** argv) {
                              doorMotion("out", false)}));
 
     // The scenery: a dusk sky behind, hills in front that rise at the intro.
-    const double skyScale = 17;
+    // Both reach past the window, so the title screen's zoom out behind the
+    // save slots (to 0.9) leaves no margin, at 16:10 either.
+    const double skyScale = 21;
     writeText(animations + "main_menu_back_animations.plist",
               skeletonPlist({"mm_sky"}, {still("intro", 0.3, {{"mm_sky", skyScale, skyScale, 0, 0}}),
                                          still("loop_01", 1.0, {{"mm_sky", skyScale, skyScale, 0, 0}})}));
     Animation hillsIntro{"intro", {}};
     for (int i = 0; i <= 4; ++i) {
-        hillsIntro.frames.push_back({0.08, {{"mm_hills", skyScale, 8, 0, -300 + 4.0 * (4 - i) * -10}}});
+        hillsIntro.frames.push_back({0.08, {{"mm_hills", skyScale, 10, 0, -300 + 4.0 * (4 - i) * -10}}});
     }
     Animation hillsLoop{"loop_01", {}};
     for (int i = 0; i < 4; ++i) {
-        hillsLoop.frames.push_back({0.25, {{"mm_hills", skyScale, 8, 0, -300.0 + (i % 2)}}});
+        hillsLoop.frames.push_back({0.25, {{"mm_hills", skyScale, 10, 0, -300.0 + (i % 2)}}});
     }
     writeText(animations + "main_menu_front_animations.plist",
               skeletonPlist({"mm_hills"}, {hillsIntro, hillsLoop}));

@@ -4,8 +4,9 @@
 //     small portraits (a field of the hero's colour around its face) and big
 //     pictures, the strip's spacer, the chosen and equipped frames, the two
 //     locks, the level box, the picture's frame and its light, the stat
-//     slots (line, empty slot, highlight) with one icon per stat kind, and
-//     the skills box; the charged bar's glow and stripes;
+//     slots (line, empty slot, highlight) with one icon per stat kind, the
+//     skills box, each hero's three skill pictures ("deck_builder_hero_"
+//     hero "_" skill); the charged bar's glow and stripes;
 //   animations/chargedbar and charged_bar_stripes_animations.plist: the full
 //     copies bar's glow and its running stripes.
 // The level badges, the copies bar, the skill frames, the skill point coin,
@@ -16,6 +17,7 @@
 //   /tmp/gen-hero-room && /tmp/gen-hero-room bundle
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PixelArt.h"
@@ -72,7 +74,45 @@ Image stripes() {
     return image;
 }
 
+// A hero skill's picture: a disc of the hero's colour with the skill's
+// mark, a crown for its presence, a sword for its strike, a shield for its
+// guard.
+enum class SkillMark { Presence, Strike, Guard };
+Image heroSkillIcon(Rgba colour, SkillMark mark) {
+    Image image(60, 60);
+    image.ellipse(30, 30, 26, 26, shade(colour, 0.5));
+    image.ellipse(30, 30, 21, 21, colour);
+    const Rgba ink = rgb(250, 244, 220);
+    switch (mark) {
+    case SkillMark::Presence:
+        image.rect(17, 33, 26, 8, ink);
+        for (double x : {17.0, 26.0, 35.0}) image.triangle(x, 34, x + 8, 34, x + 4, 18, ink);
+        break;
+    case SkillMark::Strike:
+        image.triangle(38, 12, 44, 16, 22, 40, ink);
+        image.triangle(38, 12, 22, 40, 18, 36, ink);
+        image.rect(14, 36, 14, 4, kDark);
+        image.rect(15, 40, 5, 7, kDark);
+        break;
+    case SkillMark::Guard:
+        image.rect(19, 15, 22, 16, ink);
+        image.triangle(19, 31, 41, 31, 30, 46, ink);
+        image.rect(28, 17, 4, 22, shade(colour, 0.5));
+        break;
+    }
+    return image;
+}
+
 void addFrames(std::vector<Frame>& frames) {
+    const char* heroes[] = {"captain", "aster", "chainer"};
+    for (int i = 0; i < 3; ++i) {
+        for (const auto& [kind, mark] : {std::pair{"presence", SkillMark::Presence},
+                                         std::pair{"strike", SkillMark::Strike},
+                                         std::pair{"guard", SkillMark::Guard}}) {
+            frames.push_back({std::string("deck_builder_hero_") + heroes[i] + "_" + kind + ".png",
+                              heroSkillIcon(kHeroColours[i], mark)});
+        }
+    }
     const char* numbers[] = {"0001", "0002", "0003"};
     for (int i = 0; i < 3; ++i) {
         frames.push_back({std::string("small_portraits_heros") + numbers[i] + ".png", figure(80, 80, kHeroColours[i])});

@@ -285,8 +285,15 @@ void addBoosterArt(std::vector<Frame>& frames) {
     star.triangle(15, 2, 5, 27, 25, 27, rgb(255, 215, 40));
     star.triangle(1, 11, 29, 11, 15, 20, rgb(255, 215, 40));
     frames.push_back({"map_gui_top_currencies_icons_0007.png", star});
-    Image gear = plate(48, 48, rgb(90, 90, 100), rgb(220, 220, 230), 3);
-    gear.ring(24, 24, 12, 6, rgb(230, 230, 235));
+    // The gear, 48 points, in a clear frame as large as the options' tab
+    // buttons (64): the options lay their first tab over it from its
+    // corner, so a smaller frame put the tab 8 points higher, past the top.
+    const Image face = plate(48, 48, rgb(90, 90, 100), rgb(220, 220, 230), 3);
+    Image gear(64, 64);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) gear.at(x + 8, y + 8) = face.pixels[size_t(y) * 48 + x];
+    }
+    gear.ring(32, 32, 12, 6, rgb(230, 230, 235));
     frames.push_back({"map_gui_top_settings_button.png", gear});
 
     // The refill alert and the go-to-missions panel.

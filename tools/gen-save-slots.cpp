@@ -57,16 +57,25 @@ Image outline(int width, int height, Rgba rim, double rimWidth, double marginX =
     return image;
 }
 
+// The delete button: a disc with a cross, inside a clear band where its
+// focus ring (drawn behind it at its size) shows.
 Image cross(int size, Rgba disc, Rgba mark) {
     Image image(size, size);
     const double c = size / 2.0;
-    image.ellipse(c, c, c - 1, c - 1, disc);
+    image.ellipse(c, c, c - 6, c - 6, disc);
     const double w = size / 8.0;
     image.fill(mark, [&](double x, double y) {
         const double u = x - c, v = y - c;
         return std::abs(u) < c * 0.55 && std::abs(v) < c * 0.55 &&
                (std::abs(u - v) < w || std::abs(u + v) < w);
     });
+    return image;
+}
+
+Image focusRing(int size) {
+    Image image(size, size);
+    const double c = size / 2.0;
+    image.ring(c, c, c - 0.5, c - 5, rgb(255, 255, 255));
     return image;
 }
 
@@ -181,8 +190,7 @@ int main(int argc, char** argv) {
     frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 34, 10)});
     frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(232, 300, rgb(255, 255, 255), 6)});
     frames.push_back({"SLOT_BIG_backButton.png", cross(48, rgb(150, 30, 30), rgb(255, 230, 200))});
-    frames.push_back(
-        {"SLOT_BIG_backButton_hover.png", cross(48, rgb(200, 60, 50), rgb(255, 255, 255))});
+    frames.push_back({"SLOT_BIG_backButton_hover.png", focusRing(48)});
     frames.push_back({"slot_asst_alert_red.png", badge(36)});
     frames.push_back(
         {"save_slot_ALL_PORTRAIT0001.png", portrait(rgb(240, 170, 90), rgb(200, 150, 80))});

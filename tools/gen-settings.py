@@ -816,7 +816,7 @@ UNITS = {
         },
         # A barracks soldier standing in a double-trouble row before the
         # road's exit.
-        "row_guard": {
+        "aerial_strike_base_double_trouble_rally": {
             "base_unit": "barracks_soldier",
             "skills": [{"key": "unit_double_trouble", "id": "row"}],
         },
@@ -1201,6 +1201,11 @@ UNITS["allies"].update({
             "range": 160,
             "damage": [12, 16, 20],
             "instakill_chance": [0.2, 0.25, 0.3],
+            # What the hero room shows of it: the bite's damage and pace, the
+            # same numbers at each level (without a variation the stats keep
+            # the one "damage" the bite reads).
+            "stats_data": {key: value for key, value in melee("aster_bite", [12, 16, 20], 1.2)["stats_data"].items()
+                           if key != "multiplier_damage_variation"},
             "animation_start": "biteStart",
             "animation_bite": "bite",
             "animation_end": "biteEnd",
@@ -1478,7 +1483,7 @@ TOWERS = {
             "type": "row_tower",
             "cost": 90,
             "single_frame": "garrison_tower.png",
-            "skills": [{"key": "double_trouble", "id": "double_trouble", "unit": "row_guard"}],
+            "skills": [{"key": "double_trouble", "id": "double_trouble", "unit": "aerial_strike_base_double_trouble_rally"}],
         },
     },
     # Rats kept on the road near the tower, three of them, refilled every
@@ -2251,6 +2256,8 @@ TESTLAND_DATA = {
     ],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
+    # A few drops of oil every 8 s: the tactics (10 to 25 oil) wait on it.
+    "oil_amount": 5,
     "oil_cooldown": 8.0,
     "back_color": {"start": {"r": 40, "g": 70, "b": 40}, "end": {"r": 90, "g": 140, "b": 80}},
 }
@@ -2557,16 +2564,21 @@ CARDS = {
 # wasteland's fourth stage. Each has a base skill and two skills bought with
 # the skill points its levels give, raised at most to level 3 here.
 def hero_skills(prefix):
+    # Each hero's skills have pictures of their own, in its colour
+    # (tools/gen-hero-room.cpp); the screens add their "deck_builder_" prefix.
+    def icon(kind):
+        return "hero_%s_%s.png" % (prefix.lower(), kind)
+
     def skill(key, name, sprite, points):
         return {"key": key, "points": points, "sprite": sprite,
                 "id": ["SKILL_%s_%s_%d" % (prefix, name, level) for level in (1, 2, 3)]}
     return {
         "skills_upgrades_limit": 2,
-        "base_skill": dict(skill(prefix.lower() + "_presence", "PRESENCE", "powerup_long_arrows.png",
+        "base_skill": dict(skill(prefix.lower() + "_presence", "PRESENCE", icon("presence"),
                                  [1]), id=["SKILL_%s_PRESENCE_1" % prefix]),
         "unlockable_skills": [
-            skill(prefix.lower() + "_strike", "STRIKE", "powerup_fire_arrows.png", [1, 2, 3]),
-            skill(prefix.lower() + "_guard", "GUARD", "powerup_long_arrows.png", [1, 2, 3]),
+            skill(prefix.lower() + "_strike", "STRIKE", icon("strike"), [1, 2, 3]),
+            skill(prefix.lower() + "_guard", "GUARD", icon("guard"), [1, 2, 3]),
         ],
     }
 
@@ -2590,10 +2602,12 @@ def hero_card(unit, number, name, sound, **extra):
 
 CARDS["cards"]["card_epic_mad_marc"].update(
     {key: value for key, value in hero_card("hero_captain", "0001", "CAPTAIN", "vl_sfx_equipcard").items()
-     if key not in ("icon_new", "type", "rarity", "level_points")})
+     if key not in ("type", "rarity", "level_points")})
 CARDS["cards"]["card_hero_aster"] = hero_card("hero_aster", "0002", "ASTER", "vl_sfx_equipcard", stars_needed=30)
+# The chain fighter joins with the spearman after the fifth stage, so that
+# the fourth stage's arrival announces nothing and can play its dialogue.
 CARDS["cards"]["card_hero_chainer"] = hero_card("hero_chainer", "0003", "CHAINER", "vl_sfx_equipcard",
-                                                world_needed="wasteland", stage_needed=4)
+                                                world_needed="wasteland", stage_needed=5)
 CARDS["cards_init_collection"] += ["card_hero_aster", "card_hero_chainer"]
 
 # A squad that joins the collection once the swamp's first stage is won.
@@ -2678,9 +2692,17 @@ CARDS["cards"]["card_tactic_cluster_strike"]["info"]["merge_object_info"] = True
 # game, and the size of the cards in play.
 # Card levels: copies needed for each level (a level table per rarity
 # counts the levels, one per kind gives their costs), and the coins a copy
-# past the last level is worth.
-def level_table(*costs):
-    return {str(level): {"xp": xp, "coins": xp * 5} for level, xp in enumerate(costs, start=2)}
+# past the last level is worth. A won stage shares 120 to 240 XP among the
+# eight cards it was played with: the copies a level takes are five times
+# its step, so that the wasteland's six first wins leave every card of the
+# starting deck short of its last level, and each of them still shows its
+# XP and moves the card bars.
+XP_PER_STEP = 5
+
+
+def level_table(*steps):
+    return {str(level): {"xp": step * XP_PER_STEP, "coins": step * 5}
+            for level, step in enumerate(steps, start=2)}
 
 
 CARDS.update({
@@ -3280,7 +3302,10 @@ METAGAME.update({
             "level_rewards": wasteland_level_rewards(),
             "map": {
                 "flags": wasteland_flags(),
-                "props": [{"type": "map_boss_wasteland", "position": {"x": 1480, "y": 700},
+                # The boss's horned skull stands beside the last flag, below the
+                # band of the HUD's corner buttons (it stood under them at the
+                # top right).
+                "props": [{"type": "map_boss_wasteland", "position": {"x": 1290, "y": 680},
                            "is_boss_prop": True}],
             },
         },
@@ -3394,23 +3419,25 @@ NOTIFICATIONS = {
 
 # The player's quests: kills of the sample grunt, the junk left at wins, the
 # stars of "wasteland", distinct cards levelled up, missions won in three
-# steps, towers built in two, and a long grunt hunt: ten in all.
+# steps, towers built in two, and a long grunt hunt: ten in all. Every one
+# pays plutonium: the quests menu shows one reward icon for all, and
+# plutonium is the currency the map's bar counts (coins show nowhere).
 QUESTS = {
     "default_reward": 10,
     "quests": [
         {"title": "QUEST_GRUNT_HUNTER", "description": "QUEST_INFO_7", "event": "gv_event_unit_death",
-         "unit_name": "grunt", "vars": [3], "reward_type": "coins", "reward_amount": 50,
+         "unit_name": "grunt", "vars": [3], "reward_type": "plutonium", "reward_amount": 50,
          "icon": "quest_icon_001"},
         {"title": "QUEST_JUNK_SAVER", "description": "QUEST_INFO_3", "event": "vl_event_spare_junk",
          "vars": [500], "reward_type": "plutonium", "reward_amount": 15, "spread": 0.2},
         {"title": "QUEST_WASTELAND_STARS", "description": "QUEST_INFO_39", "event": "new_stars_wasteland",
          "vars": [0], "reward_type": "plutonium", "reward_amount": 25},
         {"title": "QUEST_CARD_COLLECTOR", "description": "QUEST_INFO_90", "event": "level_up_card",
-         "vars": [3], "reward_type": "coins", "reward_amount": 100},
+         "vars": [3], "reward_type": "plutonium", "reward_amount": 100},
         {"title": "QUEST_MISSION_WINNER", "description": "QUEST_INFO_37", "event": "win_mission",
          "vars": [10, 50, 100], "reward_type": "plutonium"},
         {"title": "QUEST_BUILDER", "description": "QUEST_INFO_BUILD", "event": "on_build",
-         "vars": [5, 15], "reward_type": "coins", "reward_amount": 30, "icon": "quest_icon_002"},
+         "vars": [5, 15], "reward_type": "plutonium", "reward_amount": 30, "icon": "quest_icon_002"},
         {"title": "QUEST_GRUNT_SLAYER", "description": "QUEST_INFO_8", "event": "gv_event_unit_death",
          "unit_name": "grunt", "vars": [25], "reward_type": "plutonium", "reward_amount": 20,
          "icon": "quest_icon_001"},
@@ -3527,7 +3554,9 @@ FILES = {
     # it what to restore. No such service runs for the sample bundle, so the
     # name is one that never resolves and a link ends in the error alert.
     "Info.plist": {"CFBundleShortVersionString": "1.0.0", "CFBundleVersion": "1",
-                   "VLRestoreContentEndpoint": "https://restore.velmora.invalid/"},
+                   "VLRestoreContentEndpoint": "https://restore.velmora.invalid/",
+                   # The privacy button's page, fixed with the game.
+                   "VLPrivacyPolicyURL": "https://www.velmora-game.com/PrivacyPolicy"},
     "boosters_settings.plist": BOOSTERS,
     "daily_gift_settings.plist": DAILY_GIFTS,
     "shop_settings.plist": SHOP,
@@ -3713,6 +3742,8 @@ NECROMANCER_RAISE = {
     "spawn_delay": 0.5,
     "cooldown": 1.0,
     "range": 360,
+    # The same figures as a stat record, which the info panel reads.
+    "stats_data": {"cooldown": 1.0, "range": 360},
 }
 
 # The miasma's field: a pale mist and green bubbles where its two rings
@@ -3730,7 +3761,8 @@ TOWERS.update({
             "type": "necromancer_tower",
             "cost": 90,
             "single_frame": "necromancer_tower.png",
-            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower"},
+            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower",
+                     "merge_soldier_info": "skeleton_soldier"},
             "skills": [dict(NECROMANCER_RAISE)],
         },
         # The upgrade raises as the necromancer does and breathes a miasma
@@ -3739,7 +3771,8 @@ TOWERS.update({
             "type": "necromancer_tower_2",
             "cost": 150,
             "single_frame": "necromancer_tower_2.png",
-            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower"},
+            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower",
+                     "merge_soldier_info": "skeleton_soldier"},
             "skills": [
                 dict(
                     NECROMANCER_RAISE,
@@ -3759,7 +3792,8 @@ TOWERS.update({
             "type": "pike_tower",
             "cost": 80,
             "single_frame": "pike_tower.png",
-            "info": {"skill_on_tower": "pikemen", "display_name": "Pike post", "type": "tower"},
+            "info": {"skill_on_tower": "pikemen", "display_name": "Pike post", "type": "tower",
+                     "merge_soldier_info": "pikeman"},
             "skills": [
                 {
                     "key": "spawn_on_path",
@@ -3775,6 +3809,7 @@ TOWERS.update({
                     "spawn_position_offset": {"x": 0, "y": -20},
                     "cooldown": 4.0,
                     "range": 320,
+                    "stats_data": {"cooldown": 4.0, "range": 320},
                 },
             ],
         },
@@ -3783,10 +3818,12 @@ TOWERS.update({
 
 # The campaign's third stage builds both beside the road's first straight,
 # on two holders of its own: the pike post above it, the necromancer below,
-# with the pikemen's stand inside the necromancer's range.
+# with the pikemen's stand inside the necromancer's range. Their skills
+# stand at level 1, as a card's towers do, so that the info panel shows
+# their figures.
 WASTELAND_LEVELS["wasteland_level3_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND_DATA["towers"] + [
-    {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}},
-    {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}},
+    {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}, "level": 1},
+    {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}, "level": 1},
 ])
 WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
     wasteland_campaign(3),
@@ -3933,14 +3970,18 @@ METAGAME["languages_disabled"] = {}
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
 # Each part of the roll: the gap above its heading, the heading's key and
-# the key of the names under it (12 points below the heading).
+# the key of the names under it (12 points below the heading). The roll
+# scrolls to the end of a page 3600 points tall in most languages, so the
+# parts are spread down it and the thanks come last into view, at about
+# 3300 points (the roll ended on a blank screen when they stood in its first
+# third).
 CREDITS_PARTS = (
     (40, "CREDITS_DESIGN_TITLE", "CREDITS_DESIGN_NAMES"),
-    (70, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
-    (70, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
-    (70, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
-    (70, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
-    (90, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
+    (460, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
+    (460, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
+    (460, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
+    (460, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
+    (460, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
 )
 CREDITS = {
     "credits": {
@@ -4095,13 +4136,18 @@ WASTELAND_LEVELS["wasteland_level2_campaign.plist"]["dialogues"] = {
 WASTELAND_LEVELS["wasteland_level5_campaign.plist"]["ingame_new_cards"] = {
     "pre_wave2": "card_tactic_cluster_strike",
 }
+# A won stage's dialogue holds back that arrival's map lessons and
+# announcements until the next arrival (a card left waiting holds the flags
+# back too): after the fourth stage nothing is due, where after the first
+# (the next-stage lesson) or the second (the deck lesson, which ends at the
+# third flag) the lesson would point at a flag already won.
 METAGAME["dialogues"] = {
     "wasteland": {
-        "complete_stage2": [
-            dialogue_line("right", ["DIALOGUE_W2_COMPLETE_1"], "DIALOGUE_SCOUT_NAME"),
-            dialogue_line("left", ["DIALOGUE_W2_COMPLETE_2"], "equipped_hero"),
+        "complete_stage4": [
+            dialogue_line("right", ["DIALOGUE_W4_COMPLETE_1"], "DIALOGUE_SCOUT_NAME"),
+            dialogue_line("left", ["DIALOGUE_W4_COMPLETE_2"], "equipped_hero"),
         ],
-        "complete_stage2_delay": 0.5,
+        "complete_stage4_delay": 0.5,
     },
 }
 
@@ -4236,6 +4282,7 @@ LESSON_DATA = {
     "towers": [],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
+    "oil_amount": TESTLAND_DATA["oil_amount"],
     "oil_cooldown": 8.0,
     "back_color": TESTLAND_DATA["back_color"],
 }
@@ -4302,6 +4349,12 @@ _stage_common["animations"]["tutorial_siri_animations.plist"] = True
 for sheet in ("tutorial.plist", "tower-menu.plist"):
     _every_stage["textures"][sheet] = {"pixelFormat": "RGBA8888"}
 _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
+# A card a booster improves wears the daily gifts' ring (tools/gen-daily-gift.cpp).
+_every_stage["textures"]["daily-gift.plist"] = {"pixelFormat": "RGBA8888"}
+_every_stage["animations"]["card_boost_anim_animations.plist"] = True
+# The notifications' buttons wear the map's red alert badge (its pictures
+# are in the map pop-ups' sheet).
+_every_stage["animations"]["MapAlertAnimRed_animations.plist"] = True
 
 
 # Each card of the collection has its group, loaded when it is in the
@@ -4310,6 +4363,11 @@ _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
 # sheets.
 ASSET_LISTS["gameScene.common.assets.plist"]["cards"] = {
     card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners", "card_tower_locked", "card_tactic_locked"]}
+# A hero's card shows its big portrait, the hero room's (tools/gen-hero-room.cpp),
+# in the victory's row of cards.
+for card, definition in CARDS["cards"].items():
+    if definition.get("info", {}).get("is_hero"):
+        ASSET_LISTS["gameScene.common.assets.plist"]["cards"][card] = asset_entry(["hero-room.plist"])
 
 
 # The info panel lays an object out by its info's "type": every enemy is

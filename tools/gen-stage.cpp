@@ -799,9 +799,9 @@ int main(int argc, char** argv) {
     // lighter. The barracks' drones are small steel-blue hoverers.
     const Rgba packBody{0.48, 0.42, 0.36, 1}, packHead{0.28, 0.24, 0.2, 1};
     const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
-    // The captain, the hero of the first stage, wears a teal coat and a
-    // red hat, so he stands out from the blue soldiers.
-    const Rgba captainBody{0.1, 0.55, 0.55, 1}, captainHead{0.85, 0.15, 0.15, 1};
+    // The captain, the hero of the first stage, wears a teal coat, so he
+    // stands out from the blue soldiers; his face shows, as on his card.
+    const Rgba captainBody{0.1, 0.55, 0.55, 1}, captainHead{0.93, 0.75, 0.6, 1};
     // The chain hero is steel grey with a dark hood.
     const Rgba chainerBody{0.5, 0.52, 0.58, 1}, chainerHead{0.2, 0.2, 0.24, 1};
     // The shaman is a grunt in ochre robes with a pale mask.

@@ -233,6 +233,13 @@ protected:
     bool wrapLinesByWord() { return wrapLines(&Label::wordLengthAt); }
     bool wrapLinesByLetter() { return wrapLines(&Label::letterLengthAt); }
     int32_t wordLengthAt(const std::u32string& text, int32_t start, int32_t textLength);
+    // `logicalOrder`: the text is in reading order, not in a right-to-left
+    // line's visual order.
+    int32_t wordLength(const std::u32string& text, int32_t start, int32_t textLength,
+                       bool logicalOrder);
+    // The additional kerning after the letter at `index`; none inside a
+    // joined Arabic word.
+    float spacingAfter(const std::u32string& text, size_t index, bool logicalOrder) const;
     int32_t letterLengthAt(const std::u32string&, int32_t, int32_t) { return 1; }
     void recordLetter(const Vec2& position, char32_t codePoint, int32_t letterIndex,
                       int32_t lineIndex);

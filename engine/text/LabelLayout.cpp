@@ -37,6 +37,38 @@ bool endsWord(char32_t c) {
     return StringUtils::isUnicodeSpace(c) || StringUtils::isCJKUnicode(c);
 }
 
+// Arabic's combining marks, drawn over or under the letter before them.
+bool isArabicMark(char32_t c) {
+    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 ||
+           c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED);
+}
+
+enum class JoinSide { None, Previous, Next, Both };
+
+// Which logical neighbours an Arabic letter is joined to, read from the
+// presentation form shaping gave it (final, initial, medial) or the
+// tatweel, which joins both; any other letter joins nothing.
+JoinSide arabicJoins(char32_t c) {
+    if (c == 0x0640) return JoinSide::Both;
+    if (c < 0xFE80 || c > 0xFEFC) return JoinSide::None;
+    // The forms each letter of the block has, in the block's order from
+    // U+FE80 (hamza) to the lam-alef ligatures: isolated, final, then
+    // initial and medial for the letters that join onwards.
+    static constexpr int kForms[] = {1, 2, 2, 2, 2, 4, 2, 4, 2, 4, 4, 4, 4, 4, 2, 2, 2, 2, 4, 4,
+                                     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2, 2, 4, 2, 2, 2, 2};
+    char32_t first = 0xFE80;
+    for (int forms : kForms) {
+        if (c < first + static_cast<char32_t>(forms)) {
+            static constexpr JoinSide kShapes[] = {JoinSide::None, JoinSide::Previous,
+                                                   JoinSide::Next, JoinSide::Both};
+            return kShapes[c - first];
+        }
+        first += static_cast<char32_t>(forms);
+    }
+    return JoinSide::None;
+}
+
 // A no-break space is measured and drawn as a space.
 char32_t measuredAs(char32_t c) { return c == kNoBreakSpace ? U' ' : c; }
 
@@ -194,8 +226,8 @@ bool Label::wrapLines(int32_t (Label::*tokenLength)(const std::u32string&, int32
                     kernings_ && j + 1 < kerningCount_ && j < textLength - 1
                         ? static_cast<float>(kernings_[size_t(j) + 1])
                         : 0.0f;
-                const float advance =
-                    kern + static_cast<float>(letter.xAdvance) * scale + additionalKerning_;
+                const float advance = kern + static_cast<float>(letter.xAdvance) * scale +
+                                      spacingAfter(codePoints_, size_t(j), false);
                 penX += advance;
                 letterRight = penX / csf;
                 trailingSpace =
@@ -230,7 +262,28 @@ bool Label::wrapLines(int32_t (Label::*tokenLength)(const std::u32string&, int32
     return true;
 }
 
+float Label::spacingAfter(const std::u32string& text, size_t index, bool logicalOrder) const {
+    if (additionalKerning_ == 0.0f || index >= text.size()) return additionalKerning_;
+    // Letter spacing would pull joined Arabic letters apart and break the
+    // joins they are drawn with: the space goes only where no join is,
+    // after the last of a letter's marks.
+    if (index + 1 < text.size() && isArabicMark(text[index + 1])) return 0.0f;
+    size_t base = index;
+    while (base > 0 && isArabicMark(text[base])) --base;
+    const JoinSide joins = arabicJoins(text[base]);
+    // The letter after this one is its logical successor in logical order,
+    // and its predecessor in the visual order a right-to-left line is laid
+    // out in.
+    const JoinSide toFollowing = logicalOrder ? JoinSide::Next : JoinSide::Previous;
+    return joins == toFollowing || joins == JoinSide::Both ? 0.0f : additionalKerning_;
+}
+
 int32_t Label::wordLengthAt(const std::u32string& text, int32_t start, int32_t textLength) {
+    return wordLength(text, start, textLength, false);
+}
+
+int32_t Label::wordLength(const std::u32string& text, int32_t start, int32_t textLength,
+                          bool logicalOrder) {
     const float csf = textServices::getContentScaleFactor();
     const float scale = bitmapFontScale_;
     int length = 0;
@@ -246,7 +299,8 @@ int32_t Label::wordLengthAt(const std::u32string& text, int32_t start, int32_t t
             break;
         }
         length = static_cast<int>(static_cast<float>(length) +
-                                  static_cast<float>(letter.xAdvance) * scale + additionalKerning_);
+                                  static_cast<float>(letter.xAdvance) * scale +
+                                  spacingAfter(text, size_t(index), logicalOrder));
         ++count;
     }
     return count == 0 && textLength != 0 ? 1 : count;
@@ -478,7 +532,7 @@ std::string Label::shapeRightToLeft(const std::string& text) {
         if (finished) break;
 
         int32_t tokenLength = 1;
-        if (byWord) tokenLength = wordLengthAt(shaped, i, n);
+        if (byWord) tokenLength = wordLength(shaped, i, n, true);
         float tokenWidth = 0;
         bool brokeLine = false;
         LetterDefinition letter;
@@ -487,8 +541,9 @@ std::string Label::shapeRightToLeft(const std::string& text) {
             const char32_t c = shaped[size_t(position)];
             if (c == kBackspace || c == kCarriageReturn || c == kZeroWidthNoBreakSpace) continue;
             if (!fontAtlas_->getLetter(measuredAs(c), letter)) continue;
-            float advance =
-                (additionalKerning_ + static_cast<float>(letter.xAdvance) * scale) / csf;
+            float advance = (spacingAfter(shaped, size_t(position), true) +
+                             static_cast<float>(letter.xAdvance) * scale) /
+                            csf;
             if (position < n - 1 && font) {
                 advance +=
                     static_cast<float>(font->getPairKerning(c, shaped[size_t(position) + 1])) /

@@ -12,6 +12,7 @@
 #include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/uikit/GVUtils.h"
@@ -177,16 +178,15 @@ void GVBulletBoomerang::update(float dt) {
     if (scene == nullptr) return;
     // A blow may remove objects from the scene: walk a copy.
     const std::vector<GVGameObject*> objects = scene->getGameObjects();
-    std::vector<GVUnit*> candidates;
+    // Every candidate is held before the first blow, which may end others.
+    GVRetainedList<GVUnit> candidates;
     for (GVGameObject* object : objects) {
         auto* unit = dynamic_cast<GVUnit*>(object);
         if (unit && unit->getArmyType() == sweptArmy) candidates.push_back(unit);
     }
     retain();
     for (GVUnit* unit : candidates) {
-        unit->retain();
         if (initialised) sweepUnit(unit);
-        unit->release();
     }
     release();
 }

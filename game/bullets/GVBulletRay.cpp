@@ -249,6 +249,7 @@ void GVBulletRay::hit() {
                 GVBulletServices::reportMissing("area damage");
             }
             if (!boolAt(data, "hit_first_time", false) || firstEffectsPending) {
+                firstEffectsPending = false;
                 playHitEffects(false);
                 if (!isTargetFlying()) spawnHitObjects();
             }
@@ -257,8 +258,8 @@ void GVBulletRay::hit() {
             tickUnit(unit);
         }
     }
-    if (firstEffectsPending) {
-        firstEffectsPending = false;
+    if (!firstContactDone) {
+        firstContactDone = true;
         if (!isTargetFlying()) spawnHitObjects();
     }
 }

@@ -65,6 +65,9 @@ private:
     float healPercentage = 0.0f;
     int healPoints = 0;
     bool finished = false;
+    // The first tick leaves the first-contact decal, started or not.
+    bool firstContactDone = false;
+    // Until an area ray has shown its hit effects ("hit_first_time").
     bool firstEffectsPending = true;
     bool liveForever = false;
     int upgradeTicks = 0;

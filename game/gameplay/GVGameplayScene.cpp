@@ -19,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayNewCardHost.h"
 #include "game/gameplay/GVGameplayRewardsHost.h"
@@ -269,11 +270,10 @@ void GVGameplayScene::removeShowAffectedModifier(GVModifier* modifier) {
 }
 
 void GVGameplayScene::clearShowAffectedModifiers() {
-    std::vector<GVModifier*> copy = showAffectedModifiers;
-    for (GVModifier* modifier : copy) modifier->retain();
-    for (GVModifier* modifier : copy) modifier->remove();
+    // A removal may end the modifier, and its end takes it off the list.
+    const GVRetainedList<GVModifier> held(showAffectedModifiers);
+    for (GVModifier* modifier : held) modifier->remove();
     releaseAll(showAffectedModifiers);
-    releaseAll(copy);
 }
 
 // --- Frame ---

@@ -99,11 +99,13 @@ GVSkillTargetQueries makeTargetQueries() {
     queries.findTarget = [](int army, int crowdSize, bool /*countAll*/,
                             const GVSkillTargetQueries::UnitFilter& filter,
                             const GVSkillTargetQueries::CrowdFilter& inCrowd,
-                            bool random) -> GVTarget* {
+                            bool random) {
+        GVRetainedList<GVTarget> found;
         GVLayerEntities* layer = entities();
-        if (layer == nullptr) return nullptr;
-        GVTarget* found = layer->findTarget(army, crowdSize, filter, inCrowd, random);
-        if (found != nullptr) found->retain();
+        if (layer == nullptr) return found;
+        if (GVTarget* record = layer->findTarget(army, crowdSize, filter, inCrowd, random)) {
+            found.push_back(record);
+        }
         return found;
     };
     // The holder cache keeps, for each path, the first and last node near

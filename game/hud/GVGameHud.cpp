@@ -7,8 +7,11 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/text/FontFreeType.h"
 #include "engine/text/Label.h"
 #include "game/core/GVStage.h"
 #include "game/meta/CardManager.h"
@@ -33,8 +36,6 @@ bool deckSpendsOil() {
 }
 
 
-bool s_hudCreated = false;
-
 // An income tick pays only into a stage in play past its first call.
 GVStage* stagePayingIncome() {
     GVStage* stage = GVStage::current();
@@ -47,6 +48,20 @@ GVStage* stagePayingIncome() {
 constexpr float kOffScreenLift = 280.0f;
 constexpr float kHideLift = 200.0f;
 constexpr const char* kFont = "Comic_Book.ttf";
+constexpr const char* kFontFile = "fonts/Comic_Book.ttf";
+constexpr int kFontSize = 12;
+
+// How far a one-line label's baseline stands above the bottom of its box:
+// the depth its font's line keeps below the letters.
+float baselineLift(const engine::Label* label) {
+    const engine::FontAtlas* atlas = label != nullptr ? label->getFontAtlas() : nullptr;
+    const auto* font =
+        atlas != nullptr ? dynamic_cast<const engine::FontFreeType*>(atlas->getFont()) : nullptr;
+    if (font == nullptr) return 0.0f;
+    // The face is sized in pixels.
+    const float depth = static_cast<float>(font->getLineHeight() - font->getAscender());
+    return depth / engine::Director::getInstance()->getContentScaleFactor();
+}
 
 engine::Sprite* frameSprite(const std::string& frame, float x, float y) {
     engine::Sprite* sprite = engine::Sprite::create();
@@ -57,10 +72,19 @@ engine::Sprite* frameSprite(const std::string& frame, float x, float y) {
 }
 
 engine::Label* counterLabel(const std::string& text, engine::Node* parent, float x, float y) {
-    engine::Label* label =
-        GVUtils::createLabel(text, GVUtils::getFontPath(kFont), 12, engine::Color3B::WHITE,
-                             engine::Size::ZERO, x, y, 0.0f, 0.0f);
-    if (label && parent) parent->addChild(label);
+    const std::string font = GVUtils::getFontPath(kFont);
+    engine::Label* label = GVUtils::createLabel(text, font, kFontSize, engine::Color3B::WHITE,
+                                                engine::Size::ZERO, x, y, 0.0f, 0.0f);
+    if (label == nullptr) return nullptr;
+    // A language's own font may keep a far deeper line below its letters
+    // than the HUD's (the Arabic one's line is twice its size), which would
+    // lift the text out of its container: its baseline stays where the
+    // HUD's font puts it.
+    if (font != kFontFile) {
+        const engine::Label* own = engine::Label::createWithTTF("", kFontFile, kFontSize);
+        label->setPositionY(y - (baselineLift(label) - baselineLift(own)));
+    }
+    if (parent) parent->addChild(label);
     return label;
 }
 
@@ -81,9 +105,7 @@ GVGameHud* GVGameHud::create() {
     return hud;
 }
 
-bool GVGameHud::wasCreated() { return s_hudCreated; }
-
-GVGameHud::GVGameHud() { s_hudCreated = true; }
+GVGameHud::GVGameHud() = default;
 
 GVGameHud::~GVGameHud() {
     for (engine::EventListenerCustom* listener : {buildListener_, fightListener_}) {
@@ -124,6 +146,7 @@ bool GVGameHud::init() {
     setPosition(shown.x, shown.y + kOffScreenLift);
 
     livesContainer_ = frameSprite("asst_hud_ingame_container_lives.png", 50.0f, -17.0f);
+    oilUsed_ = deckSpendsOil();
     resourcesContainer_ = frameSprite("asst_hud_ingame_container_junk_points03.png", 150.0f, -17.0f);
     if (livesContainer_) addChild(livesContainer_);
     if (resourcesContainer_) {
@@ -157,7 +180,7 @@ bool GVGameHud::init() {
         waveLabel_->setAlignment(engine::TextHAlignment::CENTER, waveLabel_->getVerticalAlignment());
     }
     oilLabel_ = counterLabel("100", resourcesContainer_, 95.0f, 3.0f);
-    setOilUsed(deckSpendsOil());
+    showOilLook();
 
     gold_ = 0;
     oil_ = 0;
@@ -176,15 +199,21 @@ bool GVGameHud::init() {
     return true;
 }
 
-void GVGameHud::setOilUsed(bool used) {
-    oilUsed_ = used;
+void GVGameHud::setOilUsed(bool used) { oilUsed_ = used; }
+
+void GVGameHud::showOilCounter() {
+    oilUsed_ = true;
+    showOilLook();
+}
+
+void GVGameHud::showOilLook() {
     if (resourcesContainer_) {
-        resourcesContainer_->setSpriteFrame(used ? "asst_hud_ingame_container_junk_points.png"
-                                                 : "asst_hud_ingame_container_junk_points03.png");
+        resourcesContainer_->setSpriteFrame(oilUsed_ ? "asst_hud_ingame_container_junk_points.png"
+                                                     : "asst_hud_ingame_container_junk_points03.png");
     }
     if (oilLabel_) {
-        oilLabel_->setVisible(used);
-        oilLabel_->setColor(used ? engine::Color3B::WHITE : engine::Color3B(166, 166, 166));
+        oilLabel_->setVisible(oilUsed_);
+        oilLabel_->setColor(oilUsed_ ? engine::Color3B::WHITE : engine::Color3B(166, 166, 166));
     }
 }
 

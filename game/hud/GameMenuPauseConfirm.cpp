@@ -117,7 +117,7 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
     yesButton_ = GVUtils::createButtonAt(
         look.yesFrame, look.yesFrame, look.yesFrame,
         [this](engine::Ref* sender, int type) { onYesTouch(sender, type); },
-        "restart_confirm_buttons_0003.png", 0, true, panel.width * 0.5f, 5);
+        "restart_confirm_buttons_0003.png", 0, false, panel.width * 0.5f, 5);
     if (yesButton_ == nullptr) return false;
     yesButton_->setCascadeOpacityEnabled(true);
     background_->addChild(yesButton_, 1);
@@ -132,7 +132,7 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
             "restart_confirm_buttons_0002.png", "restart_confirm_buttons_0002.png",
             "restart_confirm_buttons_0002.png",
             [this](engine::Ref* sender, int type) { onNoTouch(sender, type); },
-            "restart_confirm_buttons_0003.png", 0, true, panel.width * 0.5f - 87, 25);
+            "restart_confirm_buttons_0003.png", 0, false, panel.width * 0.5f - 87, 25);
         if (noButton_ == nullptr) return false;
         background_->addChild(noButton_, 1);
         captionButton(noButton_, "INGAME_OPTIONS_NO", yesSize,

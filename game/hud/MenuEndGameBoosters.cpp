@@ -100,7 +100,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
     playButton = GVUtils::createButtonAt(
         "play_button.png", "play_button.png", "play_button.png",
         [this](engine::Ref* sender, int type) { onPlayTouch(sender, type); },
-        "card_info_equip_button_hover.png", 0, true, W / 2, 19);
+        "card_info_equip_button_hover.png", 0, false, W / 2, 19);
     if (playButton == nullptr) return false;
     playButton->setCascadeOpacityEnabled(true);
     panel->addChild(playButton, 1);
@@ -150,9 +150,9 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
         }
         Vec2 at;
         if (gridPosition(name, at)) item->setPosition(at);
-        // Nothing to take along: no stock and no timer, whether the stock
-        // ran out or the booster was never had.
-        if (!running && data["qty"].asInt() <= 0) {
+        // A stock that ran out and no timer: nothing to take along. A
+        // booster never had (-1) is not greyed.
+        if (!running && data["qty"].asInt() == 0) {
             item->setGreyed(true);
             if (item->getQtyLabel() != nullptr) item->getQtyLabel()->setVisible(false);
         }
@@ -196,7 +196,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
     closeButton = GVUtils::createButtonAt(
         "asst_close_btn.png", "asst_close_btn.png", "asst_close_btn.png",
         [this](engine::Ref* sender, int type) { onCloseTouch(sender, type); },
-        "asst_close_btn_hover.png", 0, true, W - 27, H - 27);
+        "asst_close_btn_hover.png", 0, false, W - 27, H - 27);
     if (closeButton == nullptr) return false;
     closeButton->setBackgroundFitsSize(false);
     panel->addChild(closeButton, 1);
@@ -346,6 +346,8 @@ void MenuEndGameBoosters::hide() {
     for (UIButtonConfirm* item : boosterItems) item->fadeOut();
     hideTooltips(true);
     setVisible(false);
+    // With clean-up: a panel taken off without it keeps its items' fades
+    // paused in the action manager, which then holds the items forever.
     removeFromParent();
     release();
 }

@@ -98,7 +98,7 @@ bool NotificationTooltipEnemies::initWithKey(const std::string& key) {
     closeButton_ = GVUtils::createButtonAt(
         "asst_close_btn.png", "asst_close_btn.png", "asst_close_btn.png",
         [this](engine::Ref* sender, int type) { onCloseTouch(sender, type); },
-        "asst_close_btn_hover.png", 1, true, 659.0f, 221.0f);
+        "asst_close_btn_hover.png", 1, false, 659.0f, 221.0f);
     if (closeButton_ != nullptr) {
         closeButton_->setBackgroundFitsSize(false);
         container_->addChild(closeButton_);

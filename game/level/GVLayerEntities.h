@@ -12,6 +12,7 @@
 #include "engine/base/Vector.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 namespace engine {
@@ -488,8 +489,10 @@ private:
     engine::TMXTiledMap* stageMap() const;
     engine::Size stageMapSize() const;
     void placeMapObject(const engine::ValueMap& object, const std::string& groupName,
-                        bool entitiesGroup, std::vector<engine::Node*>& bottom,
-                        std::vector<engine::Node*>& top);
+                        bool entitiesGroup, GVRetainedList<engine::Node>& bottom,
+                        GVRetainedList<engine::Node>& top);
+    // Adds `nodes` to `layer`, the lowest on screen last (drawn in front).
+    static void addByDepth(const GVRetainedList<engine::Node>& nodes, engine::Node* layer);
     void deriveHeroPosition();
     // The checks' next round after `delay` seconds.
     void scheduleCheck(float delay);

@@ -103,8 +103,7 @@ void GVLayerEntities::placeMapObjects() {
     engine::Node* topLayer = scene != nullptr ? scene->getStageLayer("top") : nullptr;
 
     // A copy that holds the groups while their objects are placed.
-    std::vector<engine::TMXObjectGroup*> groups = map->getObjectGroups();
-    for (engine::TMXObjectGroup* group : groups) group->retain();
+    const GVRetainedList<engine::TMXObjectGroup> groups(map->getObjectGroups());
     for (engine::TMXObjectGroup* group : groups) {
         std::string name = group->name;
         if (name == "holders") continue;
@@ -115,29 +114,28 @@ void GVLayerEntities::placeMapObjects() {
             name = name.substr(static_cast<size_t>(prefix));
         }
         const bool entities = startsWith(name, "entities");
-        std::vector<engine::Node*> bottom;
-        std::vector<engine::Node*> top;
+        // The placed objects are held here until they join their layer.
+        GVRetainedList<engine::Node> bottom;
+        GVRetainedList<engine::Node> top;
         for (const Value& object : group->objects) {
             if (object.getType() != Value::Type::MAP) continue;
             placeMapObject(object.asValueMap(), name, entities, bottom, top);
         }
-        std::sort(bottom.begin(), bottom.end(), compareByPositionY);
-        std::sort(top.begin(), top.end(), compareByPositionY);
-        for (engine::Node* node : bottom) {
-            if (decals != nullptr) decals->addChild(node);
-            node->release();
-        }
-        for (engine::Node* node : top) {
-            if (topLayer != nullptr) topLayer->addChild(node);
-            node->release();
-        }
+        addByDepth(bottom, decals);
+        addByDepth(top, topLayer);
     }
-    for (engine::TMXObjectGroup* group : groups) group->release();
+}
+
+void GVLayerEntities::addByDepth(const GVRetainedList<engine::Node>& nodes, engine::Node* layer) {
+    if (layer == nullptr) return;
+    std::vector<engine::Node*> order = nodes.items();
+    std::sort(order.begin(), order.end(), compareByPositionY);
+    for (engine::Node* node : order) layer->addChild(node);
 }
 
 void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& groupName,
-                                     bool entitiesGroup, std::vector<engine::Node*>& bottom,
-                                     std::vector<engine::Node*>& top) {
+                                     bool entitiesGroup, GVRetainedList<engine::Node>& bottom,
+                                     GVRetainedList<engine::Node>& top) {
     for (const char* key : {"x", "y", "width", "height"}) {
         if (!has(object, key)) {
             engine::log("Map group \"%s\": an object without \"%s\"; skipped", groupName.c_str(), key);
@@ -223,7 +221,6 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
     if (entitiesGroup) {
         addChild(placed);
     } else {
-        placed->retain();  // held by the list until it joins its layer
         (startsWith(groupName, "top") ? top : bottom).push_back(placed);
     }
     if (blocks) {

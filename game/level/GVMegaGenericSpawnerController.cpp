@@ -3,6 +3,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/core/GVCommonObjectMaker.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVSpawnerOwner.h"
@@ -78,16 +79,10 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
 
 void GVMegaGenericSpawnerController::update(float dt) {
     // A controller's spawn may register another one; tick a snapshot.
-    std::vector<GVGenericSpawnerProtocol*> controllers;
+    GVRetainedList<GVGenericSpawnerProtocol> controllers;
     controllers.reserve(controllers_.size());
-    for (auto& [name, controller] : controllers_) {
-        controller->retain();
-        controllers.push_back(controller);
-    }
-    for (GVGenericSpawnerProtocol* controller : controllers) {
-        controller->update(dt);
-        controller->release();
-    }
+    for (auto& [name, controller] : controllers_) controllers.push_back(controller);
+    for (GVGenericSpawnerProtocol* controller : controllers) controller->update(dt);
 }
 
 void GVMegaGenericSpawnerController::addSpawnerController(const std::string& name,

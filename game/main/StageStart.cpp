@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/MetaSettings.h"
 #include "game/screens/AlertPresenter.h"
 #include "game/save/GameSave.h"
@@ -25,6 +26,8 @@ constexpr float kEndStageDelay = 0.5f;
 constexpr const char* kEndOncePlayingKey = "end_stage_once_playing";
 constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
 constexpr const char* kStageAssets = "gameScene.common.assets.plist";
+// The hero of a player who has equipped none, as the loading scene has it.
+constexpr const char* kDefaultHero = "card_epic_mad_marc";
 
 }  // namespace
 
@@ -55,6 +58,10 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
          {std::string("common"), "common_" + world, world + "_level_" + std::to_string(stage)}) {
         if (assets.count(group) != 0) GVAssets::loadAssetGroup(kStageAssets, group);
     }
+    // The hero's card group too (its big portrait, which the victory's row
+    // of cards shows), as the loading scene loads it.
+    const std::string hero = CardManager::getInstance()->getEquippedHero();
+    GVAssets::loadAssetSubgroup(kStageAssets, hero.empty() ? kDefaultHero : hero, "cards");
     // A unit the groups leave out still gets its animations; after the
     // groups, so that the frames they name are in the cache by then.
     GVAssets::loadAnimationFilesOf(GameSettings::getInstance()->unitsSettings);

@@ -198,14 +198,13 @@ void GVModifierUnitSkillData::setupFromData() {
     GVModifier::setupFromData();
     if (!has(workingData, "skills")) return;
     engine::ValueVector skills = modifier_values::vectorOf(get(workingData, "skills"));
-    // Per level from the description, so a later level is resolved afresh.
-    const engine::ValueVector& original = modifier_values::vectorOf(get(description, "skills"));
-    for (size_t i = 0; i < skills.size(); ++i) {
-        if (skills[i].getType() != Value::Type::MAP) continue;
-        ValueMap& entry = skills[i].asValueMap();
-        const ValueMap& from = i < original.size() ? modifier_values::mapOf(original[i]) : entry;
-        if (has(from, "cooldown_multiplier")) {
-            entry["cooldown_multiplier"] = GVUtils::getFloatForLevel(level, get(from, "cooldown_multiplier"));
+    // Resolved inside the working entry: the first set-up fixes the value,
+    // and a later level keeps it.
+    for (Value& item : skills) {
+        if (item.getType() != Value::Type::MAP) continue;
+        ValueMap& entry = item.asValueMap();
+        if (has(entry, "cooldown_multiplier")) {
+            entry["cooldown_multiplier"] = GVUtils::getFloatForLevel(level, get(entry, "cooldown_multiplier"));
         }
     }
     workingData["skills"] = skills;

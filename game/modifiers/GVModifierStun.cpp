@@ -116,8 +116,8 @@ void GVModifierStun::endStun() {
         u->setPauseCounter(paused);
         if (paused == 0) u->engine::Node::resume();
     }
-    // A unit that died keeps its skills off; its custom fill goes all the
-    // same, so nothing reads it as still stunned.
+    // A unit that died keeps its skills off; its custom fill is cleared even
+    // so, or a hero revived later would read as stunned for good.
     if (u->getStunCounter() == 0 && !u->isDead()) u->setCanUseSkills(true);
     if (has(workingData, "add_custom_fill"))
         u->setStateValue(get(workingData, "add_custom_fill").asString(), 0);

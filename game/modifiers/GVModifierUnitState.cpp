@@ -196,8 +196,8 @@ void ModifierUnitTrapped::endStun() {
     u->setActive(true);
     u->setTouchable(true);
     u->setCanBeTargeted(savedCanBeTargeted);
-    // Freed before its time: the unit is shown at once (a dead one stays
-    // hidden).
+    // Freed before its time, the unit is shown at once (a dead one stays
+    // hidden): left hidden, an active enemy would walk and fight unseen.
     if (!shown && !u->isDead()) showUnit(0.0f);
 }
 

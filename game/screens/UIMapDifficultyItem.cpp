@@ -63,6 +63,8 @@ bool UIMapDifficultyItem::dressBar(engine::Sprite* bar, int level) {
     if (engine::Label* description = GVUtils::createLabelWithDimensions(
             GVUtils::localize(key + "_DESC"), GVUtils::getFontPath("Freeroad Regular.ttf"), 15, colours.description,
             engine::Size(160, 0), 1, 1, size.width / 2, 39, 0.5f, 0.5f)) {
+        // Arabic: the font's line, twice its size, would push the text out of its strip.
+        description->setLineSpacing(GVUtils::getArabicLabelOffset(description));
         bar->addChild(description);
     }
     return !locked;

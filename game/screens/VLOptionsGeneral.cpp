@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/core/GVRetainedList.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameTutorial.h"
@@ -605,12 +606,10 @@ void VLOptionsGeneral::showPage(int index) {
 }
 
 void VLOptionsGeneral::updateRadioButtons(int selected) {
-    const std::vector<GVRadioButton*> tabs = pageButtons_;
-    for (GVRadioButton* tab : tabs) tab->retain();
+    const GVRetainedList<GVRadioButton> tabs(pageButtons_);
     for (size_t i = 0; i < tabs.size(); ++i) {
         tabs[i]->setSelected(static_cast<int>(i) == selected);
     }
-    for (GVRadioButton* tab : tabs) tab->release();
     if (accessPointPlaceholder_ != nullptr && !tabs.empty()) {
         tabs.back()->setNeighbour(GVFocus::kDown, accessPointPlaceholder_);
         accessPointPlaceholder_->setNeighbour(GVFocus::kUp, tabs.back());

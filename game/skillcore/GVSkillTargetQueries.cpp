@@ -35,9 +35,9 @@ GVSkillTargetQueries makeDefaults() {
                                                            byPriority, includeUntargetable);
     };
     queries.findTarget = [](int, int, bool, const GVSkillTargetQueries::UnitFilter&,
-                            const GVSkillTargetQueries::CrowdFilter&, bool) -> GVTarget* {
+                            const GVSkillTargetQueries::CrowdFilter&, bool) {
         reportNoStage();
-        return nullptr;
+        return GVRetainedList<GVTarget>();
     };
     queries.getTowerPathNodes = [](GVGameObject*) {
         reportNoStage();

@@ -40,10 +40,12 @@ struct GVSkillTargetQueries {
                                            bool byPriority, bool includeUntargetable,
                                            const engine::Vec2& centre, float range)>
         getUnitsNear;
-    // One retained record, or null: the accepted unit with the largest
-    // crowd reaching `crowdSize`, at the crowd's mean position.
-    std::function<GVTarget*(int army, int crowdSize, bool countAll, const UnitFilter& filter,
-                            const CrowdFilter& inCrowd, bool random)>
+    // A list of one record, held while it lives, or an empty list: the
+    // accepted unit with the largest crowd reaching `crowdSize`, at the
+    // crowd's mean position.
+    std::function<GVRetainedList<GVTarget>(int army, int crowdSize, bool countAll,
+                                           const UnitFilter& filter, const CrowdFilter& inCrowd,
+                                           bool random)>
         findTarget;
     // The owner tower's node on each path near its build spot (path index
     // to node), read from the tower's holder cache.

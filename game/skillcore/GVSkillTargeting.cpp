@@ -124,14 +124,13 @@ bool GVSkill::findCrowdTargets() {
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
     const int army = searchArmy(owner.get(), targetArmy);
     // Count-all is always on: the search looks for the largest crowd.
-    GVTarget* found = queries.findTarget(army, crowdMinTargets, true, targetFilter,
-                                         crowdRangeFilter, crowdFindRandom);
-    if (found == nullptr) {
+    const GVRetainedList<GVTarget> found = queries.findTarget(
+        army, crowdMinTargets, true, targetFilter, crowdRangeFilter, crowdFindRandom);
+    if (found.empty()) {
         if (!retargeting) cooldownRemaining = cooldownWait;
         return false;
     }
-    setTarget(found);
-    found->release();
+    setTarget(found.front());
     return true;
 }
 

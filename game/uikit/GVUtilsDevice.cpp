@@ -7,6 +7,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
+#include "system/foundation/Bundle.h"
 #include "system/storekit/StoreReviewController.h"
 #include "system/uikit/Application.h"
 
@@ -55,9 +56,43 @@ std::string GVUtils::getPrivacyCulture(int language) {
     return kCodes[language];
 }
 
+namespace {
+
+// The privacy page's address when the user defaults name none: the bundle's
+// own, so that it is fixed with the game and not taken from outside.
+constexpr const char* kPrivacyInfoKey = "VLPrivacyPolicyURL";
+
+std::string builtInPrivacyAddress() {
+    const auto value = fnd::Bundle::mainBundle().objectForInfoDictionaryKey(kPrivacyInfoKey);
+    if (value && value->type() == fnd::Object::Type::String && !value->stringValue().empty()) {
+        return value->stringValue();
+    }
+    return "https://www.velmora-game.com/PrivacyPolicy";
+}
+
+// Only a secure web address without spaces or control letters is handed to
+// the desktop's opener.
+bool isSafeWebAddress(const std::string& address) {
+    if (address.rfind("https://", 0) != 0 || address.size() == 8) return false;
+    for (const unsigned char c : address) {
+        if (c <= 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void GVUtils::openPrivacyPolicy() {
     std::string address = engine::UserDefault::getInstance()->getStringForKey("urlPrivacy", "");
-    if (address.empty()) address = "https://www.velmora-game.com/PrivacyPolicy";
+    if (address.empty()) address = builtInPrivacyAddress();
+    // A stored address that is no secure web address (the user defaults can
+    // hold anything) is not opened: the desktop's opener would take it as a
+    // file or a program to start.
+    if (!isSafeWebAddress(address)) {
+        engine::log("GVUtils: the privacy address \"%s\" is no secure web address; not opened",
+                    address.c_str());
+        return;
+    }
     address += "?culture=" + getPrivacyCulture(GameSave::getInstance()->getLanguage());
     engine::Application* app = engine::Application::getInstance();
     // Without a browser on the desktop the button cannot show the policy:

@@ -1,8 +1,14 @@
 #include "system/uikit/SdlHost.h"
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <thread>
 
@@ -11,6 +17,11 @@
 namespace uik {
 
 namespace {
+
+// The smallest window a player can still read and play in: half the
+// game's design size.
+constexpr int kMinimumWidth = 534;
+constexpr int kMinimumHeight = 300;
 
 // The mouse stands for one more finger, numbered apart from real ones.
 constexpr int64_t kMouseFinger = -1;
@@ -91,6 +102,10 @@ std::unique_ptr<SdlHost> SdlHost::create(const SdlHostOptions& options, std::str
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return failure;
     }
+    // Below half the game's design size (1068 by 600) its texts and buttons
+    // can no longer be read or hit; a smaller first size stays allowed.
+    SDL_SetWindowMinimumSize(window, std::min(options.width, kMinimumWidth),
+                             std::min(options.height, kMinimumHeight));
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         auto failure = fail("no OpenGL 3.3 core context");
@@ -151,8 +166,27 @@ void SdlHost::setScreenSaverEnabled(bool enabled) {
 }
 
 bool SdlHost::openURL(const std::string& url) {
-    // SDL starts the desktop's opener with the URL as its one argument.
-    return SDL_OpenURL(url.c_str()) == 0;
+    // The desktop's opener, started without a shell, with the address as
+    // its one argument. posix_spawnp reports an opener that cannot be
+    // started; SDL's own opener reports success even then.
+    char program[] = "xdg-open";
+    std::string argument = url;
+    char* const argv[] = {program, argument.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        std::fprintf(stderr, "uikit: cannot start xdg-open for %s (%s)\n", url.c_str(), std::strerror(error));
+        return false;
+    }
+    // The opener may wait for the browser: it is reaped off the main thread,
+    // and a failure it reports is said.
+    std::thread([pid, url] {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            std::fprintf(stderr, "uikit: xdg-open could not open %s\n", url.c_str());
+        }
+    }).detach();
+    return true;
 }
 
 bool SdlHost::makeGLContextCurrent() {
@@ -187,8 +221,16 @@ void SdlHost::pumpEvents() {
             case SDL_QUIT:
                 handle(event::Quit{});
                 break;
-            case SDL_WINDOWEVENT:
-                if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            case SDL_WINDOWEVENT: {
+                int minimumWidth = 0, minimumHeight = 0;
+                SDL_GetWindowMinimumSize(window_, &minimumWidth, &minimumHeight);
+                if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                    (sdl.window.data1 < minimumWidth || sdl.window.data2 < minimumHeight)) {
+                    // Without a window manager nothing holds the window to
+                    // its smallest size: the host grows it back itself.
+                    SDL_SetWindowSize(window_, std::max(sdl.window.data1, minimumWidth),
+                                      std::max(sdl.window.data2, minimumHeight));
+                } else if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     handle(event::Resize{CGSize{static_cast<double>(sdl.window.data1),
                                                 static_cast<double>(sdl.window.data2)}});
                 } else if (sdl.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
@@ -201,6 +243,7 @@ void SdlHost::pumpEvents() {
                     handle(event::EnterForeground{});
                 }
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (sdl.button.which == SDL_TOUCH_MOUSEID) break;

@@ -25,7 +25,7 @@ namespace {
 // containers are DeckPlay.h's `rim`): the hero room's flyer violet, the
 // quests' open teal cards, the missions'
 // deep blue boards, the world cards' and the options' parchment, the daily
-// gifts' navy boards; and the victory's stars.
+// gifts' navy boards; and the victory's stars and continue button.
 bool violet(const unsigned char* p) { return near(p, 150, 60, 210, 20); }
 bool openTeal(const unsigned char* p) { return near(p, 40, 110, 120, 20); }
 bool missionBlue(const unsigned char* p) { return near(p, 40, 70, 150, 14); }
@@ -33,6 +33,8 @@ bool parchment(const unsigned char* p) { return near(p, 236, 214, 160, 12); }
 bool optionsParchment(const unsigned char* p) { return near(p, 236, 218, 176, 14); }
 bool navy(const unsigned char* p) { return near(p, 28, 52, 110, 16); }
 bool starGold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
+// The victory's continue button.
+bool continueYellow(const unsigned char* p) { return near(p, 250, 204, 51, 12); }
 
 // A screen of the map's HUD: where its button stands (y from the top, or
 // from the bottom when negative), what shows once it is open, and where its
@@ -70,10 +72,11 @@ protected:
             return waitFor(1, victory);
         })) << "stage " << stage << " shows no victory";
         keep(shot(), "victory-" + std::to_string(stage));
-        // Continue, the right button of the bottom row, once it has come in;
-        // what waits after it (a card's reveal) goes on with a click.
+        // Continue, the right button of the bottom row, once it has come in:
+        // a row of three (the XP bonus offered on the left) puts it further
+        // right. What waits after it (a card's reveal) goes on with a click.
         ASSERT_TRUE(waitFor(120, [&] {
-            clickDesign(633, 530);
+            clickDesign(shareIn(shot(), 710, 515, 760, 545, continueYellow) > 0.5 ? 735 : 633, 530);
             return waitFor(3, [&] { return mapShows(); });
         })) << "stage " << stage << " does not lead back to the map";
     }

@@ -68,20 +68,6 @@ protected:
     static bool notificationFace(const unsigned char* p) { return near(p, 237, 224, 189, 13); }
     bool enemyButtonShows() { return strip(1068 - 80, 88, 60, 52, notificationFace) > 0.12; }
     bool enemyCardShows() { return strip(534 - 344, 230, 30, 140, notificationFace) > 0.6; }
-    // How many digits the oil counter shows: runs of window columns with
-    // white in them, the digits standing a little apart.
-    int oilDigits(const Shot& s) const {
-        const double toX = s.width / 1068.0, toY = s.height / designHeight();
-        int digits = 0;
-        bool inDigit = false;
-        for (int x = int(184 * toX); x < int(214 * toX); ++x) {
-            bool white = false;
-            for (int y = int(31 * toY); y < int(44 * toY) && !white; ++y) white = digitWhite(s.at(x, y));
-            if (white && !inDigit) ++digits;
-            inDigit = white;
-        }
-        return digits;
-    }
     bool oilChanged(const Shot& before) {
         return shot().changed(before, 184.0 / 1068, 31.0 / designHeight(), 214.0 / 1068,
                               44.0 / designHeight()) > 0.02;
@@ -180,11 +166,11 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
 // The wasteland's second stage, past its comic and opening dialogue, whose
 // first wave is on the road as it comes up. The hand holds cards paid in
 // oil, so the oil counter shows beside the gold. The cluster strike (20
-// oil, all the stage starts with) waits out its first cooldown beside the
-// rain of fire, at 25 grey until the oil income pays; dragged onto the
-// grunts it strikes them and the oil counter drops, the map staying in
-// sight around the aim's light. Then the new enemies' buttons open their
-// cards, one after the other.
+// oil, all the stage starts with) waits out its first cooldown; dragged
+// onto the grunts it strikes them and the oil counter drops, the map
+// staying in sight around the aim's light, and the rain of fire beside it
+// (25) stays grey on the oil left. Then the new enemies' buttons open
+// their cards, one after the other.
 TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
     // Pages and lines go by clicks in the middle, as a player turns them.
@@ -197,24 +183,6 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     keep(shot(), "stage");
 
     ASSERT_TRUE(waitFor(120, [&] { return clusterReady(); })) << "the cluster strike never comes ready";
-    // Beside it the rain of fire follows the oil: grey while the counter
-    // holds the two-digit sum the stage starts with, playable once the
-    // first wave's oil income has paid a hundred more (its clock runs from
-    // the stage's start, so a player who read the dialogue longer may get
-    // it before the cooldown ends). Counter and card are read from one
-    // shot.
-    int digits = 0;
-    double rain = 0;
-    const bool followsOil = waitFor(5, [&] {
-        const Shot s = shot();
-        digits = oilDigits(s);
-        rain = s.share((kRainX - 26) / 1068, bottom(101) / designHeight(), (kRainX + 26) / 1068,
-                       bottom(97) / designHeight(), rainOrange);
-        return digits <= 2 ? rain < 0.3 : rain > 0.6;
-    });
-    EXPECT_TRUE(followsOil) << (digits <= 2 ? "the rain of fire shows playable without its oil"
-                                            : "the rain of fire stays grey with its oil paid")
-                            << " (" << digits << " digits of oil, " << rain << " of the card orange)";
     // The grunts: what moves most on the map between two shots.
     double gx = 0, gy = 0;
     ASSERT_TRUE(waitFor(60, [&] { return findGrunts(gx, gy); })) << "no grunts on the road";
@@ -235,6 +203,10 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     EXPECT_TRUE(waitFor(10, [&] { return cardShare(kClusterX, clusterTeal) < 0.3; }))
         << "the played card is not on cooldown";
     keep(shot(), "struck");
+    // The strike took its 20 oil, and the oil income pays a few drops at a
+    // time: the rain of fire beside it (25) stays grey.
+    EXPECT_LT(cardShare(kRainX, rainOrange), 0.3) << "the rain of fire shows playable without its oil";
+
 
     // Last, the first new enemies' buttons open their cards, one after the
     // other (the next button moves up): a text the bundle lacks for one of them

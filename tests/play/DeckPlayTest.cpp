@@ -4,6 +4,8 @@
 // click on the locked outpost's violet card opens its pop-up, a click beside
 // the pop-up closes it, and the back button goes back to the map.
 
+#include <X11/keysym.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -63,7 +65,8 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
 // card (the one in the focus frame), the pop-up's yellow equip button, the
 // free slot and the back button, and the hand then shows the next stage's
 // flag on the map; the slot file holds the quake in the deck and the
-// lesson's flag.
+// lesson's flag, and after a quit and a new start the deck opens without
+// the lesson.
 class DeckLessonPlayTest : public DeckPlayFixture {
 protected:
     void SetUp() override {
@@ -177,6 +180,25 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
     EXPECT_EQ(deck.find("card_tower_locked"), std::string::npos) << "it took the free tower slot: " << deck;
     EXPECT_NE(deck.find("card_tactic_locked"), std::string::npos) << deck;
     EXPECT_NE(flag.find("<true/>"), std::string::npos) << "the lesson's flag is not saved: " << flag;
+    EXPECT_TRUE(programRunning());
+
+    // Quit and start again: the map comes back with no lesson. Its deck
+    // button opens the deck at once, with no hand in it or beside the
+    // button.
+    quit();
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
+    ASSERT_NO_FATAL_FAILURE(openDeck());
+    const Shot again = shot();
+    keep(again, "deck-after-restart");
+    EXPECT_FALSE(findIn(again, skin, 0, 0, 1068, h, x, y, 40)) << "the deck lesson plays again after a restart";
+    // Back on the map, the deck button has no hand beside it either.
+    ASSERT_TRUE(waitFor(30, [&] {
+        key(XK_Escape);
+        return waitFor(2, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; });
+    })) << "the deck does not close";
+    keep(shot(), "map-after-restart");
+    EXPECT_FALSE(handIn(434, h - 160, 834, h, x, y)) << "the deck lesson points at the deck button again";
     EXPECT_TRUE(programRunning());
 }
 

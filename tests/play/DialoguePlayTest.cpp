@@ -1,11 +1,14 @@
 // The wasteland's second stage seen through its window: it opens on its
-// intro comic, whose two pages a player finishes and turns with clicks; then
+// intro comic, whose two pages a player finishes and turns with clicks, the
+// second in a window made 16:10 meanwhile, where the comic draws its pages
+// larger and still shows them whole with their "Tap to continue"; then
 // the scout and the captain talk in the opening dialogue, a line a click (a
 // quick one, let go at once, counts too) or a stroke of Return; after its
 // last line the dialogue goes and the stage is there to play.
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "PlayThrough.h"
@@ -19,14 +22,22 @@ bool firstSky(const unsigned char* p) { return near(p, 250, 180, 90, 23); }
 bool fourthSky(const unsigned char* p) { return near(p, 90, 90, 150, 23); }
 bool boxFace(const unsigned char* p) { return near(p, 58, 30, 92, 15); }
 bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
+// The comic's continue marker's pale yellow face, and the black around a page.
+bool markerFace(const unsigned char* p) { return near(p, 255, 240, 150, 20); }
+bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:
-    // A share of a rectangle of design points (from the top left).
+    // A share of a rectangle of design points (from the top left), in a
+    // window of any shape: the design shows whole in its middle.
     double share(double x, double y, double width, double height,
                  bool (*test)(const unsigned char*)) {
-        return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
-                            (y + height) / designHeight(), test);
+        const Shot s = shot();
+        const double scale = std::min(s.width / 1068.0, s.height / designHeight());
+        const double left = (s.width - 1068 * scale) / 2, top = (s.height - designHeight() * scale) / 2;
+        const auto fx = [&](double dx) { return (left + dx * scale) / s.width; };
+        const auto fy = [&](double dy) { return (top + dy * scale) / s.height; };
+        return s.share(fx(x), fy(y), fx(x + width), fy(y + height), test);
     }
     // The pages stand in the middle: the first panel at the left of page
     // one, the fourth at the left of page two, their skies above the ground.
@@ -61,15 +72,23 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     keep(shot(), "page1");
 
     // The first click shows the page finished, the second turns it.
+    // At 16:10 the next page is drawn 1.14 times as large (the comic's
+    // "fix_scale"); it and its continue marker still stand inside the
+    // window, with black on either side.
+    ASSERT_NO_FATAL_FAILURE(resize(1280, 800));
     tapMiddle();
     pause(0.5);
     tapMiddle();
     ASSERT_TRUE(waitFor(15, [&] { return secondPageShows(); })) << "the page does not turn";
     EXPECT_FALSE(firstPageShows());
-    keep(shot(), "page2");
+    const bool markerShows = waitFor(30, [&] { return share(840, 525, 210, 40, markerFace) > 0.4; });
+    keep(shot(), "page2-16x10");
+    EXPECT_TRUE(markerShows) << "no whole continue marker at the bottom right of the page";
+    EXPECT_GT(share(0, 60, 45, 480, pageSurround), 0.97) << "the page runs past the left edge";
+    EXPECT_GT(share(1061, 60, 7, 480, pageSurround), 0.97) << "the page or its marker runs past the right edge";
+    ASSERT_NO_FATAL_FAILURE(resize(1068, 600));
 
-    tapMiddle();
-    pause(0.5);
+    // The page has ended: one tap ends the comic.
     tapMiddle();
     ASSERT_TRUE(waitFor(30, [&] { return boxShows() && scoutShows(); }))
         << "no opening dialogue after the comic";

@@ -1,6 +1,9 @@
 // The game started as a player starts it: the splash film, the main menu,
-// Start, the save slots (the second one damaged), an empty save slot, the
-// gate doors, and the first stage.
+// whose Start button shows the keyboard's focus, Start,
+// the save slots (the second one damaged) over the title screen's scenery,
+// an empty save slot, the gate doors, and the first stage.
+
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <fstream>
@@ -19,6 +22,9 @@ namespace {
 bool logoColour(const unsigned char* p) { return near(p, 190, 25, 45, 30); }
 // A save-slot card's deep blue face.
 bool cardColour(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
+// The Start button's pale focus outline, and black where nothing is drawn.
+bool focusOutline(const unsigned char* p) { return near(p, 255, 250, 200, 30); }
+bool bare(const unsigned char* p) { return near(p, 0, 0, 0, 12); }
 // The gate doors' planks.
 bool doorColour(const unsigned char* p) { return near(p, 96, 62, 36, 25); }
 // The stage's grass.
@@ -60,6 +66,15 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     // The film, the maker's logo, then the main screen.
     ASSERT_TRUE(waitFor(120, [&] { return mainScreenShows(); })) << "no main screen";
     keep(shot(), "main-screen");
+    // The focus starts on Start, and shows after a key as before it: an
+    // outline round the button's plate.
+    key(XK_Down);
+    const bool focusShows = waitFor(10, [&] {
+        const Shot s = shot();
+        return share(s, -114, 208, 2, 20, focusOutline) > 0.5 && share(s, 114, 208, 2, 20, focusOutline) > 0.5;
+    });
+    keep(shot(), "main-screen-focus");
+    EXPECT_TRUE(focusShows) << "no focus shows on the Start button";
 
     clickDesign(534, designHeight() / 2 + 208);
     // Three cards in a row, 233 points apart, their faces low down bare.
@@ -71,6 +86,9 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     // The title screen steps back behind the panel.
     ASSERT_TRUE(waitFor(10, [&] { return share(shot(), 0, 208, 100, 28, startColour) < 0.05; }));
     keep(shot(), "save-slots");
+    // The scenery behind the panel still reaches the window's edges.
+    EXPECT_LT(share(shot(), -524, 0, 10, designHeight() / 2 - 10, bare), 0.05) << "a black margin at the left";
+    EXPECT_LT(share(shot(), 0, designHeight() / 2 - 8, 500, 8, bare), 0.05) << "a black margin at the bottom";
     // The middle card wears the red issue badge at its top left.
     EXPECT_GT(share(shot(), -101, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); }),
               0.3)

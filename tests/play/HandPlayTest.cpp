@@ -4,7 +4,7 @@
 // build phase comes. There the keyboard plays a card: Tab brings the focus
 // onto the hand, Return selects the focused archer's card and a click on
 // the grass builds its tower; in the next fight the same keys take the
-// reinforcement's card and a click sends its soldiers.
+// reinforcement's card, the arrows aim it and Return sends its soldiers.
 
 #include <X11/keysym.h>
 
@@ -116,8 +116,8 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
 
     // The next fight: Tab lights the soldier's card, the first tactic; a
     // step right the guards' (20 oil, what the stage starts with). Return
-    // takes it once it has come off its first cooldown, and a click on the
-    // grass sends the guards there. On a busy machine a fast fight may end
+    // takes it once it has come off its first cooldown, the arrows aim it
+    // at the grass and Return sends the guards there. On a busy machine a fast fight may end
     // before the keys have landed: the play then waits for the next fight,
     // the stage's last, while a failure during a fight stands.
     const auto guardsPlayable = [&] { return stripShare(423, bottom(101), 52, 4, coloured) > 0.6; };
@@ -136,12 +136,17 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
         const bool taken = waitFor(5, [&] { return changedAround(aimed, 449, bottom(60), 40) > 0.05; });
         if (!taken && !tacticRowUp()) continue;
         ASSERT_TRUE(taken) << "Return does not take the guards' card";
+        // The aim starts where the mouse was last (the archer's click) and
+        // the arrows move it 10 points a press; Return sends the guards.
         const Shot beforeSoldiers = shot();
-        clickDesign(sx, sy);
+        for (int press = 0; press < int((sx - x) / 10); ++press) key(XK_Right);
+        for (int press = 0; press < int((sy - y) / 10); ++press) key(XK_Down);
+        keep(shot(), "keyboard-aim");
+        key(XK_Return);
         sent = waitFor(10, [&] { return oilChanged(beforeSoldiers); });
         if (!sent && tacticRowUp()) break;
     }
-    EXPECT_TRUE(sent) << "the click did not play the selected card: no oil paid";
+    EXPECT_TRUE(sent) << "Return did not play the aimed card: no oil paid";
     keep(shot(), "keyboard-guards");
 }
 

@@ -28,6 +28,14 @@ bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
+bool white(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+// The difficulty bars' descriptions, in yellow (the locked bar's in a
+// duller one).
+bool description(const unsigned char* p) {
+    return p[2] < 100 && p[0] > p[2] + 40 && p[1] > p[2] + 30 && p[1] * 4 > p[0] * 3 && p[0] > 110;
+}
+// The hard difficulty bar's field.
+bool hardOrange(const unsigned char* p) { return near(p, 230, 140, 40, 20); }
 
 // The language screen's buttons: four rows of four on a panel in the middle
 // of the window, 190 points apart across and 90 down.
@@ -41,6 +49,13 @@ constexpr LanguageButton kArabic{"ar", 14};
 // The daily gifts' caption under their button at the map's top right, as
 // shares of the window.
 constexpr double kGiftsCaption[] = {940 / 1068.0, 132 / 600.0, 1062 / 1068.0, 154 / 600.0};
+// The HUD's wave counter at the top left, in design points: the inside of
+// its pill, and the gap above it down to its top edge.
+constexpr double kWavePill[] = {45, 46, 125, 57};
+constexpr double kAbovePill[] = {41, 44};
+// The dark strip at the foot of a difficulty bar, below the middle of the
+// screen, in design points.
+constexpr double kStrip[] = {96, 148};
 
 class LanguagePlayTest : public PlayThroughTest {
 protected:
@@ -82,6 +97,17 @@ protected:
         const Shot s = shot();
         return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && findPennant(s).has_value() &&
                shareIn(s, 230, 100, 840, 530, parchment) < 0.05;
+    }
+    // The pixels of a box of design points that pass `test`, every one
+    // looked at: a letter's thin stroke out of its place is found too.
+    int countIn(const Shot& s, double x0, double y0, double x1, double y1,
+                bool (*test)(const unsigned char*)) const {
+        const double toX = s.width / 1068.0, toY = s.height / designHeight();
+        int found = 0;
+        for (int y = int(y0 * toY); y < int(y1 * toY) && y < s.height; ++y) {
+            for (int x = int(x0 * toX); x < int(x1 * toX) && x < s.width; ++x) found += test(s.at(x, y));
+        }
+        return found;
     }
     // Waits until nothing moves on screen (the doors, an arrival, a panel's
     // bounce), for a screenshot to compare with another.
@@ -206,6 +232,40 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     const Shot stageArabic = settled();
     keep(stageArabic, "stage-ar");
     EXPECT_GT(stageArabic.changed(stageJapanese, 0, 0, 0.5, 0.15), 0.005) << "the HUD reads as before";
+    // The wave counter's text stays inside its pill: white letters show
+    // within it, none in the gap between it and the lives and gold above.
+    for (const auto& [name, stage] : {std::pair<const char*, const Shot&>{"ja", stageJapanese},
+                                      std::pair<const char*, const Shot&>{"ar", stageArabic}}) {
+        EXPECT_GT(shareIn(stage, kWavePill[0], kWavePill[1], kWavePill[2], kWavePill[3], white), 0.05)
+            << name << ": no wave text in its pill";
+        EXPECT_EQ(countIn(stage, kWavePill[0], kAbovePill[0], kWavePill[2], kAbovePill[1], white), 0)
+            << name << ": the wave text rises out of its pill";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(leaveTheStage());
+
+    // The difficulty room in Arabic, from the options' general page.
+    ASSERT_TRUE(waitFor(30, [&] {
+        clickDesign(1018, 32);
+        return waitFor(3, [&] { return optionsShow(); });
+    })) << "the gear opens no options";
+    const double h = designHeight();
+    ASSERT_TRUE(waitFor(20, [&] {
+        clickDesign(394, h / 2 + 173);
+        return waitFor(2, [&] { return shareIn(shot(), 600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
+    })) << "the options lead to no difficulty room";
+    const Shot difficulty = settled();
+    keep(difficulty, "difficulty-ar");
+    // Each bar's description stays in the dark strip at its foot: its
+    // letters show there and in none of the rows just above or below it.
+    for (const double x : {189.0, 419.0, 649.0, 879.0}) {
+        EXPECT_GT(countIn(difficulty, x - 85, h / 2 + kStrip[0], x + 85, h / 2 + kStrip[1], description), 20)
+            << "no description on the bar at " << x;
+        EXPECT_EQ(countIn(difficulty, x - 85, h / 2 + kStrip[0] - 14, x + 85, h / 2 + kStrip[0], description) +
+                      countIn(difficulty, x - 85, h / 2 + kStrip[1], x + 85, h / 2 + kStrip[1] + 6, description),
+                  0)
+            << "the description leaves its strip on the bar at " << x;
+    }
     EXPECT_TRUE(programRunning());
 }
 

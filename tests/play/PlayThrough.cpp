@@ -1,5 +1,6 @@
 #include "PlayThrough.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 // Xlib's headers define macros (None, Bool, Status) that other headers use
@@ -7,7 +8,6 @@
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +27,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-
-extern char** environ;
 
 namespace play {
 
@@ -74,33 +72,6 @@ std::vector<std::string> missingArtLines(const std::string& log) {
         }
     }
     return found;
-}
-
-// The child's output goes to `output` (a file, or /dev/null), never to the
-// test's own: a child still holding the test's pipe would keep whoever reads
-// it (CTest) waiting after the test ends.
-// `passFd`, when given, is handed to the child as its descriptor 3.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const std::string& output, int passFd = -1) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : pid;
 }
 
 bool alive(pid_t pid) {
@@ -184,7 +155,7 @@ void PlayThroughTest::SetUp() {
     // the descriptor it is given: scenarios may run side by side.
     int pipeFds[2];
     ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-    server_ = spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten",
+    server_ = test::spawnProcess({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten",
                      "tcp"},
                     {}, "/dev/null", pipeFds[1]);
     close(pipeFds[1]);
@@ -315,7 +286,7 @@ void PlayThroughTest::launch(const std::vector<std::string>& args) {
     // and its leak check runs at its exit (endProgram). The allocator is
     // tuned as for the tests themselves (tools/test-suite says why).
     ++launches_;
-    program_ = spawn(command,
+    program_ = test::spawnProcess(command,
                      {"DISPLAY=" + x_->name, "SDL_VIDEODRIVER=x11",
                       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:max_malloc_fill_size=0:quarantine_size_mb=16"},
                      artefact(launches_ == 1 ? "program.log" : "program-" + std::to_string(launches_) + ".log"));

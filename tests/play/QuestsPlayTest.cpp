@@ -1,8 +1,12 @@
 // The quests menu as a player with a saved game meets it: the map's quests
 // button opens the cards in columns of three, the finished grunt quest's
-// card shows green, and a tap on it claims it, turning it slate.
+// card shows green, and a tap on it claims it, turning it slate; its reward
+// reaches the plutonium counter at the top and the saved slot.
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -68,9 +72,25 @@ TEST_F(QuestsPlayTest, TheQuestsButtonShowsTheCardsAndATapClaimsTheFinishedOne) 
         EXPECT_GT(shareIn(quests, 560, row - 40, 900, row + 40, openTeal), 0.3) << "second column, row at " << row;
     }
 
+    const std::string slotFile = std::string(std::getenv("VELMORA_WRITABLE_DIR")) + "/slot_1.plist";
+    const auto savedPlutonium = [&] {
+        std::ostringstream text;
+        text << std::ifstream(slotFile).rdbuf();
+        const std::string slot = text.str();
+        const size_t key = slot.find("<key>plutonium</key>");
+        const size_t value = key == std::string::npos ? key : slot.find("<integer>", key);
+        return value == std::string::npos ? -1 : std::atoi(slot.c_str() + value + 9);
+    };
     clickDesign(420, rows[0]);
     ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 400, rows[0] - 40, 470, rows[0] + 40, claimedSlate) > 0.3; }))
         << "the tap claims nothing";
+    // The 50 plutonium of its reward: the counter's number at the top (0
+    // before) changes, and the slot holds them.
+    EXPECT_TRUE(waitFor(10, [&] {
+        return shot().changed(quests, 262.0 / 1068, 20 / designHeight(), 340.0 / 1068, 44 / designHeight()) > 0.05;
+    })) << "the plutonium counter does not count the reward";
+    EXPECT_TRUE(waitFor(10, [&] { return savedPlutonium() == 50; }))
+        << "the slot holds " << savedPlutonium() << " plutonium, not the reward's 50";
     keep(shot(), "claimed");
     EXPECT_TRUE(programRunning());
 }

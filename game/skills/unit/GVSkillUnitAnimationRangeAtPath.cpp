@@ -143,10 +143,9 @@ void GVSkillUnitAnimationRangeAtPath::execAction() {
 }
 
 void GVSkillUnitAnimationRangeAtPath::countObjectGone() {
-    // Stage events may report objects this skill never placed (another
-    // shooter's trap kind, a unit of the same name from elsewhere): the
-    // count never goes below none standing.
-    if (objectsPlaced > 0) --objectsPlaced;
+    // Any unit of the watched name counts, whoever placed it, so the count
+    // may fall below none standing and let more objects stand for a while.
+    --objectsPlaced;
 }
 
 void GVSkillUnitAnimationRangeAtPath::onTrapDestroyed(engine::EventCustom* event) {
@@ -166,8 +165,5 @@ void GVSkillUnitAnimationRangeAtPath::onPlacedUnitGone(engine::EventCustom* even
                                                        const char* nameKey) {
     auto* unit = static_cast<GVUnit*>(event->getUserData());
     if (unit == nullptr) return;
-    // Only the units this skill's own projectiles left free a place.
-    if (unit->getName() == get(data, nameKey).asString() && unit->getSpawnedBy() == getOwner()) {
-        countObjectGone();
-    }
+    if (unit->getName() == get(data, nameKey).asString()) countObjectGone();
 }

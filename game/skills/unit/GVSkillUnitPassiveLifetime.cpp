@@ -8,6 +8,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "game/bullets/GVHealingCredit.h"
 #include "game/core/GVGameplayActions.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
@@ -152,19 +153,15 @@ void GVSkillUnitPassiveLifetime::endLifetimeThenTellSkills() {
     // The removal empties the unit's skill and pet lists: what is told of
     // the death afterwards is taken (and held) before it.
     const GVRetainedList<GVSkill> skills = self->getSkills();
-    std::vector<GVSkillUnitPet*> petSkills;
+    GVRetainedList<GVSkillUnitPet> petSkills;
     if (auto* unit = asUnit(self)) {
         for (GVPetKeeper* keeper : unit->getPetSkills()) {
-            if (auto* pets = dynamic_cast<GVSkillUnitPet*>(keeper)) {
-                pets->retain();
-                petSkills.push_back(pets);
-            }
+            if (auto* pets = dynamic_cast<GVSkillUnitPet*>(keeper)) petSkills.push_back(pets);
         }
     }
     endLifetime();
     for (GVSkill* skill : skills) skill->onDeath(false);
     for (GVSkillUnitPet* pets : petSkills) pets->killPets();
-    for (GVSkillUnitPet* pets : petSkills) pets->release();
 }
 
 void GVSkillUnitPassiveLifetime::start() {

@@ -188,4 +188,33 @@ TEST_F(LabelLayoutTest, RightToLeftArabicIsShapedIntoPresentationForms) {
     Label::defaultTextDirection = 0;
 }
 
+TEST_F(LabelLayoutTest, LetterSpacingGoesBetweenLettersThatAreNotJoined) {
+    // Each case's width grows by the spacing times the number of places it
+    // may go: after every Latin letter; in Arabic only after a letter that
+    // does not join the next one drawn, and after a letter's marks rather
+    // than between the letter and them.
+    struct Case {
+        const char* what;
+        std::string text;
+        int direction;
+        int spacedPlaces;
+    };
+    const Case cases[] = {
+        {"Latin", "abc", 0, 3},
+        // Meem alone, then lam-alef joined to seen.
+        {"salaam", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", Label::RIGHT_TO_LEFT, 2},
+        // Jeem joined to dal, whose fathatan stays on it, then alef alone.
+        {"jiddan", "\xD8\xAC\xD8\xAF\xD9\x8B\xD8\xA7", Label::RIGHT_TO_LEFT, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLabel* label = TestLabel::createWithTTF("", kDejaVuSans, 20);
+        label->textDirection = c.direction;
+        label->setString(c.text);
+        const float plain = label->getContentSize().width;
+        label->setAdditionalKerning(2);
+        EXPECT_FLOAT_EQ(label->getContentSize().width, plain + 2.0f * float(c.spacedPlaces));
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameDifficulty.h"
@@ -75,18 +76,20 @@ TEST_F(MapArrivalRoadTest, ANewSavesFirstMapVisitOpensThroughTheClouds) {
 }
 
 // A suite of its own, from a title screen of its own.
-class StageTwoWinRoadTest : public MapArrivalRoadTest {};
+class StageFourWinRoadTest : public MapArrivalRoadTest {};
 
-TEST_F(StageTwoWinRoadTest, TheSecondStageWonPlaysItsDialogueThenCompletesItsFlagAndBringsTheHudBack) {
-    ASSERT_TRUE(seasonSlotOne(1));
+TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFlagAndBringsTheHudBack) {
+    ASSERT_TRUE(seasonSlotOne(3));
+    // The cards the third stage's stars opened were announced then.
+    for (const char* card : {"card_tower_quake", "tower_sniper"}) CardManager::getInstance()->addShownCard(card);
     GameSave::getInstance()->setSavePending(true);
     GameSave::getInstance()->save();
     ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = arriveAtMap(20, [](MapScene* m) { return m->getFlag(2) != nullptr && m->getFlag(2)->isSelectable(); });
+    MapScene* map = arriveAtMap(20, [](MapScene* m) { return m->getFlag(4) != nullptr && m->getFlag(4)->isSelectable(); });
     ASSERT_NE(map, nullptr);
-    map = winStageFromMap(map, 2);
+    map = winStageFromMap(map, 4);
     ASSERT_NE(map, nullptr) << "the won stage returns to the map";
-    EXPECT_EQ(map->getStage(), 2);
+    EXPECT_EQ(map->getStage(), 4);
     // Shared with the listener, which outlives the test if it stops early.
     auto enabled = std::make_shared<int>(0);
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
@@ -95,26 +98,51 @@ TEST_F(StageTwoWinRoadTest, TheSecondStageWonPlaysItsDialogueThenCompletesItsFla
 
     DialogueSystem* dialogue = DialogueSystem::getInstance();
     ASSERT_TRUE(runUntil(8, [&] { return dialogue->isActive() && dialogue->getCover() != nullptr; }))
-        << "\"complete_stage2\" plays";
+        << "\"complete_stage4\" plays";
     EXPECT_EQ(dialogue->getLines().size(), 2u);
-    EXPECT_FALSE(map->getFlag(2)->isAnimating()) << "the flag shows available while the dialogue plays";
+    EXPECT_FALSE(map->getFlag(4)->isAnimating()) << "the flag shows available while the dialogue plays";
     EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
     ASSERT_TRUE(readDialogue(2)) << "a tap a line ends the dialogue";
 
-    // The sample's rate prompt comes between them, and is declined.
+    // A rate prompt due comes between them, and is declined.
     RateMeDialogPopup* prompt = nullptr;
     if (runUntil(3, [&] { return (prompt = find<RateMeDialogPopup>(map->getMapLayerUI())) != nullptr; })) {
         launch_.host->runTurns(60);
         tap(worldCentre(prompt->getCloseButton()));
     }
-    ASSERT_TRUE(runUntil(5, [&] { return map->getFlag(2)->isAnimating(); })) << "then the flag completes";
-    ASSERT_TRUE(runUntil(10, [&] { return !map->getFlag(2)->isAnimating() && map->getMapLayerUI()->isHudShown(); }))
-        << "and the HUD comes back";
+    // With no rate prompt due the completion may be over by the time the
+    // prompt's wait ends: the flags taking taps again tell it has played.
+    ASSERT_TRUE(runUntil(10, [&] {
+        return *enabled >= 1 && !map->getFlag(4)->isAnimating() && map->getMapLayerUI()->isHudShown();
+    })) << "then the flag completes and the HUD comes back";
     int lit = 0;
-    for (engine::Node* star : map->getFlag(2)->getStars()) lit += star->isVisible() ? 1 : 0;
+    for (engine::Node* star : map->getFlag(4)->getStars()) lit += star->isVisible() ? 1 : 0;
     EXPECT_EQ(lit, 3) << "three stars won";
     EXPECT_GE(*enabled, 1) << "the flags take taps again";
     events->removeEventListener(listener);
+}
+
+// The second stage won brings the deck lesson on the arrival that follows:
+// nothing the sample plays after that win holds the lesson back to a later
+// arrival, where its end would point at the third flag, a stage won.
+class StageTwoWinRoadTest : public MapArrivalRoadTest {};
+
+TEST_F(StageTwoWinRoadTest, TheSecondStageWonStartsTheDeckLessonAtOnce) {
+    ASSERT_TRUE(seasonSlotOne(1));
+    GameSave::getInstance()->setTutorialDeckViewed(false);
+    GameSave::getInstance()->setSavePending(true);
+    GameSave::getInstance()->save();
+    ASSERT_TRUE(chooseSlot(1));
+    MapScene* map = arriveAtMap(20, [](MapScene* m) { return m->getFlag(2) != nullptr && m->getFlag(2)->isSelectable(); });
+    ASSERT_NE(map, nullptr);
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    EXPECT_FALSE(lesson->isActive()) << "the deck lesson waits for the second stage";
+    map = winStageFromMap(map, 2);
+    ASSERT_NE(map, nullptr) << "the won stage returns to the map";
+    EXPECT_EQ(map->getStage(), 2);
+    EXPECT_FALSE(DialogueSystem::getInstance()->isActive());
+    ASSERT_TRUE(runUntil(15, [&] { return lesson->isActive() && lesson->isDeckTutorial() && !lesson->isWaitingDelay(); }))
+        << "the deck lesson starts on this arrival";
 }
 
 // The program is launched once per suite: the lesson's visit starts from a

@@ -74,14 +74,15 @@ TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsRew
         }
     }
 
-    const int coins = GameCurrencies::getInstance()->getCoins();
+    const int plutonium = GameCurrencies::getInstance()->getPlutonium();
     UIMapQuestItem* first = quests->getCards()[0];
     // The slot's load made the quests anew.
     Quest* claimed = first->getQuest();
     ASSERT_EQ(claimed->title, "QUEST_GRUNT_HUNTER");
     tap(first->getTouchArea()->convertToWorldSpace(Vec2(150, 70)));
     EXPECT_TRUE(claimed->claimed);
-    EXPECT_EQ(GameCurrencies::getInstance()->getCoins(), coins + claimed->rewardAmount);
+    EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), plutonium + claimed->rewardAmount)
+        << "the plutonium the map's bar counts";
     launch_.host->runTurns(30);
     FrameCapture capture;
     launch_.host->runTurns(1);

@@ -9,6 +9,7 @@
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapSelectionItem.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "game/uikit/GVRadioButton.h"
 #include "system/gamekit/AccessPoint.h"
 #include "system/uikit/Application.h"
 #include "tests/game/app/FrontEndRoad.h"
@@ -88,9 +89,13 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
 
     // The options' difficulty entry, then the HARD bar.
     GVButton* settings = hud->getCurrenciesBar()->getOptionsButton();
-    ASSERT_TRUE(runUntil(3, [&] {
+    // The bar has slid in and stands still.
+    engine::Vec2 last(-1, -1);
+    ASSERT_TRUE(runUntil(5, [&] {
         const engine::Vec2 at = buttonCentre(settings);
-        return at.y > 0 && at.y < 600 && settings->getDisplayedOpacity() == 255;
+        const bool still = at.equals(last);
+        last = at;
+        return still && at.y > 0 && at.y < 600 && settings->getDisplayedOpacity() == 255;
     }));
     // The bar takes taps once the swamp's opening has handed the HUD back:
     // the button is pressed until the options open, as a player would.
@@ -103,6 +108,20 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     });
     ASSERT_NE(options, nullptr);
     launch_.host->runTurns(30);
+    {
+        // The first tab lies over the gear that opened the options (its
+        // column starts 1.5 and 2 points off the gear's corner), all but
+        // those 2 points inside the window.
+        ASSERT_FALSE(options->getPageButtons().empty());
+        engine::Node* tab = options->getPageButtons().front();
+        const engine::Size size = tab->getContentSize();
+        const engine::Vec2 low = tab->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 high = tab->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        EXPECT_NEAR((low.x + high.x) / 2, buttonCentre(settings).x + 1.5f, 1.0f);
+        EXPECT_NEAR((low.y + high.y) / 2, buttonCentre(settings).y + 2, 1.0f);
+        EXPECT_LE(high.y, 602.5f) << "the tab runs past the window's top";
+        EXPECT_LE(high.x, 1068.5f);
+    }
     {
         // Over the map's options the Game Center access point floats in the
         // screen's bottom trailing corner, its purple bubble on show.

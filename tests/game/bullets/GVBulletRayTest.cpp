@@ -96,6 +96,30 @@ TEST_F(RayTicks, UpgradeTicksRaiseTheMultiplierByBlocksUpToTheLastEntry) {
     EXPECT_EQ(amounts, (std::vector<int>{10, 10, 10, 15, 15, 15, 20, 20, 20}));
 }
 
+// An area ray that waits for its hit time leaves its first-contact decal at
+// once, then shows its hit effects and decal with its first area hit, and
+// with "hit_first_time" never again.
+TEST_F(Ray, AreaRayShowsItsHitEffectsOnceWhenItStarts) {
+    GVUnit* unit = enemy(Vec2(100, 0));
+    GVBullet* bullet = create(ray(ValueMap{{"duration", Value(1)},
+                                           {"hit_time", Value(0.2f)},
+                                           {"area_ray", Value(true)},
+                                           {"damage_area", Value(40)},
+                                           {"damage", Value(5)},
+                                           {"hit_first_time", Value(true)},
+                                           {"hit", Value(probe("effect"))},
+                                           {"decal", Value(probe("decal"))}}),
+                              Vec2::ZERO, GVTarget::createWithObject(unit));
+    ASSERT_NE(bullet, nullptr);
+    made.clear();  // the beam's own objects at the target
+    fly(bullet, 0.1f);
+    EXPECT_EQ(made, (std::vector<std::string>{"decal"})) << "first contact, before the hit time";
+    EXPECT_TRUE(areas.empty());
+    fly(bullet, 0.5f);
+    EXPECT_FALSE(areas.empty());
+    EXPECT_EQ(made, (std::vector<std::string>{"decal", "effect", "decal"}));
+}
+
 TEST_F(Ray, StretchesToItsTargetAndDraws) {
     GVUnit* unit = enemy(Vec2(100, 0));
     GVBullet* bullet = create(ray(ValueMap{{"duration", Value(1)}, {"fixed_content_width", Value(4)}}),

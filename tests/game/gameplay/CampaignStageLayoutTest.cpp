@@ -1,6 +1,7 @@
 // The campaign's stages as they open on the 1068 x 600 screen: every holder
 // on the first screen lies clear of the counters and of the hand, or a
-// tower built there stands hidden under them.
+// tower built there stands hidden under them; every tower and tower card
+// the player picks shows its figures on the info panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "engine/text/Label.h"
 #include "game/hud/GVGameHud.h"
+#include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
@@ -57,6 +60,18 @@ protected:
         SampleStageTest::TearDown();
     }
 
+    // Wasteland stage `number`, seeded, with its counters slid in and its
+    // hand dealt.
+    void openStage(int number) {
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("wasteland", number, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(60);
+        ASSERT_NE(stage->getLayerGUI(), nullptr);
+    }
+
     std::optional<BundleCardsInHand> bundleCards;
 };
 
@@ -64,15 +79,8 @@ TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndT
     const Rect screen(0, 0, 1068, 600);
     for (int number = 2; number <= 6; ++number) {
         SCOPED_TRACE("wasteland " + std::to_string(number));
-        GVUtils::seedRandom(7);
-        stage = GVGameplayScene::createForStage("wasteland", number, {});
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        director->replaceScene(stage);
-        // The counters slide in and the hand is dealt.
-        frames(60);
+        ASSERT_NO_FATAL_FAILURE(openStage(number));
         GVLayerGUI* gui = stage->getLayerGUI();
-        ASSERT_NE(gui, nullptr);
         std::vector<std::pair<std::string, Rect>> covers;
         GVGameHud* hud = gui->getGameHud();
         ASSERT_NE(hud, nullptr);
@@ -108,6 +116,46 @@ TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndT
         EXPECT_GT(holders, 0) << "no holder on the first screen";
         leaveStage();
     }
+}
+
+// A pre-placed tower (the third stage's necromancer and pike post) and the
+// ghost of a dragged tower card are picked as a built archer is: each shows
+// a figure in every stat slot, never the empty "None".
+TEST_F(CampaignStageLayoutTest, EveryTowerAndTowerCardShowsItsFiguresOnTheInfoPanel) {
+    const std::string none = GVUtils::getLocalizedString("NONE");
+    bool necromancer = false;
+    bool towerCard = false;
+    for (int number = 2; number <= 6; ++number) {
+        SCOPED_TRACE("wasteland " + std::to_string(number));
+        ASSERT_NO_FATAL_FAILURE(openStage(number));
+        GVGameInfo* panel = stage->getLayerGUI()->getInfoPanel();
+        ASSERT_NE(panel, nullptr);
+        std::vector<std::pair<std::string, GVGameObject*>> picked;
+        for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+            if (tower->getName() != "holder") picked.emplace_back("the tower " + tower->getName(), tower);
+        }
+        for (GVPowerCard* card : stage->getLayerGUI()->getPowerController()->getCards()) {
+            if (CardManager::isTowerType(card->getType())) picked.emplace_back("the card " + card->getPowerId(), card);
+        }
+        for (const auto& [what, object] : picked) {
+            SCOPED_TRACE(what);
+            stage->setSelectedObject(object);
+            ASSERT_EQ(panel->getShownObject(), object);
+            int slots = 0;
+            for (int slot = 0; slot < GVGameInfo::kSlots; ++slot) {
+                if (!panel->getStatLabel(slot)->isVisible()) continue;
+                ++slots;
+                EXPECT_NE(panel->getStatLabel(slot)->getString(), none) << "stat slot " << slot;
+            }
+            EXPECT_GT(slots, 0) << "no stats shown";
+            necromancer = necromancer || object->getName() == "necromancer_tower";
+            towerCard = towerCard || dynamic_cast<GVPowerCard*>(object) != nullptr;
+        }
+        stage->setSelectedObject(nullptr);
+        leaveStage();
+    }
+    EXPECT_TRUE(necromancer) << "no stage holds the necromancer";
+    EXPECT_TRUE(towerCard) << "no hand holds a tower card";
 }
 
 }  // namespace

@@ -773,7 +773,7 @@ TEST_F(SampleStageTest, PassiveIncomeIsPaidOnceAWaveHasStartedAndOnlyInPlay) {
     stage->launchNextWave();
     const auto [gold, oil] = paidOver(8.5f);
     EXPECT_TRUE(gold == 10 || gold == 20) << gold;
-    EXPECT_TRUE(oil == 100 || oil == 200) << oil;
+    EXPECT_TRUE(oil == 5 || oil == 10) << oil;
 
     stage->pauseGame(true, false);
     EXPECT_EQ(paidOver(8.5f), (std::pair{0, 0})) << "while play is held";

@@ -139,7 +139,9 @@ TEST_F(EndStageScreenshot, VictoryShowsThreeStarsBannerCardsRewardsAndButtons) {
                     {"the banner", 384, 385, 300, 50, &kBannerYellow, 0.05},
                     {"the cards", 130, 250, 810, 100, &kLit, 0.25},
                     {"the level bars", 130, 203, 810, 8, &kBarBone, 0.25},
-                    {"the level bars' fill", 130, 203, 810, 8, &kButtonGreen, 0.05},
+                    // A first win levels each card up and fills the start
+                    // of its next level's bar.
+                    {"the level bars' fill", 130, 203, 810, 8, &kButtonGreen, 0.02},
                     {"retry, left", 378, 65, 20, 10, &kButtonOrange, 0.8},
                     {"continue, right", 576, 65, 20, 10, &kGold, 0.8},
                     {"the reward panel", 645, 148, 12, 12, &kPanelBlue, 0.8}});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EndStageTestSupport.h"
+#include "FocusHighlightSupport.h"
 #include "TapSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
@@ -81,6 +82,8 @@ TEST_F(GameMenuPauseConfirmTest, EachConfigurationHasItsTitleAndButtons) {
             const float half = button->getContentSize().width / 2;
             EXPECT_GE(button->getPositionX() - half, 0.0f);
             EXPECT_LE(button->getPositionX() + half, width);
+            // Focused, the button still shows its face and caption.
+            EXPECT_FALSE(focus_test::highlightHidesFace(button));
         }
         if (c.twoButtons) {
             // Only the no caption is upper-cased.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FocusHighlightSupport.h"
 #include "NotificationTestSupport.h"
 #include "engine/base/Controller.h"
 #include "engine/base/Touch.h"
@@ -73,6 +74,7 @@ TEST_F(NotificationPopupTest, AButtonOpensItsPopupWhichPausesPlayUntilClosed) {
     EXPECT_FALSE(stage->isPlaying());
     EXPECT_TRUE(controller->isTooltipOpen());
     EXPECT_EQ(popup->getParent(), gui);
+    EXPECT_FALSE(focus_test::highlightHidesFace(popup->getCloseButton()));
 
     // One at a time: the other button opens nothing while this one is up.
     frames(0.3f);

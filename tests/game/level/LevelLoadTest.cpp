@@ -97,9 +97,9 @@ TEST_F(LevelLoadTest, TheSampleStageLoadsItsHoldersWavesHeroAndIncome) {
     EXPECT_EQ(layer->getHolderCaches().size(), 4u);
     EXPECT_EQ(layer->getPathCount(), 1);
     EXPECT_EQ(layer->getWaveCount(), 3);
-    // No "oil_amount": 100. No "hero_position": 8 nodes before the last
-    // node of path 0 on the first screen.
-    EXPECT_EQ(layer->getOilAmount(), 100);
+    // The level's own "oil_amount". No "hero_position": 8 nodes before the
+    // last node of path 0 on the first screen.
+    EXPECT_EQ(layer->getOilAmount(), 5);
     EXPECT_EQ(layer->getDefaultHeroPosition(), layer->getPathNodePosition(0, 127));
     EXPECT_EQ(layer->findVisiblePathNode(0, true, false).node, 135);
     EXPECT_EQ(scene->getGold(), 300);
@@ -239,6 +239,13 @@ TEST_F(LevelLoadTest, DamagedNumbersAreClampedOrRefusedNamingFileAndKey) {
         EXPECT_EQ(loaded, c.loads);
         if (c.key != nullptr) { EXPECT_TRUE(log.hasLineWith({c.file, c.key})); }
     }
+}
+
+TEST_F(LevelLoadTest, ALevelWithoutAnOilAmountPaysAHundredAnIncome) {
+    DamagedStageFile bare("testland_level1_data.plist", [](ValueMap& data) { data.erase("oil_amount"); });
+    GVLayerEntities* layer = load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(layer->getOilAmount(), 100);
 }
 
 TEST(MapObjectTest, CentreModePrefixAndOrder) {

@@ -15,8 +15,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
+
+// Last: Xlib defines macros (None, Bool, Status) that the headers above use
+// as names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -55,8 +61,133 @@ std::string contents(const std::string& path) {
     return text.str();
 }
 
+// Waits up to `seconds` for `pid` to end; its wait status, or -1 when it
+// goes on (it is then killed).
+int waitEnd(pid_t pid, int seconds) {
+    int status = 0;
+    const auto started = Clock::now();
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() - started > std::chrono::seconds(seconds)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status;
+}
+
+// The largest window shown on the display, or 0.
+Window shownWindow(Display* display) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr, found = 0;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    int best = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        if (a.width * a.height > best) {
+            best = a.width * a.height;
+            found = children[i];
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// Whether the window shows the stage's grass over most of it.
+bool showsTheStage(Display* display, Window window) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a)) return false;
+    XImage* image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    int green = 0, all = 0;
+    for (int y = 0; y < a.height; y += 8) {
+        for (int x = 0; x < a.width; x += 8, ++all) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            green += g > 120 && g > r + 40 && g > b + 40;
+        }
+    }
+    XDestroyImage(image);
+    return all > 0 && green * 2 > all;
+}
+
+// Closing the program's window, as a person ends the game, ends the run by
+// the program's own path, a stage loaded and running: status 0, and the
+// leak check at its exit finds nothing the program leaked. (A stop signal
+// is the same request, but its grace would cut the sanitized program's
+// exit short, before the check.)
+TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
+    // A window that goes while it is looked at is no reason to end the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    test::TempDir dir;
+    int displayFd[2];
+    ASSERT_EQ(pipe2(displayFd, O_CLOEXEC), 0);
+    // Xvfb picks a display number no other server holds and writes it to
+    // the descriptor it is given.
+    const pid_t server = test::spawnProcess(
+        {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {},
+        "/dev/null", displayFd[1]);
+    ::close(displayFd[1]);
+    ASSERT_GT(server, 0) << "Xvfb could not be started";
+    std::string number;
+    char c = 0;
+    while (::read(displayFd[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(displayFd[0]);
+    const std::string name = ":" + number;
+    Display* display = number.empty() ? nullptr : XOpenDisplay(name.c_str());
+    const std::string output = dir.str() + "output.txt";
+    pid_t program = -1;
+    if (display != nullptr) {
+        program = test::spawnProcess(
+            {VELMORA_PROGRAM, "--stage", "testland", "1"},
+            {"DISPLAY=" + name, "SDL_VIDEODRIVER=x11", "VELMORA_WRITABLE_DIR=" + dir.str(),
+             "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:max_malloc_fill_size=0:quarantine_size_mb=16"},
+            output);
+    }
+    // The window is closed once it shows the stage.
+    Window window = 0;
+    bool stage = false;
+    const auto started = Clock::now();
+    while (program > 0 && !stage && Clock::now() - started < std::chrono::seconds(90) &&
+           ::waitpid(program, nullptr, WNOHANG) == 0) {
+        window = shownWindow(display);
+        stage = window != 0 && showsTheStage(display, window);
+        if (!stage) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int status = -1;
+    if (stage) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+        // A sanitized program takes a few seconds to free its objects and
+        // check for leaks, longer on a loaded machine.
+        status = waitEnd(program, 120);
+    } else if (program > 0) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, nullptr, 0);
+    }
+    if (display != nullptr) XCloseDisplay(display);
+    ::kill(server, SIGTERM);
+    waitEnd(server, 10);
+    ASSERT_NE(display, nullptr) << "no display from Xvfb";
+    ASSERT_TRUE(stage) << "the program's window shows no stage\n" << contents(output);
+    ASSERT_TRUE(WIFEXITED(status)) << "closing the window does not end the run\n" << contents(output);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << contents(output);
+    EXPECT_EQ(contents(output).find("LeakSanitizer"), std::string::npos) << contents(output);
+}
+
 // SIGTERM sent while the start-up still loads the stage ends the process
-// within a second: the load is not waited out.
+// within a second: the load is not waited out. The leak check is off: it
+// runs at the exit, which the hold's second does not wait for (the window's
+// close above ends a run that is leak-checked).
 TEST(ProgramEnd, AStopSignalDuringTheLoadEndsTheRunWithinASecond) {
     test::TempDir dir;
     const std::string output = dir.str() + "output.txt";

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "RewardsFixture.h"
+#include "engine/platform/FileUtils.h"
+#include "system/foundation/SourceTree.h"
 
 namespace rewards_test {
 namespace {
@@ -242,6 +244,34 @@ TEST_F(GameCampaignRewardsTest, APreviewWithoutItsOwnPlutoniumFactorUsesTheDefau
     EXPECT_NEAR(preview.at("xp").asFloat(), 100 * 0.8f, 1e-3);
     EXPECT_NEAR(preview.at("plutonium").asFloat(), 5.0f, 1e-3);
     EXPECT_EQ(preview.at("chests").asValueVector(), (ValueVector{Value("B"), Value("C")}));
+}
+
+// The sample campaign's wasteland won stage after stage with three stars,
+// played with the bundle's starting deck and hero: every first win pays the
+// XP its briefing promises to cards of the deck. Levels the first stages use
+// up leave a later victory with nothing to share, no XP shown and the card
+// bars still.
+TEST_F(GameCampaignRewardsTest, EveryFirstWinOfTheBundlesWastelandSharesItsXp) {
+    const std::string bundle = fnd::sourceTreePath() + "/bundle/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const ValueMap cardData = files->getValueMapFromFile(bundle + "card_settings.plist");
+    const ValueMap metagame = files->getValueMapFromFile(bundle + "metagame_settings.plist");
+    ASSERT_TRUE(cardData.count("deck") && metagame.count("worlds"));
+    cards->setSettings(cardData);
+    cards->resetCollection();
+    cards->setDeck(cardData.at("deck").asValueVector());
+    cards->setEquippedHero("card_epic_mad_marc");
+    GameWorlds::getInstance()->setWorldsConfig(metagame.at("worlds").asValueVector());
+    campaign->setPrizeSettings(metagame);
+    for (int stage = 1; stage <= 6; ++stage) {
+        SCOPED_TRACE("wasteland " + std::to_string(stage));
+        const float promised = campaign->getStageRewardsPreview("wasteland", stage).at("xp").asFloat();
+        const ValueMap result = campaign->giveStageRewards("wasteland", stage, 3);
+        EXPECT_GT(promised, 0.0f);
+        EXPECT_FLOAT_EQ(result.at("xp").asFloat(), promised);
+        ASSERT_TRUE(result.count("upgradeCards"));
+        EXPECT_FALSE(result.at("upgradeCards").asValueMap().empty()) << "no card takes the XP";
+    }
 }
 
 }  // namespace

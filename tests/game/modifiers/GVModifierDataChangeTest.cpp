@@ -105,7 +105,8 @@ TEST_F(DataChangeTest, HealthShareDamageIsDealtAgainOnEachLevelChange) {
 }
 
 // The factors come back at the end; the data entries stay as the change left
-// them.
+// them. The cooldown multiplier is resolved at the first level only: a raised
+// level keeps it.
 TEST_F(DataChangeTest, SkillFactorsComeBackAfterRepeatedUseAcrossLevelsButTheDataStays) {
     GVUnit* unit = unitOnStage(gameplay_test::withSkills({gameplay_test::skill(
         "probe", 1,
@@ -134,7 +135,7 @@ TEST_F(DataChangeTest, SkillFactorsComeBackAfterRepeatedUseAcrossLevelsButTheDat
         EXPECT_FLOAT_EQ(skill->getRangeFactor(), 1.5f);
         EXPECT_FLOAT_EQ(skill->getCooldownFactor(), 0.5f);
         modifier->setLevel(2);
-        EXPECT_FLOAT_EQ(skill->getCooldownFactor(), 0.8f);
+        EXPECT_FLOAT_EQ(skill->getCooldownFactor(), 0.5f);
         EXPECT_FLOAT_EQ(skill->getRangeFactor(), 1.5f);
         modifier->setLevel(3);
         modifier->remove();

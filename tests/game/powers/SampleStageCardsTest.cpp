@@ -20,6 +20,7 @@
 #include "engine/base/EventMouse.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -343,6 +344,38 @@ TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShorte
     ASSERT_NE(card()->getCooldownAction(), nullptr);
     EXPECT_LT(card()->getCooldownAction()->getDuration(), 30.0f)
         << "the kills in the zone shortened the card's wait";
+}
+
+// A card still cooling down is taken by the finger as a ready one is: the
+// drag moves the card, not the camera, and the drop is refused.
+TEST_F(SampleStageCardsTest, ACoolingCardDraggedMovesTheCardNotTheCamera) {
+    stage->launchNextWave();
+    hand->startFightPhase();
+    frames(90);
+    stage->addOil(200);
+    GVPowerCard* strike = hand->findCard("card_tactic_cluster_strike");
+    ASSERT_NE(strike, nullptr);
+    for (int frame = 0; frame < 60 * 40 && !strike->isReady(); ++frame) frames(1);
+    drag(strike, worldOfMap(Vec2(600, 400)));
+    GVPowerCard* cooling = hand->findCard("card_tactic_cluster_strike");
+    ASSERT_NE(cooling, nullptr);
+    for (int frame = 0; frame < 120 && cooling->isReturning(); ++frame) frames(1);
+    ASSERT_FALSE(cooling->isReady()) << "the card is cooling down";
+    PanZoomLayer* camera = stage->getPanZoomLayer();
+    ASSERT_NE(camera, nullptr);
+    const Vec2 cameraBefore = camera->getPosition();
+    const Vec2 from = worldOf(cooling);
+    engine::Touch finger;
+    gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::BEGAN, from);
+    for (int step = 1; step <= 10; ++step) {
+        gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::MOVED, from + Vec2(-20.0f * step, 20.0f * step));
+        frames(1);
+    }
+    EXPECT_TRUE(cooling->isDragging()) << "the finger took the card";
+    EXPECT_EQ(camera->getPosition(), cameraBefore) << "the camera panned";
+    gameplay_test::sendTouch(director, finger, engine::EventTouch::EventCode::ENDED, from + Vec2(-200, 200));
+    frames(60);
+    EXPECT_EQ(camera->getPosition(), cameraBefore);
 }
 
 // The fire and the keg fall from above the screen onto the spot and burst

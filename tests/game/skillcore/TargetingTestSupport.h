@@ -92,8 +92,9 @@ public:
         queries.findTarget = [this](int army, int size, bool countAll,
                                     const GVSkillTargetQueries::UnitFilter& filter,
                                     const GVSkillTargetQueries::CrowdFilter& inCrowd,
-                                    bool random) -> GVTarget* {
+                                    bool random) {
             crowdCalls.push_back({army, size, countAll, random});
+            GVRetainedList<GVTarget> found;
             for (GVUnit* unit : units) {
                 if (!filter(unit)) continue;
                 int crowd = 1;
@@ -101,11 +102,10 @@ public:
                     if (other != unit && inCrowd(other, unit->getPosition())) ++crowd;
                 }
                 if (crowd < size) continue;
-                GVTarget* record = GVTarget::createWithObject(unit);
-                record->retain();
-                return record;
+                found.push_back(GVTarget::createWithObject(unit));
+                break;
             }
-            return nullptr;
+            return found;
         };
         queries.getTowerPathNodes = [this](GVGameObject*) { return towerNodes; };
         GVSkillTargetQueries::install(queries);

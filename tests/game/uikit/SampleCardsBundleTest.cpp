@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -79,6 +80,41 @@ TEST(SampleCardsBundleTest, EveryCardShowsPicturesOfItsOwnFromTheSheetsItsScreen
     }
 }
 
+// The hero room showed the archer tower's skill pictures for every hero.
+TEST(SampleCardsBundleTest, EveryHerosSkillsShowPicturesOfTheirOwnFromTheMapsSheets) {
+    std::set<std::string> mapFrames;
+    for (const char* sheet : {"deck-builder.plist", "hero-room.plist"}) {
+        const std::set<std::string> frames = framesOf(bundlePath() / "sprites" / sheet);
+        mapFrames.insert(frames.begin(), frames.end());
+    }
+    std::map<std::string, std::string> ownerOf;
+    int heroes = 0;
+    for (const auto& [card, value] : cardsOfTheBundle()) {
+        const ValueMap& record = value.asValueMap();
+        const auto info = record.find("info");
+        if (info == record.end() || info->second.getType() != Value::Type::MAP) continue;
+        const auto hero = info->second.asValueMap().find("is_hero");
+        if (hero == info->second.asValueMap().end() || !hero->second.asBool()) continue;
+        ++heroes;
+        std::vector<ValueMap> skills;
+        if (record.count("base_skill") == 1) skills.push_back(record.at("base_skill").asValueMap());
+        if (record.count("unlockable_skills") == 1) {
+            for (const Value& skill : record.at("unlockable_skills").asValueVector()) {
+                skills.push_back(skill.asValueMap());
+            }
+        }
+        EXPECT_EQ(skills.size(), 3u) << card;
+        for (const ValueMap& skill : skills) {
+            const std::string frame = "deck_builder_" + textAt(skill, "sprite");
+            EXPECT_EQ(mapFrames.count(frame), 1u) << card << "'s skill " << textAt(skill, "key") << ": no " << frame;
+            const auto [owner, fresh] = ownerOf.emplace(frame, card + " " + textAt(skill, "key"));
+            EXPECT_TRUE(fresh) << card << " " << textAt(skill, "key") << " and " << owner->second << " both show "
+                               << frame;
+        }
+    }
+    EXPECT_EQ(heroes, 3);
+}
+
 TEST(SampleCardsBundleTest, EveryCardHasANameOfItsOwnInEnglish) {
     auto* files = engine::FileUtils::getInstance();
     const auto savedPaths = files->getSearchPaths();
@@ -101,6 +137,36 @@ TEST(SampleCardsBundleTest, EveryCardHasANameOfItsOwnInEnglish) {
     GameSave::getInstance()->setLanguage(savedLanguage);
     GVUtils::resetLocalization();
     files->setSearchPaths(savedPaths);
+}
+
+// Oil pays for every card but the towers (types 5 to 7); a stage's oil
+// income comes every so often, its "oil_amount" (100 when the stage names
+// none) at a time. An income that outgrows the cheapest such card at each
+// tick never makes the player wait for oil.
+TEST(SampleCardsBundleTest, EveryStagesOilIncomeIsBelowTheCheapestOilCard) {
+    int cheapest = 0;
+    for (const auto& [key, value] : cardsOfTheBundle()) {
+        if (value.getType() != Value::Type::MAP) continue;
+        const ValueMap& card = value.asValueMap();
+        const int type = card.count("type") ? card.at("type").asInt() : -1;
+        const int cost = card.count("cost") ? card.at("cost").asInt() : 0;
+        if (type >= 5 && type <= 7) continue;
+        if (cost > 0 && (cheapest == 0 || cost < cheapest)) cheapest = cost;
+    }
+    ASSERT_GT(cheapest, 0) << "no card pays oil";
+    int stages = 0;
+    for (const char* folder : {"levels", "stages/wasteland"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(bundlePath() / folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() < 11 || name.compare(name.size() - 11, 11, "_data.plist") != 0) continue;
+            SCOPED_TRACE(name);
+            const ValueMap data = readMap(entry.path());
+            const int income = data.count("oil_amount") ? data.at("oil_amount").asInt() : 100;
+            EXPECT_LT(income, cheapest);
+            ++stages;
+        }
+    }
+    EXPECT_GT(stages, 6) << "the stages' data were not found";
 }
 
 }  // namespace
