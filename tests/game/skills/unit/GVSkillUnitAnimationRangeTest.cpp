@@ -2,6 +2,7 @@
 
 #include "RangedTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "game/bullets/GVBulletBoomerang.h"
 #include "game/bullets/GVBulletWithForce.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillFactory.h"
@@ -150,6 +151,41 @@ TEST_F(RangedAttack, PreChargedProjectilesWaitOnTheOwnerAndLeaveTogether) {
     EXPECT_TRUE(skill->getChargedProjectiles().empty());
     EXPECT_EQ(projectiles().size(), 3u) << "the charged three leave and nothing else";
     EXPECT_EQ(shotsAt(enemy), 3);
+}
+
+TEST_F(RangedAttack, AChargedBoomerangIsThrownWhenItLeavesItsOwner) {
+    auto* skill = ranged({{"pre_charge", Value(ValueMap{{"max", Value(1)}})},
+                          {"proyectile", Value(ValueMap{{"type", Value("boomerang")},
+                                                        {"speed", Value(200)},
+                                                        {"range", Value(60)},
+                                                        {"damage_min", Value(10)},
+                                                        {"damage_max", Value(10)}})}});
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(skill->getChargedProjectiles().size(), 1u);
+    auto* boomerang = dynamic_cast<GVBulletBoomerang*>(skill->getChargedProjectiles()[0]);
+    ASSERT_NE(boomerang, nullptr);
+    boomerang->retain();
+
+    GVUnit* enemy = enemyAt(Vec2(450, 300));
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(boomerang->getParent(), top);
+    const Vec2 thrownFrom = boomerang->getPosition();
+    EXPECT_EQ(boomerang->getStartPoint(), thrownFrom) << "it returns to where it left the owner";
+    ASSERT_GT(boomerang->getFlightDuration(), 0.0f);
+    // The stage moves it by its actions and sweeps in its steps.
+    const auto play = [this](float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            steps(1);
+            frame();
+        }
+    };
+    play(boomerang->getFlightDuration() / 2);
+    EXPECT_GT(boomerang->getPosition().distance(thrownFrom), 100.0f) << "thrown out";
+    EXPECT_EQ(enemy->getHealth(), 90) << "swept on the way out";
+    play(boomerang->getFlightDuration() / 2 + 0.1f);
+    EXPECT_FALSE(boomerang->isInitialised()) << "back and removed";
+    EXPECT_EQ(enemy->getHealth(), 80) << "swept again on the way back";
+    boomerang->release();
 }
 
 TEST_F(RangedAttack, ChargedSteeredShotsTakeTheirShadowsWhenTheirOwnerDies) {
