@@ -3175,8 +3175,8 @@ def trophy_steps(missions):
     ]
 
 
-def mission(mission_id, stage, mode, **extra):
-    record = {"id": mission_id, "world": "wasteland", "stage": stage, "mode": mode,
+def mission(mission_id, stage, mode, world="wasteland", **extra):
+    record = {"id": mission_id, "world": world, "stage": stage, "mode": mode,
               "data": {"cap_level": 5, "cap_skills": 1}}
     record.update(extra)
     return record
@@ -3193,8 +3193,15 @@ CHALLENGES = {
         mission(4, 4, "one_tower", reward={"xp": 20}),
         mission(5, 5, "fixed_deck"),
         mission(6, 6, "only_tactics", plutonium=60),
-    ]},
-    "trophy_road": {"wasteland": {"rewards": trophy_steps(2) + trophy_steps(5)}},
+    ],
+        # The swamp's two stages have a mission each, so its missions menu
+        # lists them and its trophy road has steps to reach.
+        "swamp": [
+            mission(7, 1, "hard_mode", world="swamp", plutonium=40),
+            mission(8, 2, "only_towers", world="swamp", plutonium=50),
+        ]},
+    "trophy_road": {"wasteland": {"rewards": trophy_steps(2) + trophy_steps(5)},
+                    "swamp": {"rewards": trophy_steps(1) + trophy_steps(2)}},
     "trophy_road_default_reward": {"type": "random_booster_pack", "qty": 1},
 }
 
