@@ -14,7 +14,8 @@
 //   animations/RewardDailyAnim_animations.plist: the burst of a claim
 //     ("claim");
 //   animations/card_boost_anim_animations.plist: the ring around the
-//     picture of a card-linked booster ("big").
+//     picture of a card-linked booster ("big"), and around the picture of
+//     a boosted card of the stage's hand ("cardingame").
 // The level-up effects of claimed copies ("cardlvlup_effect", "bolt_currency",
 // "lvlupfx") and the booster sparks come from tools/gen-end-stage.cpp and
 // tools/gen-map-popups.cpp. The asset lists that load them are written by
@@ -231,7 +232,8 @@ std::string claimSkeleton() {
 
 std::string boostSkeleton() {
     return skeletonPlist({"card_boost_ring"},
-                         {pulse("big", "card_boost_ring", 0, 0, 0.08, 0.5, 12, 0.08)});
+                         {pulse("big", "card_boost_ring", 0, 0, 0.08, 0.5, 12, 0.08),
+                          pulse("cardingame", "card_boost_ring", 0, 0, 0.06, 0.4, 16, 0.06)});
 }
 
 }  // namespace

@@ -343,6 +343,8 @@ void writeSkeletons(const std::string& directory) {
         Animation in = tween("starIn", "victory_star", {"victory_star", 1.6 * s.scale, 1.6 * s.scale, s.dx, s.dy, 0.2},
                              {"victory_star", 0.9 * s.scale, 0.9 * s.scale, s.dx, s.dy}, 5, 0.04);
         in.frames.push_back({0.08, {{"victory_star", s.scale, s.scale, s.dx, s.dy}}});
+        // A star not won fades in unplayed: its first pose shows nothing.
+        in.frames.insert(in.frames.begin(), {0.01, {{"victory_star", 1.6 * s.scale, 1.6 * s.scale, s.dx, s.dy, 0}}});
         write(s.key, skeletonPlist({"victory_star"}, {in}));
         Animation empty = tween("blackstarIn", "victory_star_empty",
                                 {"victory_star_empty", s.scale, s.scale, 0, 0},
@@ -368,6 +370,7 @@ void writeSkeletons(const std::string& directory) {
         Animation in = tween("starIn", "victory_star", {"victory_star", 1.6, 1.6, r.dx, r.dy, 0.2},
                              {"victory_star", 0.9, 0.9, r.dx, r.dy}, 5, 0.04);
         in.frames.push_back({0.08, {{"victory_star", 1, 1, r.dx, r.dy}}});
+        in.frames.insert(in.frames.begin(), {0.01, {{"victory_star", 1.6, 1.6, r.dx, r.dy, 0}}});
         for (Pose& pose : in.frames) {
             const Placed star = pose.parts.front();
             pose.parts.push_back({r.badge, 0.6 * star.sx, 0.6 * star.sy, star.x + 22 * star.sx,

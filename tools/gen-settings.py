@@ -816,7 +816,7 @@ UNITS = {
         },
         # A barracks soldier standing in a double-trouble row before the
         # road's exit.
-        "row_guard": {
+        "aerial_strike_base_double_trouble_rally": {
             "base_unit": "barracks_soldier",
             "skills": [{"key": "unit_double_trouble", "id": "row"}],
         },
@@ -1483,7 +1483,7 @@ TOWERS = {
             "type": "row_tower",
             "cost": 90,
             "single_frame": "garrison_tower.png",
-            "skills": [{"key": "double_trouble", "id": "double_trouble", "unit": "row_guard"}],
+            "skills": [{"key": "double_trouble", "id": "double_trouble", "unit": "aerial_strike_base_double_trouble_rally"}],
         },
     },
     # Rats kept on the road near the tower, three of them, refilled every
@@ -4358,6 +4358,12 @@ _stage_common["animations"]["tutorial_siri_animations.plist"] = True
 for sheet in ("tutorial.plist", "tower-menu.plist"):
     _every_stage["textures"][sheet] = {"pixelFormat": "RGBA8888"}
 _every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
+# A card a booster improves wears the daily gifts' ring (tools/gen-daily-gift.cpp).
+_every_stage["textures"]["daily-gift.plist"] = {"pixelFormat": "RGBA8888"}
+_every_stage["animations"]["card_boost_anim_animations.plist"] = True
+# The notifications' buttons wear the map's red alert badge (its pictures
+# are in the map pop-ups' sheet).
+_every_stage["animations"]["MapAlertAnimRed_animations.plist"] = True
 
 
 # Each card of the collection has its group, loaded when it is in the

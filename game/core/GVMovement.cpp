@@ -66,11 +66,10 @@ void GVMovementInLine::moveStep(const Vec2& point, float /*height*/) {
     if (owner == nullptr) return;
     const Vec2 from = owner->getPosition();
     const float length = reach(owner);
-    // The last step lands on the point rather than past it, so that an
-    // owner never overshoots what it walks to.
-    if (from.distance(point) <= length) {
-        owner->setWalkVector(point - from);
-        owner->setPosition(point);
+    // An owner already on the point would step off it along +x (the angle
+    // of a zero vector): it stays.
+    if (from == point) {
+        owner->setWalkVector(Vec2::ZERO);
         return;
     }
     const float angle = std::atan2(point.y - from.y, point.x - from.x);

@@ -28,7 +28,7 @@ void GVGameplayScene::shortenPowerCardCooldown(const std::string& id, float seco
 
 void GVGameplayScene::showOilCounter() {
     GVGameHud* hud = layerGUI ? layerGUI->getGameHud() : nullptr;
-    if (hud != nullptr && !hud->isOilUsed()) hud->setOilUsed(true);
+    if (hud != nullptr && !hud->isOilUsed()) hud->showOilCounter();
 }
 
 void GVGameplayScene::dropFromInfoPanel(GVGameObject* object) {

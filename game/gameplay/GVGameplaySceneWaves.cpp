@@ -357,7 +357,7 @@ void GVGameplayScene::flashAnnouncedCard(const std::string& cardId) {
         if (card->getPowerId() != cardId) continue;
         card->runAction(engine::Sequence::create(
             engine::DelayTime::create(kAnnouncedCardFlashDelay),
-            engine::CallFunc::create([card] { card->playFlash(); }), nullptr));
+            engine::CallFunc::create([card] { card->playStrongFlash(); }), nullptr));
     }
 }
 

@@ -36,8 +36,6 @@ bool deckSpendsOil() {
 }
 
 
-bool s_hudCreated = false;
-
 // An income tick pays only into a stage in play past its first call.
 GVStage* stagePayingIncome() {
     GVStage* stage = GVStage::current();
@@ -107,9 +105,7 @@ GVGameHud* GVGameHud::create() {
     return hud;
 }
 
-bool GVGameHud::wasCreated() { return s_hudCreated; }
-
-GVGameHud::GVGameHud() { s_hudCreated = true; }
+GVGameHud::GVGameHud() = default;
 
 GVGameHud::~GVGameHud() {
     for (engine::EventListenerCustom* listener : {buildListener_, fightListener_}) {
@@ -150,6 +146,7 @@ bool GVGameHud::init() {
     setPosition(shown.x, shown.y + kOffScreenLift);
 
     livesContainer_ = frameSprite("asst_hud_ingame_container_lives.png", 50.0f, -17.0f);
+    oilUsed_ = deckSpendsOil();
     resourcesContainer_ = frameSprite("asst_hud_ingame_container_junk_points03.png", 150.0f, -17.0f);
     if (livesContainer_) addChild(livesContainer_);
     if (resourcesContainer_) {
@@ -183,7 +180,7 @@ bool GVGameHud::init() {
         waveLabel_->setAlignment(engine::TextHAlignment::CENTER, waveLabel_->getVerticalAlignment());
     }
     oilLabel_ = counterLabel("100", resourcesContainer_, 95.0f, 3.0f);
-    setOilUsed(deckSpendsOil());
+    showOilLook();
 
     gold_ = 0;
     oil_ = 0;
@@ -202,15 +199,21 @@ bool GVGameHud::init() {
     return true;
 }
 
-void GVGameHud::setOilUsed(bool used) {
-    oilUsed_ = used;
+void GVGameHud::setOilUsed(bool used) { oilUsed_ = used; }
+
+void GVGameHud::showOilCounter() {
+    oilUsed_ = true;
+    showOilLook();
+}
+
+void GVGameHud::showOilLook() {
     if (resourcesContainer_) {
-        resourcesContainer_->setSpriteFrame(used ? "asst_hud_ingame_container_junk_points.png"
-                                                 : "asst_hud_ingame_container_junk_points03.png");
+        resourcesContainer_->setSpriteFrame(oilUsed_ ? "asst_hud_ingame_container_junk_points.png"
+                                                     : "asst_hud_ingame_container_junk_points03.png");
     }
     if (oilLabel_) {
-        oilLabel_->setVisible(used);
-        oilLabel_->setColor(used ? engine::Color3B::WHITE : engine::Color3B(166, 166, 166));
+        oilLabel_->setVisible(oilUsed_);
+        oilLabel_->setColor(oilUsed_ ? engine::Color3B::WHITE : engine::Color3B(166, 166, 166));
     }
 }
 

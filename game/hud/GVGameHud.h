@@ -18,10 +18,7 @@ class Sprite;
 // the three counters itself; the GUI layer forwards every change to it.
 class GVGameHud : public GVGameObject {
 public:
-    // Creating a HUD also marks, for the rest of the process, that a HUD
-    // exists: units pay gold for kills and escapes only from then on.
     static GVGameHud* create();
-    static bool wasCreated();
     ~GVGameHud() override;
     bool init() override;
 
@@ -48,8 +45,12 @@ public:
     virtual int getLives() const { return lives_; }
     virtual void setLives(int lives) { lives_ = lives; }
     virtual bool isOilUsed() const { return oilUsed_; }
-    // Picks the wide resources frame and shows the oil label when set.
+    // Stores the flag only: the frame and the oil label follow the deck as
+    // the HUD is built.
     virtual void setOilUsed(bool used);
+    // Oil used from now on, with the wide frame and the oil label: a hand
+    // holding a card paid in oil shows the oil it is refused for want of.
+    void showOilCounter();
 
     const engine::Vec2& getShownPosition() const { return shownPosition_; }
     bool isMoving() const { return moving_; }
@@ -64,6 +65,8 @@ public:
     engine::Sprite* getFightMarker() const { return fightMarker_; }
 
 protected:
+    // The resources frame and the oil label as the oil-used flag says.
+    void showOilLook();
     GVGameHud();
 
 private:

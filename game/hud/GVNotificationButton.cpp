@@ -14,10 +14,12 @@
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
+#include "game/screens/UIMapAlertIcon.h"
 #include "game/hud/NotificationTooltipEnemies.h"
 #include "game/hud/NotificationTooltipTips.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -70,9 +72,8 @@ bool GVNotificationButton::init(const std::string& key, GVNotificationKind kind)
         valid_ = false;
     }
 
-    // The map's red badge, drawn as a plain sprite: the stage keeps no
-    // skeletal badge.
-    badge_ = engine::Sprite::createWithSpriteFrameName("map_gui_badge.png");
+    // The map's red alert badge, without its flare.
+    badge_ = UIMapAlertIcon::create(true, false);
     if (badge_ != nullptr) {
         const engine::Size size = getContentSize();
         badge_->setPosition(size.width - 4.0f, size.height - 4.0f);
@@ -103,11 +104,12 @@ void GVNotificationButton::playAppearAnimation() {
             engine::EaseOut::create(engine::FadeIn::create(0.115f), 2.0f)),
         engine::ScaleTo::create(0.0833f, baseScale_), engine::CallFunc::create([this] { pulse(); })));
     if (badge_ != nullptr) {
-        badge_->setCascadeOpacityEnabled(true);
-        badge_->setOpacity(0);
-        badge_->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.115f),
-            engine::EaseOut::create(engine::FadeIn::create(0.115f), 2.0f)));
+        // The badge's skeleton fades in, then the badge starts its alert.
+        UIMapAlertIcon* badge = badge_;
+        badge->setOpacity(0);
+        badge->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.115f), engine::EaseOut::create(GVFadeIn::create(0.115f), 2.0f),
+            engine::CallFunc::create([badge] { badge->setAlertVisible(true, 0.0f); }), nullptr));
     }
 }
 

@@ -16,6 +16,8 @@ class Touch;
 // enemy's or tip's picture with a red badge. It pops in, pulses until
 // touched, and a touch opens its pop-up. The controller places, slides
 // and retires it.
+class UIMapAlertIcon;
+
 class GVNotificationButton : public engine::Sprite {
 public:
     // Null only when the sprite cannot be made. Autoreleased.
@@ -47,7 +49,7 @@ public:
     const std::string& getKey() const { return key_; }
     GVNotificationKind getKind() const { return kind_; }
     float getBaseScale() const { return baseScale_; }
-    engine::Sprite* getBadge() const { return badge_; }
+    UIMapAlertIcon* getBadge() const { return badge_; }
 
     // The picture shown when the key's image is missing.
     static constexpr float kFallbackWidth = 74.0f;
@@ -72,7 +74,7 @@ private:
     // Held: a press scale stops every action of the button, the slide too,
     // and the next slide still stops it by this pointer.
     engine::ActionInterval* currentMove_ = nullptr;
-    engine::Sprite* badge_ = nullptr;                // a child
+    UIMapAlertIcon* badge_ = nullptr;                // a child
     float baseScale_ = 1.0f;
     std::string key_;
     GVNotificationKind kind_ = kNotificationEnemy;

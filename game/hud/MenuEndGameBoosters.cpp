@@ -150,9 +150,9 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
         }
         Vec2 at;
         if (gridPosition(name, at)) item->setPosition(at);
-        // Nothing to take along: no stock and no timer, whether the stock
-        // ran out or the booster was never had.
-        if (!running && data["qty"].asInt() <= 0) {
+        // A stock that ran out and no timer: nothing to take along. A
+        // booster never had (-1) is not greyed.
+        if (!running && data["qty"].asInt() == 0) {
             item->setGreyed(true);
             if (item->getQtyLabel() != nullptr) item->getQtyLabel()->setVisible(false);
         }
@@ -346,6 +346,8 @@ void MenuEndGameBoosters::hide() {
     for (UIButtonConfirm* item : boosterItems) item->fadeOut();
     hideTooltips(true);
     setVisible(false);
+    // With clean-up: a panel taken off without it keeps its items' fades
+    // paused in the action manager, which then holds the items forever.
     removeFromParent();
     release();
 }

@@ -131,6 +131,14 @@ void MenuEndGame::revealCampaignVictory(float& glowDelay) {
     for (GVGameObject* place : {leftBlackStar, midBlackStar, rightBlackStar}) {
         if (place != nullptr) place->runAction(GVFadeIn::create(kFade));
     }
+    // Every star fades in with its place; a star not won keeps the pose it
+    // has before "starIn" (nothing shows).
+    for (GVGameObject* star : {leftStar, midStar, rightStar}) {
+        if (star == nullptr) continue;
+        star->setVisible(true);
+        EndStageArt::setSkeletonOpacity(star, 0);
+        star->runAction(GVFadeIn::create(kFade));
+    }
     struct Place {
         GVGameObject* star;
         GVGameObject* empty;

@@ -64,13 +64,17 @@ bool GVPower::performActionAt(int actionType, const ValueMap& /*params*/, const 
 
 bool GVPower::performActionAt(Vec2 point) {
     GVStage* scene = GVStage::current();
-    // Every way of playing a card (a drop, a click, a key) asks the running
-    // lesson. It is asked first: it snaps a play near its target onto the
-    // target, and the point is then tested where the lesson put it.
+    lessonRefusedPlay = false;
+    if (!canCastAt(point)) {
+        errorFeedback(scene, point);
+        return false;
+    }
+    // Every way of playing a card (a drop, a click, a key) then asks the
+    // running lesson, which may snap a play near its target onto the target.
     GameTutorial* tutorial = GameTutorial::getInstance();
     lessonRefusedPlay = scene != nullptr && scene->isTutorial() && tutorial->isActive() &&
                         !tutorial->onPlayCard(point, powerId);
-    if (lessonRefusedPlay || !canCastAt(point)) {
+    if (lessonRefusedPlay) {
         errorFeedback(scene, point);
         return false;
     }

@@ -249,9 +249,16 @@ void GVPowerCard::buildFace() {
         (heroCard &&
          boosters->isBoosterApplied(valueAt(definition, "unit").asString(), "hero_respawn_cooldown"));
     if (boosted) {
-        // The booster's glow is a skeleton animation of the stage art; the
-        // card marks the boost with its strong flash until that art exists.
-        runAction(engine::CallFunc::create([this] { playStrongFlash(); }));
+        // The booster's ring, looping over the middle of the picture.
+        boostAnimation = GVGameObject::create();
+        boostAnimation->initExoSkeleton("card_boost_anim");
+        if (auto* loop = dynamic_cast<engine::ActionInterval*>(
+                boostAnimation->createAnimateAction("cardingame"))) {
+            boostAnimation->runAction(engine::RepeatForever::create(loop));
+        }
+        const engine::Size picture = portraitSprite->getContentSize();
+        boostAnimation->setPosition(picture.width * 0.5f, picture.height * 0.5f);
+        portraitSprite->addChild(boostAnimation);
     }
 
     const engine::Size top = topSprite->getContentSize();
@@ -323,7 +330,8 @@ void GVPowerCard::setFaceOpacity(uint8_t opacity) {
 }
 
 void GVPowerCard::setFaceShading(bool grey) {
-    for (engine::Sprite* part : {static_cast<engine::Sprite*>(this), portraitSprite, topSprite}) {
+    for (engine::Sprite* part : {static_cast<engine::Sprite*>(this), portraitSprite, topSprite,
+                                 static_cast<engine::Sprite*>(boostAnimation)}) {
         if (part == nullptr) continue;
         if (grey) {
             engine::ui::useGreyShading(part);
@@ -400,10 +408,6 @@ bool GVPowerCard::isAvailable() {
     if (tower && scene && inModes(scene->getChallengeMode(), {"only_towers", "one_tower", "one_of_both"})) {
         return gold >= cost;
     }
-    // A card paid in oil is out of play while the oil does not cover it: it
-    // is drawn grey and its cooldown waits, as a limited card's does. Shown
-    // playable, its drop would only be refused.
-    if (!tower && oil < cost) return false;
     if (type == TowerAddOn) {
         GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
         if (entities == nullptr) return false;
@@ -475,7 +479,7 @@ bool GVPowerCard::isCooldownWaiting() const {
 void GVPowerCard::pollCooldownStart() {
     if (!isAvailable()) return;
     cooldownBar->stopActionByTag(kCooldownPollTag);
-    cooldownAction = engine::ProgressFromTo::create(cooldownTime, cooldownStartPercent, 0.0f);
+    cooldownAction = engine::ProgressFromTo::create(cooldownTime, cooldownStartPercent, 10.0f);
     cooldownBar->runAction(engine::Sequence::create(
         cooldownAction, engine::CallFunc::create([this] { endCooldown(); }), nullptr));
     setFaceOpacity(255);

@@ -217,6 +217,7 @@ public:
     engine::Sprite* getPortraitSprite() const { return portraitSprite; }
     engine::Label* getCostLabel() const { return costLabel; }
     engine::Sprite* getFlashSprite() const { return flashSprite; }
+    GVGameObject* getBoostAnimation() const { return boostAnimation; }
 
     // The tag of the slow-motion ramp and of the repeating cooldown check.
     static constexpr int kTimeScaleTag = 27;
@@ -302,6 +303,7 @@ private:
     engine::Sprite* portraitSprite = nullptr;    // a child
     engine::Sprite* topSprite = nullptr;         // a child
     engine::Sprite* flashSprite = nullptr;       // a child, made on first use
+    GVGameObject* boostAnimation = nullptr;      // a child of the portrait, boosted cards only
     std::string towerKey;
     int cost = 0;
     bool allowed = true;

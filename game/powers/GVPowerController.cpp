@@ -41,9 +41,9 @@ using engine::vectorOf;
 
 namespace {
 
-// The player must see what a card paid in oil waits for: the stage's HUD
-// shows its oil counter from the first such card dealt, whatever the deck's
-// towers buy.
+// Kept beside the HUD's own rule (a tower card with upgraded skills): a card
+// paid in oil would be refused for want of oil the player cannot see, so the
+// HUD shows its oil counter from the first such card dealt.
 void showOilCounter() {
     if (GVStage* scene = GVStage::current()) scene->showOilCounter();
 }

@@ -11,6 +11,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
+#include "engine/ui/WidgetShading.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapSounds.h"
@@ -266,7 +267,11 @@ void UIButtonConfirm::fadeOut() {
 
 void UIButtonConfirm::setGreyed(bool value) {
     greyed = value;
-    body->setColor(greyed ? engine::Color3B(110, 110, 110) : engine::Color3B::WHITE);
+    if (greyed) {
+        engine::ui::useGreyShading(body);
+    } else {
+        engine::ui::useNormalShading(body);
+    }
 }
 
 void UIButtonConfirm::showBodyFrame(const std::string& frame) {

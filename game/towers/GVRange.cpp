@@ -89,5 +89,8 @@ void GVRange::show(int rangeX, int rangeY, const std::string& newKind,
 }
 
 void GVRange::hide() {
+    // A pop cut short would hold the circle in the action manager while it is
+    // off the stage and resume at its next show with the old scale.
+    stopAllActions();
     if (getParent() != nullptr) removeFromParentAndCleanup(false);
 }

@@ -20,6 +20,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/stage/WeatherSupport.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVPetKeeper.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 
@@ -322,6 +323,13 @@ void COTwister::releaseUnit(GVUnit* unit) {
     if (GVGameObject* holder = unit->getHolder(); holder != nullptr && holder->isVisible()) {
         unit->moveToRally(false, false, holder->getWalkTarget() + randomOffsetPoint());
     }
+    // The unit's followers (its pets) gather around where it was put down,
+    // each at an offset of its own. Held: a move may end a pet's stay.
+    const Vec2 home = unit->getHomePoint();
+    orderPets(unit->getPetSkills(), [&home](GVPetKeeper* keeper) {
+        const GVRetainedList<GVUnit> pets(keeper->getPetList());
+        for (GVUnit* pet : pets) pet->moveToRally(false, false, home + randomOffsetPoint());
+    });
 }
 
 void COTwister::damageTick(float dt) {

@@ -92,6 +92,4 @@ void SkillTowerDoubleTrouble::onOwnerRemoved() {
     auto* tower = dynamic_cast<GVTower*>(getOwner());
     if (tower == nullptr) return;
     for (const char* name : kRowUnitNames) tower->removeUnits(name);
-    // The sample's rows are soldiers of another type: they go too.
-    tower->removeUnits(skill_record::get(data, "unit").asString());
 }

@@ -42,9 +42,8 @@ void SkillTowerDroneSpawn::addDecoration(float x, float y) {
 }
 
 bool SkillTowerDroneSpawn::canStart() {
-    // The shot aims at the road, but only an enemy that will still be in
-    // range when it lands lets it fire.
-    return !landingPoints.empty() && GVSkillTowerSimpleAnimation::canStart() && findTargets();
+    // The shot aims at the road: it needs a landing point, not an enemy.
+    return !landingPoints.empty() && GVSkillTowerSimpleAnimation::canStart();
 }
 
 bool SkillTowerDroneSpawn::isValidTarget(GVUnit* unit) {

@@ -3,6 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Node.h"
+#include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
@@ -15,11 +16,12 @@ GVSkillDefeatOnDeath* GVSkillDefeatOnDeath::create(GVGameObject* owner, engine::
 bool GVSkillDefeatOnDeath::onDeath(bool /*withAnimation*/) {
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return true;
-    // On the scene, not the owner's linked node: the dead owner leaves the
-    // game with its linked node's pending calls, and a delay longer than its
-    // death would lose the defeat. The call holds no reference to the owner
-    // or this skill.
-    scene->asNode()->runAction(engine::Sequence::create(
+    GVGameObject* self = getOwner();
+    engine::Node* clock = self == nullptr ? nullptr : self->getLinkedNode();
+    if (clock == nullptr) return true;
+    // The owner's linked node: the defeat is lost when the owner leaves the
+    // game first. The call holds no reference to the owner or this skill.
+    clock->runAction(engine::Sequence::create(
         engine::DelayTime::create(skill_record::floatOr(data, "delay", 0.0f)),
         engine::CallFunc::create([scene] { scene->updateLives(-scene->getLives(), 0.0f, false); }),
         nullptr));

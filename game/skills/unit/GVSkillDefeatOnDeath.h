@@ -4,8 +4,8 @@
 #include "game/skillcore/GVSkill.h"
 
 // The stage is lost when the owner dies: "delay" seconds after the death
-// every life left goes. The delay runs on the scene, so the defeat comes
-// even when the dead owner has left play before it.
+// every life left goes. The delay runs on the owner's linked node, so the
+// defeat is lost when the dead owner leaves play before it.
 class GVSkillDefeatOnDeath : public GVSkill {
 public:
     static GVSkillDefeatOnDeath* create(GVGameObject* owner, engine::ValueMap record);

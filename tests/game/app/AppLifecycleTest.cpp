@@ -63,6 +63,12 @@ protected:
         uik::HostDescription description;
         description.screenBounds = uik::CGRectMake(0, 0, 2532, 1170);
         launch_.start(bundle_->str(), description);
+        // What the launch chose, before a later case's window resize or
+        // return to the foreground refits the view.
+        if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
+            launchPolicy_ = view->getResolutionPolicy();
+            launchDesignWidth_ = view->getDesignResolutionSize().width;
+        }
     }
     static void TearDownTestSuite() {
         launch_.end(1);
@@ -71,6 +77,8 @@ protected:
 
     static inline test::HeadlessLaunch launch_;
     static inline test::TempDir* bundle_ = nullptr;
+    static inline engine::GLView::ResolutionPolicy launchPolicy_ = engine::GLView::ResolutionPolicy::UNKNOWN;
+    static inline float launchDesignWidth_ = 0.0f;
 };
 
 TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen) {
@@ -84,11 +92,10 @@ TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen
     EXPECT_EQ(launch_.application->getLaunchTrace(), expected);
     EXPECT_FALSE(launch_.application->didShowSplash());
     ASSERT_TRUE(launch_.controller->hasView());
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     // Fixed width keeps the 1068 points across and fits the height to the
     // screen's shape.
-    EXPECT_EQ(view->getResolutionPolicy(), engine::GLView::ResolutionPolicy::FIXED_WIDTH);
-    EXPECT_EQ(view->getDesignResolutionSize().width, 1068.0f);
+    EXPECT_EQ(launchPolicy_, engine::GLView::ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(launchDesignWidth_, 1068.0f);
     launch_.host->runTurns(1);
     EXPECT_NE(dynamic_cast<MainMenu*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }

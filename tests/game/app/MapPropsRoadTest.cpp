@@ -50,7 +50,7 @@ protected:
 
 TEST_F(MapPropsRoadTest, TheBossIsACommonObjectThatLiesBeatenOnceItsStageWasWonBefore) {
     ASSERT_TRUE(seasonSlotOne(5));
-    MapScene* map = saveAndArriveAtMap();
+    MapScene* map = arriveSeasoned();
     ASSERT_NE(map, nullptr);
     auto* boss = dynamic_cast<GVCommonObject*>(map->getBossProp());
     ASSERT_NE(boss, nullptr) << "the common-object factory builds the boss";

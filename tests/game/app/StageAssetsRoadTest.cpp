@@ -102,7 +102,14 @@ constexpr StageCase kStages[] = {
 // One launch for the whole table: the title screen, a new game's first
 // stage (the lessons), then each stage opened from the one before.
 TEST_F(StageAssetsRoadTest, TheTitleScreenAndEverySampleStageMissNothing) {
-    ASSERT_NE(titleScreen(8), nullptr) << "the title screen does not come";
+    // From the launch's title screen (this test first), or back to it
+    // through the loading doors from the stage the test before left running.
+    if (auto* stage = dynamic_cast<GVGameplayScene*>(running())) {
+        GVLoadingLayer* doors = GVLoadingLayer::create(kSceneGameplay, kSceneMainMenu, {}, true, true);
+        ASSERT_NE(doors, nullptr);
+        stage->addChild(doors, 10);
+    }
+    ASSERT_NE(titleScreen(20), nullptr) << "the title screen does not come";
     launch_.host->runTurns(30);
     expectNothingMissing("the title screen");
 

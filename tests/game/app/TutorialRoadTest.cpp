@@ -208,7 +208,7 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     engine::Sprite* pointer = lessons()->getHandSprite();
     ASSERT_NE(pointer, nullptr);
     ASSERT_TRUE(playUntil(8, [pointer] { return lessons()->getStep() == 1 && pointer->isVisible(); }));
-    dragCard(hand, "tower_machinegunner", stage, GameTutorial::towerTarget() + Vec2(30, -20));
+    dragCard(hand, "tower_machinegunner", stage, GameTutorial::towerTarget() + Vec2(6, -4));
     ASSERT_TRUE(reachStep(3, 16)) << "the first tower is refused";
     EXPECT_TRUE(towerBuiltAt(stage, GameTutorial::towerTarget(), "tower_machinegunner"))
         << "the accepted drop builds no tower";
@@ -231,7 +231,7 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     GVPowerCard* sniperCopy = hand->findCard("tower_sniper")->getHintCopy();
     ASSERT_NE(sniperCopy, nullptr) << "the sniper lesson makes no copy of its card";
     sniperCopy->retain();
-    dragCard(hand, "tower_sniper", stage, GameTutorial::sniperTarget() + Vec2(30, -25));
+    dragCard(hand, "tower_sniper", stage, GameTutorial::sniperTarget() + Vec2(6, -5));
     ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";
     EXPECT_EQ(sniperCopy->getParent(), nullptr) << "the played card leaves its copy behind";
     sniperCopy->release();

@@ -477,6 +477,9 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     EXPECT_EQ(cardPopup(), nullptr);
     frames(10);
     EXPECT_TRUE(flashing(hand.front())) << "the announced card flashes in the hand";
+    // A few frames in, the strong flash holds full white (the light one
+    // would hold 230).
+    EXPECT_EQ(hand.front()->getFlashSprite()->getOpacity(), 255);
     EXPECT_FALSE(flashing(hand.back()));
 }
 

@@ -7,6 +7,8 @@
 #include "EndStageTestSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Touch.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "engine/text/Label.h"
 #include "game/screens/UIButtonConfirm.h"
@@ -70,7 +72,7 @@ TEST_F(MenuEndGameBoostersTest, OffersPricedBoostersOnTheirGridPlaces) {
     };
     for (const Case& c : {Case{"xp", Vec2(90, 104), 2, false},
                           Case{"resources", Vec2(184, 104), 0, true},
-                          Case{"power", Vec2(90, 198), 0, true},  // never had: none
+                          Case{"power", Vec2(90, 198), 0, false},  // never had: not greyed
                           Case{"lives", Vec2(184, 198), 1, false}}) {
         SCOPED_TRACE(c.name);
         UIButtonConfirm* item = panel->getBoosterItem(c.name);
@@ -78,12 +80,17 @@ TEST_F(MenuEndGameBoostersTest, OffersPricedBoostersOnTheirGridPlaces) {
         EXPECT_EQ(item->getPosition(), c.at);
         EXPECT_EQ(item->getQty(), c.qty);
         EXPECT_EQ(item->isGreyed(), c.greyed);
+        const engine::backend::ProgramState* shading = item->getBody()->getProgramState();
+        ASSERT_NE(shading, nullptr);
+        EXPECT_EQ(shading->getProgram()->getProgramType() == engine::backend::ProgramType::GRAY_SCALE,
+                  c.greyed);
         EXPECT_EQ(item->getData().at("title").asString(),
                   "UI_TOOLTIP_BOOSTER_" + GVUtils::toUpperCase(c.name) + "_TITLE");
     }
 }
 
-// A booster the player never had, or whose stock ran out, cannot be taken.
+// A booster the player never had (its button counts it as none), or whose
+// stock ran out, cannot be taken.
 TEST_F(MenuEndGameBoostersTest, ABoosterWithoutStockCannotBeSwitchedOn) {
     MenuEndGameBoosters* panel = open();
     for (const char* name : {"power", "resources"}) {

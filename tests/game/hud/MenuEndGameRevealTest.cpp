@@ -121,10 +121,10 @@ TEST_F(MenuEndGameRevealTest, EachStarWonLightsInTurnWithItsConfetti) {
                 EXPECT_NEAR(changes[probe][k].first, c.starTimes[k], kSlack);
             }
         }
+        // Every star has faded in with its place; only the stars won lit
+        // (the probes above), the others keep their empty first pose.
         for (int place = 0; place < 3; ++place) {
-            EXPECT_EQ(menu->getStar(place)->isVisible(),
-                      place < static_cast<int>(c.starTimes.size()))
-                << "star " << place;
+            EXPECT_TRUE(menu->getStar(place)->isVisible()) << "star " << place;
         }
         GVFocusController::getInstance()->reset();
         leave();

@@ -164,10 +164,9 @@ TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
     EXPECT_EQ(menu->getStageXp(), 50);
     EXPECT_EQ(menu->getPlutoniumReward(), 3);
     EXPECT_EQ(menu->getUpgradeCards().count("card_a"), 1u);
-    // Two of the three stars show; every place shows its empty star.
-    EXPECT_TRUE(menu->getStar(0)->isVisible());
-    EXPECT_TRUE(menu->getStar(1)->isVisible());
-    EXPECT_FALSE(menu->getStar(2)->isVisible());
+    // Every star fades in with its place; the third, not won, never lights
+    // (the reveal test counts the stars that do).
+    for (int place = 0; place < 3; ++place) EXPECT_TRUE(menu->getStar(place)->isVisible()) << place;
     EXPECT_EQ(menu->getBannerLabel()->getString(),
               MenuEndGame::bannerText("MENU_VICTORY_BANNER"));
     EXPECT_EQ(menu->getExitParams().at("recently_win").asBool(), true);

@@ -6,7 +6,9 @@
 #include "NotificationTestSupport.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/2d/ActionManager.h"
 #include "game/hud/GVNotificationButton.h"
+#include "game/screens/UIMapAlertIcon.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -235,6 +237,23 @@ TEST_F(NotificationControllerTest, HidingAndShowingTheHudSlidesTheWholeColumn) {
     for (GVNotificationButton* button : controller->getButtons()) {
         EXPECT_FLOAT_EQ(button->getPositionX(), shownX);
     }
+}
+
+// A new button's red alert badge fades in, then starts its alert.
+TEST_F(NotificationControllerTest, ANewButtonsRedBadgeFadesInThenStartsItsAlert) {
+    enter("testland", 1, 20);
+    addEnemy("a");
+    controller->notifyNewEnemy("a");
+    frames(0.05f);
+    UIMapAlertIcon* badge = controller->getButtons()[0]->getBadge();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isRedBadge());
+    EXPECT_EQ(badge->getFlare(), nullptr);
+    EXPECT_EQ(badge->getOpacity(), 0);
+    frames(0.3f);
+    EXPECT_EQ(badge->getOpacity(), 255);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_GT(badge->getActionManager()->getNumberOfRunningActionsInTarget(badge), 0u) << "the alert plays";
 }
 
 // A press stops every action of the button, its slide too; the next slide

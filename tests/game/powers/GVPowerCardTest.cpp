@@ -2,11 +2,20 @@
 // of an aimed card, on the sample stage.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PowersTestSupport.h"
 #include "engine/text/Label.h"
 #include "game/hud/GVGameHud.h"
+#include "game/meta/GameBoosters.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVUtils.h"
+#include "engine/base/ValueLookup.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/ActionProgressTimer.h"
 #include "engine/2d/ProgressTimer.h"
 #include "engine/base/Scheduler.h"
@@ -58,19 +67,26 @@ TEST_F(HandCooldownTest, TheFirstFightStartsTacticsAtNinetyPercentButNotTheHero)
     ASSERT_NE(tactic->getCooldownAction(), nullptr);
     EXPECT_FLOAT_EQ(tactic->getCooldownAction()->getDuration(), 5.0f);
     EXPECT_TRUE(hand->getHeroCard()->isReady());
+    EXPECT_FLOAT_EQ(tactic->getCooldownAction()->getToPercentage(), 10.0f)
+        << "the bar empties to a tenth, then the card is ready";
 }
 
-TEST_F(HandCooldownTest, AnUnpayableCardsBarWaitsUntilItCanBePaid) {
-    // Limited or not, a card paid in oil waits for the oil.
-    for (const char* id : {"unit_card", "object_card"}) {
+TEST_F(HandCooldownTest, AnUnpayableLimitedCardsBarWaitsUntilItCanBePaid) {
+    // A limited card waits for the oil; an unlimited one is always in play
+    // (its drop is refused at play time), so its time runs at once.
+    for (const auto& [id, waits] : {std::pair{"unit_card", true}, std::pair{"object_card", false}}) {
         SCOPED_TRACE(id);
         ASSERT_NO_FATAL_FAILURE(enter(ids({id})));
         setMoney(0, 0);
         GVPowerCard* card = cardOf(id);
         card->startCooldown(4.0f, 100.0f);
         run(1.0f);
-        EXPECT_TRUE(card->isCooldownWaiting());
-        EXPECT_FLOAT_EQ(card->getCooldownBar()->getPercentage(), 100.0f);
+        EXPECT_EQ(card->isCooldownWaiting(), waits);
+        if (waits) {
+            EXPECT_FLOAT_EQ(card->getCooldownBar()->getPercentage(), 100.0f);
+        } else {
+            EXPECT_LT(card->getCooldownBar()->getPercentage(), 100.0f);
+        }
         setMoney(0, card->getCost());
         run(0.1f);
         EXPECT_FALSE(card->isCooldownWaiting());
@@ -84,6 +100,55 @@ TEST_F(HandCooldownTest, AnUnpayableCardsBarWaitsUntilItCanBePaid) {
 
 class HandPriceTest : public HandStageTest {};
 
+// A card a booster improves wears the looping ring over its picture, and
+// goes grey with the rest of its face.
+TEST_F(HandPriceTest, ABoostedCardWearsTheBoostersRing) {
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings({{"types", Value(ValueMap{{"tactics_cooldown",
+                                                     Value(ValueMap{{"max_time", Value(36000)}})}})}});
+    boosters->addBoosterTime("tactics_cooldown", 3600, "unit_card");
+    // What the stage's asset group loads for every stage.
+    GVUtils::loadAnimationFile("card_boost_anim_animations.plist");
+    enter(ids({"unit_card", "object_card"}));
+    GVUtils::unloadAnimationFile("card_boost_anim_animations.plist");
+    boosters->clearActiveBoosters(true);
+    boosters->clearStageBoosters();
+    boosters->setSettings({});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(cardOf("object_card")->getBoostAnimation(), nullptr);
+    GVPowerCard* card = cardOf("unit_card");
+    GVGameObject* ring = card->getBoostAnimation();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->hasAnimation("cardingame"));
+    EXPECT_NE(ring->getActionManager()->getNumberOfRunningActionsInTarget(ring), 0u) << "it loops";
+    EXPECT_EQ(ring->getParent(), card->getPortraitSprite());
+    setMoney(0, 0);
+    EXPECT_FALSE(card->isEnabledLook());
+    // The ring's skeleton body takes the grey program.
+    ASSERT_NE(ring->getExoSkeleton(), nullptr);
+    const engine::backend::ProgramState* shading = ring->getExoSkeleton()->getProgramState();
+    ASSERT_NE(shading, nullptr);
+    EXPECT_EQ(shading->getProgram()->getProgramType(), engine::backend::ProgramType::GRAY_SCALE);
+}
+
+// A tactic whose info names a unit to merge shows that unit's stat lines
+// at the card's level, under the card's own entries.
+TEST_F(HandPriceTest, ATacticsInfoCarriesItsMergeUnitsLines) {
+    ValueMap settings = testCards();
+    settings["cards"].asValueMap()["unit_card"].asValueMap()["info"] =
+        ValueMap{{"merge_unit_info", Value("info_unit")}, {"health", Value("own")}};
+    CardManager::getInstance()->setSettings(settings);
+    GameSettings::getInstance()->unitsSettings["info_unit"] =
+        ValueMap{{"health", Value(ValueVector{Value(40), Value(50)})}};
+    enter(ids({"unit_card"}));
+    ASSERT_FALSE(HasFatalFailure());
+    GVPowerCard* card = cardOf("unit_card");
+    const ValueMap info = card->getInfoData();
+    EXPECT_EQ(engine::valueAt(info, "health").asInt(), card->getLevel() == 1 ? 40 : 50);
+    EXPECT_EQ(engine::mapOf(engine::valueAt(info, "basic_info")).at("health").asString(), "own");
+    EXPECT_TRUE(engine::isPresent(engine::valueAt(info, "card_cooldown")));
+}
+
 TEST_F(HandPriceTest, ACardIsGreyExactlyWhileThePlayerCannotPayIt) {
     ASSERT_NO_FATAL_FAILURE(enter(ids({"tower_a", "unit_card", "object_card", "sky_card"})));
     struct Case {
@@ -91,21 +156,24 @@ TEST_F(HandPriceTest, ACardIsGreyExactlyWhileThePlayerCannotPayIt) {
         int gold;
         int oil;
         bool enabled;
+        bool pays;
     };
     // One short of the price and the price itself, in the currency the
-    // card is paid in; the other currency does not matter.
-    for (const Case& c : {Case{"object_card", 500, 14, false}, Case{"object_card", 0, 15, true},
-                          Case{"sky_card", 500, 24, false}, Case{"sky_card", 0, 25, true},
-                          Case{"unit_card", 500, 9, false}, Case{"unit_card", 0, 10, true},
-                          Case{"tower_a", 69, 500, false}, Case{"tower_a", 70, 0, true},
-                          Case{"hero_card", 0, 0, true}}) {
+    // card is paid in; the other currency does not matter. A limited card
+    // (unit_card, tower_a) is grey while it cannot be paid; an unlimited
+    // tactic stays enabled and only its drop is refused.
+    for (const Case& c : {Case{"object_card", 500, 14, true, false}, Case{"object_card", 0, 15, true, true},
+                          Case{"sky_card", 500, 24, true, false}, Case{"sky_card", 0, 25, true, true},
+                          Case{"unit_card", 500, 9, false, false}, Case{"unit_card", 0, 10, true, true},
+                          Case{"tower_a", 69, 500, false, false}, Case{"tower_a", 70, 0, true, true},
+                          Case{"hero_card", 0, 0, true, true}}) {
         SCOPED_TRACE(std::string(c.id) + " with " + std::to_string(c.gold) + " gold and " +
                      std::to_string(c.oil) + " oil");
         setMoney(c.gold, c.oil);
         GVPowerCard* card = cardOf(c.id);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->isEnabledLook(), c.enabled);
-        EXPECT_EQ(card->canPay(), c.enabled);
+        EXPECT_EQ(card->canPay(), c.pays);
     }
 }
 

@@ -104,6 +104,9 @@ protected:
         restoreSlotReader();
         for (const SavedSections::Entry* s : sections()) s->load({});
         CardManager::getInstance()->setSettings({});
+        // A launched game before this case leaves its gift table, whose draw
+        // a slot's load repeats.
+        DailyGiftSystem::getInstance()->setSettings({});
         GameCurrencies::getInstance()->setSettings({});
         GameCurrencies::getInstance()->load({});
         GVNotificationController::getInstance()->resetShownRecord();

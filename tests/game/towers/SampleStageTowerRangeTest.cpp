@@ -2,6 +2,7 @@
 
 #include "GameplayTestSupport.h"
 #include "SampleStageSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventTouch.h"
@@ -38,12 +39,12 @@ protected:
         ASSERT_GT(tower->getAbilityCooldown(), 0.0f);
     }
 
-    void tap() {
+    void tap(int framesAfter = 15) {
         const engine::Size size = tower->getContentSize();
         const Vec2 middle = tower->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
         for (auto code : {engine::EventTouch::EventCode::BEGAN, engine::EventTouch::EventCode::ENDED})
             gameplay_test::sendTouch(director, finger, code, middle);
-        frames(15);
+        frames(framesAfter);
     }
 
     GVTower* tower = nullptr;
@@ -85,6 +86,24 @@ TEST_F(SampleStageTowerRangeTest, ATapWhileThePowerCoolsDownShowsTheAttackRange)
     EXPECT_EQ(circle->getParent(), nullptr);
     EXPECT_EQ(used, 0);
     director->getEventDispatcher()->removeEventListener(listener);
+}
+
+// A second tap before the circle's pop has ended puts it away with nothing
+// left running on it: the pop held back would keep the circle alive off the
+// stage and resize it at its next show.
+TEST_F(SampleStageTowerRangeTest, ACirclePutAwayMidPopKeepsNoActionAndShowsAtItsSizeAgain) {
+    tap(0);
+    ASSERT_FALSE(stage->getLayerIngameGUI()->getTowerRanges().empty());
+    GVRange* circle = stage->getLayerIngameGUI()->getTowerRanges().front();
+    ASSERT_NE(circle->getParent(), nullptr);
+    tap(0);
+    ASSERT_EQ(circle->getParent(), nullptr);
+    EXPECT_EQ(circle->getActionManager()->getNumberOfRunningActionsInTarget(circle), 0u);
+
+    tap();
+    ASSERT_NE(circle->getParent(), nullptr);
+    EXPECT_NEAR(circle->getScaleX(), tower->getAttackSkill()->getRange() / 275.0f, 1e-3f);
+    EXPECT_EQ(circle->getActionManager()->getNumberOfRunningActionsInTarget(circle), 0u);
 }
 
 }  // namespace

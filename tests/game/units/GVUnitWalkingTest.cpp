@@ -14,6 +14,9 @@ namespace {
 using level_test::nodePoint;
 using level_test::pathRecord;
 
+// One step of a walker at speed 40 (the records below), at 60 steps a second.
+constexpr float kStep = 40.0f / 60.0f;
+
 ValueMap enemyRecord(ValueMap extra = {}) {
     extra["speed"] = 40;
     extra["health"] = 10;
@@ -105,7 +108,8 @@ TEST_F(GVUnitWalkingTest, UnitThatDoesNotExitWalksOnAtTheEnd) {
     steps(120);
     EXPECT_FALSE(unit->isRemoved());
     EXPECT_EQ(unit->getNodeIndex(), 3);
-    EXPECT_EQ(unit->getPosition(), nodePoint(0, 3));
+    // Its last step may carry it just past the node.
+    EXPECT_LT(unit->getPosition().distance(nodePoint(0, 3)), kStep);
     EXPECT_EQ(gui->getLives(), 20);
 }
 
@@ -117,7 +121,7 @@ TEST_F(GVUnitWalkingTest, WalkingBackwardStopsAtNodeZeroForEnemiesAndEscapesForA
     steps(120);
     EXPECT_FALSE(enemy->isRemoved());
     EXPECT_EQ(enemy->getNodeIndex(), 0);
-    EXPECT_EQ(enemy->getPosition(), nodePoint(0, 0));
+    EXPECT_LT(enemy->getPosition().distance(nodePoint(0, 0)), kStep);
     EXPECT_TRUE(ally->isRemoved());
     EXPECT_EQ(gui->getLives(), 18);
     ally->release();

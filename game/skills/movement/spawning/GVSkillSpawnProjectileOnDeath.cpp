@@ -1,10 +1,5 @@
 #include "game/skills/movement/spawning/GVSkillSpawnProjectileOnDeath.h"
 
-#include <memory>
-
-#include "engine/2d/ActionComposite.h"
-#include "engine/2d/ActionInstantKinds.h"
-#include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
@@ -45,25 +40,19 @@ bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {
     if (level <= 0 || !rollChance()) return true;
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return true;
-    // What the shots need is taken now: the owner may be gone when they leave.
-    deathLocation = unit->getPathPosition(true, 0);
-    deathAnchor = unit->getAnchorWorldPosition();
+    scheduleOn(spawnNode(), skill_record::floatOr(data, "action_time", 0.0f),
+               [this] { execAction(); });
     unit->setSpawningOnDeath(true);
-    // On the scene, not the owner's linked node: the dead owner leaves the
-    // game with its linked node's pending calls, which would lose the shots.
-    // The pending call keeps the skill alive; dropping the call lets it go.
-    retain();
-    std::shared_ptr<GVSkillSpawnProjectileOnDeath> self(
-        this, [](GVSkillSpawnProjectileOnDeath* skill) { skill->release(); });
-    scene->asNode()->runAction(engine::Sequence::create(
-        engine::DelayTime::create(skill_record::floatOr(data, "action_time", 0.0f)),
-        engine::CallFunc::create([self] { self->execAction(); }), nullptr));
     return true;
 }
 
 void GVSkillSpawnProjectileOnDeath::execAction() {
-    if (deathLocation.isValid() && quantity > 0) {
-        for (int i = 0; i < quantity; ++i) spawnOne();
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    if (unit != nullptr) {
+        deathLocation = unit->getPathPosition(true, 0);
+        if (deathLocation.isValid() && quantity > 0) {
+            for (int i = 0; i < quantity; ++i) scheduleOn(spawnNode(), 0.0f, [this] { spawnOne(); });
+        }
     }
     clearPendingMark();
 }
@@ -77,7 +66,7 @@ void GVSkillSpawnProjectileOnDeath::spawnOne() {
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     const Value& projectile = get(data, "proyectile");
     const Value& shootPosition = get(data, "shoot_position");
-    if (layer == nullptr) return;
+    if (layer == nullptr || getOwner() == nullptr) return;
     if (!skill_record::isMap(projectile) || !skill_record::isMap(shootPosition) ||
         !has(shootPosition.asValueMap(), "x") || !has(shootPosition.asValueMap(), "y")) {
         engine::log(
@@ -92,7 +81,8 @@ void GVSkillSpawnProjectileOnDeath::spawnOne() {
     const Vec2 point = scene->getPathNodePosition(place.path, place.subpath, place.node);
     GVTarget* aim = GVTarget::createWithPosition(point, false);
     const ValueMap& offset = shootPosition.asValueMap();
-    const Vec2 start = deathAnchor + Vec2(get(offset, "x").asFloat(), get(offset, "y").asFloat());
+    const Vec2 start = getOwner()->getAnchorWorldPosition() +
+                       Vec2(get(offset, "x").asFloat(), get(offset, "y").asFloat());
     GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(projectile.asValueMap(), start,
                                                                     aim, getOwner(), level);
     if (bullet != nullptr) scene->addToTopLayer(bullet, 0);

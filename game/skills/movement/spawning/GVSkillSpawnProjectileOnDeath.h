@@ -8,8 +8,8 @@
 // Fires "quantity" projectiles when the owner dies, each at a path point a
 // random number of nodes (between "min_offset_spawn" and "max_offset_spawn",
 // ahead or behind) from the place of death, on a random lane. The shots
-// leave "action_time" seconds after the death; the delay runs on the scene,
-// so the shots still leave when the dead owner has gone before. It is the
+// leave "action_time" seconds after the death; the delay runs on the owner's
+// linked node, so the shots are lost when the owner leaves first. It is the
 // unit variant's kin: its "quantity" is read the same way, and the unit
 // variant's own keys ("unit", "has_respawn", "spawn_sound",
 // "delay_between") change nothing here.
@@ -35,8 +35,6 @@ protected:
     // dropped, so the end of the stage waits for them no longer.
     void clearPendingMark();
 
-    // Where the owner stood when it died: the shots leave from there.
-    engine::Vec2 deathAnchor;
     int minOffsetSpawn = 0;
     int maxOffsetSpawn = 0;
 };

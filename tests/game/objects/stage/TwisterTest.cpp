@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "WeatherTestSupport.h"
 #include "engine/base/Touch.h"
 #include "game/objects/stage/COTwister.h"
+#include "game/settings/GameSettings.h"
+#include "game/units/GVPetKeeper.h"
 
 namespace {
 
@@ -192,6 +195,42 @@ TEST_F(TwisterTest, AtTheEndOfItsRunItLetsEveryCaptiveGoAndLeaves) {
     EXPECT_TRUE(object->hasEnded());
     EXPECT_TRUE(free(unit));
     EXPECT_TRUE(removed(object));
+}
+
+// A captive's pets, left out of the twister, gather around the point it is
+// put down at, each at an offset of 15 to 30 points on each axis.
+TEST_F(TwisterTest, ALetGoCaptivesPetsGatherAroundIt) {
+    GameSettings::getInstance()->unitsSettings["pup"] =
+        ValueMap{{"health", Value(50)},
+                 {"walk_type", Value(0)},
+                 {"block_type", Value(2)},
+                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("follow")}})})}};
+    ValueVector pets;
+    for (float x : {300.0f, 320.0f}) {
+        pets.emplace_back(ValueMap{{"key", Value("pup")},
+                                   {"position", Value(ValueMap{{"x", Value(x)}, {"y", Value(200)}})}});
+    }
+    ValueMap pet{{"key", Value("pet")}, {"create_on_init", Value(true)}, {"pets", Value(pets)}};
+    GVUnit* unit = enemyOnNode(kStart - 1, ValueMap{{"skills", Value(ValueVector{Value(pet)})}});
+    ASSERT_EQ(unit->getPetSkills().size(), 1u);
+    const std::vector<GVUnit*> made = unit->getPetSkills()[0]->getPetList();
+    ASSERT_EQ(made.size(), 2u);
+    // Only the owner holds the state the twister eats.
+    unit->setStateValue("bait", 1);
+    ValueMap record = shortRun();
+    record["custom_fills"] = ValueMap{{"bait", Value(true)}};
+    COTwister* object = twister(record);
+    run(0.2f);
+    ASSERT_TRUE(held(unit));
+    for (GVUnit* each : made) ASSERT_FALSE(held(each));
+    ASSERT_TRUE(runUntil(1.0f, [&] { return object->hasEnded() && free(unit); }));
+    for (GVUnit* each : made) {
+        const Vec2 offset = each->getHomePoint() - unit->getHomePoint();
+        for (float axis : {offset.x, offset.y}) {
+            EXPECT_GE(std::fabs(axis), 15.0f);
+            EXPECT_LE(std::fabs(axis), 30.0f);
+        }
+    }
 }
 
 // A unit the player is dragging when it is caught loses the drag and its

@@ -145,18 +145,15 @@ TEST_F(TowerSpawnBesideTarget, DroneSpawnFiresOnlyTowardPathsInRange) {
     EXPECT_FALSE(far->canStart());
 }
 
-// The shot lands on the road, but it waits for an enemy in range.
-TEST_F(TowerSpawnBesideTarget, DroneSpawnWaitsForAnEnemyInRange) {
+// The shot lands on the road whether or not an enemy is in range.
+TEST_F(TowerSpawnBesideTarget, DroneSpawnFiresAtTheRoadWithoutAnEnemy) {
     const ValueMap base = record("drone_spawn", {{"proyectile", Value(ranged_test::arrow())},
                                                  {"shoot_position", tower_test::point(0, 30)}});
     auto* skill = makeSkill<SkillTowerDroneSpawn>(base, {});
     skill->addDecoration(0, 0);
     ASSERT_FALSE(skill->getLandingPoints().empty());
     skill->ready();
-    EXPECT_FALSE(skill->canStart()) << "no enemy in range";
-    enemyAt(Vec2(300, 300));
-    skill->ready();
-    EXPECT_TRUE(skill->canStart());
+    EXPECT_TRUE(skill->canStart()) << "no enemy in range";
 }
 
 // Stands in for the magnetron's stone: records what it was handed.

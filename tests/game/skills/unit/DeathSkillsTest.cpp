@@ -87,17 +87,21 @@ TEST_F(DeathSkillsTest, BossListingOthersEndsTheStageOnlyAfterAsManyListedDeaths
     }
 }
 
-TEST_F(DeathSkillsTest, DefeatOnDeathTakesEveryLifeAfterItsDelayEvenWhenTheOwnerHasGone) {
-    EventCounter defeats("vl_failed_stage");
-    GVUnit* owner = namedUnit("herald", 0, Vec2(200, 300),
-                              one({{"key", Value("defeat_on_death")}, {"delay", Value(1.0f)}}));
-    kill(owner);
-    owner->remove(false);
-    runFor(0.9f);
-    EXPECT_EQ(scene->getLives(), 20);
-    runFor(0.2f);
-    EXPECT_EQ(scene->getLives(), 0);
-    EXPECT_EQ(defeats.count, 1);
+TEST_F(DeathSkillsTest, DefeatOnDeathTakesEveryLifeAfterItsDelayUnlessTheOwnerHasGone) {
+    for (const bool ownerLeaves : {true, false}) {  // the defeat last: it ends the stage
+        SCOPED_TRACE(ownerLeaves ? "the owner left play first" : "the dead owner stays");
+        EventCounter defeats("vl_failed_stage");
+        GVUnit* owner = namedUnit("herald", 0, Vec2(200, 300),
+                                  one({{"key", Value("defeat_on_death")}, {"delay", Value(1.0f)}}));
+        kill(owner);
+        if (ownerLeaves) owner->remove(false);
+        runFor(0.9f);
+        EXPECT_EQ(scene->getLives(), 20);
+        runFor(0.2f);
+        EXPECT_EQ(scene->getLives(), ownerLeaves ? 20 : 0);
+        EXPECT_EQ(defeats.count, ownerLeaves ? 0 : 1);
+        if (!ownerLeaves) owner->remove(false);
+    }
 }
 
 TEST_F(DeathSkillsTest, ExplosionDeathLoopsWithFreshHealthThenExplodesAndLeavesWithoutDying) {
@@ -140,7 +144,7 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         bool disabled;
     } cases[] = {
         {"three shots", 3, 1, 20, false, 3, false},
-        {"the owner left play first", 3, 1, 20, true, 3, false},
+        {"the owner left play first", 3, 1, 20, true, 0, false},
         {"quantity 0", 0, 1, 20, false, 0, false},
         {"level 0", 3, 0, 20, false, 0, false},
         {"within the safe start", 3, 1, 4, false, 0, false},
@@ -165,7 +169,6 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         if (c.disabled) owner->getSkillByKey("spawn_projectile_on_death")->setDummy(true);
         owner->retain();
         kill(owner);
-        layer->removeUnit(owner);
         if (c.ownerLeaves) owner->remove(false);
         runFor(0.45f);
         EXPECT_EQ(projectileCount(), 0) << c.name;
@@ -173,6 +176,7 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         EXPECT_EQ(projectileCount(), c.shots) << c.name;
         if (!c.ownerLeaves) {
             EXPECT_FALSE(owner->isSpawningOnDeath()) << c.name << ": no death spawn is pending";
+            owner->remove(false);
         }
         owner->release();
         top->removeAllChildren();

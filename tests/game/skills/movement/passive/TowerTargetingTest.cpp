@@ -134,11 +134,12 @@ TEST_F(TowerTargetingTest, ACrewsBulletsTakeTheirTowersDamageMultiplier) {
 }
 
 TEST_F(TowerTargetingTest, DoubleTroubleRowsStandBeforeTheExitAndMoveUpWhenALowerRowGoes) {
-    GameSettings::getInstance()->unitsSettings["row_guard"] = ValueMap{
+    const char* rowUnit = "aerial_strike_base_double_trouble_rally";
+    GameSettings::getInstance()->unitsSettings[rowUnit] = ValueMap{
         {"health", Value(50)},
         {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("unit_double_trouble")}})})}};
     scene->setDoubleTroubleCount(0);
-    const ValueMap record{{"key", Value("double_trouble")}, {"unit", Value("row_guard")}};
+    const ValueMap record{{"key", Value("double_trouble")}, {"unit", Value(rowUnit)}};
     GVTower* second = towerAt(Vec2(500, 300));
     auto* first = keep(SkillTowerDoubleTrouble::create(tower, record));
     auto* next = keep(SkillTowerDoubleTrouble::create(second, record));
@@ -170,6 +171,7 @@ TEST_F(TowerTargetingTest, DoubleTroubleRowsStandBeforeTheExitAndMoveUpWhenALowe
     EXPECT_EQ(second->getUnitCount(), 1) << "it never starts twice";
 
     first->onOwnerRemoved();
+    EXPECT_EQ(tower->getUnitCount(), 0) << "the removed post's soldier goes with it";
     EXPECT_EQ(scene->getDoubleTroubleCount(), 1);
     EXPECT_EQ(next->getIndex(), 0);
     EXPECT_EQ(back->getPosition(), nodePoint(exit - 8)) << "the row moved up";
