@@ -80,7 +80,7 @@ public:
                         int level, int bounceCount, const std::vector<GVTarget*>& hitTargets,
                         float x, float y);
     // Releases an idle bullet towards `target`, moving it into `layer`.
-    void launch(GVTarget* target, engine::Node* layer);
+    virtual void launch(GVTarget* target, engine::Node* layer);
     // Launches the bullets held charged at `target` in the stage's top layer
     // and empties `charged`; `shooter` names the caller in the log line when
     // the stage has no top layer.

@@ -496,6 +496,8 @@ public:
         bool waitingBackOrIdle = false;
         bool waitingForZoomOrBack = false;
         bool skillTutorialActive = false;
+        // The tower-skill lesson's cover lies over the stage.
+        bool skillTutorialCovering = false;
     };
     virtual TutorialState getTutorialState() const;
     // The wave flags of the in-game GUI layer, in their order.

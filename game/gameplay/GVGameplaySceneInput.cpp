@@ -138,6 +138,10 @@ bool GVGameplayScene::canActivateFocused() {
     GVFocus* focused = GVFocus::getFocused();
     if (focused == nullptr) return false;
     const TutorialState tutorialState = getTutorialState();
+    // The tower-skill lesson's cover eats every touch on what lies under it,
+    // so the confirm key goes to the lesson (it pages its tooltip) and does
+    // not click the focused hero or tower.
+    if (tutorialState.skillTutorialCovering) return false;
     // At these steps the lesson waits for a card, then for the next-wave
     // button.
     if (tutorialState.active) {

@@ -502,6 +502,8 @@ GVGameplayScene::TutorialState GVGameplayScene::getTutorialState() const {
         state.waitingForZoomOrBack = lessons->isWaitingInZoomLesson();
     }
     // The tower-skill lesson runs on any stage but the first.
-    state.skillTutorialActive = GameTutorialTowerSkill::getInstance()->isActive();
+    const GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    state.skillTutorialActive = skillLesson->isActive();
+    state.skillTutorialCovering = skillLesson->isCoverShown();
     return state;
 }

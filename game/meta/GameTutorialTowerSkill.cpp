@@ -70,7 +70,7 @@ void GameTutorialTowerSkill::start(TowerSkillStage* stage) {
     stage_->stopPanZoom();
     stage_->zoomOutFully(0.5f);
     keepTowerOnScreen();
-    stage_->addCover();
+    showCover(true);
 
     setSequences({engine::Sequence::create(wait(1.0f), call([this] { showShadow(); }),
                                            wait(1.0f), call([this] { showNewSkillTooltip(); }),
@@ -151,7 +151,7 @@ void GameTutorialTowerSkill::showNewSkillTooltip() {
 }
 
 void GameTutorialTowerSkill::pointAtTower() {
-    stage_->removeCover();
+    showCover(false);
     stage_->hideTooltip();
     const bool right = towerOnRightSide();
     stage_->showHand(towerPoint_ + Vec2(right ? -100 : 100, -20), !right);
@@ -166,7 +166,7 @@ void GameTutorialTowerSkill::OnTouchTower() {
     if (!active_ || step_ != 1) return;
     actionHost_->stopAllActions();
     stage_->hideHand();
-    stage_->addCover();
+    showCover(true);
     setSequences({engine::Sequence::create(wait(1.0f), call([this] { showFuelTooltip(); }),
                                            nullptr),
                   call([this] { pointAtSkillButton(); })});
@@ -181,7 +181,7 @@ void GameTutorialTowerSkill::showFuelTooltip() {
 }
 
 void GameTutorialTowerSkill::pointAtSkillButton() {
-    stage_->removeCover();
+    showCover(false);
     stage_->hideTooltip();
     Vec2 button;
     if (!stage_->getSkillButtonPoint(button)) {
@@ -191,6 +191,15 @@ void GameTutorialTowerSkill::pointAtSkillButton() {
     const bool right = towerOnRightSide();
     stage_->showHand(button + Vec2(right ? -90 : 90, -32), !right);
     step_ = 3;
+}
+
+void GameTutorialTowerSkill::showCover(bool shown) {
+    if (shown) {
+        stage_->addCover();
+    } else {
+        stage_->removeCover();
+    }
+    coverShown_ = shown;
 }
 
 // ---- End ----
@@ -220,6 +229,7 @@ void GameTutorialTowerSkill::reset() {
     active_ = false;
     stage_ = nullptr;
     step_ = 0;
+    coverShown_ = false;
     clearSequences();
     if (actionHost_ != nullptr) {
         actionHost_->stopAllActions();

@@ -37,6 +37,10 @@ public:
     bool isWaitingForTower(const void* tower) const;
     bool isActive() const { return active_; }
     bool isAtSkillMenuStep() const { return step_ == 3; }
+    // While the cover lies over the stage (the lesson's start and its
+    // tooltips) it eats every touch; the keys must not reach what lies
+    // under it either, or the confirm key never pages the tooltip.
+    bool isCoverShown() const { return active_ && coverShown_; }
     // A tap on the cover or the confirm key: the next sequence of the phase.
     void nextTooltipText();
     void complete();
@@ -61,6 +65,7 @@ private:
     void keepTowerOnScreen();
     bool towerOnRightSide() const;
     void refreshTowerPoint();
+    void showCover(bool shown);
 
     void showShadow();
     void showNewSkillTooltip();
@@ -71,6 +76,7 @@ private:
     bool active_ = false;
     TowerSkillStage* stage_ = nullptr;
     int step_ = 0;
+    bool coverShown_ = false;
     engine::Node* actionHost_ = nullptr;  // retained
     engine::Vec2 towerPoint_;
     std::vector<engine::FiniteTimeAction*> sequences_;  // retained

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -355,12 +356,33 @@ void GameSave::restoreSystems(const ValueMap& dict) {
 
 void GameSave::resetSystemsInMemory(bool resetTutorials) {
     tutorialFlags_[FlagTutorialFirstDailyGiftExperience] = true;
-    for (const auto& section : SavedSections::all()) section.reset();
+    resetSectionsInNewGameOrder();
     onEnterStage_.clear();
     clearedStages_ = 0;
     claimedPreregisterReward_ = false;
     if (resetTutorials) {
         for (int i = 0; i < kTutorialFlagCount; ++i) tutorialFlags_[i] = kTutorialFlags[i].newGame;
+    }
+}
+
+// A new game resets the systems in this order, whatever order they were
+// made in; a system no order names goes after them.
+void GameSave::resetSectionsInNewGameOrder() {
+    static const char* const kOrder[] = {"currencies", "cards",  "campaign",      "missions",
+                                         "quests",     "daily_gifts_new", "shop", "worlds",
+                                         "notifications", "difficulty", "boosters"};
+    // A copy: a reset that makes another system adds to the live list.
+    const std::vector<SavedSections::Entry> sections = SavedSections::all();
+    std::vector<bool> done(sections.size(), false);
+    for (const char* key : kOrder) {
+        for (size_t i = 0; i < sections.size(); ++i) {
+            if (done[i] || sections[i].key != key) continue;
+            done[i] = true;
+            sections[i].reset();
+        }
+    }
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (!done[i]) sections[i].reset();
     }
 }
 

@@ -219,6 +219,7 @@ private:
     };
 
     void resetSystemsInMemory(bool resetTutorials);
+    void resetSectionsInNewGameOrder();
     void saveInternal(bool pushToCloud);
     void pushPendingCloudDeletes();
     void setPendingCloudDelete(int32_t slot, bool pending);

@@ -11,6 +11,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/towers/GVTower.h"
+#include "game/units/GVUnit.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -64,6 +65,14 @@ TEST_F(TowerSkillRoadTest, TheFirstTowerWithASkillTeachesItOnceAndTheSaveKeepsIt
     EXPECT_GT(price, 0);
     EXPECT_EQ(stage->getOil(), price) << "oil enough to try the skill";
     ASSERT_TRUE(lesson->isActive());
+
+    // Before the tooltip shows, the confirm key clicks nothing under the
+    // lesson's cover, not even the hero that holds the focus.
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(stage->getSelectedObject(), hero);
+    pressKey(0x28);
+    EXPECT_NE(stage->getSelectedObject(), hero) << "the hero was clicked under the cover";
 
     ASSERT_TRUE(runUntil(3, [&] { return lesson->getStep() == 4; }));
     EXPECT_NE(stage->getLayerGUI()->getChildByName("TUTORIAL_INGAME_TOWER_SKILL_NEW_SKILL"),
