@@ -53,7 +53,6 @@ TEST(RetainedListTest, ReplaceHoldsTheNewEntryBeforeGivingTheOldOneBack) {
     EXPECT_EQ(only->getReferenceCount(), 1u);
 
     auto* other = new WatchedEntry();
-    other->retain();
     list.replaceAt(0, other);
     EXPECT_EQ(list[0], other);
     EXPECT_EQ(other->getReferenceCount(), 2u);
