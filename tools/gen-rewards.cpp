@@ -178,9 +178,17 @@ void writeSkeletons(const std::string& directory) {
         hit.frames.push_back({0.04, {{"reward_card_glow", 1 + 0.3 * (1 - t), 1 + 0.3 * (1 - t), 0, 0, 1 - t}},
                               {{"chest", 0, -40 * (1 - t)}}});
     }
+    // "card_end" sends the card up and away: its last pose has no "chest"
+    // point, so the card hides and the chest's last card does not stay
+    // behind the recap.
+    Animation end{"card_end", {}};
+    for (int i = 1; i <= 4; ++i) {
+        end.frames.push_back({0.04, {{"reward_card_glow", 1, 1, 0, 0, 0}}, {{"chest", 0, 30.0 * i}}});
+    }
+    end.frames.push_back({0.1, {{"reward_card_glow", 1, 1, 0, 0, 0}}});
     write("CardOpenChestAnim",
           skeletonPlist({"reward_card_glow"},
-                        {hit, still("card_end", 0.1, {{"reward_card_glow", 1, 1, 0, 0, 0}}, {{"chest", 0, 0}}),
+                        {hit, end,
                          still("idle", 0.1, {{"reward_card_glow", 1, 1, 0, 0, 0}}, {{"chest", 0, 0}})}));
     write("signbig", skeletonPlist({"reward_new_sign"},
                                    {still("idleBig", 0.2, {{"reward_new_sign", 1, 1, 70, 24}}, {{"new_card", 70, 24}})}));

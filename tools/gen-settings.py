@@ -3175,8 +3175,8 @@ def trophy_steps(missions):
     ]
 
 
-def mission(mission_id, stage, mode, **extra):
-    record = {"id": mission_id, "world": "wasteland", "stage": stage, "mode": mode,
+def mission(mission_id, stage, mode, world="wasteland", **extra):
+    record = {"id": mission_id, "world": world, "stage": stage, "mode": mode,
               "data": {"cap_level": 5, "cap_skills": 1}}
     record.update(extra)
     return record
@@ -3193,18 +3193,27 @@ CHALLENGES = {
         mission(4, 4, "one_tower", reward={"xp": 20}),
         mission(5, 5, "fixed_deck"),
         mission(6, 6, "only_tactics", plutonium=60),
-    ]},
-    "trophy_road": {"wasteland": {"rewards": trophy_steps(2) + trophy_steps(5)}},
+    ],
+        # The swamp's two stages have a mission each, so its missions menu
+        # lists them and its trophy road has steps to reach.
+        "swamp": [
+            mission(7, 1, "hard_mode", world="swamp", plutonium=40),
+            mission(8, 2, "only_towers", world="swamp", plutonium=50),
+        ]},
+    "trophy_road": {"wasteland": {"rewards": trophy_steps(2) + trophy_steps(5)},
+                    "swamp": {"rewards": trophy_steps(1) + trophy_steps(2)}},
     "trophy_road_default_reward": {"type": "random_booster_pack", "qty": 1},
 }
 
 # The chests a stage's stars open: coins (a fixed amount or a range),
 # plutonium and cards, fixed or drawn by rarity. Tier N is the N-th entry.
+# Their names are rows of the rewards screen's chest table, which gives the
+# chest its picture and rattle: a name it lacks opens with no chest at all.
 CHANCES = {"common": 0.7, "rare": 0.25, "epic": 0.05}
 REWARDS = {
     "chests_increment_level_default": 1,
     "chests": {
-        "chest_wood": {
+        "wood": {
             "chances": CHANCES,
             "tiers": [
                 {"coins": {"min": 30, "max": 30}, "plutonium": 2,
@@ -3213,7 +3222,7 @@ REWARDS = {
                  "cards": [{"type": "card_tower_archer", "amount": 4}, {"rarity": "rare", "amount": 1}]},
             ],
         },
-        "chest_iron": {
+        "silver": {
             "chances": CHANCES,
             "tiers": [
                 {"coins": {"min": 50, "max": 50}, "plutonium": 5, "random_pull": {"total_cards": 4}},
@@ -3227,7 +3236,7 @@ REWARDS = {
 # The rewarded-ad balloon on the map and the victory bonus: how often each
 # is offered (percent), the seconds between two offers, and what it gives.
 BALLOON = {"roll_chance": 30, "cooldown": 3600, "rewards": [{"type": "coins", "amount": [50, 80]}]}
-VICTORY_BONUS = {"roll_chance": 50, "cooldown": 600, "rewards": [{"type": "chest", "chest_type": "chest_wood"}]}
+VICTORY_BONUS = {"roll_chance": 50, "cooldown": 600, "rewards": [{"type": "chest", "chest_type": "wood"}]}
 
 # The campaign map: its camera (scales relative to the one at which the map
 # image just covers the screen, divided by "map_zoom") and the worlds, each
@@ -3241,9 +3250,9 @@ WASTELAND_DIFFICULTIES = {1: "TUTORIAL", 2: "EASY", 4: "NORMAL", 5: "HARD", 6: "
 
 # What each stage pays, as the briefing previews it: odd stages pay
 # plutonium too; a replay pays half the XP. The first stage's stars open
-# two wooden chests and an iron one.
+# two wooden chests and a silver (military) one.
 def wasteland_level_rewards():
-    return [{"chests": ["chest_wood", "chest_wood", "chest_iron"] if stage == 1 else [], "prizes": {"xp": 100 + 20 * stage, "extra_xp": 20, "prize_factor_xp": 0.5,
+    return [{"chests": ["wood", "wood", "silver"] if stage == 1 else [], "prizes": {"xp": 100 + 20 * stage, "extra_xp": 20, "prize_factor_xp": 0.5,
                                       **({"plutonium": 5} if stage % 2 else {})}}
             for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)]
 

@@ -77,7 +77,7 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (origFrame_ != nullptr) origFrame_->release();
     origFrame_ = nullptr;
-    auto* sprite = dynamic_cast<Sprite*>(target);
+    Sprite* sprite = target != nullptr ? target->asSprite() : nullptr;
     if (animation_->getRestoreOriginalFrame() && sprite != nullptr) {
         origFrame_ = sprite->getSpriteFrame();
         origFrame_->retain();
@@ -94,7 +94,7 @@ void Animate::stop() {
 }
 
 void Animate::showFrame(SpriteFrame* frame) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    Sprite* sprite = target_ != nullptr ? target_->asSprite() : nullptr;
     if (sprite == nullptr) return;
     // Changing the frame may change the texture; the blending stays.
     const BlendFunc blend = sprite->getBlendFunc();

@@ -31,7 +31,11 @@ Camera* Camera::getDefaultCamera() {
 
 Camera::Camera() = default;
 
-Camera::~Camera() = default;
+Camera::~Camera() {
+    // A camera freed while on a scene's list would be drawn through after it
+    // is gone.
+    setScene(nullptr);
+}
 
 bool Camera::initDefault() {
     const Size& size = director_->getWinSize();

@@ -12,6 +12,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/KeepAlive.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/base/Touch.h"
@@ -20,6 +21,24 @@
 namespace engine {
 
 namespace {
+
+// Calls `call` on each child in turn, the list read anew after each call
+// (a child may add children, remove itself or remove a sibling from its own
+// life-cycle call). Each child is held for its call, so one that removes
+// itself is not freed while the call still runs on it; the walk goes on
+// after the last child called, wherever it now stands, so no sibling is
+// passed over.
+void callEachChild(std::vector<Node*>& children, void (Node::*call)()) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        Node* child = children[i];
+        KeepAlive hold(child);
+        (child->*call)();
+        if (i < children.size() && children[i] == child) continue;
+        const auto it = std::find(children.begin(), children.end(), child);
+        // Gone: the next child now stands at i (the wrap is undone by ++i).
+        i = it != children.end() ? size_t(it - children.begin()) : i - 1;
+    }
+}
 
 // Numbers arrivals process-wide; the first number handed out is 1.
 uint32_t globalOrderOfArrival = 0;
@@ -529,7 +548,7 @@ void Node::onEnter() {
     if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onEnter();
 
     isTransitionFinished_ = false;
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnter();
+    callEachChild(children_, &Node::onEnter);
 
     resume();
     running_ = true;
@@ -538,12 +557,12 @@ void Node::onEnter() {
 void Node::onEnterTransitionDidFinish() {
     runLifeCycleCallback(&LifeCycleCallbacks::onEnterTransitionDidFinish);
     isTransitionFinished_ = true;
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnterTransitionDidFinish();
+    callEachChild(children_, &Node::onEnterTransitionDidFinish);
 }
 
 void Node::onExitTransitionDidStart() {
     runLifeCycleCallback(&LifeCycleCallbacks::onExitTransitionDidStart);
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onExitTransitionDidStart();
+    callEachChild(children_, &Node::onExitTransitionDidStart);
 }
 
 void Node::onExit() {
@@ -552,7 +571,7 @@ void Node::onExit() {
 
     pause();
     running_ = false;
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onExit();
+    callEachChild(children_, &Node::onExit);
 }
 
 void Node::cleanup() {

@@ -27,6 +27,7 @@ class Director;
 class EventDispatcher;
 class Renderer;
 class Scene;
+class Sprite;
 class Touch;
 
 namespace backend {
@@ -56,6 +57,9 @@ public:
 
     // "<Node | Tag = N", without a closing bracket.
     virtual std::string getDescription() const;
+    // This node as a sprite, or null: a frame animation asks at every frame,
+    // and a cast through the game's deep class trees costs far more.
+    virtual Sprite* asSprite() { return nullptr; }
 
     // --- Ordering ---
     virtual void setLocalZOrder(int localZOrder);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
@@ -14,6 +15,19 @@ namespace {
 constexpr auto kModelView = Director::MatrixStackType::MATRIX_STACK_MODELVIEW;
 
 struct ProtectedNodeMaker : ProtectedNode {};
+
+// Calls `call` on each protected child, walking a held copy: a child may
+// remove itself or its siblings, or add new ones, from its own life-cycle
+// call. A child no longer in the list when its turn comes is passed over.
+template <typename Call>
+void forEachHeldChild(const std::vector<Node*>& children, Call call) {
+    const std::vector<Node*> held = children;
+    for (Node* child : held) child->retain();
+    for (Node* child : held) {
+        if (std::find(children.begin(), children.end(), child) != children.end()) call(child);
+    }
+    for (Node* child : held) child->release();
+}
 
 }  // namespace
 
@@ -67,9 +81,16 @@ Node* ProtectedNode::getProtectedChildByTag(int tag) {
 }
 
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
-    const auto it = std::find(protectedChildren_.begin(), protectedChildren_.end(), child);
-    if (child == nullptr || it == protectedChildren_.end()) return;
+    if (child == nullptr) return;
+    if (std::find(protectedChildren_.begin(), protectedChildren_.end(), child) ==
+        protectedChildren_.end()) {
+        return;
+    }
     exitChild(child, cleanup);
+    // The exit calls may have changed the list; take the child out wherever
+    // it is now.
+    const auto it = std::find(protectedChildren_.begin(), protectedChildren_.end(), child);
+    if (it == protectedChildren_.end()) return;
     protectedChildren_.erase(it);
     child->release();
 }
@@ -83,7 +104,8 @@ void ProtectedNode::removeAllProtectedChildren() {
 }
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
-    for (Node* child : protectedChildren_) exitChild(child, cleanup);
+    forEachHeldChild(protectedChildren_,
+                     [this, cleanup](Node* child) { exitChild(child, cleanup); });
     // Taken out first: a release may destroy a child whose destruction
     // reaches back into this node.
     std::vector<Node*> children;
@@ -135,38 +157,39 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
 
 void ProtectedNode::onEnter() {
     Node::onEnter();
-    for (Node* child : protectedChildren_) child->onEnter();
+    forEachHeldChild(protectedChildren_, [](Node* child) { child->onEnter(); });
 }
 
 void ProtectedNode::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
-    for (Node* child : protectedChildren_) child->onEnterTransitionDidFinish();
+    forEachHeldChild(protectedChildren_, [](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void ProtectedNode::onExit() {
     Node::onExit();
-    for (Node* child : protectedChildren_) child->onExit();
+    forEachHeldChild(protectedChildren_, [](Node* child) { child->onExit(); });
 }
 
 void ProtectedNode::onExitTransitionDidStart() {
     Node::onExitTransitionDidStart();
-    for (Node* child : protectedChildren_) child->onExitTransitionDidStart();
+    forEachHeldChild(protectedChildren_, [](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void ProtectedNode::cleanup() {
     Node::cleanup();
-    for (Node* child : protectedChildren_) child->cleanup();
+    forEachHeldChild(protectedChildren_, [](Node* child) { child->cleanup(); });
 }
 
 void ProtectedNode::setGlobalZOrder(float globalZOrder) {
     Node::setGlobalZOrder(globalZOrder);
-    for (Node* child : protectedChildren_) child->setGlobalZOrder(globalZOrder);
+    forEachHeldChild(protectedChildren_,
+                     [globalZOrder](Node* child) { child->setGlobalZOrder(globalZOrder); });
 }
 
 void ProtectedNode::setCameraMask(unsigned short mask, bool applyChildren) {
     Node::setCameraMask(mask, applyChildren);
     if (!applyChildren) return;
-    for (Node* child : protectedChildren_) child->setCameraMask(mask, true);
+    forEachHeldChild(protectedChildren_, [mask](Node* child) { child->setCameraMask(mask, true); });
 }
 
 // Protected children always take the node's colour and opacity, cascading

@@ -39,6 +39,10 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
+    // Cameras outliving the scene (or freed with its children below, after
+    // the list is gone) must not reach back into it.
+    const std::vector<Camera*> cameras = cameras_;
+    for (Camera* camera : cameras) camera->setScene(nullptr);
     if (projectionListener_) {
         if (eventDispatcher_) eventDispatcher_->removeEventListener(projectionListener_);
         projectionListener_->release();

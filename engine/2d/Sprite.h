@@ -116,6 +116,7 @@ public:
     const TrianglesCommand& getTrianglesCommand() const { return trianglesCommand_; }
 
     std::string getDescription() const override;
+    Sprite* asSprite() override { return this; }
 
     // Transform setters mark the batch quad dirty as well.
     void setScaleX(float scaleX) override;

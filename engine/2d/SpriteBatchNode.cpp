@@ -37,6 +37,9 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capa
 SpriteBatchNode::SpriteBatchNode() = default;
 
 SpriteBatchNode::~SpriteBatchNode() {
+    // A sprite held elsewhere outlives the batch: it must not keep writing
+    // into the atlas freed below.
+    for (Sprite* sprite : descendants_) sprite->setBatchNode(nullptr);
     if (textureAtlas_ != nullptr) textureAtlas_->release();
     if (programState_ != nullptr) programState_->release();
 }

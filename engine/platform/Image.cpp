@@ -494,6 +494,9 @@ bool Image::initWithPVRv2Data(const unsigned char* data, int64_t dataLen) {
         if (builder.full()) {
             return false;
         }
+        // An uncompressed level is exactly its pixels: padding a one-pixel
+        // edge to two would take the next level's bytes; a level cut short
+        // would have the texture read past its end.
         const uint64_t levelSize =
             pvrtc ? pvrtcDataSize(w, h, twoBit)
                   : uint64_t{w} * h * static_cast<uint64_t>(info->bitsPerPixel) / 8;

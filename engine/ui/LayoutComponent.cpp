@@ -93,13 +93,17 @@ LayoutComponent* LayoutComponent::attachTo(Node* node) {
 }
 
 void LayoutComponent::doLayoutOfChildren(Node* node) {
-    for (Node* child : node->getChildren()) {
+    // A held copy: a child resized here may add or remove its siblings.
+    const std::vector<Node*> children = node->getChildren();
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
         auto* component = dynamic_cast<LayoutComponent*>(child->getComponent(kComponentName));
         if (component != nullptr && component->getOwner() != nullptr &&
             component->getOwner()->getParent() != nullptr) {
             component->refreshLayout();
         }
     }
+    for (Node* child : children) child->release();
 }
 
 void LayoutComponent::setUsingPercentContentSize(bool enabled) {

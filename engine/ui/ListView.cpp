@@ -1,5 +1,5 @@
 #include "engine/ui/ListView.h"
-#include "engine/ui/KeepAlive.h"
+#include "engine/base/KeepAlive.h"
 
 #include <algorithm>
 #include <new>

@@ -1,5 +1,5 @@
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/KeepAlive.h"
+#include "engine/base/KeepAlive.h"
 
 #include <cmath>
 #include <new>
@@ -164,6 +164,9 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::update(float deltaTime) {
+    // The scheduler does not own the view: a callback fired by the step (the
+    // end of an auto-scroll) may remove it, and the step goes on moving it.
+    KeepAlive alive(this);
     if (autoScrolling_) stepAutoScroll(deltaTime);
 }
 

@@ -1,5 +1,5 @@
 #include "engine/ui/Widget.h"
-#include "engine/ui/KeepAlive.h"
+#include "engine/base/KeepAlive.h"
 
 #include <cfloat>
 #include <cmath>

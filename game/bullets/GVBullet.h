@@ -79,7 +79,7 @@ public:
                         int level, int bounceCount, const std::vector<GVTarget*>& hitTargets,
                         float x, float y);
     // Releases an idle bullet towards `target`, moving it into `layer`.
-    void launch(GVTarget* target, engine::Node* layer);
+    virtual void launch(GVTarget* target, engine::Node* layer);
     // Launches bullets held charged (one reference each, which this takes
     // over) at `target` in the stage's top layer; `shooter` names the caller
     // in the log line when the stage has no top layer.

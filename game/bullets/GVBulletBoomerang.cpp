@@ -102,6 +102,22 @@ bool GVBulletBoomerang::init(const ValueMap& record, GVTarget* aim, GVGameObject
                              int bulletLevel, float x, float y) {
     if (!GVBullet::init(record, aim, from, bulletLevel, x, y)) return false;
     if (target == nullptr) return true;  // thrown when launched
+    return throwFromHere();
+}
+
+void GVBulletBoomerang::launch(GVTarget* aim, engine::Node* layer) {
+    GVBullet::launch(aim, layer);
+    if (target == nullptr) return;
+    // It waited on its shooter: it leaves from its place in the new layer,
+    // and sweeps the army of the target it was given now.
+    startPoint = getPosition();
+    sweptArmy = target->getArmy();
+    tickTimer = 0.0f;
+    updateDestination();
+    if (!throwFromHere()) removeBullet();
+}
+
+bool GVBulletBoomerang::throwFromHere() {
     if (!(speed > 0.0f)) {
         engine::log("Boomerang refused: its speed %.2f never brings it back", speed);
         return false;

@@ -24,6 +24,8 @@ public:
     void runStartAnimation() override;
     void updateDestination() override;
     void removeBullet() override;
+    // A boomerang held idle is thrown from where it is launched.
+    void launch(GVTarget* target, engine::Node* layer) override;
 
     // Turn at the far point: units may be hit again on the way back.
     void onTurn();
@@ -37,6 +39,9 @@ public:
 
 private:
     void releaseUnitsHit();
+    // Runs the flight out to the destination and back; false (with a log
+    // line) when the speed would never bring it back.
+    bool throwFromHere();
 
     float speed = 0.0f;
     float damageTick = 0.0f;

@@ -36,8 +36,20 @@ Vec3 clampLength(const Vec3& v, float bound) {
 }
 }  // namespace
 
-GVBulletWithForce::~GVBulletWithForce() {
-    if (shadow) shadow->release();
+GVBulletWithForce::~GVBulletWithForce() { dropShadow(); }
+
+void GVBulletWithForce::dropShadow() {
+    if (shadow == nullptr) return;
+    shadow->removeFromParentAndCleanup(true);
+    shadow->release();
+    shadow = nullptr;
+}
+
+void GVBulletWithForce::cleanup() {
+    // A bullet removed without hitting (a charged shot whose owner died)
+    // takes its shadow along: the decals layer would keep it for good.
+    dropShadow();
+    GVBullet::cleanup();
 }
 
 bool GVBulletWithForce::init(const ValueMap& record, GVTarget* target, GVGameObject* from,
@@ -196,11 +208,15 @@ void GVBulletWithForce::update(float dt) {
     updateRotation();
     retain();
     if (canHit()) {
+        // The hit's fade takes the shadow away, not the removal's clean-up.
+        engine::Sprite* fading = shadow;
+        shadow = nullptr;
         hit();
         if (!removedByHitAnimation) removeBullet();
-        if (shadow) {
-            shadow->runAction(engine::Sequence::create(engine::FadeOut::create(kShadowFade),
+        if (fading) {
+            fading->runAction(engine::Sequence::create(engine::FadeOut::create(kShadowFade),
                                                        engine::RemoveSelf::create()));
+            fading->release();
         }
     }
     if (particlesOn) createParticleObject(mapAt(data, "particle"));

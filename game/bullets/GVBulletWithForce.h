@@ -30,6 +30,7 @@ public:
     void updateDestination() override;
     engine::Vec2 getDestination() override;
     bool canHit() override;
+    void cleanup() override;
 
     void steer(float dt);
     void integrate(float dt);
@@ -47,6 +48,8 @@ public:
     engine::Sprite* getShadow() const { return shadow; }
 
 private:
+    void dropShadow();
+
     engine::Vec3 position3D;
     engine::Vec3 velocity;
     engine::Vec3 force;

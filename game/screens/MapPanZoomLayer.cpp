@@ -109,6 +109,16 @@ void MapPanZoomLayer::setScale(float scale) {
     setClampedPosition(getPosition());
 }
 
+void MapPanZoomLayer::setScaleX(float scale) {
+    engine::Node::setScaleX(std::clamp(scale, std::min(minScale_, maxScale_), maxScale_));
+    setClampedPosition(getPosition());
+}
+
+void MapPanZoomLayer::setScaleY(float scale) {
+    engine::Node::setScaleY(std::clamp(scale, std::min(minScale_, maxScale_), maxScale_));
+    setClampedPosition(getPosition());
+}
+
 engine::Vec2 MapPanZoomLayer::clampPosition(const engine::Vec2& position) const {
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
     const float s = getScaleX();

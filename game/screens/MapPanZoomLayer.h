@@ -29,6 +29,9 @@ public:
     // Kept within [minimum, maximum]; the screen stays inside the bounds.
     using engine::Node::setScale;
     void setScale(float scale) override;
+    // Scale actions set one axis at a time: each is kept the same way.
+    void setScaleX(float scale) override;
+    void setScaleY(float scale) override;
 
     // The nearest position to `position` that keeps the bounds over the
     // screen.

@@ -105,6 +105,8 @@ void TowerGrid::setTowerFootprint(const Vec2& point, bool occupy) {
         }
         footprints_.erase(placed);
     }
+    // Counted per tower, not reopened from the loaded grid: that would let selling one of
+    // two overlapping towers free the cells the other still stands on.
     for (int32_t c = footprint.x0; c < footprint.x1; ++c) {
         for (int32_t r = footprint.y0; r < footprint.y1; ++r) {
             uint16_t& count = towerCount_[index(c, r)];

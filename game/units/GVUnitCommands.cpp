@@ -218,6 +218,9 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (getOwner() != nullptr) {
         if (GVStage* scene = GVStage::current()) scene->hideRangeCircles();
     }
+    // The lesson's pointers went to the target while the finger dragged:
+    // they loop the drag again unless the move took the lesson on.
+    if (GameTutorial* tutorial = runningTutorial(GVStage::current())) tutorial->restartDragHint();
     rallyMode = false;
 }
 

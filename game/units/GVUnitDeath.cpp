@@ -42,21 +42,6 @@ void postCustom(const char* name, void* data) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);
 }
 
-// A stage object from its description at `point`, in the layer the
-// description's "layer" names (the entities layer when it names none).
-GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
-    GVGameObject* object =
-        makeCommonObject(description, point, nullptr, nullptr);
-    if (object == nullptr) return nullptr;
-    engine::Node* layer = GVStage::layerNamed(valueAt(description, "layer").asString());
-    if (layer == nullptr) {
-        GVStage* scene = GVStage::current();
-        layer = scene ? scene->getLayerEntities() : nullptr;
-    }
-    if (layer != nullptr) layer->addChild(object);
-    return object;
-}
-
 // The units a carrier holds leave play with it, each by its own removal
 // (taken at once); the carrier lets go of them first.
 void removeAttachedObjects(GVUnit* carrier) {
@@ -186,7 +171,7 @@ void GVUnit::dieWithDeathConfig(const std::string& deathName, const DamageCallba
     const Vec2 point = valueAt(description, "use_position_floor").asBool()
                            ? getAnchorWorldPosition()
                            : getHitPosition();
-    placeStageObject(description, point);
+    GVStage::createCommonObject(description, point);
     dying = true;
     die(false, delayDeathSound == 0.0f, !valueAt(description, "remove_blood_decal").asBool(), true);
     if (callback) callback(this, health);
@@ -297,13 +282,13 @@ void GVUnit::addBloodDecal() {
     ValueMap description = GameSettings::getInstance()->getDefinition("decal_blood", 1);
     description["subtype"] = Value(type.asString());
     description["layer"] = Value("decals");
-    placeStageObject(description, getPosition());
+    GVStage::createCommonObject(description, getPosition());
 }
 
 void GVUnit::spawnBloodEffect(ValueMap description) {
     description["subtype"] = Value(bloodType);
     description["subtype_default"] = Value("red");
-    placeStageObject(description, getHitPosition());
+    GVStage::createCommonObject(description, getHitPosition());
 }
 
 void GVUnit::payDeathRewards() {
@@ -323,7 +308,7 @@ void GVUnit::dropGoldChest() {
     if (valueAt(description, "type").getType() == Value::Type::NONE) {
         description["type"] = Value("gold_chest");
     }
-    placeStageObject(description, getPosition());
+    GVStage::createCommonObject(description, getPosition());
 }
 
 void GVUnit::playDeathSound() {

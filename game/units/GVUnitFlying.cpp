@@ -8,9 +8,9 @@ void GVUnitFlying::onSkillStarted() {
 }
 
 void GVUnitFlying::activate() {
-    // Back in play (after a teleport, say), the loop starts once more.
-    idleLoopRunning = false;
     GVUnit::activate();
+    // Back in play (after a teleport, say), the next request starts the loop once more.
+    idleLoopRunning = false;
 }
 
 void GVUnitFlying::runWalkAnimation() {

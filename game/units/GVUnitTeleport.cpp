@@ -170,20 +170,17 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
                                        valueAt(mapOf(description["offset"]), "y").asFloat())
                                 : Vec2::ZERO;
         const Vec2 at = unit->getPosition() + unit->getFootPosition() + offset;
-        GVGameObject* object =
-            makeCommonObject(description, at, nullptr, nullptr);
-        if (object == nullptr) continue;
+        GVGameObject* object = nullptr;
         if (single) {
-            if (scene != nullptr) scene->addToTopLayer(object, 0);
-        } else {
+            object = makeCommonObject(description, at, nullptr, nullptr);
+            if (object != nullptr && scene != nullptr) scene->addToTopLayer(object, 0);
+        } else if (scene != nullptr) {
             // A listed effect goes to the layer its description names.
-            engine::Node* layer = GVStage::layerNamed(valueAt(description, "layer").asString());
-            if (layer != nullptr) {
-                layer->addChild(object);
-            } else if (scene != nullptr) {
-                scene->addToTopLayer(object, 0);
-            }
+            object = scene->createCommonObjectWithOwner(description, at, nullptr, nullptr);
+            // One naming no layer would otherwise be made and never shown.
+            if (object != nullptr && object->getParent() == nullptr) scene->addToTopLayer(object, 0);
         }
+        if (object == nullptr) continue;
         object->setAnchorPoint(unit->getAnchorPoint());
         if (!valueAt(description, "prevent_scale").asBool()) {
             const Value& factor = valueAt(description, "scale_factor");

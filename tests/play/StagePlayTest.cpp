@@ -148,6 +148,9 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     // The stage is watched until it is lost: the game's clock runs three
     // times as fast, which still leaves the first wave walking through the
     // pauses.
+    // Saves and the cloud's copy of its own: a copy another run left would
+    // ask which to keep when the lost stage is saved.
+    ownFolder("XDG_DATA_HOME");
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--speed", "3"}));
     ASSERT_TRUE(waitFor(90, [&] { return enemiesShow(); })) << "no enemies come";
 

@@ -137,13 +137,12 @@ void GVSkillUnitAnimationRangeReverse::onDamageReceived(GVUnit* unit, int damage
 }
 
 void GVSkillUnitAnimationRangeReverse::receiveProyectil(GVTarget* arrived) {
-    // Whether the cast is still running is asked before the animated base
-    // handles the arrival: without "delay_to_end" that ends the cast at
-    // once, and the heal of this very arrival would be lost.
-    GVGameObject* ownerObject = getOwner();
-    const bool casting = ownerObject && ownerObject->getActiveSkill() == this;
     GVSkillUnitAnimationRange::receiveProyectil(arrived);
-    if (!casting || revertedShare <= 0.0f) return;
+    // Only a cast still running after the arrival heals: one that the
+    // arrival ended (no "delay_to_end", no end animation) does not.
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr || ownerObject->getActiveSkill() != this) return;
+    if (revertedShare <= 0.0f) return;
     if (GVUnit* unit = ownerAsUnit()) unit->heal(engine::truncateSaturating<int>(revertedShare * lastDamage));
 }
 

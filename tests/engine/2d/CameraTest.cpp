@@ -168,3 +168,25 @@ TEST_F(CameraTest, ScreenPointHitsTheRectangleUnderIt) {
 }
 
 }  // namespace
+
+// A camera put on a scene's list by hand, not as a child, may be freed first,
+// or the scene may: neither must leave the other pointing at it.
+TEST_F(CameraTest, ACameraAndItsSceneMayBeFreedInEitherOrder) {
+    test::useWindow(engine::Size(kWidth, kHeight), Director::Projection::_2D);
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    Camera* camera = Camera::createDefault();
+    camera->retain();
+    camera->setScene(scene);
+    test::drainAutoreleasePool();
+    camera->release();
+    EXPECT_TRUE(scene->getCameras().empty());
+
+    Camera* outliving = Camera::createDefault();
+    outliving->retain();
+    outliving->setScene(scene);
+    scene->release();
+    test::drainAutoreleasePool();
+    outliving->setDepth(3);
+    outliving->release();
+}

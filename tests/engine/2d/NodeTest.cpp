@@ -265,6 +265,31 @@ TEST_F(NodeTest, EnteringRunsParentsAfterTheirChildren) {
     EXPECT_EQ(parent->getParent(), nullptr);
 }
 
+// A child that takes itself out as it enters (a notice that finds nothing to
+// show), held by nothing but its parent: its own call finishes on live
+// memory, and the sibling after it still enters.
+TEST_F(NodeTest, AChildRemovingItselfAsItEntersLeavesItsSiblingsEntering) {
+    LifeNode* parent = life("parent");
+    auto* leaving = new LifeNode("leaving", &log);
+    parent->addChild(leaving);
+    leaving->release();  // the parent holds it alone
+    leaving->setOnEnterCallback([leaving] { leaving->removeFromParent(); });
+    LifeNode* after = life("after");
+    parent->addChild(after);
+
+    runningRoot()->addChild(parent);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_TRUE(after->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "enter:parent (parent running)",
+                       "enter:leaving (parent idle)",
+                       "cleanup:leaving (parent idle)",
+                       "enter:after (parent idle)",
+                       "entered:parent (parent running)",
+                       "entered:after (parent running)",
+                   }));
+}
+
 TEST_F(NodeTest, LifeCycleCallbacksRunUntilCleared) {
     Node* node = probe("node");
     node->setOnEnterCallback([this] { log.push_back("enter"); });

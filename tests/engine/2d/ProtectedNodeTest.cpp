@@ -183,6 +183,28 @@ TEST_F(ProtectedNodeTest, ChildrenShareTheLifeCycle) {
     EXPECT_FALSE(early->isRunning());
 }
 
+// A protected child whose entry takes a sibling out (held by nothing else):
+// the walk neither reaches the freed sibling nor passes over the next one.
+TEST_F(ProtectedNodeTest, AChildRemovingASiblingAsItEntersEndsTheWalkCleanly) {
+    ProbeProtected* node = host();
+    ProbeNode* first = life("first");
+    auto* removed = new ProbeNode("removed", &drawn);
+    ProbeNode* last = life("last");
+    node->addProtectedChild(first);
+    node->addProtectedChild(removed);
+    node->addProtectedChild(last);
+    removed->release();  // the host holds it alone
+    first->setOnEnterCallback([this, node, removed] {
+        events.push_back("first enter");
+        node->removeProtectedChild(removed, true);
+    });
+
+    node->onEnter();
+    EXPECT_EQ(events, (std::vector<std::string>{"first enter", "last enter"}));
+    EXPECT_EQ(node->getProtectedChildren(), (std::vector<Node*>{first, last}));
+    node->onExit();
+}
+
 TEST_F(ProtectedNodeTest, OrdinaryChildOperationsLeaveProtectedChildrenAlone) {
     ProbeProtected* node = host();
     ProbeNode* guarded = probe("protected");

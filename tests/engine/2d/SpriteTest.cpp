@@ -20,6 +20,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Texture.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
 
@@ -180,6 +181,27 @@ TEST_F(SpriteTest, BatchNodeGrowsByAThirdAndEmptiesCleanly) {
     EXPECT_TRUE(batch->getDescendants().empty());
     EXPECT_EQ(sprites[0]->getBatchNode(), nullptr);
     EXPECT_EQ(sprites[29]->getBatchNode(), nullptr);
+}
+
+// A sprite kept by the game after the batch it was drawn in is freed (a unit
+// taken off a layer that goes away) draws on its own.
+TEST_F(SpriteTest, ASpriteOutlivingItsBatchNodeDrawsOnItsOwn) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->getTexture()->setAliasTexParameters();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sprite->getTexture(), 0);
+    ASSERT_NE(batch, nullptr);
+    batch->addChild(sprite);
+    frame(batch);
+    sprite->retain();
+    test::drainAutoreleasePool();  // frees the batch
+
+    EXPECT_EQ(sprite->getBatchNode(), nullptr);
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
+    sprite->setPosition(15, 15);
+    const auto pixels = frame(sprite);
+    EXPECT_TRUE(render_test::near(at(pixels, 12, 11), texel(2, 4 + 7)));
+    sprite->release();
 }
 
 TEST_F(SpriteTest, BatchedChildOfASpriteIsPlacedThroughItsParent) {

@@ -251,3 +251,18 @@ TEST_F(ScrollViewTest, AHorizontalBarLiesAlongTheBottomEdge) {
 }
 
 }  // namespace
+
+// A view removed by its own auto-scroll callback (a list closing once it has
+// scrolled to its item) is still moved by the step that fired it: the frame
+// must hold it until the step is over.
+TEST_F(ScrollViewTest, AViewRemovedWhenItsAutoScrollEndsSurvivesTheFrame) {
+    bool removed = false;
+    view->setScrollCallback([&removed](engine::Ref* sender, Event e) {
+        if (e != Event::AUTO_SCROLL_ENDED) return;
+        static_cast<ScrollView*>(sender)->removeFromParent();
+        removed = true;
+    });
+    view->autoScrollToPosition(Vec2(0, -300), 0.05f, false);
+    for (int frame = 0; frame < 10 && !removed; ++frame) director->mainLoop(1.0f / 60);
+    EXPECT_TRUE(removed);
+}

@@ -220,6 +220,20 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     ASSERT_TRUE(reachStep(3, 4)) << "no hero lesson, step " << lessons()->getStep();
     GVUnit* hero = stage->getLayerEntities()->getHero();
     ASSERT_NE(hero, nullptr);
+    // A drag to a place off every path is refused; the lesson's hand,
+    // tapping the target while the finger dragged, loops the drag from the
+    // hero again.
+    {
+        const Vec2 from = hero->getPosition();
+        drag(mapToWorld(stage, from + Vec2(0, 15)), mapToWorld(stage, from + Vec2(0, -1500)));
+        runUntil(0.1, [] { return false; });
+        EXPECT_EQ(hero->getPosition(), from) << "the refused drag moved the hero";
+        const Vec2 start =
+            lessons()->getStage()->mapToHud(hero->getPosition()) + lessons()->getNotchOffset();
+        EXPECT_LT(worldOf(pointer).distance(start + Vec2(5, 10)), 2.0f)
+            << "the hand stays on the target after the drag";
+        ASSERT_EQ(lessons()->getStep(), 4);
+    }
     drag(mapToWorld(stage, hero->getPosition() + Vec2(0, 15)),
          mapToWorld(stage, GameTutorial::rallyTarget() + Vec2(20, 10)));
     ASSERT_TRUE(reachStep(2, 5)) << "the hero's move is refused, step " << lessons()->getStep();

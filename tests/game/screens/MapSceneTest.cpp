@@ -280,12 +280,28 @@ TEST_F(MapSceneTest, TheHudComesBackAfterTheArrivalDelayAndEnablesTheFlags) {
 }
 
 TEST_F(MapSceneTest, ARevealedWorldIsShownOnceAndItsFlagCleared) {
+    // The camera starts near the map's lower left corner, as a new world's
+    // first flags do.
+    GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{
+        {"key", Value("wasteland")},
+        {"init_map_position", point(300, 250)},
+        {"map", Value(ValueMap{{"flags", Value(chainOfFlags(6))}})}})});
     GameWorlds::getInstance()->setNewWorld("wasteland");
     MapScene* map = showMap();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->isRevealingWorld());
     EXPECT_EQ(GameWorlds::getInstance()->getNewWorld(), "");
     EXPECT_FLOAT_EQ(map->getArrivalDelay(), 2.0f);
+    // The opening zooms out from the closest view: the map stays over the
+    // screen all the way, with no bare margin at its edges.
+    MapPanZoomLayer* camera = map->getPanZoomLayer();
+    const float closest = camera->getScale();
+    for (int step = 0; step < 150; ++step) {
+        frame();
+        const Vec2 at = camera->getPosition();
+        ASSERT_EQ(at, camera->clampPosition(at)) << "frame " << step << " at scale " << camera->getScaleX();
+    }
+    EXPECT_LT(camera->getScaleX(), closest) << "the opening zoomed out";
 }
 
 TEST_F(MapSceneTest, TheLoadingSceneBuildsTheMapWithTheChangesParameters) {

@@ -186,8 +186,42 @@ TEST_F(UIMapRewardsMenuTest, ASingleChestLandsItsCardsTapByTapThenTheRecap) {
     EXPECT_EQ(menu->getChest(), nullptr);
     run(0.3f);
     EXPECT_EQ(menu->getRecapNodes().size(), 3u);
+    ASSERT_NE(menu->getChestCard(), nullptr);
+    EXPECT_FALSE(menu->getChestCard()->getParent()->isVisible())
+        << "the chest's last card leaves with its end animation instead of staying behind the recap";
     tap(menu);
     EXPECT_EQ(menu->getState(), State::Busy) << "taps during the recap do nothing";
+}
+
+// Every chest the bundle's stages and victory bonus open is one the menu
+// shows: a name outside its chest table opens with no chest and no rattle.
+TEST_F(UIMapRewardsMenuTest, EveryChestTheBundleGrantsOpensWithAChest) {
+    auto* files = engine::FileUtils::getInstance();
+    std::vector<std::string> types;
+    const ValueMap meta = files->getValueMapFromFile("metagame_settings.plist");
+    for (const Value& world : meta.at("worlds").asValueVector()) {
+        const ValueMap& entry = world.asValueMap();
+        if (entry.count("level_rewards") == 0) continue;
+        for (const Value& stageRewards : entry.at("level_rewards").asValueVector()) {
+            const ValueMap& rewards = stageRewards.asValueMap();
+            if (rewards.count("chests") == 0) continue;
+            for (const Value& chest : rewards.at("chests").asValueVector()) types.push_back(chest.asString());
+        }
+    }
+    const ValueMap bonus = files->getValueMapFromFile("victory_bonus_settings.plist");
+    for (const Value& reward : bonus.at("rewards").asValueVector()) {
+        const ValueMap& entry = reward.asValueMap();
+        if (entry.at("type").asString() == "chest") types.push_back(entry.at("chest_type").asString());
+    }
+    ASSERT_FALSE(types.empty());
+    const ValueMap chests = files->getValueMapFromFile("rewards_settings.plist").at("chests").asValueMap();
+    for (const std::string& type : types) {
+        EXPECT_EQ(chests.count(type), 1u) << type << " is not a chest of the rewards settings";
+        UIMapRewardsMenu* menu = show(UIMapRewardsMenu::create(ValueMap{{"chest_type", Value(type)}}));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_NE(menu->getChest(), nullptr) << type << " opens with no chest";
+        menu->removeFromParent();
+    }
 }
 
 TEST_F(UIMapRewardsMenuTest, APackOpensItsChestsInTurnOneSecondApart) {

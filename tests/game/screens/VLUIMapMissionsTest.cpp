@@ -10,6 +10,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Layout.h"
 #include "game/meta/CardManager.h"
@@ -23,6 +24,7 @@
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/VLListViewOneTouch.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/game/screens/BoostersTestSupport.h"
 
 namespace {
@@ -553,6 +555,50 @@ TEST_F(VLUIMapMissionsTest, OnlyTheLastGrantsCardIsAnnouncedThroughTheMapsAnnoun
         run(0.5f);
         cards->load(savedCards);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The bundle's campaign: every world with stages on its map has missions on
+// those stages and a trophy road whose steps its missions can reach (the
+// swamp's menu showed an empty bar of 0/0).
+TEST(SampleMissionsBundleTest, EveryWorldWithStagesHasMissionsAndAReachableTrophyRoad) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string bundle = fnd::sourceTreePath() + "/bundle/";
+    const ValueMap meta = files->getValueMapFromFile(bundle + "metagame_settings.plist");
+    const ValueMap challenges = files->getValueMapFromFile(bundle + "challenges_settings.plist");
+    ASSERT_EQ(challenges.count("missions"), 1u);
+    ASSERT_EQ(challenges.count("trophy_road"), 1u);
+    const ValueMap& missions = challenges.at("missions").asValueMap();
+    const ValueMap& roads = challenges.at("trophy_road").asValueMap();
+    int worlds = 0;
+    for (const Value& value : meta.at("worlds").asValueVector()) {
+        const ValueMap& world = value.asValueMap();
+        if (world.count("map") == 0 || world.at("map").asValueMap().count("flags") == 0) continue;
+        const std::string key = world.at("key").asString();
+        SCOPED_TRACE(key);
+        ++worlds;
+        const size_t stages = world.at("map").asValueMap().at("flags").asValueVector().size();
+        ASSERT_EQ(missions.count(key), 1u) << "no missions";
+        const ValueVector& list = missions.at(key).asValueVector();
+        ASSERT_FALSE(list.empty());
+        for (const Value& mission : list) {
+            const ValueMap& record = mission.asValueMap();
+            EXPECT_EQ(record.at("world").asString(), key);
+            EXPECT_GE(record.at("stage").asInt(), 1);
+            EXPECT_LE(record.at("stage").asInt(), static_cast<int>(stages)) << "a mission on a stage the map lacks";
+        }
+        ASSERT_EQ(roads.count(key), 1u) << "no trophy road";
+        const ValueVector& steps = roads.at(key).asValueMap().at("rewards").asValueVector();
+        ASSERT_FALSE(steps.empty());
+        for (const Value& step : steps) {
+            EXPECT_LE(step.asValueMap().at("missions").asInt(), static_cast<int>(list.size()))
+                << "a step more missions away than the world has";
+        }
+    }
+    EXPECT_GE(worlds, 2);
 }
 
 }  // namespace

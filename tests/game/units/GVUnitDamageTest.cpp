@@ -179,6 +179,18 @@ TEST_F(GVUnitDamageTest, AreaHitBlowsApartOnlyWhatItWouldKill) {
     EXPECT_TRUE(blown->isDead());
     EXPECT_FALSE(blown->isVisible());  // no death animation: the body goes at once
     EXPECT_NE(layer->getChildByName("fx_boom"), nullptr);
+
+    // The unit's own entry writes over the default one; a layer the stage
+    // does not have leaves the effect unmade, as for every stage object.
+    GVUnit* lost = make(ValueMap{
+        {"health", Value(50)},
+        {"fx_unit_explode", Value(ValueMap{{"type", Value("fx_lost")}, {"layer", Value("nowhere")}})}});
+    layer->addUnitToLayer(lost);
+    lost->setPosition(700, 700);
+    layer->damageUnitsInArea(40, 50, 50, 3, 0, true, Value(), 700, 700, 0, -1, 0, nullptr, false,
+                             nullptr, 1, nullptr, false);
+    EXPECT_TRUE(lost->isDead());
+    EXPECT_EQ(layer->getChildByName("fx_lost"), nullptr);
 }
 
 TEST_F(GVUnitDamageTest, ListenersHearTheHitPointsEachHitTook) {

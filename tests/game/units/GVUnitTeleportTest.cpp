@@ -153,11 +153,14 @@ TEST_F(GVUnitTeleportTest, EffectsAppearInThePhaseTheyNameWithThePhaseSubtype) {
         if (inOut != nullptr) e["inOut"] = inOut;
         return Value(e);
     };
+    // A layer the stage does not have leaves its effect unmade.
+    Value lost = effect("lost", nullptr);
+    lost.asValueMap()["layer"] = "nowhere";
     GVUnit* unit = walker({}, 10);
     teleport(unit,
              ValueMap{{"destiny", Value(ValueMap{{"x", Value(50)}, {"y", Value(50)}})},
                       {"effect", Value(ValueVector{effect("first", "in"), effect("second", "out"),
-                                                   effect("both", nullptr)})}});
+                                                   effect("both", nullptr), lost})}});
     run(1);
     EXPECT_EQ(made, (std::vector<std::string>{"first:out", "both:out"}));
     run(12);

@@ -53,13 +53,16 @@ TEST_F(SpecialUnitsTest, AFlyingUnitKeepsOneHoverLoop) {
     EXPECT_TRUE(marked(unit));
     EXPECT_EQ(unit->getCurrentAnimation(), "idle") << "never a walk animation";
 
-    // Back in play, the loop starts once more, and then again only once.
+    // Back in play, the next request starts the loop once more, and the
+    // one after leaves it alone.
     unit->deactivate(false);
     unit->activate();
+    EXPECT_FALSE(unit->isIdleLoopRunning());
+    unit->runWalkAnimation();
     EXPECT_FALSE(marked(unit));
     EXPECT_TRUE(unit->isIdleLoopRunning());
     mark(unit);
-    unit->runWalkAnimation();
+    unit->runIdleAnimation();
     EXPECT_TRUE(marked(unit));
 }
 

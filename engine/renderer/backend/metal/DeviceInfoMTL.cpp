@@ -16,7 +16,8 @@ bool isMacFamily(int32_t set) {
 
 // The OpenGL stand-in for Metal claims an iOS family for its limits but
 // stores none of the compressed formats those families bring (ETC2, PVRTC):
-// such data has to be decoded before it reaches a texture.
+// answering true would send such data to a texture that refuses it, and the
+// picture would draw blank; it is decoded before it reaches a texture.
 constexpr bool kStoresCompressedFormats = false;
 
 }  // namespace

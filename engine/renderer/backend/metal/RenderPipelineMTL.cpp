@@ -62,7 +62,8 @@ mtl::BlendOperation toMTLBlendOperation(BlendOperation operation) {
     }
 }
 
-// Each channel bit selects that channel, alone or combined with others.
+// Each channel bit selects that channel, alone or combined with others: a
+// combined mask taken as no channel at all would drop the draw's colour.
 mtl::ColorWriteMask toMTLWriteMask(ColorWriteMask mask) {
     const uint32_t bits = uint32_t(mask);
     uint32_t metal = 0;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "RangedTestSupport.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "game/bullets/GVBulletBoomerang.h"
+#include "game/bullets/GVBulletWithForce.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
+#include "tests/game/uikit/AnimationTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace ranged_test {
 namespace {
@@ -146,6 +151,86 @@ TEST_F(RangedAttack, PreChargedProjectilesWaitOnTheOwnerAndLeaveTogether) {
     EXPECT_TRUE(skill->getChargedProjectiles().empty());
     EXPECT_EQ(projectiles().size(), 3u) << "the charged three leave and nothing else";
     EXPECT_EQ(shotsAt(enemy), 3);
+}
+
+TEST_F(RangedAttack, AChargedBoomerangIsThrownWhenItLeavesItsOwner) {
+    auto* skill = ranged({{"pre_charge", Value(ValueMap{{"max", Value(1)}})},
+                          {"proyectile", Value(ValueMap{{"type", Value("boomerang")},
+                                                        {"speed", Value(200)},
+                                                        {"range", Value(60)},
+                                                        {"damage_min", Value(10)},
+                                                        {"damage_max", Value(10)}})}});
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(skill->getChargedProjectiles().size(), 1u);
+    auto* boomerang = dynamic_cast<GVBulletBoomerang*>(skill->getChargedProjectiles()[0]);
+    ASSERT_NE(boomerang, nullptr);
+    boomerang->retain();
+
+    GVUnit* enemy = enemyAt(Vec2(450, 300));
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(boomerang->getParent(), top);
+    const Vec2 thrownFrom = boomerang->getPosition();
+    EXPECT_EQ(boomerang->getStartPoint(), thrownFrom) << "it returns to where it left the owner";
+    ASSERT_GT(boomerang->getFlightDuration(), 0.0f);
+    // The stage moves it by its actions and sweeps in its steps.
+    const auto play = [this](float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            steps(1);
+            frame();
+        }
+    };
+    play(boomerang->getFlightDuration() / 2);
+    EXPECT_GT(boomerang->getPosition().distance(thrownFrom), 100.0f) << "thrown out";
+    EXPECT_EQ(enemy->getHealth(), 90) << "swept on the way out";
+    play(boomerang->getFlightDuration() / 2 + 0.1f);
+    EXPECT_FALSE(boomerang->isInitialised()) << "back and removed";
+    EXPECT_EQ(enemy->getHealth(), 80) << "swept again on the way back";
+    boomerang->release();
+}
+
+TEST_F(RangedAttack, ChargedSteeredShotsTakeTheirShadowsWhenTheirOwnerDies) {
+    test::TempDir dir;
+    const std::vector<std::string> savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    animation_test::loadSheet(dir, {"steered_shadow.png"});
+    GVLayerDecals* decals = GVLayerDecals::create();
+    scene->addChild(decals);
+    scene->setLayerDecals(decals);
+
+    // The gunner's own skill charges while no enemy is near, as in a stage.
+    const ValueMap shot{{"type", Value("with_force")},
+                        {"max_speed", Value(5)},
+                        {"force_multiplier", Value(1)},
+                        {"max_force", Value(100)},
+                        {"shadow_frame", Value("steered_shadow.png")}};
+    ValueMap charging = rangedRecord({{"pre_charge", Value(ValueMap{{"max", Value(2)}})},
+                                      {"cooldown", Value(0.1f)},
+                                      {"first_cooldown_clear", Value(true)},
+                                      {"proyectile", Value(shot)}});
+    GVUnit* gunner = make({{"health", Value(100)}, {"skills", Value(ValueVector{Value(charging)})}},
+                          1, 0, 1, Vec2(300, 300));
+    gunner->setActive(true);
+    gunner->setBlockType(GVUnit::BlockPassive);
+    layer->addChild(gunner);
+    auto* skill = dynamic_cast<GVSkillUnitAnimationRange*>(gunner->getSkill("shoot"));
+    ASSERT_NE(skill, nullptr);
+    for (int i = 0; i < 600 && skill->getChargedProjectiles().size() < 2; ++i) {
+        steps(1);
+        frame();
+    }
+    ASSERT_EQ(skill->getChargedProjectiles().size(), 2u);
+    EXPECT_EQ(decals->getChildrenCount(), 2u) << "each charged shot shows its shadow";
+
+    skill->retain();  // the dying unit lets its skills go
+    gunner->receiveDamage(1000, 3, 0, nullptr, nullptr, 0.0f);
+    ASSERT_TRUE(gunner->isDead());
+    EXPECT_TRUE(skill->getChargedProjectiles().empty()) << "the shots went with their owner";
+    EXPECT_EQ(decals->getChildrenCount(), 0u) << "no shadow stays behind without its shot";
+    skill->release();
+
+    scene->setLayerDecals(nullptr);
+    decals->removeFromParent();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
 }
 
 TEST_F(RangedAttack, ShootingLockHoldsTheCastUntilItsLastShot) {

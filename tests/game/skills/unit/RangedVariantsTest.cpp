@@ -5,6 +5,7 @@
 
 #include "RangedTestSupport.h"
 #include "engine/base/EventDispatcher.h"
+#include "game/gameplay/GVStageServices.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/skills/unit/GVSkillUnitAnimationRangeAtPath.h"
 #include "game/skills/unit/GVSkillUnitAnimationRangeVariants.h"
@@ -142,39 +143,71 @@ TEST_F(RangedVariants, DistanceWindowsBoundTheTargets) {
     }
 }
 
-TEST_F(RangedVariants, ReverseShotHealsTheShooterByAShareOfItsBlow) {
+TEST_F(RangedVariants, ReverseShotHealsWhenItsProjectileArrivesDuringTheCast) {
+    // The projectile reports its arrival through the stage's services.
+    GVStageServices::install(scene);
     struct Case {
+        const char* name;
         int damage;
         float share;
+        bool castLingers;  // "delay_to_end": the arrival does not end the cast at once
         int heal;
     };
-    for (const Case& c : {Case{40, 0.25f, 10}, Case{7, 0.3f, 2}}) {
-        shooter->setMaxHealth(100);
-        shooter->setHealth(50);
+    const std::vector<Case> cases = {
+        {"a blow of 40, a share of 0.25", 40, 0.25f, true, 10},
+        {"a blow of 7, a share of 0.3, truncated", 7, 0.3f, true, 2},
+        {"the arrival ends the cast", 40, 0.25f, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueMap drain = rangedRecord({{"key", Value("range_unit_reverse")},
+                                       {"id", Value("drain")},
+                                       {"damage_min", Value(c.damage)},
+                                       {"damage_max", Value(c.damage)},
+                                       {"factor_damage_reverted", Value(c.share)},
+                                       {"cooldown", Value(5.0f)},
+                                       {"first_cooldown_clear", Value(true)},
+                                       {"proyectile", Value(arrow({{"warn_skill", Value("drain")}}))}});
+        if (c.castLingers) drain["delay_to_end"] = 0.5f;
+        GVUnit* healer = make({{"health", Value(100)}, {"skills", Value(ValueVector{Value(drain)})}},
+                              1, 0, 1, Vec2(300, 300));
+        healer->setActive(true);
+        healer->setBlockType(GVUnit::BlockPassive);
+        layer->addChild(healer);
+        healer->setHealth(50);
+        auto* skill = dynamic_cast<GVSkillUnitAnimationRangeReverse*>(healer->getSkill("drain"));
+        ASSERT_NE(skill, nullptr);
         GVUnit* enemy = enemyAt(Vec2(400, 300));
-        auto* skill = keep(Open<GVSkillUnitAnimationRangeReverse>::make(
-            shooter, rangedRecord({{"key", Value("range_unit_reverse")},
-                                   {"damage_min", Value(c.damage)},
-                                   {"damage_max", Value(c.damage)},
-                                   {"factor_damage_reverted", Value(c.share)}})));
-        shooter->setActiveSkill(skill);
-        ValueMap record = arrow();
-        GVTarget* aimed = GVTarget::createWithObject(enemy);
-        skill->shootReverse(record, aimed);
+
+        for (int i = 0; i < 120 && projectiles().empty(); ++i) {
+            steps(1);
+            frame();
+        }
+        ASSERT_EQ(projectiles().size(), 1u) << "the cast fired";
         EXPECT_EQ(enemy->getHealth(), 100 - c.damage) << "damage dealt as the projectile leaves";
         EXPECT_EQ(skill->getLastDamage(), c.damage);
-        ASSERT_EQ(projectiles().size(), 1u);
-        EXPECT_EQ(projectiles()[0]->getTarget()->getPosition(), skill->getShootPosition(""))
+        GVBullet* back = projectiles()[0];
+        EXPECT_EQ(back->getTarget()->getPosition(), skill->getShootPosition(""))
             << "the projectile flies back to the shooter";
+        // The cast waits for its projectile, as its looping animation
+        // ("on_loop_waiting") would hold it; this fixture has no animations.
+        healer->setActiveSkill(skill);
+        back->retain();
+        for (int i = 0; i < 120 && back->isInitialised(); ++i) {
+            steps(1);
+            frame();
+        }
+        EXPECT_FALSE(back->isInitialised()) << "it arrived";
+        back->release();
+        EXPECT_EQ(healer->getHealth(), 50 + c.heal);
 
-        skill->receiveProyectil(aimed);
-        EXPECT_EQ(shooter->getHealth(), 50 + c.heal);
-        EXPECT_EQ(shooter->getActiveSkill(), nullptr) << "the arrival ends the cast";
-        skill->receiveProyectil(aimed);
-        EXPECT_EQ(shooter->getHealth(), 50 + c.heal) << "no heal once the cast is over";
+        healer->setActive(false);
+        layer->removeUnit(healer);
+        healer->removeFromParent();
         top->removeAllChildren();
         layer->removeUnit(enemy);
     }
+    GVStageServices::uninstall(scene);
 }
 
 TEST_F(RangedVariants, ReverseShotWaitsForItsModifierAndSkipsADeadTarget) {

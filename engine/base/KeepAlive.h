@@ -2,10 +2,11 @@
 
 #include "engine/base/Ref.h"
 
-namespace engine::ui {
+namespace engine {
 
-// Holds a reference on a widget while a callback that may remove it runs,
-// so the widget's own code after the call still touches live memory.
+// Holds a reference on an object while a call that may release it runs (a
+// callback removing a widget, a child removing itself), so the code after
+// the call still touches live memory.
 class KeepAlive {
 public:
     explicit KeepAlive(Ref* ref) : ref_(ref) { ref_->retain(); }
@@ -17,4 +18,4 @@ private:
     Ref* ref_;
 };
 
-}  // namespace engine::ui
+}  // namespace engine
