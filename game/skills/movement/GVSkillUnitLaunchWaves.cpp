@@ -71,8 +71,10 @@ void GVSkillUnitLaunchWaves::start() {
     GVSkill::start();
     GVGameObject* self = getOwner();
     const std::string animation = get(data, "animation").asString();
-    engine::ActionInterval* animate =
-        animation.empty() ? nullptr : GVUtils::createAnimateByName(animation);
+    // The owner's own animation: units keep theirs under their own keys.
+    auto* animate = animation.empty() || self == nullptr
+                        ? nullptr
+                        : dynamic_cast<engine::ActionInterval*>(self->createAnimateAction(animation));
     if (self == nullptr || animate == nullptr) {
         execAction();
         finish();

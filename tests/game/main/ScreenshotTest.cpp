@@ -282,10 +282,12 @@ TEST_F(MainScreenScreenshotTest, ShowsTheLogoAboveTheStartButton) {
     // (rows count from the top).
     const int logoRow = 300 - 165;
     const int buttonRow = 300 + 208;
-    EXPECT_GT(count(414, logoRow - 40, 654, logoRow + 40, isLogo), 4000);
+    // The plate with the game's name shows about 340 by 125 points.
+    const int logoLeft = 534 - 180, logoRight = 534 + 180, logoTop = logoRow - 70, logoBottom = logoRow + 70;
+    EXPECT_GT(count(logoLeft, logoTop, logoRight, logoBottom, isLogo), 4000);
     EXPECT_GT(count(424, buttonRow - 35, 644, buttonRow + 35, isStartButton), 6000);
     // Neither colour is anywhere else: they are the logo and the button.
-    EXPECT_LT(count(0, 0, 1068, 600, isLogo) - count(414, logoRow - 40, 654, logoRow + 40, isLogo),
+    EXPECT_LT(count(0, 0, 1068, 600, isLogo) - count(logoLeft, logoTop, logoRight, logoBottom, isLogo),
               200);
     EXPECT_LT(count(0, 0, 1068, 600, isStartButton) -
                   count(424, buttonRow - 35, 644, buttonRow + 35, isStartButton),

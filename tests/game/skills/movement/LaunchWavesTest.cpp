@@ -1,6 +1,7 @@
 // Wave launching: the time tiers and the path nodes that choose the
-// stage's extra spawns, seen on the stage's own custom spawners.
-#include "MovementTestSupport.h"
+// stage's extra spawns, seen on the stage's own custom spawners, and the
+// owner's own animation that times the launch.
+#include "AnimatedMovementSupport.h"
 #include "engine/2d/ActionManager.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/skills/movement/GVSkillUnitLaunchWaves.h"
@@ -11,10 +12,10 @@ namespace {
 // A stage whose custom spawners know five events; each sets up "group1"
 // with a queue as long as the event's number, so the queues, in the order
 // they were set up, name the events that ran.
-class LaunchWavesTest : public MovementTest {
+class LaunchWavesTest : public AnimatedMovementTest {
 protected:
     void SetUp() override {
-        MovementTest::SetUp();
+        AnimatedMovementTest::SetUp();
         ValueMap events;
         const std::pair<const char*, int> named[] = {
             {"early", 1}, {"late", 2}, {"ambush", 3}, {"left", 4}, {"right", 5}};
@@ -105,6 +106,27 @@ TEST_F(LaunchWavesTest, EachListedNodeFiresOnceWhateverTheCooldown) {
         }
     }
     EXPECT_EQ(queues(), (std::vector<size_t>{3, 4, 5}));
+}
+
+TEST_F(LaunchWavesTest, TheOwnersAnimationTimesTheLaunchAndTheEnd) {
+    ValueMap record = skill({{"animation", Value("roar")},
+                             {"action_time", Value(0.5f)},
+                             {"cooldown", Value(100.0f)},
+                             {"first_cooldown_clear", Value(true)},
+                             {"tiers", Value(ValueVector{tier({}, "early")})}});
+    GVUnit* unit = unitAt(0, Vec2(100, 300), {Value(record)},
+                          ValueMap{{"animations", animations({{"roar", 1.0f}})}});
+    GVSkillUnitLaunchWaves* waves = launcher(unit);
+    ASSERT_NE(waves, nullptr);
+    const size_t before = group->getSpawners().size();
+    runFor(0.3f);
+    EXPECT_EQ(unit->getActiveSkill(), waves) << "the roar is playing";
+    EXPECT_EQ(queues().size(), before) << "nothing is launched before the action time";
+    runFor(0.4f);
+    EXPECT_EQ(unit->getActiveSkill(), waves);
+    EXPECT_EQ(queues().size(), before + 1) << "the tier's event ran at the action time";
+    runFor(0.5f);
+    EXPECT_EQ(unit->getActiveSkill(), nullptr) << "the skill ends with the roar";
 }
 
 }  // namespace
