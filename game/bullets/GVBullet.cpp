@@ -1,6 +1,7 @@
 #include "game/bullets/GVBullet.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
@@ -41,7 +42,6 @@ GVBullet::GVBullet() {
 
 GVBullet::~GVBullet() {
     if (target) target->release();
-    for (GVTarget* record : hitTargets) record->release();
 }
 
 bool GVBullet::init(const ValueMap& record, GVTarget* aim, GVGameObject* shooterObject,
@@ -194,19 +194,17 @@ void GVBullet::configure(const ValueMap& /*data*/) {
     }
 }
 
-void GVBullet::launchCharged(std::vector<GVBullet*>& charged, GVTarget* target,
+void GVBullet::launchCharged(GVRetainedList<GVBullet>& charged, GVTarget* target,
                              const char* shooter) {
     GVStage* scene = GVStage::current();
     engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
-    std::vector<GVBullet*> bullets;
-    bullets.swap(charged);
+    const GVRetainedList<GVBullet> bullets = std::move(charged);
     for (GVBullet* bullet : bullets) {
         if (top) {
             bullet->launch(target, top);
         } else {
             engine::log("%s: no top layer to launch into", shooter);
         }
-        bullet->release();
     }
 }
 
@@ -481,13 +479,12 @@ void GVBullet::forgetObject(GVGameObject* object) {
     if (object == nullptr || !object->hasLiveHandles()) return;
     if (shooter.is(object)) shooter.reset();
     if (target) target->clearIfObject(object);
-    for (auto it = hitTargets.begin(); it != hitTargets.end();) {
-        const GVGameObject* followed = (*it)->getObject();
+    for (size_t index = 0; index < hitTargets.size();) {
+        const GVGameObject* followed = hitTargets[index]->getObject();
         if (followed != nullptr && followed == object) {
-            (*it)->release();
-            it = hitTargets.erase(it);
+            hitTargets.eraseAt(index);
         } else {
-            ++it;
+            ++index;
         }
     }
 }
@@ -533,9 +530,7 @@ bool GVBullet::initWithBounce(const ValueMap& record, GVTarget* aim, GVGameObjec
                               int bulletLevel, int count, const std::vector<GVTarget*>& chain,
                               float x, float y) {
     if (!init(record, aim, shooterObject, bulletLevel, x, y)) return false;
-    for (GVTarget* held : hitTargets) held->release();
-    hitTargets = chain;
-    for (GVTarget* held : hitTargets) held->retain();
+    hitTargets = GVRetainedList<GVTarget>(chain);
     bounceCount = count;
     return true;
 }

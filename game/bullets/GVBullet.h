@@ -7,6 +7,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 namespace engine {
@@ -80,10 +81,10 @@ public:
                         float x, float y);
     // Releases an idle bullet towards `target`, moving it into `layer`.
     virtual void launch(GVTarget* target, engine::Node* layer);
-    // Launches bullets held charged (one reference each, which this takes
-    // over) at `target` in the stage's top layer; `shooter` names the caller
-    // in the log line when the stage has no top layer.
-    static void launchCharged(std::vector<GVBullet*>& charged, GVTarget* target,
+    // Launches the bullets held charged at `target` in the stage's top layer
+    // and empties `charged`; `shooter` names the caller in the log line when
+    // the stage has no top layer.
+    static void launchCharged(GVRetainedList<GVBullet>& charged, GVTarget* target,
                               const char* shooter);
     // How long a bullet of this record flies, for aiming and timing.
     static float getFlightTime(const engine::ValueMap& record);
@@ -114,7 +115,7 @@ public:
     int getDamageArea() const { return damageArea; }
     int getBounceCount() const { return bounceCount; }
     bool hasRemovedByHitAnimation() const { return removedByHitAnimation; }
-    const std::vector<GVTarget*>& getHitTargets() const { return hitTargets; }
+    const std::vector<GVTarget*>& getHitTargets() const { return hitTargets.items(); }
 
 protected:
     GVBullet();
@@ -179,7 +180,7 @@ protected:
     int bounceRangeMax = 0;
     int bounceRangeMin = 0;
     bool bounceFlying = true;
-    std::vector<GVTarget*> hitTargets;  // each retained
+    GVRetainedList<GVTarget> hitTargets;
     float heightDestination = 0.0f;
     bool idle = false;
     int animationIndex = -1;

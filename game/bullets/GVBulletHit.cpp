@@ -83,7 +83,6 @@ void GVBullet::readBounceConfig() {
     bounceFlying = boolAt(block, "target_flying_units", true);
     if (!shooter) army = intAt(block, "army");
     if (target) {
-        target->retain();
         hitTargets.push_back(target);
     }
     bounceChance = has(block, "chance") ? GVUtils::getFloatForLevel(level, block["chance"]) : 0.0f;
@@ -433,7 +432,7 @@ void GVBullet::spawnBounce() {
     }
     GVBullet* next = GVBulletFactory::getInstance()->createBulletWithBounce(
         record, getPosition(), hitTargets.back(), shooter.get(), level, bounceCount + 1,
-        hitTargets);
+        hitTargets.items());
     if (next == nullptr) return;
     if (engine::Node* layer = GVStage::layerNamed("top")) layer->addChild(next, 0);
 }
@@ -446,7 +445,6 @@ bool GVBullet::findBounceTarget() {
     }
     GVTarget* found = find(target ? target->getArmy() : 0, bounceFilter);
     if (found == nullptr) return false;
-    found->retain();
     hitTargets.push_back(found);
     return true;
 }

@@ -65,6 +65,44 @@ public:
         entries_.push_back(entry);
         holders_.push_back(holder);
     }
+    // Drops the first occurrence of `entry` and gives its reference back;
+    // whether it was there. The entry leaves the list before it is given
+    // back, so whatever its going runs sees the list without it.
+    bool erase(const T* entry) {
+        for (size_t index = 0; index < entries_.size(); ++index) {
+            if (entries_[index] != entry) continue;
+            eraseAt(index);
+            return true;
+        }
+        return false;
+    }
+    // Drops the entry at `index` (which must be in range) and gives its
+    // reference back.
+    void eraseAt(size_t index) {
+        engine::Ref* holder = holders_[index];
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+        holders_.erase(holders_.begin() + static_cast<std::ptrdiff_t>(index));
+        holder->release();
+    }
+    // Puts `entry` at `index` (which must be in range) in place of the entry
+    // there; the new entry is held before the old one is given back, so an
+    // entry put in its own place stays.
+    void replaceAt(size_t index, T* entry) {
+        entry->retain();
+        engine::Ref* old = holders_[index];
+        entries_[index] = entry;
+        holders_[index] = entry;
+        old->release();
+    }
+    // Drops the last entry (the list must not be empty) and gives its
+    // reference back.
+    void pop_back() { eraseAt(entries_.size() - 1); }
+    bool contains(const T* entry) const {
+        for (T* held : entries_) {
+            if (held == entry) return true;
+        }
+        return false;
+    }
     // Gives back every reference; entries that nothing else holds go.
     void clear() {
         std::vector<engine::Ref*> holders = std::move(holders_);

@@ -109,7 +109,7 @@ double GVAStar::heuristic(const GVAStarNode* node) const {
            straightCost_ * std::fabs(node->row - goal->row);
 }
 
-std::vector<GVAStarNode*> GVAStar::findPath(int mask, float startX, float startY, float goalX,
+GVRetainedList<GVAStarNode> GVAStar::findPath(int mask, float startX, float startY, float goalX,
                                             float goalY) {
     if (grid_ == nullptr || grid_->isEmpty()) return {};
     GVAStarNode* start = grid_->getNearestAllowedNode(mask, startX, startY);
@@ -128,12 +128,8 @@ std::vector<GVAStarNode*> GVAStar::findPath(int mask, float startX, float startY
     start->h = heuristic(start);
     start->f = start->h;
 
-    std::vector<GVAStarNode*> found;
-    if (search(mask)) {
-        // The caller takes over the path's references.
-        found = std::move(path_);
-        path_.clear();
-    }
+    GVRetainedList<GVAStarNode> found;
+    if (search(mask)) found = GVRetainedList<GVAStarNode>(path_);
     clearSearch();
     return found;
 }

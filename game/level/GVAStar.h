@@ -6,6 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 
 namespace engine {
 class Size;
@@ -33,8 +34,8 @@ public:
 
     // The way from the start point to the goal point: the goal first, then
     // back towards the start, whose own cell is left out. Empty when there is
-    // no way. The caller owns one reference to each node.
-    std::vector<GVAStarNode*> findPath(int mask, float startX, float startY, float goalX,
+    // no way. The answer holds a reference on each node while it lives.
+    GVRetainedList<GVAStarNode> findPath(int mask, float startX, float startY, float goalX,
                                        float goalY);
     // Opens (terrain 1) or blocks (terrain 2) the block of size cells centred
     // on (centreColumn, centreRow). Call clearConnectivityCache afterwards

@@ -30,9 +30,7 @@ GVModifier::~GVModifier() {
     // Handles read null from here on, whatever still holds them.
     GVWeakBlock::release(weakBlock_);
     // The scene keeps the objects until removeFx takes them out; here only
-    // our references go.
-    for (GVGameObject* object : effects) object->release();
-    for (GVGameObject* object : followers) object->release();
+    // our references go, with the lists.
 }
 
 GVUnit* GVModifier::getUnit() const { return unit.get(); }
@@ -129,7 +127,7 @@ void GVModifier::customRemove() {
     // The first effect with end actions carries the removal; the others
     // are cut short when removeFx takes their objects away.
     bool scheduled = false;
-    for (GVGameObject* object : std::vector<GVGameObject*>(effects)) {
+    for (GVGameObject* object : std::vector<GVGameObject*>(effects.items())) {
         const ValueMap& data = object->getData();
         std::vector<engine::FiniteTimeAction*> actions;
         if (has(data, "animation_end")) {

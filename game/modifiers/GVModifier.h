@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "game/core/GVModifierBase.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 class GVGameObject;
@@ -75,8 +76,8 @@ public:
     GVGameObject* getSource() const { return source.get(); }
     const engine::ValueMap& getDescription() const { return description; }
     const engine::ValueMap& getWorkingData() const { return workingData; }
-    const std::vector<GVGameObject*>& getEffects() const { return effects; }
-    const std::vector<GVGameObject*>& getFollowers() const { return followers; }
+    const std::vector<GVGameObject*>& getEffects() const { return effects.items(); }
+    const std::vector<GVGameObject*>& getFollowers() const { return followers.items(); }
     const std::vector<int>& getLoopSoundIds() const { return loopSoundIds; }
 
 protected:
@@ -91,8 +92,8 @@ protected:
     GVModifiedTower* towerSide = nullptr;  // `tower` as its modifiers see it
     bool done = false;
     int level = 1;
-    std::vector<GVGameObject*> effects;    // retained
-    std::vector<GVGameObject*> followers;  // retained
+    GVRetainedList<GVGameObject> effects;
+    GVRetainedList<GVGameObject> followers;
     bool shaderApplied = false;
     // Every loop sound an effect started; all are stopped at removal.
     std::vector<int> loopSoundIds;

@@ -83,7 +83,6 @@ void GVModifier::createFx() {
                 engine::log("GVModifier: no scene layer \"%s\" for an effect",
                             get(e, "layer").asString().c_str());
             }
-            object->retain();
             followers.push_back(object);
         } else {
             target->addChild(object, z);
@@ -117,7 +116,6 @@ void GVModifier::createFx() {
             object->setScaleX(object->getScaleX() * factor);
             object->setScaleY(object->getScaleY() * factor);
         }
-        object->retain();
         effects.push_back(object);
         GVStage::gradeColours(object);
     }
@@ -322,10 +320,8 @@ void GVModifier::removeFx() {
     for (GVGameObject* object : effects) {
         object->removeAllChildrenWithCleanup(true);
         object->removeFromParentAndCleanup(true);
-        object->release();
     }
     effects.clear();
-    for (GVGameObject* object : followers) object->release();
     followers.clear();
 }
 

@@ -28,7 +28,7 @@ void ModifierSilenceFinalBoss::update() {
 }
 
 void ModifierSilenceFinalBoss::playCloseAnimations() {
-    for (GVGameObject* object : std::vector<GVGameObject*>(effects)) {
+    for (GVGameObject* object : std::vector<GVGameObject*>(effects.items())) {
         const ValueMap& data = object->getData();
         if (!has(data, "animation_close")) continue;
         object->stopAllActions();

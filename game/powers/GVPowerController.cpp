@@ -77,7 +77,6 @@ GVPowerController* GVPowerController::create(const ValueMap& stageData) {
 }
 
 GVPowerController::~GVPowerController() {
-    for (GVPowerCard* card : cards) card->release();
     if (cardLayer != nullptr) {
         for (engine::EventListenerCustom* listener : listeners) {
             cardLayer->getEventDispatcher()->removeEventListener(listener);
@@ -293,7 +292,6 @@ GVPowerCard* GVPowerController::addCard(const std::string& cardId, bool withCool
                                             mapOf(valueAt(metagameSettings, "drag_cards")));
     if (card == nullptr) return nullptr;
     cardLayer->addChild(card);
-    card->retain();
     cards.push_back(card);
     if (y < 0.0f && !card->isHeroCard()) card->setFocusEnabled(false);
     if (withCooldown) card->startCooldown(cooldown, 100.0f);
@@ -303,8 +301,7 @@ GVPowerCard* GVPowerController::addCard(const std::string& cardId, bool withCool
 
 void GVPowerController::onCardConsumed(GVPowerCard* played) {
     if (played == nullptr) return;
-    const auto found = std::find(cards.begin(), cards.end(), played);
-    if (found == cards.end()) return;
+    if (!cards.contains(played)) return;
     const int type = played->getType();
     const std::string id = played->getPowerId();
     float cooldown = CardManager::getInstance()->getNewCardCooldown(id);
@@ -331,11 +328,10 @@ void GVPowerController::onCardConsumed(GVPowerCard* played) {
     // The played card leaves the hand: with a pad the focus stays in the
     // hand, on the card that takes its place.
     if (fresh != nullptr && GVFocusController::getInstance()->isGameControllerConnected()) fresh->focus();
-    cards.erase(std::find(cards.begin(), cards.end(), played));
     played->setVisible(false);
     played->runAction(engine::Sequence::create(engine::DelayTime::create(0.03f),
                                                engine::RemoveSelf::create(), nullptr));
-    played->release();
+    cards.erase(played);
     if (CardManager::isTowerType(type) && scene != nullptr) scene->setTowerCardPlayed(true);
 }
 
@@ -549,7 +545,7 @@ void GVPowerController::cancelNonTowerDrags() {
 }
 
 GVRetainedList<GVPowerCard> GVPowerController::getCards() const {
-    return GVRetainedList<GVPowerCard>(cards);
+    return GVRetainedList<GVPowerCard>(cards.items());
 }
 
 std::vector<GVPowerCard*> GVPowerController::getCardsOfKind(int kind) const {

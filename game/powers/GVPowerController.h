@@ -141,7 +141,7 @@ private:
     engine::Vec2 shownPosition;
     bool slideInRunning = false;
     bool slideOutRunning = false;
-    std::vector<GVPowerCard*> cards;  // retained
+    GVRetainedList<GVPowerCard> cards;
     bool buildPhase = true;
     engine::ValueMap stageData;
     std::map<std::string, int> cardLevels;

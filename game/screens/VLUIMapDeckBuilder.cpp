@@ -169,7 +169,6 @@ VLUIMapDeckBuilder::~VLUIMapDeckBuilder() {
     if (amountListener != nullptr)
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(amountListener);
     releaseItems();
-    for (engine::Node* node : previewNodes) node->release();
     if (equipClip != nullptr) {
         equipClip->removeFromParentAndCleanup(true);
         equipClip->release();
@@ -326,8 +325,6 @@ void VLUIMapDeckBuilder::createBackButton() {
 }
 
 void VLUIMapDeckBuilder::releaseItems() {
-    for (VLUIMapDeckBuilderItem* item : deckItems) item->release();
-    for (VLUIMapDeckBuilderItem* item : collectionItems) item->release();
     deckItems.clear();
     collectionItems.clear();
 }
@@ -446,7 +443,6 @@ void VLUIMapDeckBuilder::addDeckRow(const ValueVector& deck) {
         item->setInDeck(true);
         item->setCascadeOpacityEnabled(true);
         row->addChild(item);
-        item->retain();
         deckItems.push_back(item);
     }
     cardList->pushBackCustomItem(row);
@@ -496,7 +492,6 @@ void VLUIMapDeckBuilder::addSection(bool towers, const std::vector<std::string>&
         if (item != nullptr) {
             item->setPosition(margin + 20 + float(column) * 150, 188);
             row->addChild(item);
-            item->retain();
             collectionItems.push_back(item);
             offerCardToTutorial(item, record);
         }
@@ -627,7 +622,6 @@ void VLUIMapDeckBuilder::startEquipMode(const ValueMap& card) {
 }
 
 void VLUIMapDeckBuilder::showEquipPreview() {
-    for (engine::Node* node : previewNodes) node->release();
     previewNodes.clear();
     if (equipPreview != nullptr) equipPreview->removeFromParentAndCleanup(true);
     const float s = GVUtils::getWideScreenScale();
@@ -665,7 +659,6 @@ void VLUIMapDeckBuilder::showEquipPreview() {
           static_cast<engine::Node*>(icon)}) {
         previewNodes.push_back(node);
     }
-    for (engine::Node* node : previewNodes) node->retain();
     if (MapLayerUI* hud = map_menu::runningHud()) {
         hud->addChild(equipPreview, 10);
     } else {
@@ -679,7 +672,6 @@ void VLUIMapDeckBuilder::clearEquipLayer(float delay, float fade, bool listTouch
         equipPreview = nullptr;
         // After an equip, a lesson keeps the list still until it ends.
         if (listTouchAlways || !DeckTutorial::getInstance()->isActive()) enableListTouch();
-        for (engine::Node* node : previewNodes) node->release();
         previewNodes.clear();
         if (equipClip != nullptr) equipClip->setVisible(false);
     });

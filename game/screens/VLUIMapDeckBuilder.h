@@ -5,6 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/ui/ScrollView.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -86,9 +87,9 @@ public:
     void clearSelectedItem() { selectedItem = nullptr; }
     VLUIMapDeckBuilderItem* getSelectedItem() const { return selectedItem; }
     void setSelectedItem(VLUIMapDeckBuilderItem* item) { selectedItem = item; }
-    const std::vector<VLUIMapDeckBuilderItem*>& getDeckItems() const { return deckItems; }
+    const std::vector<VLUIMapDeckBuilderItem*>& getDeckItems() const { return deckItems.items(); }
     const std::vector<VLUIMapDeckBuilderItem*>& getCollectionItems() const {
-        return collectionItems;
+        return collectionItems.items();
     }
     // The section backgrounds, towers then tactics.
     engine::ui::Scale9Sprite* getSectionBackground(int section) const {
@@ -152,11 +153,11 @@ private:
     VLUIMapDeckBuilderItem* tutorialDeckSlot = nullptr;
     VLUIMapDeckBuilderItem* tutorialSkillCard = nullptr;
     VLUIMapDeckBuilderItem* tutorialTowerSlot = nullptr;
-    std::vector<VLUIMapDeckBuilderItem*> deckItems;
-    std::vector<VLUIMapDeckBuilderItem*> collectionItems;
+    GVRetainedList<VLUIMapDeckBuilderItem> deckItems;
+    GVRetainedList<VLUIMapDeckBuilderItem> collectionItems;
     QMCoverLayer* equipDimLayer = nullptr;
     VLUIMapDeckBuilderItem* selectedItem = nullptr;
-    std::vector<engine::Node*> previewNodes;
+    GVRetainedList<engine::Node> previewNodes;
     engine::Sprite* topGradient = nullptr;
     QMCoverLayer* menuCover = nullptr;
     bool hiding = false;

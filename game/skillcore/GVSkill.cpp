@@ -71,8 +71,8 @@ GVSkill::~GVSkill() {
     life_->skill = nullptr;
     setTarget(nullptr);
     setActionTarget(nullptr);
-    releaseRecords(targets);
-    releaseRecords(hitTargets);
+    targets.clear();
+    hitTargets.clear();
 }
 
 GVSkill* GVSkill::create(GVGameObject* owner, ValueMap record) {
@@ -192,6 +192,6 @@ bool GVSkill::rollMissChance() {
     return missChance >= GVUtils::randomUnit();
 }
 
-std::vector<GVGameObject*> GVSkill::getTargets() const { return liveEntries(targets); }
+std::vector<GVGameObject*> GVSkill::getTargets() const { return liveEntries(targets.items()); }
 
-std::vector<GVGameObject*> GVSkill::getHits() const { return liveEntries(hitTargets); }
+std::vector<GVGameObject*> GVSkill::getHits() const { return liveEntries(hitTargets.items()); }

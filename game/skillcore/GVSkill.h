@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/core/GVWeak.h"
 
@@ -211,8 +212,8 @@ public:
     // Appends to the list, which retains the record.
     void addTarget(GVTarget* record);
     void addHit(GVTarget* record);
-    const std::vector<GVTarget*>& getTargetRecords() const { return targets; }
-    const std::vector<GVTarget*>& getHitRecords() const { return hitTargets; }
+    const std::vector<GVTarget*>& getTargetRecords() const { return targets.items(); }
+    const std::vector<GVTarget*>& getHitRecords() const { return hitTargets.items(); }
     // The units the target and hit lists still follow.
     std::vector<GVGameObject*> getTargets() const;
     std::vector<GVGameObject*> getHits() const;
@@ -309,7 +310,7 @@ protected:
     bool targetsOnlyArmoredUnits = false;
     bool targetsSilenceableUnits = false;
     bool hasPop = false;
-    std::vector<GVTarget*> targets;  // each entry retained
+    GVRetainedList<GVTarget> targets;
     int32_t maxTargets = 0;
     int32_t minTargets = 0;
     bool castOnMoving = false;
@@ -323,7 +324,7 @@ protected:
     bool retargetSameLeftOrRight = false;
     bool retargetSameUpOrDown = false;
     int32_t retargetExtraRange = 0;
-    std::vector<GVTarget*> hitTargets;  // each entry retained
+    GVRetainedList<GVTarget> hitTargets;
     bool targetLost = false;
     int32_t safeNodesStart = 0;
     int32_t safeNodesToExit = 0;
@@ -377,9 +378,6 @@ protected:
     // `isValidTarget` and `isInCrowdRange` of this skill.
     std::function<bool(GVUnit*)> targetFilter;
     std::function<bool(GVUnit*, const engine::Vec2&)> crowdRangeFilter;
-
-    // Empties a record list, releasing every entry.
-    static void releaseRecords(std::vector<GVTarget*>& records);
 
 
 private:

@@ -118,7 +118,7 @@ void GVSkill::start() {
     ownerObject->stopAllActions();
     ownerObject->setActiveSkill(this);
     if (playStartSound) playSound(startSound);
-    releaseRecords(hitTargets);
+    hitTargets.clear();
     resetCooldown();
     resetSkillsOnStart();
     if (turnOnLayerOnStart && !layers.empty()) ownerObject->setLayersVisible(layers, true);

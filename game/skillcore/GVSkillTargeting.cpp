@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
@@ -62,22 +63,12 @@ void GVSkill::setActionTarget(GVTarget* record) {
 
 void GVSkill::addTarget(GVTarget* record) {
     if (record == nullptr) return;
-    record->retain();
     targets.push_back(record);
 }
 
 void GVSkill::addHit(GVTarget* record) {
     if (record == nullptr) return;
-    record->retain();
     hitTargets.push_back(record);
-}
-
-void GVSkill::releaseRecords(std::vector<GVTarget*>& records) {
-    // Swap first: a release may end an object whose removal calls back into
-    // this skill's lists.
-    std::vector<GVTarget*> gone;
-    gone.swap(records);
-    for (GVTarget* record : gone) record->release();
 }
 
 // --- Searches ---
@@ -104,17 +95,17 @@ bool GVSkill::findTargetsInScene() {
     bool ok = false;
     if (static_cast<int>(found.size()) < minTargets) {
         setTarget(nullptr);
-        releaseRecords(targets);
+        targets.clear();
         // Try again shortly instead of after a whole cooldown.
         if (!retargeting) cooldownRemaining = cooldownWait;
     } else if (maxTargets == 1) {
         setTarget(found.empty() ? nullptr : found.front());
         ok = true;
     } else {
-        std::vector<GVTarget*> old;
-        old.swap(targets);
+        // The old records go once the new ones are listed.
+        GVRetainedList<GVTarget> old = std::move(targets);
         for (GVTarget* record : found) addTarget(record);
-        for (GVTarget* record : old) record->release();
+        old.clear();
         ok = true;
     }
     return ok;
@@ -155,13 +146,8 @@ void GVSkill::retarget() {
     if (targets.size() >= 2) {
         // Drop the target just used, then the dead ones up to the first that
         // lives; the next call takes the new first entry.
-        targets.front()->release();
-        targets.erase(targets.begin());
-        auto firstAlive = std::find_if(targets.begin(), targets.end(),
-                                       [](GVTarget* record) { return record->isTargetAlive(); });
-        std::vector<GVTarget*> dead(targets.begin(), firstAlive);
-        targets.erase(targets.begin(), firstAlive);
-        for (GVTarget* record : dead) record->release();
+        targets.eraseAt(0);
+        while (!targets.empty() && !targets.front()->isTargetAlive()) targets.eraseAt(0);
         retargeting = false;
         return;
     }

@@ -87,8 +87,6 @@ GVTower::~GVTower() {
         if (listener != nullptr && dispatcher != nullptr) dispatcher->removeEventListener(listener);
     }
     if (touchListener) touchListener->release();
-    for (GVTowerUnit* shooter : shooters) shooter->release();
-    for (GVUnit* unit : units) unit->release();
     if (terrainPatch) {
         terrainPatch->removeFromParentAndCleanup(true);
         terrainPatch->release();

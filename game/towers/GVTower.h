@@ -395,9 +395,9 @@ protected:
     GVWeak<GVSquad> squad;  // each soldier retains it
     GVWeak<GVModifier> touchSilencer;  // read null once the silence is removed
     bool holding = false;
-    std::vector<GVTowerUnit*> shooters;  // retained
+    GVRetainedList<GVTowerUnit> shooters;
     int32_t currentShooter = 0;
-    std::vector<GVUnit*> units;  // retained
+    GVRetainedList<GVUnit> units;
     int32_t formationRadius = 50;
     GVSkill* idleShootersSkill = nullptr;  // one of `skills`
     engine::Vec2 rangeCenter;

@@ -108,7 +108,7 @@ void GVTower::createSoldiers() {
     // the tower itself: the squad's placement clamps its points into the
     // window, which on a panning map pulls the soldiers of a tower near the
     // map's edge away from their rally point, toward the window.
-    placeAround(units, rallyPoint, 120, formationRadius, 0);
+    placeAround(units.items(), rallyPoint, 120, formationRadius, 0);
 }
 
 void GVTower::createSoldier(const std::string& type) {
@@ -159,12 +159,11 @@ void GVTower::attachUnitToDoor(GVUnit* unit) {
 
 void GVTower::addShooter(GVTowerUnit* shooter) {
     if (shooter == nullptr) return;
-    shooter->retain();
     shooters.push_back(shooter);
 }
 
 GVRetainedList<GVTowerUnit> GVTower::getShooters() const {
-    return GVRetainedList<GVTowerUnit>(shooters);
+    return GVRetainedList<GVTowerUnit>(shooters.items());
 }
 
 GVTowerUnit* GVTower::getCurrentShooter() const {
@@ -177,18 +176,14 @@ GVTowerUnit* GVTower::getCurrentShooter() const {
 void GVTower::addUnit(GVUnit* unit) {
     if (unit == nullptr) return;
     getEventDispatcher()->dispatchCustomEvent("gv_event_unit_added_to_tower", unit);
-    unit->retain();
     units.push_back(unit);
 }
 
 void GVTower::removeUnit(GVUnit* unit) {
-    const auto it = std::find(units.begin(), units.end(), unit);
-    if (it == units.end()) return;
-    units.erase(it);
-    unit->release();
+    units.erase(unit);
 }
 
-GVRetainedList<GVUnit> GVTower::getUnits() const { return GVRetainedList<GVUnit>(units); }
+GVRetainedList<GVUnit> GVTower::getUnits() const { return GVRetainedList<GVUnit>(units.items()); }
 
 GVUnit* GVTower::findUnitByName(const std::string& name) const {
     if (units.empty()) return nullptr;
@@ -221,7 +216,6 @@ void GVTower::removeUnits(const std::string& name) {
         if (name.empty() || unit->getName() == name) unit->remove(false);
     }
     if (!name.empty()) return;
-    for (GVUnit* unit : units) unit->release();
     units.clear();
 }
 

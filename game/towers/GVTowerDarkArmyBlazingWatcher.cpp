@@ -31,9 +31,7 @@ GVGameObject* makeFigure(const ValueMap& record) {
 
 }  // namespace
 
-GVTowerDarkArmyBlazingWatcher::~GVTowerDarkArmyBlazingWatcher() {
-    for (GVGameObject* mage : mages) mage->release();
-}
+GVTowerDarkArmyBlazingWatcher::~GVTowerDarkArmyBlazingWatcher() = default;
 
 bool GVTowerDarkArmyBlazingWatcher::init(ValueMap& definition, gvTerrainType terrain,
                                          const engine::Vec2& position,
@@ -69,10 +67,9 @@ void GVTowerDarkArmyBlazingWatcher::createGem() {
 }
 
 void GVTowerDarkArmyBlazingWatcher::setMages(const std::vector<GVGameObject*>& list) {
-    if (&list == &mages) return;
-    for (GVGameObject* mage : list) mage->retain();
-    for (GVGameObject* mage : mages) mage->release();
-    mages = list;
+    // The new list holds its entries before the old one lets go, so a mage
+    // on both stays.
+    mages = GVRetainedList<GVGameObject>(list);
 }
 
 void GVTowerDarkArmyBlazingWatcher::onBuildFinished() {

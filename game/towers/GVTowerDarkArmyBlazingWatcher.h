@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GVRetainedList.h"
 #include "game/towers/GVTower.h"
 
 // The watcher tower of the dark army (also "ray_tower"): mage figures and a
@@ -21,7 +22,7 @@ public:
     engine::ValueMap getLevelInfo(const std::string& skillId) override;
     void upgradeSkill(const std::string& skillId) override;
 
-    virtual const std::vector<GVGameObject*>& getMages() const { return mages; }
+    virtual const std::vector<GVGameObject*>& getMages() const { return mages.items(); }
     // Retains the new list's objects and releases the old ones.
     virtual void setMages(const std::vector<GVGameObject*>& list);
     virtual GVGameObject* getGem() const { return gem; }
@@ -34,7 +35,7 @@ protected:
     void createMages();
     void createGem();
 
-    std::vector<GVGameObject*> mages;  // retained; children of the tower
+    GVRetainedList<GVGameObject> mages;  // children of the tower
     GVGameObject* gem = nullptr;       // a child of the tower
     int32_t innerVolatilyLevel = 0;
 

@@ -164,11 +164,7 @@ void GVTower::deselect() {
 void GVTower::forgetObject(GVGameObject* object) {
     GVGameObject::forgetObject(object);
     if (units.empty() || object == nullptr || !object->isRemoved()) return;
-    const auto found = std::find(units.begin(), units.end(), object);
-    if (found == units.end()) return;
-    GVUnit* unit = *found;
-    units.erase(found);
-    unit->release();
+    units.erase(dynamic_cast<const GVUnit*>(object));
 }
 
 void GVTower::cleanup() {

@@ -192,7 +192,6 @@ void GVTower::dropRelocationGhost() {
 
 void GVTower::restoreInPlace() {
     if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), true);
-    for (GVUnit* unit : units) unit->release();
     units.clear();
     createSquad();
     createSoldiers();

@@ -482,21 +482,17 @@ void GVUnit::computeRoute(const Vec2& point) {
 
 Vec2 GVUnit::popRouteWaypoint() {
     if (route.empty()) return Vec2::ZERO;
-    GVAStarNode* node = route.back();
+    const Vec2 point = route.back()->getPosition();
     route.pop_back();
-    const Vec2 point = node->getPosition();
     if (route.empty()) setHomePoint(point);
-    node->release();
     return point;
 }
 
 void GVUnit::setRoute(const std::vector<GVAStarNode*>& waypoints) {
-    for (GVAStarNode* node : waypoints) node->retain();
-    clearRoute();
-    route = waypoints;
+    // The new list holds its nodes before the old one lets go.
+    route = GVRetainedList<GVAStarNode>(waypoints);
 }
 
 void GVUnit::clearRoute() {
-    for (GVAStarNode* node : route) node->release();
     route.clear();
 }

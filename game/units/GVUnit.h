@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/level/GVPath.h"
 #include "game/units/GVUnitShield.h"
 #include "game/uikit/focus/GVFocusGO.h"
@@ -180,7 +181,7 @@ public:
     void clearRoute();
     size_t getRouteLength() const { return route.size(); }
     // The waypoints, the goal first (consumed from the back).
-    const std::vector<GVAStarNode*>& getRoute() const { return route; }
+    const std::vector<GVAStarNode*>& getRoute() const { return route.items(); }
     // Holds the new waypoints and lets go of the old ones.
     void setRoute(const std::vector<GVAStarNode*>& waypoints);
 
@@ -811,7 +812,7 @@ protected:
     bool boss = false;
     bool warlord = false;
     bool forwardDamageToParent = false;
-    std::vector<GVAStarNode*> route;  // retained; the goal first
+    GVRetainedList<GVAStarNode> route;  // the goal first
     bool modifierImmune = false;
     bool invulnerable = false;
     bool canChangeIdlePositionOutPathFlag = false;

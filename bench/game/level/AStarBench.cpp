@@ -9,6 +9,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 
@@ -51,10 +52,9 @@ void BM_FindPathAcrossObstacles(benchmark::State& state) {
 
     size_t length = 0;
     for (auto _ : state) {
-        std::vector<GVAStarNode*> path = astar->findPath(1, 5.0f, 600.0f, 2155.0f, 600.0f);
+        const GVRetainedList<GVAStarNode> path = astar->findPath(1, 5.0f, 600.0f, 2155.0f, 600.0f);
         length = path.size();
-        benchmark::DoNotOptimize(path.data());
-        for (GVAStarNode* node : path) node->release();
+        benchmark::DoNotOptimize(path.items().data());
     }
     state.counters["path_nodes"] = static_cast<double>(length);
     astar->release();

@@ -45,7 +45,6 @@ COMagnetronStone::~COMagnetronStone() {
     finishPendingPulls();
     slotAssignments.clear();
     slots.clear();
-    for (GVTarget* record : targets) record->release();
 }
 
 bool COMagnetronStone::init(ValueMap record, Vec2 position, GVTarget* target,
@@ -67,7 +66,6 @@ void COMagnetronStone::cleanup() {
 
 void COMagnetronStone::addAttractionTarget(GVTarget* record) {
     if (record == nullptr) return;
-    record->retain();
     targets.push_back(record);
 }
 
@@ -156,11 +154,7 @@ void COMagnetronStone::onTargetArrived(GVTarget* record) {
         unit->walkOnPath(25, 0, false, 50, false, false);
         applyModifier(unit);
     }
-    const auto found = std::find(targets.begin(), targets.end(), record);
-    if (found != targets.end()) {
-        targets.erase(found);
-        record->release();
-    }
+    targets.erase(record);
 }
 
 void COMagnetronStone::applyModifier(GVUnit* unit) {

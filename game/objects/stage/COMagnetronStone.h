@@ -5,6 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
 #include "game/objects/stage/GVMagnetronAttractor.h"
 
@@ -42,7 +43,7 @@ public:
     void pullTarget(GVTarget* record, const engine::Vec2& slotOffset);
     void onTargetArrived(GVTarget* record);
 
-    const std::vector<GVTarget*>& getTargets() const { return targets; }
+    const std::vector<GVTarget*>& getTargets() const { return targets.items(); }
     const std::vector<engine::Vec2>& getSlots() const { return slots; }
     const std::map<int, int>& getSlotAssignments() const { return slotAssignments; }
     bool isPulling() const { return !pulls.empty(); }
@@ -63,7 +64,7 @@ private:
     void dropPull(GVTarget* record, bool stop);
     void applyModifier(GVUnit* unit);
 
-    std::vector<GVTarget*> targets;  // retained
+    GVRetainedList<GVTarget> targets;
     std::vector<engine::Vec2> slots;
     std::map<int, int> slotAssignments;
     std::vector<Pull> pulls;

@@ -62,7 +62,6 @@ COTwister* COTwister::create(ValueMap record, const Vec2& position, GVTarget* ta
 }
 
 COTwister::~COTwister() {
-    for (GVUnit* unit : eatenUnits) unit->release();
     if (topLayer != nullptr) topLayer->release();
 }
 
@@ -247,11 +246,7 @@ void COTwister::releaseStep(float dt) {
 }
 
 bool COTwister::dropHeld(GVUnit* unit) {
-    const auto held = std::find(eatenUnits.begin(), eatenUnits.end(), unit);
-    if (held == eatenUnits.end()) return false;
-    eatenUnits.erase(held);
-    unit->release();
-    return true;
+    return eatenUnits.erase(unit);
 }
 
 void COTwister::eatUnitsInRange() {
@@ -291,7 +286,6 @@ bool COTwister::tryEatUnit(GVUnit* unit) {
         unit->deselect();
         unit->setCanBeSelectedRecursive(false);
     }
-    unit->retain();
     eatenUnits.push_back(unit);
     ++eatenCount;
     return true;
@@ -338,7 +332,7 @@ void COTwister::damageTick(float dt) {
     tickTimer = 0.0f;
     // A held unit that dies leaves the list during the walk.
     {
-        const GVRetainedList<GVUnit> held(eatenUnits);
+        const GVRetainedList<GVUnit> held(eatenUnits.items());
         for (GVUnit* unit : held) damageEatenUnit(unit);
     }
     GVStage* scene = GVStage::current();
@@ -451,7 +445,6 @@ void COTwister::finish() {
 }
 
 void COTwister::onEndAnimationDone() {
-    for (GVUnit* unit : eatenUnits) unit->release();
     eatenUnits.clear();
     fadeTopLayerOut();
     removeFromParentAndCleanup(true);
@@ -465,11 +458,9 @@ void COTwister::forgetObject(GVGameObject* object) {
 void COTwister::cleanup() {
     // Captives still held when the twister goes some other way than its end
     // come back into play.
-    const std::vector<GVUnit*> held = eatenUnits;
-    eatenUnits.clear();
+    const GVRetainedList<GVUnit> held = std::move(eatenUnits);
     for (GVUnit* unit : held) {
         if (unit->hasStateValue("onTwister", 1) && !unit->hasLeftGame()) releaseUnit(unit);
-        unit->release();
     }
     fadeTopLayerOut();
     GVCommonObject::cleanup();

@@ -4,6 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/objects/GVCommonObject.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ public:
     bool isWaiting() const { return waiting; }
     bool hasEnded() const { return ended; }
     int getEatenCount() const { return eatenCount; }
-    const std::vector<GVUnit*>& getEatenUnits() const { return eatenUnits; }
+    const std::vector<GVUnit*>& getEatenUnits() const { return eatenUnits.items(); }
     engine::LayerColor* getTopLayer() const { return topLayer; }
 
 protected:
@@ -116,5 +117,5 @@ private:
     float screenEffectsSpawnTimer = 0.0f;
     bool waiting = true;
     bool ended = false;
-    std::vector<GVUnit*> eatenUnits;  // retained
+    GVRetainedList<GVUnit> eatenUnits;
 };

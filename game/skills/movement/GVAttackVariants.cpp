@@ -154,7 +154,7 @@ bool SkillUnitAnimationRangeOnFloor::findTargetsInScene() {
     if (!nodes || node < 0 || node >= static_cast<int>(nodes->size())) return false;
     GVTarget* point = GVTarget::createWithPosition((*nodes)[static_cast<size_t>(node)], false);
     if (point == nullptr) return false;
-    releaseRecords(targets);
+    targets.clear();
     addTarget(point);
     setTarget(point);
     return true;

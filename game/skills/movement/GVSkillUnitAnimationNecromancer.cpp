@@ -1,6 +1,7 @@
 #include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
@@ -79,16 +80,14 @@ bool GVSkillUnitAnimationNecromancer::isValidTarget(GVUnit* unit) {
 }
 
 void GVSkillUnitAnimationNecromancer::execAction() {
-    std::vector<GVTarget*> found;
-    found.swap(targets);
+    GVRetainedList<GVTarget> found = std::move(targets);
     // A search for a single corpse keeps it as the skill's one target.
     if (found.empty() && getTarget() != nullptr) {
-        getTarget()->retain();
         found.push_back(getTarget());
         setTarget(nullptr);
     }
     for (GVTarget* record : found) raiseCorpse(record);
-    releaseRecords(found);
+    found.clear();
 
     const Value& decal = get(data, "decal");
     if (skill_record::isMap(decal)) {

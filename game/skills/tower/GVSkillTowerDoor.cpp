@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -17,9 +18,7 @@ using skill_animation::timedAnimation;
 
 VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerDoor)
 
-GVSkillTowerDoor::~GVSkillTowerDoor() {
-    for (GVUnit* unit : queuedUnits) unit->release();
-}
+GVSkillTowerDoor::~GVSkillTowerDoor() = default;
 
 bool GVSkillTowerDoor::init(GVGameObject* owner, ValueMap record) {
     if (!GVSkill::init(owner, std::move(record))) return false;
@@ -58,25 +57,18 @@ void GVSkillTowerDoor::finish() {
 
 void GVSkillTowerDoor::removeTarget(GVGameObject* object) {
     GVSkill::removeTarget(object);
-    const auto found = std::find(queuedUnits.begin(), queuedUnits.end(), object);
-    if (found == queuedUnits.end()) return;
-    GVUnit* unit = *found;
-    queuedUnits.erase(found);
-    unit->release();
+    queuedUnits.erase(dynamic_cast<const GVUnit*>(object));
 }
 
 void GVSkillTowerDoor::queueUnit(GVUnit* unit) {
     if (unit == nullptr) return;
-    unit->retain();
     queuedUnits.push_back(unit);
 }
 
 void GVSkillTowerDoor::releaseQueuedUnits() {
     // Respawning may reach back into the queue; work on the taken list.
-    std::vector<GVUnit*> leaving;
-    leaving.swap(queuedUnits);
+    const GVRetainedList<GVUnit> leaving = std::move(queuedUnits);
     for (GVUnit* unit : leaving) {
         if (!unit->hasLeftGame()) unit->respawn();
     }
-    for (GVUnit* unit : leaving) unit->release();
 }

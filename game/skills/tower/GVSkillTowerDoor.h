@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTowerDoor.h"
 
@@ -32,7 +33,7 @@ public:
     // Every queued unit comes back to play, in queue order; the queue is
     // emptied.
     void releaseQueuedUnits();
-    const std::vector<GVUnit*>& getQueuedUnits() const { return queuedUnits; }
+    const std::vector<GVUnit*>& getQueuedUnits() const { return queuedUnits.items(); }
     float getOpenDoorTime() const { return openDoorTime; }
 
 protected:
@@ -45,7 +46,7 @@ private:
     // 0 closed. While 1 the per-step update lets queued units out at once;
     // nothing sets it today, the opening sequence does the work.
     int doorState = 0;
-    std::vector<GVUnit*> queuedUnits;  // each retained
+    GVRetainedList<GVUnit> queuedUnits;
     float openDoorTime = 0.5f;
     bool openRequested = false;
 };

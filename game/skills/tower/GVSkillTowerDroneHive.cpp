@@ -47,7 +47,7 @@ bool GVSkillTowerDroneHive::isValidTarget(GVUnit* unit) {
 }
 
 void GVSkillTowerDroneHive::queryEnemies() {
-    releaseRecords(targets);
+    targets.clear();
     const auto filter = [this](GVUnit* unit) { return isValidTarget(unit); };
     for (GVTarget* record : GVSkillTargetQueries::get().getUnitsInRange(
              kEnemies, intOr(data, "max_targets", 0), GVSkillSearchType::RANDOM, filter, true,
@@ -109,7 +109,7 @@ void GVSkillTowerDroneHive::launchDrone(GVTarget* record) {
 }
 
 void GVSkillTowerDroneHive::finish() {
-    releaseRecords(targets);
+    targets.clear();
     GVSkill::finish();
 }
 

@@ -1,6 +1,7 @@
 #include "game/skills/tower/GVSkillTowerNecromancer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/base/EventCustom.h"
@@ -133,8 +134,7 @@ GVSkillTowerNecromancer::ForwardedSkills GVSkillTowerNecromancer::gatherForwarde
 void GVSkillTowerNecromancer::start() {
     loadLevelValues();
     const ForwardedSkills forwarded = gatherForwardedSkills();
-    std::vector<GVTarget*> bodies;
-    bodies.swap(targets);
+    GVRetainedList<GVTarget> bodies = std::move(targets);
     for (GVTarget* record : bodies) {
         if (countTowerUnits() + pendingRaises >= maxTargets) break;
         auto* body = dynamic_cast<GVUnit*>(record->getObject());
@@ -150,7 +150,7 @@ void GVSkillTowerNecromancer::start() {
         }
     }
     if (canSpawnRandom && bodies.empty()) spawnRandomUnit();
-    releaseRecords(bodies);
+    bodies.clear();
     resetCooldown();
     spawnerCooldownLeft = spawnerCooldown;
 }

@@ -36,7 +36,7 @@ constexpr float kPredictionNodeSpacing = 8.0f;
 
 void GVSkillTowerInstant::start() {
     playSound(startSound);
-    releaseRecords(hitTargets);
+    hitTargets.clear();
     resetCooldown();
     resetSkillsOnStart();
     execAction();
@@ -68,7 +68,7 @@ bool GVSkillTowerRangeModifier::isValidTarget(GVUnit* unit) {
 void GVSkillTowerRangeModifier::execAction() {
     const ValueMap stats = getCustomData();
     // A copy: applying may end the search's records.
-    const GVRetainedList<GVTarget> listed(targets);
+    const GVRetainedList<GVTarget> listed(targets.items());
     for (GVTarget* record : listed) {
         Value copy = get(data, "modifier");
         if (has(stats, "items")) tower_shot_effects::insertStatsItems(copy, get(stats, "items"));

@@ -58,7 +58,6 @@ GVSkillTowerSimpleAnimationRange* GVSkillTowerSimpleAnimationRange::create(GVGam
 GVSkillTowerSimpleAnimationRange::~GVSkillTowerSimpleAnimationRange() { releaseChargedBullets(); }
 
 void GVSkillTowerSimpleAnimationRange::releaseChargedBullets() {
-    for (GVBullet* bullet : chargedBullets) bullet->release();
     chargedBullets.clear();
 }
 
@@ -199,7 +198,6 @@ void GVSkillTowerSimpleAnimationRange::shootSingle() {
         placeBullet(bullet);
     } else {
         // A charge: it waits on the tower until a target comes.
-        bullet->retain();
         chargedBullets.push_back(bullet);
         ownerObject->addChild(bullet, 2);
     }
@@ -220,7 +218,7 @@ void GVSkillTowerSimpleAnimationRange::shootList() {
     // Surplus projectiles go to the last target; surplus targets reuse the
     // last projectile description.
     const size_t count = std::max(targets.size(), records.size());
-    const std::vector<GVTarget*> aimed = targets;
+    const std::vector<GVTarget*> aimed = targets.items();
     for (size_t i = 0; i < count; ++i) {
         ValueMap configuration = asMap(records[std::min(i, records.size() - 1)]);
         applyStatsToListEntry(configuration);

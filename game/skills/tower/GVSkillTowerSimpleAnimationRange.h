@@ -5,6 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimation.h"
 
 class GVBullet;
@@ -62,7 +63,7 @@ public:
     float getFlightTime() const { return flightTime; }
     bool isPreChargeOn() const { return preChargeOn; }
     int getChargeLimit() const { return chargeLimit; }
-    const std::vector<GVBullet*>& getChargedBullets() const { return chargedBullets; }
+    const std::vector<GVBullet*>& getChargedBullets() const { return chargedBullets.items(); }
     int getMaxHpTarget() const { return maxHpTarget; }
     int getMinHpTarget() const { return minHpTarget; }
 
@@ -91,7 +92,7 @@ protected:
     float flightTime = 0.0f;
     bool preChargeOn = false;
     int chargeLimit = 0;
-    std::vector<GVBullet*> chargedBullets;  // each retained
+    GVRetainedList<GVBullet> chargedBullets;
     int maxHpTarget = 0;
     int minHpTarget = 0;
     // The record key of the bullet's start offset; a mirrored shot chooses

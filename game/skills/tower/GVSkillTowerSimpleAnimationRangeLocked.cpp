@@ -137,7 +137,7 @@ void GVSkillTowerSimpleAnimationRangeLocked::execAction() {
         node->runAction(engine::RepeatForever::create(loop));
     }
     // A copy: firing may end a target's life and change the list.
-    const GVRetainedList<GVTarget> aimed(targets);
+    const GVRetainedList<GVTarget> aimed(targets.items());
     for (GVTarget* record : aimed) shootBeamAt(record);
     if (target) shootBeamAt(target);
     if (beams.empty()) {

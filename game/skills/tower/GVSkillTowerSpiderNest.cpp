@@ -53,10 +53,7 @@ engine::FiniteTimeAction* animate(GVGameObject* node, const std::string& name) {
 VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerSpiderNest)
 VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerSpiderNestStickyWeb)
 
-GVSkillTowerSpiderNest::~GVSkillTowerSpiderNest() {
-    for (GVTarget* record : eggTargets) record->release();
-    for (GVGameObject* egg : eggs) egg->release();
-}
+GVSkillTowerSpiderNest::~GVSkillTowerSpiderNest() = default;
 
 bool GVSkillTowerSpiderNest::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
@@ -92,13 +89,11 @@ bool GVSkillTowerSpiderNest::init(GVGameObject* ownerObject, ValueMap record) {
         object->setVisible(false);
         if (engine::Action* closed = object->createAnimateAction("idleClosed")) object->runAction(closed);
         if (scene && scene->getLayerEntities()) scene->getLayerEntities()->addChild(object, 0);
-        object->retain();
         eggs.push_back(object);
         eggStates.push_back(SpiderNestEggStatus::Empty);
         spawnOffsets.push_back(melee_effects::pointOf(get(egg, "spawn_position_offset")));
         respawnDelays.push_back(skill_record::floatOr(egg, "respawn_delay", 0.0f));
         GVTarget* spot = GVTarget::createWithPosition(Vec2(0.0f, 0.0f), false);
-        spot->retain();
         eggTargets.push_back(spot);
     }
     scheduleOn(mother, kNestStartDelay, [this] { startNest(); });
@@ -121,7 +116,7 @@ void GVSkillTowerSpiderNest::startNest() {
 void GVSkillTowerSpiderNest::playEggAnimation(int egg, const std::string& animation,
                                               SpiderNestEggStatus status) {
     playSound(ValueMap{{"id", Value(kEggSound)}});
-    GVGameObject* object = eggs.at(static_cast<size_t>(egg));
+    GVGameObject* object = eggs.items().at(static_cast<size_t>(egg));
     object->setVisible(true);
     object->runAction(engine::Sequence::create(
         animate(object, animation), engine::CallFunc::create(guardCall([this, egg, status] {
@@ -157,11 +152,7 @@ void GVSkillTowerSpiderNest::updateCustom() {
         const auto at = static_cast<size_t>(i);
         GVTarget* aim = getTarget();
         if (aim == nullptr && !targets.empty()) aim = targets.front();
-        if (aim != nullptr) {
-            aim->retain();
-            eggTargets[at]->release();
-            eggTargets[at] = aim;
-        }
+        if (aim != nullptr) eggTargets.replaceAt(at, aim);
         eggStates[at] = SpiderNestEggStatus::Hatched;
         GVGameObject* egg = eggs[at];
         egg->runAction(engine::Sequence::create(

@@ -6,6 +6,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/skillcore/GVSkill.h"
 
 class GVGameObject;
@@ -44,9 +45,9 @@ public:
     void hatchEgg(int egg);
 
     GVGameObject* getMother() const { return mother; }
-    GVGameObject* getEgg(int egg) const { return eggs.at(static_cast<size_t>(egg)); }
+    GVGameObject* getEgg(int egg) const { return eggs.items().at(static_cast<size_t>(egg)); }
     SpiderNestEggStatus getEggStatus(int egg) const { return eggStates.at(static_cast<size_t>(egg)); }
-    GVTarget* getEggTarget(int egg) const { return eggTargets.at(static_cast<size_t>(egg)); }
+    GVTarget* getEggTarget(int egg) const { return eggTargets.items().at(static_cast<size_t>(egg)); }
     bool isRespawning() const { return respawning; }
     bool isHatchLocked() const { return hatchLocked; }
 
@@ -57,11 +58,11 @@ protected:
 
     // Fields in declaration order.
     GVGameObject* mother = nullptr;  // a child of the owner
-    std::vector<GVGameObject*> eggs;  // each retained
+    GVRetainedList<GVGameObject> eggs;
     std::vector<SpiderNestEggStatus> eggStates;
     std::vector<engine::Vec2> spawnOffsets;
     std::vector<float> respawnDelays;
-    std::vector<GVTarget*> eggTargets;  // each retained
+    GVRetainedList<GVTarget> eggTargets;
     float refreshCooldown = 0.0f;
     float timeSinceHatch = 0.0f;
     bool respawning = false;

@@ -171,13 +171,13 @@ bool GVSkillTowerSpawnUnitOnTarget::isValidTarget(GVUnit* unit) {
 
 void GVSkillTowerSpawnUnitOnTarget::start() {
     playSound(getStartSound());
-    releaseRecords(hitTargets);
+    hitTargets.clear();
     resetCooldown();
     execAction();
 }
 
 void GVSkillTowerSpawnUnitOnTarget::execAction() {
-    std::vector<GVTarget*> records = targets;
+    std::vector<GVTarget*> records = targets.items();
     // With one target allowed the search keeps it as the current target.
     if (records.empty() && getTarget() != nullptr) records.push_back(getTarget());
     for (GVTarget* record : records) {

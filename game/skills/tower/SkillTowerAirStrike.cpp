@@ -66,7 +66,7 @@ void SkillTowerAirStrike::start() {
         }
     }
     findTargets();
-    const std::vector<GVTarget*> found = targets;
+    const std::vector<GVTarget*> found = targets.items();
     for (GVTarget* record : found) scheduleDrop(record);
     if (auto* loop = dynamic_cast<engine::ActionInterval*>(
             ownerObject->createAnimateAction(skill_animation::stringAt(data, "animation_start")))) {

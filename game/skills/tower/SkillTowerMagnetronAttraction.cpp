@@ -1,5 +1,6 @@
 #include "game/skills/tower/SkillTowerMagnetronAttraction.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/2d/ActionInterval.h"
@@ -81,7 +82,7 @@ void SkillTowerMagnetronAttraction::start() {
     attractionPathPosition = getSpawnPathPosition();
     attractionPathPosition.subpath = 0;
 
-    releaseRecords(targets);
+    targets.clear();
     GVLayerEntities* layer = GVLayerEntities::current();
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
     if (layer == nullptr || !queries.getTargetArmy) return;
@@ -130,15 +131,14 @@ void SkillTowerMagnetronAttraction::spawn(gvDataPath& place) {
     GVGameObject* stone = melee_effects::place(config, point);
     playSound(ValueMap{{"id", Value("vl_sfx_madScientistSkill")}});
 
-    std::vector<GVTarget*> marked;
-    marked.swap(targets);
+    GVRetainedList<GVTarget> marked = std::move(targets);
     if (auto* attractor = dynamic_cast<GVMagnetronAttractor*>(stone)) {
         for (GVTarget* record : marked) attractor->addAttractionTarget(record);
         attractor->attractTargets();
     } else {
         engine::log("magnetron_attraction: the \"object\" is no magnetron stone; nothing drawn");
     }
-    releaseRecords(marked);
+    marked.clear();
 
     const Value& projectile = get(data, "proyectile");
     if (skill_record::isMap(projectile)) {

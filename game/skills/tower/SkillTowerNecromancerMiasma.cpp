@@ -177,7 +177,7 @@ bool SkillTowerNecromancerMiasma::findMiasmaTargets() {
         for (GVTarget* record : found) miasmaTargets.emplace_back(record->getObject());
     } else {
         setTarget(nullptr);
-        releaseRecords(targets);
+        targets.clear();
     }
     return enough;
 }
@@ -189,7 +189,7 @@ bool SkillTowerNecromancerMiasma::canFireMiasma() {
 }
 
 void SkillTowerNecromancerMiasma::fireMiasma() {
-    releaseRecords(hitTargets);
+    hitTargets.clear();
     miasmaCooldownLeft = miasmaCooldown;
     execAction();
 }

@@ -118,7 +118,7 @@ bool SkillTowerSquadSpawn::canStart() {
 
 void SkillTowerSquadSpawn::start() {
     playSound(startSound);
-    releaseRecords(hitTargets);
+    hitTargets.clear();
     cooldownRemaining = spawnCooldown;
     resetSkillsOnStart();
     execAction();

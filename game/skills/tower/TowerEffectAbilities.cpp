@@ -220,7 +220,7 @@ bool GVSkillTowerBaseAbilityNuclear::canStart() {
 }
 
 void GVSkillTowerBaseAbilityNuclear::start() {
-    releaseRecords(hitTargets);
+    hitTargets.clear();
     resetCooldown();
     execAction();
 }

@@ -1,5 +1,7 @@
 #include "game/skills/unit/GVSkillUnitAnimationPreparation.h"
 
+#include <utility>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
@@ -142,9 +144,7 @@ void GVSkillUnitAnimationPreparation::finish() {
 
 VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitAnimationRangeWithCharge)
 
-GVSkillUnitAnimationRangeWithCharge::~GVSkillUnitAnimationRangeWithCharge() {
-    for (GVBullet* bullet : chargedBullets) bullet->release();
-}
+GVSkillUnitAnimationRangeWithCharge::~GVSkillUnitAnimationRangeWithCharge() = default;
 
 bool GVSkillUnitAnimationRangeWithCharge::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
@@ -252,7 +252,6 @@ void GVSkillUnitAnimationRangeWithCharge::execAction() {
     if (bullet == nullptr) return;
     scene->addToTopLayer(bullet, 0);
     if (targetAlive) return;
-    bullet->retain();
     chargedBullets.push_back(bullet);
     // A parked projectile leaves the game with the owner's holder (a tower's
     // soldier's tower), or with the owner.
@@ -264,10 +263,6 @@ void GVSkillUnitAnimationRangeWithCharge::execAction() {
 }
 
 void GVSkillUnitAnimationRangeWithCharge::onOwnerRemoved() {
-    std::vector<GVBullet*> parked;
-    parked.swap(chargedBullets);
-    for (GVBullet* bullet : parked) {
-        bullet->removeBullet();
-        bullet->release();
-    }
+    const GVRetainedList<GVBullet> parked = std::move(chargedBullets);
+    for (GVBullet* bullet : parked) bullet->removeBullet();
 }

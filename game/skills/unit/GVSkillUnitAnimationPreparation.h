@@ -4,6 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/skillcore/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 
@@ -78,7 +79,7 @@ public:
     // The "proyectile" map, or an entry of the list picked by priority.
     engine::ValueMap chooseProjectile();
 
-    const std::vector<GVBullet*>& getChargedBullets() const { return chargedBullets; }
+    const std::vector<GVBullet*>& getChargedBullets() const { return chargedBullets.items(); }
     size_t getFreeShootPositions() const { return shootPositions.size(); }
 
 protected:
@@ -87,7 +88,7 @@ protected:
     GVSkillUnitAnimationRangeWithCharge() = default;
 
     engine::ValueVector shootPositions;
-    std::vector<GVBullet*> chargedBullets;  // each retained
+    GVRetainedList<GVBullet> chargedBullets;
     int shootPositionIndex = -1;
     bool hasShootAnimation = true;
 };

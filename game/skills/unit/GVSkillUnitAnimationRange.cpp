@@ -1,6 +1,7 @@
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/bullets/GVBullet.h"
@@ -250,7 +251,7 @@ void GVSkillUnitAnimationRange::start() {
             if (maxTargets == 1) {
                 factory->applyModifiers(candidate->getObject(), modifier, level, 0, 2, nullptr);
             } else {
-                for (GVTarget* record : std::vector<GVTarget*>(targets)) {
+                for (GVTarget* record : std::vector<GVTarget*>(targets.items())) {
                     if (GVUnit* followed = record->getObject()) {
                         factory->applyModifiers(followed, modifier, level, 0, 2, nullptr);
                     }
@@ -458,10 +459,7 @@ bool GVSkillUnitAnimationRange::onDeath(bool withAnimation) {
 }
 
 void GVSkillUnitAnimationRange::releaseChargedProjectiles(bool removeThem) {
-    std::vector<GVBullet*> charged;
-    charged.swap(chargedProjectiles);
-    for (GVBullet* bullet : charged) {
-        if (removeThem) bullet->removeBullet();
-        bullet->release();
-    }
+    const GVRetainedList<GVBullet> charged = std::move(chargedProjectiles);
+    if (!removeThem) return;
+    for (GVBullet* bullet : charged) bullet->removeBullet();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 #include "game/skillcore/GVSkillUnitAnimation.h"
 
@@ -75,7 +76,7 @@ public:
     // One aiming step of the follow phase.
     void updateFollowAngles();
 
-    const std::vector<GVBullet*>& getChargedProjectiles() const { return chargedProjectiles; }
+    const std::vector<GVBullet*>& getChargedProjectiles() const { return chargedProjectiles.items(); }
     int getLockedShots() const { return lockedShots; }
     bool isLockPending() const { return lockPending; }
     bool isFollowing() const { return following; }
@@ -145,7 +146,7 @@ protected:
     bool towardsFloor = false;
     bool hasPreCharge = false;
     int preChargeMax = 0;
-    std::vector<GVBullet*> chargedProjectiles;  // each retained
+    GVRetainedList<GVBullet> chargedProjectiles;
     float followTimer = 0.0f;
     bool following = false;
     GVWeak<GVGameObject> followRay;

@@ -135,7 +135,7 @@ void GVSkillUnitAnimationRange::shootVolley(ValueMap record, const VolleyRules& 
     }
 
     if (!has(data, "proyectiles_amount")) {
-        for (GVTarget* record_ : std::vector<GVTarget*>(targets)) {
+        for (GVTarget* record_ : std::vector<GVTarget*>(targets.items())) {
             shootProjectile(record, record_, "", 0.0f);
             onShotTaken();
         }
@@ -166,7 +166,7 @@ void GVSkillUnitAnimationRange::shootVolley(ValueMap record, const VolleyRules& 
             }
         }
     } else {
-        shots = targets;
+        shots = targets.items();
     }
     const int listed = static_cast<int>(shots.size());
     float bonus = 0.0f;
@@ -294,7 +294,6 @@ void GVSkillUnitAnimationRange::shootProjectile(ValueMap& record, GVTarget* shot
         if (shotTarget) {
             placeProjectile(bullet);
         } else if (ownerObject) {
-            bullet->retain();
             chargedProjectiles.push_back(bullet);
             ownerObject->addChild(bullet, 2);
         }

@@ -163,7 +163,7 @@ bool GVSkillUnitAnimationRangeWithPartner::findTargetsInScene() {
                                 findTargetsWithPriority, false);
     if (found.empty()) {
         setTarget(nullptr);
-        releaseRecords(targets);
+        targets.clear();
         if (!retargeting) cooldownRemaining = cooldownWait;
         return false;
     }

@@ -80,7 +80,7 @@ void GVSkillUnitAttack::start() {
     }
     // The nearest found target; among equals the earlier one stays.
     const Vec2 from = ownerObject->getAnchorWorldPosition();
-    std::vector<GVTarget*> found = targets;
+    std::vector<GVTarget*> found = targets.items();
     if (target != nullptr && std::find(found.begin(), found.end(), target) == found.end()) {
         found.insert(found.begin(), target);
     }

@@ -43,10 +43,7 @@ void unlinkFollower(GVUnit* unit, const GVSkillUnitPet* parent) {
 VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitPet)
 
 GVSkillUnitPet::~GVSkillUnitPet() {
-    for (GVUnit* pet : pets) {
-        unlinkFollower(pet, this);
-        pet->release();
-    }
+    for (GVUnit* pet : pets) unlinkFollower(pet, this);
 }
 
 bool GVSkillUnitPet::init(GVGameObject* ownerObject, ValueMap record) {
@@ -231,15 +228,14 @@ void GVSkillUnitPet::removeTarget(GVGameObject* object) {
 }
 
 void GVSkillUnitPet::dropPet(GVUnit* unit) {
-    auto found = std::find(pets.begin(), pets.end(), unit);
-    if (found == pets.end()) return;
-    pets.erase(found);
+    if (!pets.contains(unit)) return;
     followOffsets.erase(unit);
     unlinkFollower(unit, this);
-    unit->release();
+    // Last: the list's reference may be the unit's last.
+    pets.erase(unit);
 }
 
-GVRetainedList<GVUnit> GVSkillUnitPet::getPets() const { return GVRetainedList<GVUnit>(pets); }
+GVRetainedList<GVUnit> GVSkillUnitPet::getPets() const { return GVRetainedList<GVUnit>(pets.items()); }
 
 void GVSkillUnitPet::addPets(const std::vector<GVUnit*>& units) {
     GVGameObject* ownerObject = getOwner();
@@ -253,7 +249,6 @@ void GVSkillUnitPet::addPets(const std::vector<GVUnit*>& units) {
 }
 
 void GVSkillUnitPet::listPet(GVUnit* unit, const Vec2& offset) {
-    unit->retain();
     pets.push_back(unit);
     followOffsets[unit] = offset;
 }

@@ -52,7 +52,7 @@ public:
 
     // The pets in list order, held while the answer lives.
     GVRetainedList<GVUnit> getPets() const;
-    const std::vector<GVUnit*>& getPetList() const override { return pets; }
+    const std::vector<GVUnit*>& getPetList() const override { return pets.items(); }
     void addPets(const std::vector<GVUnit*>& units) override;
     void setPetsData(const engine::Value& value);
     // Kills (or, for a pet carried by a twister, removes) every pet and
@@ -90,7 +90,7 @@ protected:
     static void cancelRespawn(GVUnit* unit);
 
     bool destroyPetOnDeath = false;
-    std::vector<GVUnit*> pets;  // each retained
+    GVRetainedList<GVUnit> pets;
     bool created = false;
     // Each listed pet's place beside a path-walking owner; compared, never
     // dereferenced.

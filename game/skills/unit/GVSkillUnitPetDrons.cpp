@@ -1,6 +1,7 @@
 #include "game/skills/unit/GVSkillUnitPetDrons.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -48,7 +49,6 @@ GVSkillUnitPetDrons::~GVSkillUnitPetDrons() {
         if (follow != nullptr && follow->getDronsSkill() == this) follow->setDronsSkill(nullptr);
     }
     for (Assignment& entry : assignments) entry.target->release();
-    for (GVGameObject* object : storedTargets) object->release();
 }
 
 bool GVSkillUnitPetDrons::init(GVGameObject* ownerObject, ValueMap record) {
@@ -111,16 +111,13 @@ void GVSkillUnitPetDrons::spawnDron(const ValueMap& entry, const Vec2& offset) {
     // The drone's skills follow this skill's level; the unit stays at 1.
     setSkillsLevel(drone, level);
     if (GVSkillUnitAttackFollowing* follow = droneSkillOf(drone)) follow->setDronsSkill(this);
-    std::vector<GVUnit*> rebuilt{drone};
-    drone->retain();
+    // The newest drone first, then the others still in play.
+    GVRetainedList<GVUnit> rebuilt;
+    rebuilt.push_back(drone);
     for (GVUnit* previous : pets) {
-        if (previous->isRemoved()) {
-            previous->release();
-        } else {
-            rebuilt.push_back(previous);
-        }
+        if (!previous->isRemoved()) rebuilt.push_back(previous);
     }
-    pets.swap(rebuilt);
+    pets = std::move(rebuilt);
     arrangePets(unit->getPosition().x, unit->getPosition().y);
 }
 
@@ -146,7 +143,7 @@ void GVSkillUnitPetDrons::update(float dt) {
 std::vector<GVTarget*> GVSkillUnitPetDrons::currentTargets() const {
     if (maxTargets == 1)
         return target != nullptr ? std::vector<GVTarget*>{target} : std::vector<GVTarget*>{};
-    return targets;
+    return targets.items();
 }
 
 bool GVSkillUnitPetDrons::getSearchArea(Vec2& centre, float& range) {
@@ -223,7 +220,7 @@ void GVSkillUnitPetDrons::assignTargets() {
             }
         }
     }
-    const std::vector<GVUnit*> drones = pets;
+    const std::vector<GVUnit*> drones = pets.items();
     for (GVUnit* drone : drones) {
         if (drone->isRemoved() || drone->hasActiveSkill()) continue;
         GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
@@ -296,11 +293,10 @@ void GVSkillUnitPetDrons::removeTarget(GVGameObject* object) {
 }
 
 GVRetainedList<GVGameObject> GVSkillUnitPetDrons::getStoredTargets() const {
-    return GVRetainedList<GVGameObject>(storedTargets);
+    return GVRetainedList<GVGameObject>(storedTargets.items());
 }
 
 void GVSkillUnitPetDrons::setStoredTargets(const std::vector<GVGameObject*>& objects) {
-    for (GVGameObject* object : objects) object->retain();
-    for (GVGameObject* object : storedTargets) object->release();
-    storedTargets = objects;
+    // The new list holds its entries before the old one lets go.
+    storedTargets = GVRetainedList<GVGameObject>(objects);
 }

@@ -66,6 +66,6 @@ protected:
     std::vector<GVTarget*> currentTargets() const;
     void dropAssignment(const GVUnit* drone);
 
-    std::vector<GVGameObject*> storedTargets;  // each retained
+    GVRetainedList<GVGameObject> storedTargets;
     std::vector<Assignment> assignments;
 };

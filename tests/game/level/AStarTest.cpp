@@ -7,6 +7,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Geometry.h"
+#include "game/core/GVRetainedList.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
@@ -42,7 +43,7 @@ using Cell = std::pair<int, int>;
 class AStarTest : public testing::Test {
 protected:
     void TearDown() override {
-        for (GVAStarNode* node : held_) node->release();
+        held_.clear();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
@@ -59,7 +60,7 @@ protected:
     std::vector<Cell> route(GVAStar* astar, int mask, Cell from, Cell to) {
         const Vec2 a = centre(from.first, from.second);
         const Vec2 b = centre(to.first, to.second);
-        std::vector<GVAStarNode*> nodes = astar->findPath(mask, a.x, a.y, b.x, b.y);
+        const GVRetainedList<GVAStarNode> nodes = astar->findPath(mask, a.x, a.y, b.x, b.y);
         std::vector<Cell> cells;
         for (GVAStarNode* node : nodes) {
             held_.push_back(node);
@@ -68,7 +69,7 @@ protected:
         return cells;
     }
 
-    std::vector<GVAStarNode*> held_;
+    GVRetainedList<GVAStarNode> held_;
     float height_ = 0.0f;
 };
 
@@ -76,7 +77,8 @@ TEST_F(AStarTest, CorridorPathRunsFromTheGoalBackToTheStartsNeighbour) {
     GVAStar* astar = finder({"#######", "#.....#", "#######"});
     EXPECT_EQ(route(astar, 1, {1, 1}, {4, 1}), (std::vector<Cell>{{4, 1}, {3, 1}, {2, 1}}));
     EXPECT_TRUE(route(astar, 1, {2, 1}, {2, 1}).empty());
-    // The caller holds a reference on top of the grid's.
+    // A node of a found path carries the grid's reference and its holder's,
+    // none left over from the search.
     ASSERT_FALSE(held_.empty());
     EXPECT_EQ(held_.front()->getReferenceCount(),
               astar->getGrid()->getNode(0, 0)->getReferenceCount() + 1);

@@ -59,10 +59,7 @@ protected:
         return dynamic_cast<COUndergroundRocks*>(place(record, kPile));
     }
     bool canWalk(const Vec2& from, const Vec2& to) {
-        std::vector<GVAStarNode*> route =
-            layer->getAStar()->findPath(1, from.x, from.y, to.x, to.y);
-        for (GVAStarNode* node : route) node->release();
-        return !route.empty();
+        return !layer->getAStar()->findPath(1, from.x, from.y, to.x, to.y).empty();
     }
     // Across the middle of the block opened around the pile.
     bool throughPile() { return canWalk(kPile + Vec2(-15, 0), kPile + Vec2(15, 0)); }
