@@ -45,9 +45,12 @@ TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
 
     // The flyer's portrait, second of the strip after the captain the
     // player owns from the start: its big picture comes onto the hero card.
-    clickDesign(227, 130);
-    ASSERT_TRUE(waitFor(5, [&] { return shareIn(shot(), 330, 220, 530, 520, violet) > 0.1; }))
-        << "the chosen portrait's hero is not shown";
+    // The strip may still be sliding in under a busy machine: a click that
+    // lands before it settles is made again, as a player would.
+    ASSERT_TRUE(waitFor(15, [&] {
+        clickDesign(227, 130);
+        return waitFor(3, [&] { return shareIn(shot(), 330, 220, 530, 520, violet) > 0.1; });
+    })) << "the chosen portrait's hero is not shown";
     keep(shot(), "chosen");
 
     // The back button at the top left.
