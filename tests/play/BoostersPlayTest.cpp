@@ -19,7 +19,6 @@
 namespace play {
 namespace {
 
-bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 // The boosters panel's violet boards, the experience booster's blue, the
 // gold ring of an equipped booster, the power booster's orange, the refill

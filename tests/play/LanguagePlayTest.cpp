@@ -23,7 +23,6 @@ namespace play {
 namespace {
 
 bool parchment(const unsigned char* p) { return near(p, 233, 216, 174, 14); }
-bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
@@ -79,19 +78,7 @@ protected:
             }
         }
         if (right < 0) return std::nullopt;
-        double sx = 0, sy = 0;
-        int count = 0;
-        for (int y = s.height / 5; y < s.height; y += 2) {
-            for (int x = std::max(0, right - 40); x <= right; x += 2) {
-                if (!pennant(s.at(x, y))) continue;
-                sx += x;
-                sy += y;
-                ++count;
-            }
-        }
-        if (count < 10) return std::nullopt;
-        const double scale = 1068.0 / s.width;
-        return std::make_pair(sx / count * scale, sy / count * scale);
+        return pennantCentre(s, right - 40, right, 10);
     }
     bool mapShows() {
         const Shot s = shot();

@@ -24,7 +24,6 @@ bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] 
 // The first world's sandy ground, the flags' red pennant, a save-slot
 // card's deep blue face, the briefing's slate panel and its green play
 // button.
-bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool briefingSlate(const unsigned char* p) { return near(p, 58, 84, 110, 20); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 // The solid cyan of a focus marker (its pulse dims it to 60 per cent), and
@@ -40,21 +39,8 @@ protected:
         ownFolder("XDG_DATA_HOME");
     }
     // The middle of the red pennant pixels in design points, if any show.
-    std::optional<std::pair<double, double>> findPennant(const Shot& s) const {
-        double sx = 0, sy = 0;
-        int count = 0;
-        // Below the HUD band, whose alert badges are red too.
-        for (int y = s.height / 5; y < s.height; y += 2) {
-            for (int x = 0; x < s.width; x += 2) {
-                if (!pennant(s.at(x, y))) continue;
-                sx += x;
-                sy += y;
-                ++count;
-            }
-        }
-        if (count < 20) return std::nullopt;
-        const double scale = 1068.0 / s.width;
-        return std::make_pair(sx / count * scale, sy / count * scale);
+    static std::optional<std::pair<double, double>> findPennant(const Shot& s) {
+        return pennantCentre(s, 0, s.width - 1, 20);
     }
 
 private:

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace play {
@@ -57,6 +59,27 @@ inline bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 // The band they share is about 20 points tall, so the pennant is measured
 // afresh before each tap: one caught while its flag still rises is off.
 constexpr double kPoleBelowPennant = 24;
+// A map flag's red pennant.
+inline bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
+// The middle, in design points, of the pennant pixels in the columns
+// [left, right] of the shot below the HUD band (whose alert badges are red
+// too); none when fewer than `fewest` show.
+inline std::optional<std::pair<double, double>> pennantCentre(const Shot& s, int left, int right,
+                                                               int fewest) {
+    double sx = 0, sy = 0;
+    int count = 0;
+    for (int y = s.height / 5; y < s.height; y += 2) {
+        for (int x = std::max(0, left); x <= std::min(right, s.width - 1); x += 2) {
+            if (!pennant(s.at(x, y))) continue;
+            sx += x;
+            sy += y;
+            ++count;
+        }
+    }
+    if (count < fewest) return std::nullopt;
+    const double scale = 1068.0 / s.width;
+    return std::make_pair(sx / count * scale, sy / count * scale);
+}
 // A tower card's blue face in a stage's hand.
 inline bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
 
