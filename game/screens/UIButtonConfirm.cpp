@@ -13,7 +13,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/WidgetShading.h"
 #include "game/meta/GameBoosters.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/MapTutorialLink.h"
 #include "game/uikit/GVFadeActions.h"
@@ -144,7 +144,7 @@ void UIButtonConfirm::createClock() {
     clockSprite->setPosition(Vec2(-2, -34));
     clockSprite->setCascadeOpacityEnabled(true);
     addChild(clockSprite, 2);
-    if (GVAnimatedSkeleton* clock = GVAnimatedSkeleton::create("daily_gift_reloj")) {
+    if (GVMenuObject* clock = GVMenuObject::createWithSkeleton("daily_gift_reloj")) {
         clock->setPosition(Vec2(21, 19));
         clock->setScale(0.59f);
         clock->playAnimation("run", true);
@@ -244,11 +244,11 @@ void UIButtonConfirm::updateQty(int value, bool sparks) {
 }
 
 void UIButtonConfirm::playSparks() {
-    GVAnimatedSkeleton* sparks = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(kSparksFile));
+    GVMenuObject* sparks = GVMenuObject::createFromFile(kSparksFile);
     if (sparks == nullptr) return;
     sparks->setPosition(body->getPosition());
     addChild(sparks, 3);
-    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->createAnimateAction("sparks"),
+    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->animationStep("sparks"),
                                                engine::RemoveSelf::create(), nullptr));
 }
 

@@ -11,7 +11,7 @@ class Label;
 class Ref;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class QMCoverLayer;
 class UIMapDailyGiftItem;
@@ -45,7 +45,7 @@ public:
     engine::Node* container = nullptr;
     std::vector<UIMapDailyGiftItem*> items;  // each retained
     engine::Label* countdownLabel = nullptr;
-    GVAnimatedSkeleton* clock = nullptr;
+    GVMenuObject* clock = nullptr;
     QMCoverLayer* cover = nullptr;
     bool hidden = false;
 

@@ -21,7 +21,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/UIMapDailyGift.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
@@ -254,22 +254,22 @@ bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
     hitArea->setOpacity(0);
     addChild(hitArea);
 
-    shine = GVAnimatedSkeleton::create("daily_gift_shinecard");
+    shine = GVMenuObject::createWithSkeleton("daily_gift_shinecard");
     if (shine != nullptr) {
         shine->setVisible(false);
         cardContainer->addChild(shine);
-        GVAnimatedSkeleton* body = shine;
+        GVMenuObject* body = shine;
         shine->runAction(engine::Sequence::create(
             engine::DelayTime::create(GVUtils::randomFloat(1, 4)), engine::Show::create(),
             engine::CallFunc::create([body] {
                 body->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                    body->createAnimateAction("run"), engine::DelayTime::create(3.0f), nullptr)));
+                    body->animationStep("run"), engine::DelayTime::create(3.0f), nullptr)));
             }),
             nullptr));
         shine->runAction(GVFadeOut::create(0));
     }
 
-    claimAnimation = GVAnimatedSkeleton::create("RewardDailyAnim");
+    claimAnimation = GVMenuObject::createWithSkeleton("RewardDailyAnim");
     if (claimAnimation != nullptr) {
         claimAnimation->setPosition(0, 35);
         claimAnimation->setVisible(false);
@@ -403,7 +403,7 @@ void UIMapDailyGiftItem::drawBooster(std::string& description, Vec2& amountOffse
         boostAnimation = nullptr;
     }
     if (isCardLinkedBooster(type)) {
-        boostAnimation = GVAnimatedSkeleton::create("card_boost_anim");
+        boostAnimation = GVMenuObject::createWithSkeleton("card_boost_anim");
         if (boostAnimation != nullptr) {
             const engine::Size pictureSize = cardPicture->getContentSize();
             boostAnimation->setPosition(pictureSize.width / 2, pictureSize.height / 2);

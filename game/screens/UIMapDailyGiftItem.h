@@ -12,7 +12,7 @@ class Label;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class UIMapDailyGift;
 
 // One gift card of the daily-gift screen: the reward's picture and amount,
@@ -91,9 +91,9 @@ public:
     engine::Label* priceLabel = nullptr;
     engine::Sprite* padlock = nullptr;
     engine::Sprite* hitArea = nullptr;
-    GVAnimatedSkeleton* claimAnimation = nullptr;
-    GVAnimatedSkeleton* boostAnimation = nullptr;
-    GVAnimatedSkeleton* shine = nullptr;
+    GVMenuObject* claimAnimation = nullptr;
+    GVMenuObject* boostAnimation = nullptr;
+    GVMenuObject* shine = nullptr;
     engine::Sprite* levelBar = nullptr;
     engine::Sprite* lowerFill = nullptr;
     engine::Sprite* upperFill = nullptr;

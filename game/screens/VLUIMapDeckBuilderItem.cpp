@@ -27,6 +27,7 @@
 #include "game/save/GameSave.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -242,7 +243,7 @@ void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
     boosterClockAnim = map_menu::addBoosterClockHand(boosterClock);
     if (boosterClockAnim != nullptr) {
         for (engine::Node* child : boosterClockAnim->getChildren()) {
-            if (auto* fire = dynamic_cast<GVAnimatedSkeleton*>(child)) boosterClockFire = fire;
+            if (auto* fire = dynamic_cast<GVMenuObject*>(child)) boosterClockFire = fire;
         }
     }
     schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f,

@@ -17,6 +17,7 @@ class Scale9Sprite;
 }  // namespace engine
 
 class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVUIMapMenu;
 class UIMapAlertIcon;
 class VLUIMapDeckBuilder;
@@ -71,7 +72,7 @@ public:
     engine::Sprite* getLevelBarFill() const { return levelBarFill; }
     engine::ui::Scale9Sprite* getNewBadge() const { return newBadge; }
     engine::ui::Scale9Sprite* getLockBadge() const { return lockBadge; }
-    GVAnimatedSkeleton* getBoosterClockAnimation() const { return boosterClockAnim; }
+    GVMenuObject* getBoosterClockAnimation() const { return boosterClockAnim; }
     GVAnimatedSkeleton* getNewBadgeGlow() const { return newBadgeGlow; }
     engine::Sprite* getHoverSprite() const { return hoverSprite; }
     bool isWobbling() const;
@@ -125,8 +126,8 @@ private:
     engine::Label* lockLabel = nullptr;
     engine::Label* boosterTimeLabel = nullptr;
     engine::Sprite* boosterClock = nullptr;
-    GVAnimatedSkeleton* boosterClockAnim = nullptr;  // on the clock
-    GVAnimatedSkeleton* boosterClockFire = nullptr;  // behind the hand
+    GVMenuObject* boosterClockAnim = nullptr;        // on the clock
+    GVMenuObject* boosterClockFire = nullptr;        // behind the hand
     GVAnimatedSkeleton* newBadgeGlow = nullptr;      // on the "new" badge
     bool deckLook_ = false;
     engine::EventListenerCustom* levelListener = nullptr;

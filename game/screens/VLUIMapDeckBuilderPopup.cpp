@@ -22,6 +22,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/QMCoverLayer.h"

@@ -23,6 +23,7 @@ class Scale9Sprite;
 }  // namespace engine
 
 class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class GVUITooltip;
 class PowerUpDescriptionPopUp;
@@ -131,7 +132,7 @@ public:
     engine::Label* getLevelLabel() const { return levelLabel; }
     engine::Label* getBoosterTextLabel() const { return boosterTextLabel; }
     engine::Sprite* getBoosterClockHolder() const { return boosterClockHolder; }
-    GVAnimatedSkeleton* getBoosterClock() const { return boosterClock; }
+    GVMenuObject* getBoosterClock() const { return boosterClock; }
     engine::Sprite* getFlyingWarning() const { return flyingWarning; }
     const engine::Size& getEquipButtonSize() const { return equipButtonSize; }
     std::string getBoosterClockKey() const;
@@ -209,7 +210,7 @@ private:
     engine::EventListenerCustom* listeners[3] = {};
     engine::Sprite* boosterClockHolder = nullptr;
     // The clock's ticking hand on the holder; gone with it.
-    GVAnimatedSkeleton* boosterClock = nullptr;
+    GVMenuObject* boosterClock = nullptr;
     engine::Label* boosterTimeLabel = nullptr;
     engine::Label* boosterTextLabel = nullptr;
     QMCoverLayer* cover = nullptr;

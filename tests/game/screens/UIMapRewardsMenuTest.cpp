@@ -13,9 +13,12 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/RewardsArt.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -160,7 +163,9 @@ TEST_F(UIMapRewardsMenuTest, ASingleChestLandsItsCardsTapByTapThenTheRecap) {
     UIMapRewardsMenu* menu = show(UIMapRewardsMenu::create(reward));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->getChest(), nullptr);
-    EXPECT_EQ(menu->getChest()->getSkeletonKey(), "ammo_crate");
+    ASSERT_NE(menu->getChest()->getExoSkeleton(), nullptr);
+    EXPECT_EQ(menu->getChest()->getExoSkeleton()->getData()->getAsset(),
+              GVExoSkeletonDataCache::getInstance()->find("ammo_crate"));
     run(0.25f);
     EXPECT_EQ(menu->getState(), State::Busy);
     tap(menu);
