@@ -128,10 +128,12 @@ TEST_F(UIMapRewardsMenuTest, AListMergesItsRewardsAndTurnsGoldCopiesIntoCoins) {
     EXPECT_TRUE(menu->getRecapList()[0].isNew);
     EXPECT_EQ(menu->getRecapList()[1].type, "plutonium");
     ASSERT_EQ(menu->getGoldRecapList().size(), 1u);
-    EXPECT_EQ(menu->getChest() == nullptr || menu->getChest()->getOpacity() == 0, true)
-        << "list mode opens no chest";
+    ASSERT_NE(menu->getChest(), nullptr) << "the second reward's chest is made";
+    GVExoSkeletonNode* chest = menu->getChest()->getExoSkeleton();
+    ASSERT_NE(chest, nullptr);
 
     run(0.35f);
+    EXPECT_FLOAT_EQ(chest->getOpacityFactor(), 0.0f) << "list mode opens no chest: it is never seen";
     ASSERT_EQ(menu->getRecapNodes().size(), 3u);
     EXPECT_EQ(amountOf(menu->getRecapNodes()[0]), "x5");
     EXPECT_EQ(amountOf(menu->getRecapNodes()[1]), "+0");
