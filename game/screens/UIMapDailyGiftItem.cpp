@@ -7,6 +7,7 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
@@ -47,6 +48,7 @@ const Color3B kButtonTextColour(190, 255, 89);
 constexpr float kHeroPictureScale = 0.4f;
 constexpr float kCardPictureScale = 0.55882f;
 constexpr float kHeroBoostScale = 1.39267f;
+constexpr const char* kContainerFrame = "daily_rewards_reward_container.png";
 
 engine::Sprite* spriteOrEmpty(const std::string& frame) {
     if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
@@ -122,10 +124,14 @@ UIMapDailyGiftItem* UIMapDailyGiftItem::create(UIMapDailyGift* screen) {
 }
 
 bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
-    if (!engine::Sprite::init()) return false;
+    if (!GVGameObject::init()) return false;
     screen = owner;
     setCascadeOpacityEnabled(true);
-    showFrame(this, "daily_rewards_reward_container.png");
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kContainerFrame) != nullptr) {
+        setSpriteFrame(kContainerFrame);
+    } else {
+        engine::log("UIMapDailyGiftItem: no image \"%s\"", kContainerFrame);
+    }
     const engine::Size size = getContentSize();
     const float w = size.width;
     const float h = size.height;
@@ -697,7 +703,7 @@ void UIMapDailyGiftItem::claimCopies() {
 
 void UIMapDailyGiftItem::onExit() {
     stopChargingSound();
-    engine::Sprite::onExit();
+    GVGameObject::onExit();
 }
 
 void UIMapDailyGiftItem::fadeCardAway() {

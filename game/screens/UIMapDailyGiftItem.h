@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/2d/Sprite.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/uikit/focus/GVFocusW.h"
 
@@ -21,8 +22,9 @@ class UIMapDailyGift;
 // go into the card's collection and its level bar fills; the card then asks
 // the screen for its successor and flies away while the successor fades in.
 // The card keeps a copy of its gift; the list of gifts stays with
-// `DailyGiftSystem`.
-class UIMapDailyGiftItem : public engine::Sprite, public GVFocusW {
+// `DailyGiftSystem`. The card is a game object, so the game's fades reach it
+// as they reach its animated pieces.
+class UIMapDailyGiftItem : public GVGameObject, public GVFocusW {
 public:
     // Null when the card cannot be built.
     static UIMapDailyGiftItem* create(UIMapDailyGift* screen);
