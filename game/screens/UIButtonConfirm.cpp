@@ -23,7 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kTouchMargin = 5.0f;
+constexpr int kTouchMargin = 5;
 // Loaded with the map's art.
 constexpr const char* kSparksFile = "booster_sparks_animations.plist";
 
@@ -68,7 +68,11 @@ bool UIButtonConfirm::init(const std::string& icon, const std::string& activeIco
     qty = quantity == data.end() ? 0 : std::max(0, quantity->second.asInt());
     timeText = stringAt(data, "time");
 
-    body = spriteOf(iconFrame);
+    body = GVGameObject::create();
+    if (body == nullptr) return false;
+    if (!iconFrame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(iconFrame) != nullptr) {
+        body->setSpriteFrame(iconFrame);
+    }
     addChild(body);
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
@@ -280,21 +284,18 @@ void UIButtonConfirm::showBodyFrame(const std::string& frame) {
     }
 }
 
-bool UIButtonConfirm::hitsBody(const Vec2& worldPoint) const {
-    const Vec2 local = body->convertToNodeSpace(worldPoint);
-    const engine::Size size = body->getContentSize();
-    return local.x >= -kTouchMargin && local.y >= -kTouchMargin && local.x <= size.width + kTouchMargin &&
-           local.y <= size.height + kTouchMargin;
+bool UIButtonConfirm::hitsBody(engine::Touch* touch) const {
+    return body->hitTest(touch, nullptr, false, false, kTouchMargin, false);
 }
 
 bool UIButtonConfirm::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!isSelectable() || !hitsBody(touch->getLocation())) return false;
+    if (!isSelectable() || !hitsBody(touch)) return false;
     GVUtils::playPressScale(body, true, 1.0f);
     return true;
 }
 
 void UIButtonConfirm::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (hitsBody(touch->getLocation())) {
+    if (hitsBody(touch)) {
         GVUtils::playPressScale(body, true, 1.0f);
     } else {
         GVUtils::playReleaseScale(body, true, 1.0f);
@@ -302,7 +303,7 @@ void UIButtonConfirm::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void UIButtonConfirm::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!hitsBody(touch->getLocation())) return;
+    if (!hitsBody(touch)) return;
     GVUtils::playBounceAnimation(body, "generic_button", 1.0f);
     click();
 }
