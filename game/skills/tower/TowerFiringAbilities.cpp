@@ -141,11 +141,11 @@ bool GVSkillTowerBaseAbilityMachineGunner::startAbility() {
 }
 
 void GVSkillTowerBaseAbilityMachineGunner::endBurst() {
-    // The end undoes exactly what the start did, whatever "target_skill"
-    // names: the burst skill stops and normal shooting resumes.
+    // Normal shooting resumes and the skill the power fired goes quiet: the
+    // burst skill stops here when "target_skill" names it.
     if (GVGameObject* shooter = firstAttachedUnit()) {
         if (GVSkill* normal = shooter->getSkill(kNormalSkill)) normal->setDummy(false);
-        if (GVSkill* storm = shooter->getSkill(kBurstSkill)) storm->setDummy(true);
+        if (GVSkill* fired = shooter->getSkill(targetSkill)) fired->setDummy(true);
     }
     fadeEffects();
 }

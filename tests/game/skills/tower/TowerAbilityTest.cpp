@@ -102,9 +102,11 @@ TEST_F(TowerAbility, TheTremorDrillQueuesItsRun) {
               (std::vector<GVSkill*>{overheat, overheat, overheat, owner->getSkill("overheat_end")}));
 }
 
-// The machine gunner's burst swaps the shooter's skills for "duration"
-// seconds and swaps them back, whatever "target_skill" names.
-TEST_F(TowerAbility, TheMachineGunnerBurstEndsWhatItStarted) {
+// The machine gunner's burst wakes "bullet_storm" and quiets "normal_shoot"
+// for "duration" seconds; its end wakes "normal_shoot" and quiets the skill
+// "target_skill" names, so a burst aimed through another skill leaves the
+// storm running.
+TEST_F(TowerAbility, TheMachineGunnerBurstEndQuietsItsTargetSkill) {
     const ValueMap manual{{"type", Value(2)}};
     GameSettings::getInstance()->unitsSettings["gunner"] = ValueMap{
         {"add_on_unit", Value(true)},
@@ -131,8 +133,10 @@ TEST_F(TowerAbility, TheMachineGunnerBurstEndsWhatItStarted) {
     EXPECT_EQ(sounds.count("vl_sfx_machineGunnerSkill"), 1);
     framesFor(4.9f);
     EXPECT_FALSE(storm->isDummy());
+    EXPECT_FALSE(gunner->getSkill("warm_up")->isDummy());
     framesFor(0.2f);
-    EXPECT_TRUE(storm->isDummy());
+    EXPECT_TRUE(gunner->getSkill("warm_up")->isDummy());
+    EXPECT_FALSE(storm->isDummy());
     EXPECT_FALSE(normal->isDummy());
 }
 
