@@ -132,7 +132,8 @@ bool GVSkillTowerBaseAbilityMachineGunner::startAbility() {
     // A burst started before the last one ended takes over: the earlier
     // effects fade now and the earlier end does nothing.
     const int thisBurst = ++burst;
-    scheduleOn(tower, skill_record::floatOr(data, "duration", 0.0f), [this, thisBurst] {
+    burstTimer.attachTo(tower);
+    scheduleOn(burstTimer.node(), skill_record::floatOr(data, "duration", 0.0f), [this, thisBurst] {
         if (thisBurst == burst) endBurst();
     });
     fadeEffects();
