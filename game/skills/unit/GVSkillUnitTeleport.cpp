@@ -54,6 +54,7 @@ bool GVSkillUnitTeleport::doMovement(const Vec2& /*point*/) {
 
     unit->deactivate(doZeroing);
     GVSkill::start();
+    away = true;
     unit->removeAllModifiers();
     unit->stopActions();
     unit->setDestination(rally);
@@ -124,9 +125,20 @@ void GVSkillUnitTeleport::setUnitPosition(const Vec2& point) {
     if (GVUnit* unit = unitOf(this)) unit->setPosition(point);
 }
 
+void GVSkillUnitTeleport::cancelActiveCustom() {
+    GVUnit* unit = unitOf(this);
+    if (!away || unit == nullptr) return;
+    away = false;
+    unit->setVisible(true);
+    unit->setOpacity(255);
+    unit->setBodyOpacity(255);
+    unit->activate();
+}
+
 void GVSkillUnitTeleport::arrive() {
     GVUnit* unit = unitOf(this);
     if (unit == nullptr) return;
+    away = false;
     unit->activate();
     finish();
     unit->setHomePoint(unit->getPosition());
