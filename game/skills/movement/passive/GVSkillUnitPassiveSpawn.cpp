@@ -73,7 +73,7 @@ engine::Node* clockOf(GVGameObject* self) {
 
 void GVSkillUnitPassiveSpawn::showEffects() {
     GVGameObject* self = getOwner();
-    if (self != nullptr) spawn_placement::placeEffects(self, get(data, "fx"), level, self->getPosition());
+    if (self != nullptr) spawn_placement::placeEachEffect(self, get(data, "fx"), level, self->getPosition());
 }
 
 void GVSkillUnitPassiveSpawn::schedule(const ValueMap& record, const Vec2& point) {

@@ -64,4 +64,13 @@ void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
     }
 }
 
+void placeEachEffect(GVGameObject* holder, const engine::Value& effects, int level,
+                     const engine::Vec2& layerPoint) {
+    if (skill_record::isMap(effects)) {
+        placeEffects(holder, engine::Value(engine::ValueVector{effects}), level, layerPoint);
+        return;
+    }
+    placeEffects(holder, effects, level, layerPoint);
+}
+
 }  // namespace spawn_placement

@@ -14,5 +14,9 @@ namespace spawn_placement {
 // placed on `holder` at its "position" and z order "z".
 void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
                   const engine::Vec2& layerPoint);
+// The same, with a single description placed as a list's entry is: on the
+// holder unless it names a layer or an attach point.
+void placeEachEffect(GVGameObject* holder, const engine::Value& effects, int level,
+                     const engine::Vec2& layerPoint);
 
 }  // namespace spawn_placement
