@@ -34,7 +34,6 @@ TEST_F(EruptionTest, EruptsAfterItsDelayAtItsPlaceAndLevelThenLeaves) {
     ValueMap record = eruption(0.5f);
     record["eruption"].asValueMap()["type"] = "eruption_test_definition";
     GVCommonObject* maker = place(record, Vec2(120, 80));
-    commons.erase("eruption_test_definition");
     ASSERT_NE(maker, nullptr);
     run(0.45f);
     EXPECT_TRUE(drop.drops.empty());
@@ -48,6 +47,7 @@ TEST_F(EruptionTest, EruptsAfterItsDelayAtItsPlaceAndLevelThenLeaves) {
     run(0.15f);
     EXPECT_TRUE(removed(maker));
     EXPECT_EQ(drop.drops.size(), 1u);
+    commons.erase("eruption_test_definition");
 }
 
 TEST_F(EruptionTest, AnEruptionDueAfterItLeftNeverComes) {

@@ -54,6 +54,9 @@ TEST_F(BuriedTest, AMissingDigInAnimationWaitsForTheHangGuard) {
     GVUnit* unit = hider(record);
     auto* skill = skillOf<GVSkillUnitBuried>(unit, "buried");
     ASSERT_NE(skill, nullptr);
+    // Held: a burrow ended early would let the unit walk off the stage.
+    unit->retain();
+    skill->retain();
     skill->start();
     runFor(14.9f);
     EXPECT_TRUE(skill->isInAnimation());
@@ -61,6 +64,8 @@ TEST_F(BuriedTest, AMissingDigInAnimationWaitsForTheHangGuard) {
     runFor(0.2f);
     EXPECT_TRUE(unit->isActive());
     EXPECT_EQ(unit->getActiveSkill(), nullptr);
+    skill->release();
+    unit->release();
 }
 
 TEST_F(BuriedTest, NoStartWhileFightingUnlessCastBlocked) {
