@@ -90,7 +90,8 @@ TEST_F(PassiveSpawnTest, UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
 }
 
 // An effect naming an attach point rides that point of the owner's
-// skeletal body; one without stays on the owner, alone or in a list.
+// skeletal body; one without stays on the owner, alone or in a list, made
+// with no source.
 TEST_F(PassiveSpawnTest, AnEffectOnAnAttachPointRidesTheOwnersSkeleton) {
     GVUtils::registerExoSkeletonData(
         ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
@@ -138,6 +139,7 @@ TEST_F(PassiveSpawnTest, AnEffectOnAnAttachPointRidesTheOwnersSkeleton) {
         }
         ASSERT_NE(onOwner, nullptr);
         EXPECT_EQ(onOwner->getLocalZOrder(), 3);
+        EXPECT_EQ(onOwner->source.get(), nullptr) << "an effect of the start has no source";
         unit->remove(false);
     }
     GVCommonObjectFactory::getInstance()->registerObject("fx_node", nullptr);
