@@ -63,12 +63,6 @@ const engine::Color4B kTitleOutline(255, 243, 191, 255);
 
 std::string decimal(int value) { return std::to_string(value); }
 
-template <typename T>
-void releaseAll(std::vector<T*>& nodes) {
-    for (T* node : nodes) node->release();
-    nodes.clear();
-}
-
 // The scripts whose letters sit a little higher on the badges.
 bool tallScript(int language) {
     return language == 13 || language == 12 || language == 11 || language == 10 || language == 9 || language == 7;
@@ -81,10 +75,7 @@ UIMapHeroRoom* UIMapHeroRoom::create() {
     return engine::initAndAutorelease(new UIMapHeroRoom(), [](UIMapHeroRoom* menu) { return menu->init(); });
 }
 
-UIMapHeroRoom::~UIMapHeroRoom() {
-    releaseAll(skillItems_);
-    clearStats();
-}
+UIMapHeroRoom::~UIMapHeroRoom() { clearStats(); }
 
 bool UIMapHeroRoom::init() {
     registersAsCurrentMenu = true;
@@ -493,7 +484,7 @@ void UIMapHeroRoom::updateHeroTexts() {
 
 void UIMapHeroRoom::refreshSkills() {
     for (VLUIMapDeckBuilderPowerUp* item : skillItems_) item->removeFromParentAndCleanup(true);
-    releaseAll(skillItems_);
+    skillItems_.clear();
     createLevelUpSkills();
 }
 

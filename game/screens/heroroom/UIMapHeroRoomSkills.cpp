@@ -78,7 +78,6 @@ void UIMapHeroRoom::createLevelUpSkills() {
             for (VLUIMapDeckBuilderPowerUp* other : skillItems_) other->deselect();
         });
         skillsContainer_->addChild(item);
-        item->retain();
         skillItems_.push_back(item);
     };
     if (hasBase) {
