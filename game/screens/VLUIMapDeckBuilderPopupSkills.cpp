@@ -13,7 +13,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -404,13 +404,12 @@ void VLUIMapDeckBuilderPopup::upgradeCard() {
 void VLUIMapDeckBuilderPopup::playLevelUpEffect() {
     if (cardIcon == nullptr || contentNode == nullptr) return;
     cardIcon->stopAllActions();
-    GVAnimatedSkeleton* sparks =
-        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("lvlupfx_animations.plist"));
+    GVMenuObject* sparks = GVMenuObject::createFromAnimationFile("lvlupfx_animations.plist");
     sparks->setName("level_up_sparks");
     sparks->setPosition(cardIcon->getPositionX() - 125, cardIcon->getPositionY() + 140);
     contentNode->addChild(sparks);
     sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f),
-                                               sparks->createAnimateAction("sparks"),
+                                               sparks->animationOnce("sparks"),
                                                engine::RemoveSelf::create(true), nullptr));
 }
 

@@ -22,7 +22,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
 
@@ -334,12 +334,12 @@ void VLUIMapDeckBuilderPowerUp::claim(bool select, bool highlight) {
         showFrame(icon, iconFrame);
         stopAllActions();
 
-        GVAnimatedSkeleton* effect = GVAnimatedSkeleton::create("skill_fx");
+        GVMenuObject* effect = GVMenuObject::createWithSkeleton("skill_fx");
         effect->setPosition(-30, 50);
         addChild(effect);
         GVSoundHooks::play("vl_sfx_cardSkillPoint-Buy");
         effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.033f),
-                                                   effect->createAnimateAction("sparks"),
+                                                   effect->animationOnce("sparks"),
                                                    engine::RemoveSelf::create(true), nullptr));
         runAction(engine::Sequence::create(
             engine::ScaleTo::create(0.001f, pageScale + 0.4f),
@@ -419,12 +419,10 @@ void VLUIMapDeckBuilderPowerUp::deselect() {
 void VLUIMapDeckBuilderPowerUp::runAlertAnimation() {
     removeAlertAnimation();
     if (isMaxLevel()) {
-        GVAnimatedSkeleton* loop = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(
-            baseSkill ? "card_info_skill_MaxLvL_small_animations.plist"
-                      : "card_info_skill_MaxLvL_animations.plist"));
+        GVMenuObject* loop = GVMenuObject::createFromAnimationFile(
+            baseSkill ? "card_info_skill_MaxLvL_small_animations.plist" : "card_info_skill_MaxLvL_animations.plist");
         loop->setPosition(body->getContentSize().width / 2, body->getContentSize().height / 2);
-        engine::ActionInterval* run =
-            loop->createAnimateAction(baseSkill ? "MaxLvL_small_run" : "MaxLvL_run");
+        engine::FiniteTimeAction* run = loop->animationOnce(baseSkill ? "MaxLvL_small_run" : "MaxLvL_run");
         loop->runAction(engine::Sequence::create(
             engine::DelayTime::create(GVUtils::randomFloat(0, 0.3f)),
             engine::RepeatForever::create(
@@ -435,13 +433,12 @@ void VLUIMapDeckBuilderPowerUp::runAlertAnimation() {
         return;
     }
     if (baseSkill || costIcon == nullptr) return;
-    GVAnimatedSkeleton* alert =
-        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("card_info_skill_Alert_animations.plist"));
+    GVMenuObject* alert = GVMenuObject::createFromAnimationFile("card_info_skill_Alert_animations.plist");
     alert->setPosition(body->getContentSize().width / 2, body->getContentSize().height / 2);
     addChild(alert, INT_MAX);
     alertObject = alert;
     alert->runAction(engine::Sequence::create(
-        alert->createAnimateAction("alert_run"), engine::CallFunc::create([this, alert] {
+        alert->animationOnce("alert_run"), engine::CallFunc::create([this, alert] {
             if (alertObject == alert) alertObject = nullptr;
         }),
         engine::RemoveSelf::create(true), nullptr));

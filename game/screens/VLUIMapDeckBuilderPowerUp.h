@@ -16,7 +16,6 @@ class Node;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
 class GVTower;
 class VLUIMapDeckBuilderPowerUp;
 

@@ -27,7 +27,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
@@ -38,6 +38,7 @@
 #include "game/screens/heroroom/HeroRoomArt.h"
 #include "game/screens/heroroom/UIMapHeroRoomScrollPortrait.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
@@ -276,14 +277,14 @@ void UIMapHeroRoom::buildCardPanel() {
     barFill_->setAnchorPoint(Vec2(0, 0.5f));
     barFill_->setPosition(0, 10);
     smallBar_->addChild(barFill_);
-    chargedBar_ = GVAnimatedSkeleton::create("chargedbar");
+    chargedBar_ = GVMenuObject::createWithSkeleton("chargedbar");
     chargedBar_->setPosition(0, 27);
-    chargedBar_->playAnimation("idle", true);
+    chargedBar_->loopAnimation("idle");
     chargedBar_->setVisible(false);
     smallBar_->addChild(chargedBar_);
-    GVAnimatedSkeleton* stripes = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("charged_bar_stripes_animations.plist"));
+    GVMenuObject* stripes = GVMenuObject::createFromAnimationFile("charged_bar_stripes_animations.plist");
     stripes->setPosition(84, -17);
-    stripes->playAnimation("run", true);
+    stripes->loopAnimation("run");
     chargedBar_->addChild(stripes);
 
     const float badgeDy = arabic ? -1.0f : (tallScript(language_) ? 0.0f : -2.0f);
@@ -594,13 +595,13 @@ void UIMapHeroRoom::createBoosterClock() {
     clock_->setScale(1.33f);
     clock_->setCascadeOpacityEnabled(true);
     heroPortrait_->addChild(clock_, 1);
-    clockAnimation_ = GVAnimatedSkeleton::create("daily_gift_reloj");
+    clockAnimation_ = GVMenuObject::createWithSkeleton("daily_gift_reloj");
     clockAnimation_->setPosition(21, 19);
     clockAnimation_->setScale(0.59f);
-    clockAnimation_->playAnimation("run", true);
+    clockAnimation_->loopAnimation("run");
     clock_->addChild(clockAnimation_);
-    clockFire_ = GVAnimatedSkeleton::create("daily_gift_relojfire");
-    clockFire_->playAnimation("run", true);
+    clockFire_ = GVMenuObject::createWithSkeleton("daily_gift_relojfire");
+    clockFire_->loopAnimation("run");
     clockAnimation_->addChild(clockFire_, -1);
     const Size size = clock_->getContentSize();
     clockTime_ = GVUtils::createLabel(text, GVUtils::getFontPath("Freeroad Bold.ttf"), 16,
@@ -627,10 +628,10 @@ void UIMapHeroRoom::createBoosterClock() {
     for (engine::Node* node : parts) node->setVisible(false);
     if (text.empty()) return;
     for (engine::Node* node : parts) {
-        node->setOpacity(0);
+        node->runAction(GVFadeOut::create(0));
         node->setVisible(true);
         node->runAction(engine::Sequence::create(engine::DelayTime::create(fadeInDelay),
-                                                 engine::FadeIn::create(fadeInDuration), nullptr));
+                                                 GVFadeIn::create(fadeInDuration), nullptr));
     }
 }
 
@@ -713,10 +714,10 @@ void UIMapHeroRoom::hide() {
     playCardScrollOutAnim();
     for (engine::Node* node : {static_cast<engine::Node*>(clock_), static_cast<engine::Node*>(clockAnimation_),
                                static_cast<engine::Node*>(clockFire_)}) {
-        if (node != nullptr) node->runAction(engine::FadeOut::create(0.3f));
+        if (node != nullptr) node->runAction(GVFadeOut::create(0.3f));
     }
     for (UIMapHeroRoomScrollPortrait* portrait : getPortraits()) portrait->fadeOutBadges();
-    for (GVAnimatedSkeleton* heart : boosterHearts_) heart->runAction(engine::FadeOut::create(0.2f));
+    for (GVMenuObject* heart : boosterHearts_) heart->runAction(GVFadeOut::create(0.2f));
     chargedBar_->runAction(engine::Sequence::create(engine::DelayTime::create(0.25f), engine::Hide::create(), nullptr));
     if (openStatTooltip_ != nullptr) openStatTooltip_->hide(false, {});
     if (unlockTooltip_ != nullptr) unlockTooltip_->hide(false, {});

@@ -22,7 +22,7 @@ class Layout;
 class Scale9Sprite;
 }  // namespace engine::ui
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class GVUITooltip;
 class PowerUpDescriptionPopUp;
@@ -99,8 +99,8 @@ public:
     const std::vector<GVButton*>& getStatButtons() const { return statButtons_; }
     const std::vector<std::string>& getStatKeys() const { return statKeys_; }
     const std::vector<engine::Sprite*>& getStatPlaceholders() const { return statPlaceholders_; }
-    const std::vector<GVAnimatedSkeleton*>& getUpgradeArrows() const { return upgradeArrows_; }
-    const std::vector<GVAnimatedSkeleton*>& getBoosterHearts() const { return boosterHearts_; }
+    const std::vector<GVMenuObject*>& getUpgradeArrows() const { return upgradeArrows_; }
+    const std::vector<GVMenuObject*>& getBoosterHearts() const { return boosterHearts_; }
     GVUITooltip* getOpenStatTooltip() const { return openStatTooltip_; }
 
     // ---- Skills ----
@@ -122,7 +122,7 @@ public:
     engine::Label* getSkillPointsLabel() const { return skillPointsLabel_; }
     engine::Sprite* getLevelBadge() const { return levelBadge_; }
     engine::Sprite* getBarFill() const { return barFill_; }
-    GVAnimatedSkeleton* getChargedBar() const { return chargedBar_; }
+    GVMenuObject* getChargedBar() const { return chargedBar_; }
     engine::Node* getLockGroup() const { return lockGroup_; }
     engine::Label* getStarsLabel() const { return starsLabel_; }
     engine::Label* getLockText() const { return lockText_; }
@@ -204,7 +204,7 @@ private:
     engine::Sprite* statsPanel_ = nullptr;
     engine::Sprite* smallBar_ = nullptr;
     engine::Sprite* barFill_ = nullptr;
-    GVAnimatedSkeleton* chargedBar_ = nullptr;
+    GVMenuObject* chargedBar_ = nullptr;
     engine::Sprite* levelBadge_ = nullptr;
     engine::Label* levelLabel_ = nullptr;
     engine::Label* copiesLabel_ = nullptr;
@@ -223,8 +223,8 @@ private:
     engine::ui::ListView* list_ = nullptr;
 
     engine::Sprite* clock_ = nullptr;
-    GVAnimatedSkeleton* clockAnimation_ = nullptr;
-    GVAnimatedSkeleton* clockFire_ = nullptr;
+    GVMenuObject* clockAnimation_ = nullptr;
+    GVMenuObject* clockFire_ = nullptr;
     engine::Label* clockTime_ = nullptr;
     engine::Label* clockDescription_ = nullptr;
 
@@ -233,8 +233,8 @@ private:
     std::vector<GVButton*> statButtons_;
     std::vector<std::string> statKeys_;
     std::vector<engine::Sprite*> statPlaceholders_;
-    std::vector<GVAnimatedSkeleton*> upgradeArrows_;
-    std::vector<GVAnimatedSkeleton*> boosterHearts_;
+    std::vector<GVMenuObject*> upgradeArrows_;
+    std::vector<GVMenuObject*> boosterHearts_;
     std::map<GVButton*, GVUITooltip*> statTooltips_;
     std::map<GVButton*, engine::Sprite*> statHighlights_;
     GVUITooltip* openStatTooltip_ = nullptr;

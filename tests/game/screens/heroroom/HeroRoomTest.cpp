@@ -18,7 +18,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "game/screens/MapUIFlag.h"
@@ -27,6 +27,7 @@
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/screens/MapTestSupport.h"
@@ -551,6 +552,46 @@ TEST_F(HeroRoomTest, ThePortraitsBadgeAndClockLastWhatTheyShow) {
 
     boosters->clearActiveBoosters(true);
     MetaClock::setSource(nullptr);
+}
+
+// The clock's hand and flame are skeletons, which draw their own alphas:
+// they must fade with the room rather than linger over the map.
+TEST_F(HeroRoomTest, TheBoosterClocksSkeletonsFadeAwayWithTheRoom) {
+    const std::vector<std::string> art = {"daily_gift_reloj_animations.plist", "daily_gift_relojfire_animations.plist"};
+    for (const std::string& file : art) GVUtils::loadAnimationFile(file);
+    int64_t now = 1000000;
+    MetaClock::setSource([&now] { return now; });
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings(
+        {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster, Value(ValueMap{{"max_time", Value(7200)}})}})}});
+    boosters->addBoosterTime(UIMapHeroRoom::kRespawnBooster, 600, "hero_unit");
+    setStandardHeroes();
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    // The hand on the room's clock, its flame behind it.
+    std::vector<GVMenuObject*> bodies;
+    for (engine::Node* node = room->getBoosterClock(); node != nullptr;) {
+        GVMenuObject* found = nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* object = dynamic_cast<GVMenuObject*>(child)) found = object;
+        }
+        if (found != nullptr) bodies.push_back(found);
+        node = found;
+    }
+    ASSERT_EQ(bodies.size(), 2u);
+    for (GVMenuObject* body : bodies) {
+        ASSERT_NE(body->getExoSkeleton(), nullptr) << body->getBodyKey();
+        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 1.0f) << body->getBodyKey() << " shown";
+    }
+    room->hide();
+    run(0.35f);
+    for (GVMenuObject* body : bodies) {
+        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 0.0f) << body->getBodyKey() << " faded";
+    }
+    run(0.2f);
+    boosters->clearActiveBoosters(true);
+    MetaClock::setSource(nullptr);
+    for (const std::string& file : art) GVUtils::unloadAnimationFile(file);
 }
 
 TEST_F(HeroRoomTest, ASkillPastTheUpgradeLimitIsOnlySelected) {
