@@ -10,22 +10,20 @@ constexpr int kLoopTag = 0x6d6f;
 
 }  // namespace
 
-GVMenuObject* GVMenuObject::createWithSkeleton(const std::string& key) {
+GVMenuObject* GVMenuObject::createWithSkeleton(const std::string& key) { return createWithBody(key, true); }
+
+GVMenuObject* GVMenuObject::createFromAnimationFile(const std::string& file) { return createWithBody(file, false); }
+
+GVMenuObject* GVMenuObject::createWithBody(const std::string& key, bool skeleton) {
     return engine::initAndAutorelease(new GVMenuObject(), [&](GVMenuObject* object) {
         if (!object->init()) return false;
         object->setCascadeOpacityEnabled(true);
         object->bodyKey_ = key;
-        object->initExoSkeleton(key);
-        return true;
-    });
-}
-
-GVMenuObject* GVMenuObject::createFromAnimationFile(const std::string& file) {
-    return engine::initAndAutorelease(new GVMenuObject(), [&](GVMenuObject* object) {
-        if (!object->init()) return false;
-        object->setCascadeOpacityEnabled(true);
-        object->bodyKey_ = file;
-        object->loadAnimationsFromData(file);
+        if (skeleton) {
+            object->initExoSkeleton(key);
+        } else {
+            object->loadAnimationsFromData(key);
+        }
         return true;
     });
 }

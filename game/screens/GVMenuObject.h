@@ -38,5 +38,7 @@ protected:
     GVMenuObject() = default;
 
 private:
+    static GVMenuObject* createWithBody(const std::string& key, bool skeleton);
+
     std::string bodyKey_;
 };

@@ -19,6 +19,7 @@
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
@@ -44,7 +45,7 @@ constexpr const char* kMaxLevelFrame = "card_info_skill_select0003.png";
 constexpr const char* kCurrencyFrame = "card_info_skill_icon_currencie.png";
 const Vec2 kFirstBar(12, 14);
 constexpr float kBarStep = 16;
-constexpr float kHitMargin = 3;
+constexpr int kHitMargin = 3;
 
 engine::Sprite* frameSprite(const std::string& frame) {
     if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
@@ -109,7 +110,9 @@ bool VLUIMapDeckBuilderPowerUp::init(const std::string& iconName, const std::str
     baseKey = key;
     baseSkill = CardManager::getInstance()->getBaseSkillKey(cardName) == key;
 
-    body = frameSprite(baseSkill ? kBaseBodyFrame : kBodyFrame);
+    body = GVGameObject::create();
+    showFrame(body, baseSkill ? kBaseBodyFrame : kBodyFrame);
+    for (int side = 0; side < 4; ++side) body->setTouchMargin(side, 5);
     body->setAnchorPoint(Vec2::ZERO);
     addChild(body);
     const engine::Size bodySize = body->getContentSize();
@@ -206,7 +209,7 @@ void VLUIMapDeckBuilderPowerUp::showBodyFrame(const std::string& frame) {
 
 void VLUIMapDeckBuilderPowerUp::showMaxLevelFrame() {
     showBodyFrame(kMaxLevelFrame);
-    touchMargins[0] = 0;
+    body->setTouchMargin(0, 0);
 }
 
 void VLUIMapDeckBuilderPowerUp::addLevelBar() {
@@ -242,14 +245,8 @@ bool VLUIMapDeckBuilderPowerUp::isMaxLevel() const {
     return level >= (baseSkill ? kBaseMaxLevel : kMaxLevel);
 }
 
-bool VLUIMapDeckBuilderPowerUp::hitsBody(engine::Touch* touch) const {
-    if (touch == nullptr || body == nullptr) return false;
-    const Vec2 point = body->convertToNodeSpace(touch->getLocation());
-    const engine::Size size = body->getContentSize();
-    return point.x >= -touchMargins[0] - kHitMargin &&
-           point.x <= size.width + touchMargins[1] + kHitMargin &&
-           point.y <= size.height + touchMargins[2] + kHitMargin &&
-           point.y >= -touchMargins[3] - kHitMargin;
+bool VLUIMapDeckBuilderPowerUp::hitsBody(engine::Touch* touch, int margin) const {
+    return touch != nullptr && body != nullptr && body->hitTest(touch, nullptr, false, false, margin, false);
 }
 
 std::vector<engine::Node*> VLUIMapDeckBuilderPowerUp::pressedNodes() const {
@@ -259,13 +256,13 @@ std::vector<engine::Node*> VLUIMapDeckBuilderPowerUp::pressedNodes() const {
 }
 
 bool VLUIMapDeckBuilderPowerUp::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!isVisible() || !hitsBody(touch) || !isSelectable()) return false;
+    if (!isVisible() || !hitsBody(touch, kHitMargin) || !isSelectable()) return false;
     for (engine::Node* node : pressedNodes()) GVUtils::playPressScale(node, true, 1.0f);
     return true;
 }
 
 void VLUIMapDeckBuilderPowerUp::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    const bool inside = hitsBody(touch);
+    const bool inside = hitsBody(touch, kHitMargin);
     for (engine::Node* node : pressedNodes()) {
         if (inside) {
             GVUtils::playPressScale(node, true, 1.0f);
@@ -276,7 +273,7 @@ void VLUIMapDeckBuilderPowerUp::onTouchMoved(engine::Touch* touch, engine::Event
 }
 
 void VLUIMapDeckBuilderPowerUp::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!hitsBody(touch)) return;
+    if (!hitsBody(touch, kHitMargin)) return;
     GVUtils::playBounceAnimation(body, "vl_sfx_confirmaction", 1.0f);
     GVUtils::playBounceAnimation(selectionFrame, "generic_button", 1.0f);
     for (engine::Sprite* bar : levelBars) GVUtils::playBounceAnimation(bar, "generic_button", 1.0f);
@@ -506,7 +503,7 @@ void VLUIMapDeckBuilderPowerUp::reload() {
     showFrame(icon, iconFrame);
     updateCostState();
     showBodyFrame(kBodyFrame);
-    touchMargins[0] = 5;
+    body->setTouchMargin(0, 5);
     for (int bar = 0; bar < level; ++bar) addLevelBar();
     showCost();
 }

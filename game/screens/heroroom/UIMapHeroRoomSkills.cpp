@@ -185,7 +185,7 @@ bool UIMapHeroRoom::onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowe
 bool UIMapHeroRoom::onSkillPopUpTouch(engine::Touch* touch, engine::Event*) {
     if (skillPopUp_ == nullptr || !skillPopUp_->isShown()) return false;
     for (VLUIMapDeckBuilderPowerUp* item : skillItems_) {
-        if (item->hitsBody(touch)) return false;
+        if (item->hitsBody(touch, 0)) return false;
     }
     hideSkillPopUp();
     for (VLUIMapDeckBuilderPowerUp* item : skillItems_) item->deselect();

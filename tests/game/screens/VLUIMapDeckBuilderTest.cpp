@@ -961,6 +961,7 @@ TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
     run(1.1f);
     EXPECT_EQ(popup->getBoosterClockHolder(), nullptr) << "the time ran out";
     EXPECT_EQ(popup->getBoosterClock(), nullptr);
+    EXPECT_EQ(popup->getBoosterClockFire(), nullptr);
 
     boosters->addBoosterTime("tactics_cooldown", 120, "won");
     VLUIMapDeckBuilderPopup* second = popupFor("won");

@@ -180,6 +180,15 @@ protected:
     static bool shows(engine::Sprite* sprite, const std::string& frameName) {
         return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
     }
+    // The hero respawn booster with `seconds` left on the clock `now`.
+    static GameBoosters* startRespawnBooster(int64_t& now, int seconds) {
+        MetaClock::setSource([&now] { return now; });
+        GameBoosters* boosters = GameBoosters::getInstance();
+        boosters->setSettings(
+            {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster, Value(ValueMap{{"max_time", Value(7200)}})}})}});
+        boosters->addBoosterTime(UIMapHeroRoom::kRespawnBooster, seconds, "hero_unit");
+        return boosters;
+    }
     int played(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
 
     std::vector<std::string> sounds;
@@ -516,11 +525,7 @@ TEST_F(HeroRoomTest, SkillsAreArmedByAFirstTapAndBoughtByASecond) {
 // respawn booster's clock while the booster runs.
 TEST_F(HeroRoomTest, ThePortraitsBadgeAndClockLastWhatTheyShow) {
     int64_t now = 1000000;
-    MetaClock::setSource([&now] { return now; });
-    GameBoosters* boosters = GameBoosters::getInstance();
-    boosters->setSettings(
-        {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster, Value(ValueMap{{"max_time", Value(7200)}})}})}});
-    boosters->addBoosterTime(UIMapHeroRoom::kRespawnBooster, 2, "hero_unit");
+    GameBoosters* boosters = startRespawnBooster(now, 2);
     // Two points: one level of strike, then nothing is affordable.
     setHeroes({{"h_main", Value(hero("0001", {{"stars_needed", Value(0)}, {"base_skill", Value(skill("presence", {5}))}}))},
                {"h_other", Value(hero("0002", {{"stars_needed", Value(0)}}))}});
@@ -560,11 +565,7 @@ TEST_F(HeroRoomTest, TheBoosterClocksSkeletonsFadeAwayWithTheRoom) {
     const std::vector<std::string> art = {"daily_gift_reloj_animations.plist", "daily_gift_relojfire_animations.plist"};
     for (const std::string& file : art) GVUtils::loadAnimationFile(file);
     int64_t now = 1000000;
-    MetaClock::setSource([&now] { return now; });
-    GameBoosters* boosters = GameBoosters::getInstance();
-    boosters->setSettings(
-        {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster, Value(ValueMap{{"max_time", Value(7200)}})}})}});
-    boosters->addBoosterTime(UIMapHeroRoom::kRespawnBooster, 600, "hero_unit");
+    GameBoosters* boosters = startRespawnBooster(now, 600);
     setStandardHeroes();
     UIMapHeroRoom* room = open();
     ASSERT_NE(room, nullptr);
