@@ -368,7 +368,7 @@ bool VLUIMapDeckBuilderPopup::onSkillsTouchEnded(engine::Touch* touch, engine::E
     // A lesson points at the description: it stays.
     if (DeckTutorial::getInstance()->isActive()) return false;
     for (VLUIMapDeckBuilderPowerUp* page : skillPages) {
-        if (page->hitsBody(touch, 3)) return false;
+        if (page->hitsBody(touch, VLUIMapDeckBuilderPowerUp::kTouchMargin)) return false;
     }
     closeSkillDescription();
     return true;

@@ -45,7 +45,6 @@ constexpr const char* kMaxLevelFrame = "card_info_skill_select0003.png";
 constexpr const char* kCurrencyFrame = "card_info_skill_icon_currencie.png";
 const Vec2 kFirstBar(12, 14);
 constexpr float kBarStep = 16;
-constexpr int kHitMargin = 3;
 
 engine::Sprite* frameSprite(const std::string& frame) {
     if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
@@ -256,13 +255,13 @@ std::vector<engine::Node*> VLUIMapDeckBuilderPowerUp::pressedNodes() const {
 }
 
 bool VLUIMapDeckBuilderPowerUp::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!isVisible() || !hitsBody(touch, kHitMargin) || !isSelectable()) return false;
+    if (!isVisible() || !hitsBody(touch, kTouchMargin) || !isSelectable()) return false;
     for (engine::Node* node : pressedNodes()) GVUtils::playPressScale(node, true, 1.0f);
     return true;
 }
 
 void VLUIMapDeckBuilderPowerUp::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    const bool inside = hitsBody(touch, kHitMargin);
+    const bool inside = hitsBody(touch, kTouchMargin);
     for (engine::Node* node : pressedNodes()) {
         if (inside) {
             GVUtils::playPressScale(node, true, 1.0f);
@@ -273,7 +272,7 @@ void VLUIMapDeckBuilderPowerUp::onTouchMoved(engine::Touch* touch, engine::Event
 }
 
 void VLUIMapDeckBuilderPowerUp::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!hitsBody(touch, kHitMargin)) return;
+    if (!hitsBody(touch, kTouchMargin)) return;
     GVUtils::playBounceAnimation(body, "vl_sfx_confirmaction", 1.0f);
     GVUtils::playBounceAnimation(selectionFrame, "generic_button", 1.0f);
     for (engine::Sprite* bar : levelBars) GVUtils::playBounceAnimation(bar, "generic_button", 1.0f);

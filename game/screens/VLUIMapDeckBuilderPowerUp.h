@@ -112,6 +112,8 @@ public:
     // Whether the touch falls on the body, grown by its touch margins and
     // `margin` more on every side.
     bool hitsBody(engine::Touch* touch, int margin) const;
+    // The extra margin of the page's own touches.
+    static constexpr int kTouchMargin = 3;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
