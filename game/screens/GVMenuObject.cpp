@@ -1,45 +1,50 @@
 #include "game/screens/GVMenuObject.h"
 
 #include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInterval.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 
 namespace {
 
-constexpr int kLoopTag = 0x6d6f;
+constexpr int kAnimationTag = 0x5ce1;
 
 }  // namespace
 
-GVMenuObject* GVMenuObject::createWithSkeleton(const std::string& key) { return createWithBody(key, true); }
-
-GVMenuObject* GVMenuObject::createFromAnimationFile(const std::string& file) { return createWithBody(file, false); }
-
-GVMenuObject* GVMenuObject::createWithBody(const std::string& key, bool skeleton) {
+GVMenuObject* GVMenuObject::createWithSkeleton(const std::string& key) {
     return engine::initAndAutorelease(new GVMenuObject(), [&](GVMenuObject* object) {
         if (!object->init()) return false;
         object->setCascadeOpacityEnabled(true);
-        object->bodyKey_ = key;
-        if (skeleton) {
-            object->initExoSkeleton(key);
-        } else {
-            object->loadAnimationsFromData(key);
-        }
+        object->skeletonKey_ = key;
+        object->initExoSkeleton(key);
         return true;
     });
 }
 
-void GVMenuObject::loopAnimation(const std::string& name) {
-    stopActionByTag(kLoopTag);
-    auto* once = dynamic_cast<engine::ActionInterval*>(createAnimateAction(name));
-    if (once == nullptr) return;
-    engine::Action* loop = engine::RepeatForever::create(once);
-    loop->setTag(kLoopTag);
-    runAction(loop);
+GVMenuObject* GVMenuObject::createFromFile(const std::string& file) {
+    return engine::initAndAutorelease(new GVMenuObject(), [&](GVMenuObject* object) {
+        if (!object->init()) return false;
+        object->setCascadeOpacityEnabled(true);
+        object->loadAnimationsFromData(file);
+        return true;
+    });
 }
 
-engine::FiniteTimeAction* GVMenuObject::animationOnce(const std::string& name) {
-    if (auto* once = dynamic_cast<engine::FiniteTimeAction*>(createAnimateAction(name))) return once;
+engine::FiniteTimeAction* GVMenuObject::animationStep(const std::string& name) {
+    if (auto* animation = dynamic_cast<engine::FiniteTimeAction*>(createAnimateAction(name))) {
+        return animation;
+    }
     return engine::DelayTime::create(0.0f);
+}
+
+void GVMenuObject::playAnimation(const std::string& name, bool loop) {
+    stopActionByTag(kAnimationTag);
+    auto* animation = dynamic_cast<engine::ActionInterval*>(createAnimateAction(name));
+    if (animation == nullptr) return;
+    engine::Action* run = loop ? static_cast<engine::Action*>(engine::RepeatForever::create(animation))
+                               : static_cast<engine::Action*>(animation);
+    run->setTag(kAnimationTag);
+    runAction(run);
 }
 
 void GVMenuObject::updateDisplayedOpacity(uint8_t parentOpacity) {

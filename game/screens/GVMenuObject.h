@@ -9,36 +9,37 @@ namespace engine {
 class FiniteTimeAction;
 }
 
-// A game object shown on a menu: a body read from cached skeleton data or
-// from an animation file, played by name. A skeleton body draws its own
-// alphas and ignores its parents' opacity, so the object hands the opacity
-// it shows (its own times its parents' when they cascade) on to the body:
-// it fades with the panel or button it sits on. Without its art it is an
-// empty object (the object core logs it) whose animations last no time.
+// A bare game object that a menu builds for one of its animated pieces (a
+// scenery, a logo, a clock, a chest, a spark), its body a skeleton from the
+// cache or the body an animation file describes. A skeleton draws its own
+// alphas and ignores its parent's opacity: this object hands the opacity it
+// shows (its own and, when its parents cascade, theirs) to its skeleton, so
+// the piece fades with the panel it sits on.
 class GVMenuObject : public GVGameObject {
 public:
-    // A body from the skeleton data cached under `key`.
+    // The body is the skeleton cached under `key`; without it the object
+    // shows nothing (logged) and its animations are absent.
     static GVMenuObject* createWithSkeleton(const std::string& key);
-    // A body from an animation file the game settings hold.
-    static GVMenuObject* createFromAnimationFile(const std::string& file);
+    // The body an animation file of the game settings describes (the file
+    // must have been loaded).
+    static GVMenuObject* createFromFile(const std::string& file);
 
-    // Stops the animation this call started before and repeats `name` for
-    // ever; a body without it stays still.
-    void loopAnimation(const std::string& name);
-    // `name` played once, for a sequence; an action of no time when the body
-    // lacks it.
-    engine::FiniteTimeAction* animationOnce(const std::string& name);
+    // The animation played once; an action that lasts no time when the
+    // body lacks it, so a sequence built around it still runs its steps.
+    engine::FiniteTimeAction* animationStep(const std::string& name);
+    // Stops the animation this call started before, then plays `name`,
+    // repeated for ever when `loop`; nothing when the body lacks it.
+    void playAnimation(const std::string& name, bool loop);
 
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
 
-    // The skeleton key or animation file the body was asked from.
-    const std::string& getBodyKey() const { return bodyKey_; }
+    // The key the skeleton was asked for (also when the cache lacked it);
+    // empty for a body from a file.
+    const std::string& getSkeletonKey() const { return skeletonKey_; }
 
 protected:
     GVMenuObject() = default;
 
 private:
-    static GVMenuObject* createWithBody(const std::string& key, bool skeleton);
-
-    std::string bodyKey_;
+    std::string skeletonKey_;
 };

@@ -112,10 +112,10 @@ GVMenuObject* addBoosterClockHand(engine::Node* holder) {
     if (hand == nullptr || holder == nullptr) return nullptr;
     hand->setPosition(21, 19);
     hand->setScale(0.59f);
-    hand->loopAnimation("run");
+    hand->playAnimation("run", true);
     holder->addChild(hand);
     if (GVMenuObject* fire = GVMenuObject::createWithSkeleton("daily_gift_relojfire")) {
-        fire->loopAnimation("run");
+        fire->playAnimation("run", true);
         hand->addChild(fire, -1);
     }
     return hand;

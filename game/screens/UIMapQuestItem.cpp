@@ -352,7 +352,7 @@ void UIMapQuestItem::setToClaimState() {
     claimArea_->setVisible(true);
     rewardArea_->setVisible(false);
     glow_->setVisible(true);
-    glow_->loopAnimation("idleclaimanim");
+    glow_->playAnimation("idleclaimanim", true);
 
     removeLabel(claimAmountLabel_);
     const engine::Size size = claimArea_->getContentSize();
@@ -419,7 +419,7 @@ void UIMapQuestItem::doSubmit() {
                                                       hud->flyRewardIcons(false, from);
                                                   }
                                               }),
-                                              glow_->animationOnce("claimanim"),
+                                              glow_->animationStep("claimanim"),
                                               engine::CallFunc::create([this] { claiming_ = false; }), nullptr));
     getEventDispatcher()->dispatchCustomEvent(kUpdateCurrenciesEvent);
     map_sounds::play(kClaimSound);

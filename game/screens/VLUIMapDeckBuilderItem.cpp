@@ -305,12 +305,12 @@ void VLUIMapDeckBuilderItem::addNewBadge(bool deckLook) {
         newBadge->addChild(text);
     }
     // A white shine sweeps the badge now and then, each card at its own pace.
-    if (GVMenuObject* glow = GVMenuObject::createFromAnimationFile("glowwthite_animations.plist")) {
+    if (GVMenuObject* glow = GVMenuObject::createFromFile("glowwthite_animations.plist")) {
         glow->setPosition(width / 2, 17 + (deckLook ? 3 : 1));
         glow->setScale(deckLook ? 0.85f : 1.2f, deckLook ? 1.9f : 1.6f);
         const float pause = GVUtils::randomUnit() + 1;
         glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(pause), glow->animationOnce("run"), nullptr)));
+            engine::DelayTime::create(pause), glow->animationStep("run"), nullptr)));
         newBadge->addChild(glow, 2);
         newBadgeGlow = glow;
     }

@@ -408,11 +408,11 @@ void VLUIMapDeckBuilderPopup::createCopiesBar() {
     copiesBarBack->addChild(copiesBarFill);
     chargedBarEffect = GVMenuObject::createWithSkeleton("chargedbar");
     chargedBarEffect->setPosition(-3, 27);
-    chargedBarEffect->loopAnimation("idle");
+    chargedBarEffect->playAnimation("idle", true);
     copiesBarBack->addChild(chargedBarEffect);
-    GVMenuObject* stripes = GVMenuObject::createFromAnimationFile("charged_bar_stripes_animations.plist");
+    GVMenuObject* stripes = GVMenuObject::createFromFile("charged_bar_stripes_animations.plist");
     stripes->setPosition(84, -17);
-    stripes->loopAnimation("run");
+    stripes->playAnimation("run", true);
     chargedBarEffect->addChild(stripes);
     levelBadge = frameSprite("card_info_card_level_0001.png");
     levelBadge->setPosition(-11, 12);

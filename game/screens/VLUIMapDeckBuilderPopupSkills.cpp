@@ -404,12 +404,12 @@ void VLUIMapDeckBuilderPopup::upgradeCard() {
 void VLUIMapDeckBuilderPopup::playLevelUpEffect() {
     if (cardIcon == nullptr || contentNode == nullptr) return;
     cardIcon->stopAllActions();
-    GVMenuObject* sparks = GVMenuObject::createFromAnimationFile("lvlupfx_animations.plist");
+    GVMenuObject* sparks = GVMenuObject::createFromFile("lvlupfx_animations.plist");
     sparks->setName("level_up_sparks");
     sparks->setPosition(cardIcon->getPositionX() - 125, cardIcon->getPositionY() + 140);
     contentNode->addChild(sparks);
     sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f),
-                                               sparks->animationOnce("sparks"),
+                                               sparks->animationStep("sparks"),
                                                engine::RemoveSelf::create(true), nullptr));
 }
 

@@ -356,7 +356,7 @@ void VLUIMapDeckBuilderPopup::createOneStat(const std::pair<std::string, Value>&
             const Size iconSize = iconSprite->getContentSize();
             heart->setPosition(iconSize.width / 2, iconSize.height / 2);
             iconSprite->addChild(heart);
-            heart->loopAnimation("run");
+            heart->playAnimation("run", true);
         }
         if (icon == "0029" &&
             !boosters->getRemainingTimeText("tactics_cooldown", cardKey()).empty()) {
@@ -392,13 +392,13 @@ void VLUIMapDeckBuilderPopup::createOneStat(const std::pair<std::string, Value>&
     arrow->setPosition(-8, 25);
     arrow->setVisible(false);
     button->addChild(arrow, 1);
-    arrow->loopAnimation("idle");
+    arrow->playAnimation("idle", true);
     nextLevelArrows.push_back(arrow);
     GVMenuObject* glow = GVMenuObject::createWithSkeleton("card_info_stats");
     glow->setPosition(buttonSize.width / 2, buttonSize.height / 2);
     button->addChild(glow, 0);
     glow->stopAllActions();
-    glow->loopAnimation("loop");
+    glow->playAnimation("loop", true);
 }
 
 GVUITooltip* VLUIMapDeckBuilderPopup::getStatTooltip(GVButton* button) const {

@@ -335,7 +335,7 @@ void VLUIMapDeckBuilderPowerUp::claim(bool select, bool highlight) {
         addChild(effect);
         GVSoundHooks::play("vl_sfx_cardSkillPoint-Buy");
         effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.033f),
-                                                   effect->animationOnce("sparks"),
+                                                   effect->animationStep("sparks"),
                                                    engine::RemoveSelf::create(true), nullptr));
         runAction(engine::Sequence::create(
             engine::ScaleTo::create(0.001f, pageScale + 0.4f),
@@ -415,10 +415,10 @@ void VLUIMapDeckBuilderPowerUp::deselect() {
 void VLUIMapDeckBuilderPowerUp::runAlertAnimation() {
     removeAlertAnimation();
     if (isMaxLevel()) {
-        GVMenuObject* loop = GVMenuObject::createFromAnimationFile(
+        GVMenuObject* loop = GVMenuObject::createFromFile(
             baseSkill ? "card_info_skill_MaxLvL_small_animations.plist" : "card_info_skill_MaxLvL_animations.plist");
         loop->setPosition(body->getContentSize().width / 2, body->getContentSize().height / 2);
-        engine::FiniteTimeAction* run = loop->animationOnce(baseSkill ? "MaxLvL_small_run" : "MaxLvL_run");
+        engine::FiniteTimeAction* run = loop->animationStep(baseSkill ? "MaxLvL_small_run" : "MaxLvL_run");
         loop->runAction(engine::Sequence::create(
             engine::DelayTime::create(GVUtils::randomFloat(0, 0.3f)),
             engine::RepeatForever::create(
@@ -429,12 +429,12 @@ void VLUIMapDeckBuilderPowerUp::runAlertAnimation() {
         return;
     }
     if (baseSkill || costIcon == nullptr) return;
-    GVMenuObject* alert = GVMenuObject::createFromAnimationFile("card_info_skill_Alert_animations.plist");
+    GVMenuObject* alert = GVMenuObject::createFromFile("card_info_skill_Alert_animations.plist");
     alert->setPosition(body->getContentSize().width / 2, body->getContentSize().height / 2);
     addChild(alert, INT_MAX);
     alertObject = alert;
     alert->runAction(engine::Sequence::create(
-        alert->animationOnce("alert_run"), engine::CallFunc::create([this, alert] {
+        alert->animationStep("alert_run"), engine::CallFunc::create([this, alert] {
             if (alertObject == alert) alertObject = nullptr;
         }),
         engine::RemoveSelf::create(true), nullptr));

@@ -165,7 +165,7 @@ void VLUIMapMissions::createTrophyRoad() {
     GVMenuObject* maxEffect = GVMenuObject::createWithSkeleton("Missionprogressbarmax");
     progressMaxEffect_ = maxEffect;
     if (maxEffect != nullptr) {
-        maxEffect->loopAnimation("run");
+        maxEffect->playAnimation("run", true);
         const engine::Size bar = progressBar_->getContentSize();
         maxEffect->setPosition(bar.width / 2, bar.height / 2);
         progressBar_->addChild(maxEffect);
@@ -351,23 +351,23 @@ void VLUIMapMissions::claimReward(const std::string& world, engine::Sprite* ches
     map_sounds::play("vl_sfx_ui_booster_buy");
 
     const engine::Size size = newChest->getContentSize();
-    GVMenuObject* sparks = GVMenuObject::createFromAnimationFile("booster_sparks_animations.plist");
+    GVMenuObject* sparks = GVMenuObject::createFromFile("booster_sparks_animations.plist");
     if (sparks != nullptr) {
         sparks->setPosition(size.width / 2, size.height / 2);
         newChest->addChild(sparks);
-        sparks->runAction(engine::Sequence::create(sparks->animationOnce("sparks"), engine::RemoveSelf::create(),
+        sparks->runAction(engine::Sequence::create(sparks->animationStep("sparks"), engine::RemoveSelf::create(),
                                                    nullptr));
     }
     const std::string type = valueAt(record, "type").asString();
     if (type != "random_card_xp" && type != "random_card_level") return;
-    GVMenuObject* levelUp = GVMenuObject::createFromAnimationFile("mission_lvl_xp_animations.plist");
+    GVMenuObject* levelUp = GVMenuObject::createFromFile("mission_lvl_xp_animations.plist");
     if (levelUp == nullptr) return;
     levelUp->setPosition(size.width / 2, size.height / 2);
     levelUp->setVisible(false);
     newChest->addChild(levelUp);
     levelUp->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.3f), engine::Show::create(),
-        levelUp->animationOnce(type == "random_card_level" ? "run" : "runb"), engine::RemoveSelf::create(),
+        levelUp->animationStep(type == "random_card_level" ? "run" : "runb"), engine::RemoveSelf::create(),
         nullptr));
 }
 
@@ -389,7 +389,7 @@ void VLUIMapMissions::createShine(engine::Node* node) {
         engine::DelayTime::create(GVUtils::randomFloat(1, 4)), engine::Show::create(),
         engine::CallFunc::create([shine] {
             shine->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                shine->animationOnce("runb"), engine::DelayTime::create(3), nullptr)));
+                shine->animationStep("runb"), engine::DelayTime::create(3), nullptr)));
         }),
         nullptr));
     const engine::Size size = node->getContentSize();

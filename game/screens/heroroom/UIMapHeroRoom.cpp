@@ -279,12 +279,12 @@ void UIMapHeroRoom::buildCardPanel() {
     smallBar_->addChild(barFill_);
     chargedBar_ = GVMenuObject::createWithSkeleton("chargedbar");
     chargedBar_->setPosition(0, 27);
-    chargedBar_->loopAnimation("idle");
+    chargedBar_->playAnimation("idle", true);
     chargedBar_->setVisible(false);
     smallBar_->addChild(chargedBar_);
-    GVMenuObject* stripes = GVMenuObject::createFromAnimationFile("charged_bar_stripes_animations.plist");
+    GVMenuObject* stripes = GVMenuObject::createFromFile("charged_bar_stripes_animations.plist");
     stripes->setPosition(84, -17);
-    stripes->loopAnimation("run");
+    stripes->playAnimation("run", true);
     chargedBar_->addChild(stripes);
 
     const float badgeDy = arabic ? -1.0f : (tallScript(language_) ? 0.0f : -2.0f);
@@ -598,10 +598,10 @@ void UIMapHeroRoom::createBoosterClock() {
     clockAnimation_ = GVMenuObject::createWithSkeleton("daily_gift_reloj");
     clockAnimation_->setPosition(21, 19);
     clockAnimation_->setScale(0.59f);
-    clockAnimation_->loopAnimation("run");
+    clockAnimation_->playAnimation("run", true);
     clock_->addChild(clockAnimation_);
     clockFire_ = GVMenuObject::createWithSkeleton("daily_gift_relojfire");
-    clockFire_->loopAnimation("run");
+    clockFire_->playAnimation("run", true);
     clockAnimation_->addChild(clockFire_, -1);
     const Size size = clock_->getContentSize();
     clockTime_ = GVUtils::createLabel(text, GVUtils::getFontPath("Freeroad Bold.ttf"), 16,

@@ -130,10 +130,10 @@ bool UIMapHeroRoomScrollPortrait::init(const std::string& heroKey, UIMapHeroRoom
         clock_ = GVMenuObject::createWithSkeleton("daily_gift_reloj");
         clock_->setPosition(21, 19);
         clock_->setScale(0.59f);
-        clock_->loopAnimation("run");
+        clock_->playAnimation("run", true);
         selectionFrame_->addChild(clock_);
         clockFire_ = GVMenuObject::createWithSkeleton("daily_gift_relojfire");
-        clockFire_->loopAnimation("run");
+        clockFire_->playAnimation("run", true);
         clock_->addChild(clockFire_, -1);
         for (engine::Node* node : {static_cast<engine::Node*>(clock_), static_cast<engine::Node*>(clockFire_)}) {
             node->setOpacity(0);

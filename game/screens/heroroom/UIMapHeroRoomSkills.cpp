@@ -207,9 +207,9 @@ void UIMapHeroRoom::levelUpHero() {
 
 void UIMapHeroRoom::playLevelUpEffect() {
     heroPortrait_->stopAllActions();
-    GVMenuObject* sparks = GVMenuObject::createFromAnimationFile("lvlupfx_animations.plist");
+    GVMenuObject* sparks = GVMenuObject::createFromFile("lvlupfx_animations.plist");
     sparks->setPosition(30, 270);
     heroPortrait_->addChild(sparks, 6);
-    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->animationOnce("sparks"),
+    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->animationStep("sparks"),
                                                engine::RemoveSelf::create(true), nullptr));
 }

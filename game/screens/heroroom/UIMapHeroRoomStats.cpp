@@ -269,7 +269,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
             const Size iconSize = iconSprite->getContentSize();
             heart->setScale(1.1f);
             heart->setPosition(iconSize.width / 2, iconSize.height / 2);
-            heart->loopAnimation("run");
+            heart->playAnimation("run", true);
             iconSprite->addChild(heart);
             heart->runAction(engine::FadeOut::create(0.01f));
             heart->setOpacity(0);
@@ -305,7 +305,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
             GVMenuObject* arrow = GVMenuObject::createWithSkeleton("arrow");
             arrow->setPosition(-8, 25);
             arrow->setVisible(false);
-            arrow->loopAnimation("idle");
+            arrow->playAnimation("idle", true);
             button->addChild(arrow, 1);
             arrow->retain();
             upgradeArrows_.push_back(arrow);

@@ -947,11 +947,11 @@ TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
     // The ticking hand and its flame stand on the clock.
     GVMenuObject* hand = popup->getBoosterClock();
     ASSERT_NE(hand, nullptr);
-    EXPECT_EQ(hand->getBodyKey(), "daily_gift_reloj");
+    EXPECT_EQ(hand->getSkeletonKey(), "daily_gift_reloj");
     EXPECT_EQ(hand->getParent(), popup->getBoosterClockHolder());
     const auto flames = std::count_if(hand->getChildren().begin(), hand->getChildren().end(), [](engine::Node* child) {
         auto* flame = dynamic_cast<GVMenuObject*>(child);
-        return flame != nullptr && flame->getBodyKey() == "daily_gift_relojfire";
+        return flame != nullptr && flame->getSkeletonKey() == "daily_gift_relojfire";
     });
     EXPECT_EQ(flames, 1);
     now += 119;

@@ -85,7 +85,7 @@ TEST_F(UIMapEncyclopediaMenuItemTest, AnUnknownCardShowsTheUnknownPageInGrey) {
               GVUtils::toUpperCase(GVUtils::getLocalizedString("ENEMY_UNKNOWN_ENCYCLOPEDIA")));
     EXPECT_EQ(item->getDescriptionLabel(), nullptr);
     EXPECT_EQ(item->getBottomLabel(), nullptr);
-    EXPECT_EQ(item->getPolaroid()->getBodyKey(), "encyclopedia_polaroids_unknown");
+    EXPECT_EQ(item->getPolaroid()->getSkeletonKey(), "encyclopedia_polaroids_unknown");
     EXPECT_EQ(item->getBottomImage()->getSpriteFrame(),
               engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("unknown.png"));
     EXPECT_NE(item->getProgramState(), card("grunt")->getProgramState());
@@ -104,7 +104,7 @@ TEST_F(UIMapEncyclopediaMenuItemTest, AMetEnemyShowsItsOwnPage) {
     ASSERT_NE(item->getDescriptionLabel(), nullptr);
     EXPECT_EQ(item->getDescriptionLabel()->getString(),
               GVUtils::getLocalizedString("ENEMY_GRUNT_BRUTE_ENCYCLOPEDIA"));
-    EXPECT_EQ(item->getPolaroid()->getBodyKey(), "encyclopedia_polaroids_wasteland");
+    EXPECT_EQ(item->getPolaroid()->getSkeletonKey(), "encyclopedia_polaroids_wasteland");
     // The brute's armour of 20 comes from its own record: the first tier.
     ASSERT_EQ(item->getStatIcons().size(), 2u);
     EXPECT_EQ(shownPips(item->getStatIcons()[1]), 1);

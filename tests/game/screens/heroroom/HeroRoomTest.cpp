@@ -581,13 +581,13 @@ TEST_F(HeroRoomTest, TheBoosterClocksSkeletonsFadeAwayWithTheRoom) {
     }
     ASSERT_EQ(bodies.size(), 2u);
     for (GVMenuObject* body : bodies) {
-        ASSERT_NE(body->getExoSkeleton(), nullptr) << body->getBodyKey();
-        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 1.0f) << body->getBodyKey() << " shown";
+        ASSERT_NE(body->getExoSkeleton(), nullptr) << body->getSkeletonKey();
+        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 1.0f) << body->getSkeletonKey() << " shown";
     }
     room->hide();
     run(0.35f);
     for (GVMenuObject* body : bodies) {
-        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 0.0f) << body->getBodyKey() << " faded";
+        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 0.0f) << body->getSkeletonKey() << " faded";
     }
     run(0.2f);
     boosters->clearActiveBoosters(true);
