@@ -23,7 +23,7 @@ class Layout;
 class Scale9Sprite;
 }  // namespace engine::ui
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class GVUITooltip;
 class PowerUpDescriptionPopUp;
@@ -100,8 +100,8 @@ public:
     const std::vector<GVButton*>& getStatButtons() const { return statButtons_.items(); }
     const std::vector<std::string>& getStatKeys() const { return statKeys_; }
     const std::vector<engine::Sprite*>& getStatPlaceholders() const { return statPlaceholders_.items(); }
-    const std::vector<GVAnimatedSkeleton*>& getUpgradeArrows() const { return upgradeArrows_.items(); }
-    const std::vector<GVAnimatedSkeleton*>& getBoosterHearts() const { return boosterHearts_.items(); }
+    const std::vector<GVMenuObject*>& getUpgradeArrows() const { return upgradeArrows_.items(); }
+    const std::vector<GVMenuObject*>& getBoosterHearts() const { return boosterHearts_.items(); }
     GVUITooltip* getOpenStatTooltip() const { return openStatTooltip_; }
 
     // ---- Skills ----
@@ -123,7 +123,7 @@ public:
     engine::Label* getSkillPointsLabel() const { return skillPointsLabel_; }
     engine::Sprite* getLevelBadge() const { return levelBadge_; }
     engine::Sprite* getBarFill() const { return barFill_; }
-    GVAnimatedSkeleton* getChargedBar() const { return chargedBar_; }
+    GVMenuObject* getChargedBar() const { return chargedBar_; }
     engine::Node* getLockGroup() const { return lockGroup_; }
     engine::Label* getStarsLabel() const { return starsLabel_; }
     engine::Label* getLockText() const { return lockText_; }
@@ -205,7 +205,7 @@ private:
     engine::Sprite* statsPanel_ = nullptr;
     engine::Sprite* smallBar_ = nullptr;
     engine::Sprite* barFill_ = nullptr;
-    GVAnimatedSkeleton* chargedBar_ = nullptr;
+    GVMenuObject* chargedBar_ = nullptr;
     engine::Sprite* levelBadge_ = nullptr;
     engine::Label* levelLabel_ = nullptr;
     engine::Label* copiesLabel_ = nullptr;
@@ -224,8 +224,8 @@ private:
     engine::ui::ListView* list_ = nullptr;
 
     engine::Sprite* clock_ = nullptr;
-    GVAnimatedSkeleton* clockAnimation_ = nullptr;
-    GVAnimatedSkeleton* clockFire_ = nullptr;
+    GVMenuObject* clockAnimation_ = nullptr;
+    GVMenuObject* clockFire_ = nullptr;
     engine::Label* clockTime_ = nullptr;
     engine::Label* clockDescription_ = nullptr;
 
@@ -233,8 +233,8 @@ private:
     GVRetainedList<GVButton> statButtons_;
     std::vector<std::string> statKeys_;
     GVRetainedList<engine::Sprite> statPlaceholders_;
-    GVRetainedList<GVAnimatedSkeleton> upgradeArrows_;
-    GVRetainedList<GVAnimatedSkeleton> boosterHearts_;
+    GVRetainedList<GVMenuObject> upgradeArrows_;
+    GVRetainedList<GVMenuObject> boosterHearts_;
     // Each stat button's tooltip and highlight, looked up by button; the
     // held lists beside them keep them until the stats are cleared.
     std::map<GVButton*, GVUITooltip*> statTooltips_;

@@ -16,7 +16,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
@@ -253,7 +253,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
             const float multiplier = valueAt(boosters->getBoosterConfig("units_hp"), "allies_hp_multiplier").asFloat();
             text = std::to_string(int(float(leadingInteger(text)) * multiplier));
             colour = engine::Color3B(100, 255, 100);
-            GVAnimatedSkeleton* heart = GVAnimatedSkeleton::create("heartstatbooster1");
+            GVMenuObject* heart = GVMenuObject::createWithSkeleton("heartstatbooster1");
             const Size iconSize = iconSprite->getContentSize();
             heart->setScale(1.1f);
             heart->setPosition(iconSize.width / 2, iconSize.height / 2);
@@ -289,7 +289,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
                 gainLabel->setName("stat_change");
                 button->addChild(gainLabel, 1);
             }
-            GVAnimatedSkeleton* arrow = GVAnimatedSkeleton::create("arrow");
+            GVMenuObject* arrow = GVMenuObject::createWithSkeleton("arrow");
             arrow->setPosition(-8, 25);
             arrow->setVisible(false);
             arrow->playAnimation("idle", true);
