@@ -20,7 +20,6 @@
 #include "game/meta/GameWorlds.h"
 #include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderItem.h"
@@ -962,6 +961,7 @@ TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
     run(1.1f);
     EXPECT_EQ(popup->getBoosterClockHolder(), nullptr) << "the time ran out";
     EXPECT_EQ(popup->getBoosterClock(), nullptr);
+    EXPECT_EQ(popup->getBoosterClockFire(), nullptr);
 
     boosters->addBoosterTime("tactics_cooldown", 120, "won");
     VLUIMapDeckBuilderPopup* second = popupFor("won");
