@@ -250,8 +250,7 @@ TEST_F(MainMenuTest, AFailedRestoreAnsweredDuringTheIntroBuildsTheMainScreenOnce
 }
 
 TEST_F(MainMenuTest, TheLogoFadesWithTheMainScreen) {
-    test::BundleAnimations art({"main_menu_back_animations.plist", "main_menu_front_animations.plist",
-                                "menulogo_animations.plist"});
+    test::BundleAnimations art({"menulogo_animations.plist"});
     MainMenu* menu = mainScreen();
     GVGameObject* logo = menu->getMenuLogo();
     ASSERT_NE(logo, nullptr);
