@@ -80,6 +80,8 @@ public:
     bool snapsOnArrival() const override { return walkType != WalkPath; }
     void initCustomFills() override;
     void setupAnimations() override;
+    // A unit of the equipped hero card's type is the player's hero.
+    void onInitFinished() override;
     // The health bar keeps its side of the unit and the modifiers' effects
     // turn with it.
     void setFlippedX(bool flipped) override;
