@@ -686,8 +686,9 @@ protected:
     int sectorForAngle(int angle) const;
     // Mirrors toward x when the unit mirrors on facing.
     void mirrorToward(float x);
-    // Starts the unit's `name` animation (looping unless `once`).
-    void startAnimation(const std::string& name);
+    // Starts the unit's `name` animation as a loop, tagged `tag` unless it
+    // is -1 (the engine's "no tag").
+    void startAnimation(const std::string& name, int tag = -1);
     // The walk loop of the facing sector and the idle loop (with its prefix
     // and pending suffix), started without stopping what runs.
     void startWalkLoop();
