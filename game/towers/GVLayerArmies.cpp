@@ -197,6 +197,8 @@ void GVLayerArmies::countSquad(GVSquad* squad) {
 
 void GVLayerArmies::uncountSquad(GVSquad* squad) {
     if (squad == nullptr || !squad->isCounted()) return;
+    // Uncounted once: a second release would take the count of another
+    // squad of the same card.
     squad->setCounted(false);
     uncount(unitCounts_, squad->getCardKey());
 }
