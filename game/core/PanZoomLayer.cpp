@@ -1,4 +1,4 @@
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVStage.h"
-#include "game/level/GVStageLayers.h"
 
 namespace {
 
@@ -301,11 +300,8 @@ void PanZoomLayer::pinch(const engine::Touch* first, const engine::Touch* second
 
 void PanZoomLayer::suppressMapTapAfterLongGesture() const {
     if (secondsSince(gestureStart_) <= kTapTime) return;
-    GVStage* scene = GVStage::current();
-    if (scene == nullptr) return;
-    if (auto* map = dynamic_cast<GVLayerBackground*>(scene->getStageLayer("background"))) {
-        map->setIgnoreNextTouchEnd(true);
-    }
+    // Only a stage has a background that takes taps; the campaign map has not.
+    if (GVStage* scene = GVStage::current()) scene->ignoreNextMapTouchEnd();
 }
 
 void PanZoomLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
