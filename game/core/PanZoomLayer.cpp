@@ -108,6 +108,8 @@ void PanZoomLayer::setPosition3D(const engine::Vec3& position) {
 void PanZoomLayer::positionRange(engine::Vec2& low, engine::Vec2& high) const {
     // The layer shows its points q with x + s q in [0, W]: the bounds cover
     // the window while x stays within [W - s maxX, -s minX] (likewise y).
+    // Fault mended: the range [s minX + W, s maxX] keeps the mirrored bounds
+    // in view, so off-centre bounds would show bare margins past the world.
     const float s = getScale();
     const engine::Size size = getContentSize();
     low = engine::Vec2(size.width - panBounds_.getMaxX() * s, size.height - panBounds_.getMaxY() * s);
