@@ -324,9 +324,9 @@ void PanZoomLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches
 // ---- Coasting ----
 
 void PanZoomLayer::update(float dt) {
-    // A finger resting on the screen brakes the coast to come on every
-    // frame, a long one as much as a regular one: on a slow device a map
-    // held still and then let go must not fly off.
+    // Fault mended: skipped on long frames, the brake left a map held still
+    // on a slow device flying off when let go; each frame brakes, a long one
+    // as much as a regular one.
     if (heldTouches_.size() == 1) {
         coastSpeed_ *= static_cast<double>(std::min(dt, kLongestCoastFrame)) * 40.0 * 0.95;
     }
