@@ -2062,7 +2062,6 @@ COMMONS = {
         "animations": {"animations_file": "explosion_animations.plist"},
         "fadeout": 0.3,
         "delay_eruption": 0.3,
-        "eruption": {"type": "spawn_on_range", "layer": "top"},
         "layer": "top",
     },
     # A cloud drifting over the stage from left to right, for ever.
@@ -2103,6 +2102,9 @@ COMMONS = {
         "map_prop": True,
     },
 }
+# The eruption's record is created as it stands (only its level is set), so
+# it carries the whole ring of smoke, not a settings name to look up.
+COMMONS["eruption"]["eruption"] = dict(copy.deepcopy(COMMONS["spawn_on_range"]), layer="top")
 
 # The weather of the sand and swamp stages (tools/gen-weather.cpp draws
 # it). A twister runs 60 nodes toward the start of its path, swallowing the

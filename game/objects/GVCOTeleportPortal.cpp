@@ -91,6 +91,8 @@ bool GVCOTeleportPortal::init(ValueMap record, Vec2 position, GVTarget* target,
 }
 
 GVCommonObject* GVCOTeleportPortal::createPortalEffect(ValueMap entry) {
+    // On the layer it names, the entities layer when none: placed by the
+    // owner-taking call, an effect without "layer" would be made and never shown.
     const Vec2 at = getPosition() + offsetOf(entry);
     const ValueMap definition = GameSettings::getInstance()->resolveDefinition(entry, level);
     return dynamic_cast<GVCommonObject*>(GVStage::createCommonObject(definition, at));

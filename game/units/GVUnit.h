@@ -406,6 +406,8 @@ public:
     void finishRemoval();
     // Stops the record's "loop_sound", when it plays.
     void stopLoopSound();
+    // The sound the record's "loop_sound" keeps playing; -1 when none.
+    int getLoopSoundHandle() const { return loopSoundHandle; }
     // A new unit of `type` that takes this unit's place, state and path
     // position; the caller puts it into play and takes this unit out.
     GVUnit* transformInto(const std::string& type, GVOwnerTower* ownerTower, bool runSpawnSkill,
