@@ -4,9 +4,6 @@
 
 #include "game/core/GVRetainedList.h"
 
-namespace engine {
-class Ref;
-}  // namespace engine
 class GVUnit;
 
 // A skill that keeps pets for its owner unit, as the unit sees it. The unit
