@@ -189,7 +189,8 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlace
         return nullptr;
     };
     for (GVTower* tower : entities->getTowers()) {
-        if (tower->getName() == "holder") EXPECT_FALSE(tower->isVisible()) << "a loaded spot shows";
+        if (tower->getName() != "holder") continue;
+        EXPECT_FALSE(tower->isVisible()) << "a loaded spot shows";
     }
     built->sellTower();
     frames(2);
