@@ -128,7 +128,7 @@ public:
     virtual void setGameOver(bool value) { gameOver = value; }
     virtual bool isWinHeld() const { return winHeld; }
     void setWinHeld(bool value) override { winHeld = value; }
-    virtual bool isStageStarted() const { return stageStarted; }
+    bool isStageStarted() const override { return stageStarted; }
     virtual void setStageStarted(bool value) { stageStarted = value; }
     float getWaveEnemySpeedMultiplier() const override { return enemySpeedMultiplier; }
     void setEnemySpeedMultiplier(float value) override { enemySpeedMultiplier = value; }

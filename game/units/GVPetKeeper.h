@@ -8,15 +8,12 @@ class GVUnit;
 
 // A skill that keeps pets for its owner unit, as the unit sees it. The unit
 // lists each keeper that registers with it and holds it while listed: the
-// pets come along when the unit is sent to a new rally point, and those
-// walking beside it leave the stage with it.
+// pets come along when the unit is sent to a new rally point.
 class GVPetKeeper {
 public:
     virtual ~GVPetKeeper() = default;
     // Sends the pets to points around (x, y).
     virtual void arrangePets(float x, float y) = 0;
-    // The pets walking beside the owner leave the stage with it.
-    virtual void removeFollowers() = 0;
     // Whether the keeper is at work: casting, or its pets already made.
     virtual bool isRunning() const = 0;
     // Makes the pets now (a lesson of the tutorial wants them out).

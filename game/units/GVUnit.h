@@ -604,6 +604,9 @@ public:
     void setEngaged(bool value) { engaged = value; }
     bool isFighting() const { return fighting; }
     void setFighting(bool value) { fighting = value; }
+    // Engaged where it stands (`engageInPlace`) rather than by walking to a
+    // claimed target: it holds its block from there.
+    bool holdsBlockInPlace() const { return engaged && blockHeldInPlace; }
 
     // The accessor pairs of the unit, in their slot order.
     GVSquad* getSquad() const { return squad; }
@@ -773,6 +776,8 @@ protected:
     bool walkingAndBlocking = true;
     engine::Vec2 blockPosition;
     bool fighting = false;
+    // Set by `engageInPlace`; a claim of either side clears it.
+    bool blockHeldInPlace = false;
     float rtsMeleeRange = 0.0f;
     bool keepCorpse = false;
     bool deathAnimationFinished = false;
