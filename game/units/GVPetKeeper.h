@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/core/GVRetainedList.h"
+
 class GVUnit;
 
 // A skill that keeps pets for its owner unit, as the unit sees it. The unit
@@ -21,18 +23,21 @@ public:
     virtual void startPets() = 0;
     // The pets made so far, in list order (not retained for the caller).
     virtual const std::vector<GVUnit*>& getPetList() const = 0;
-    // One reference more or less on the skill: what keeps a listed keeper
-    // alive while its owner holds it.
-    virtual void retainKeeper() = 0;
-    virtual void releaseKeeper() = 0;
+    // The skill as reference-counted: what a list holds a keeper through.
+    virtual engine::Ref* keeperRef() = 0;
 };
 
-// Runs `order` on each pet keeper, held: an order to a pet may take keepers
-// off the lists.
-template <typename Order>
-void orderPets(const std::vector<GVPetKeeper*>& petSkills, Order order) {
-    std::vector<GVPetKeeper*> held = petSkills;
-    for (GVPetKeeper* skill : held) skill->retainKeeper();
+// Holds one reference on `keeper` in `list`.
+inline void holdKeeper(GVRetainedList<GVPetKeeper>& list, GVPetKeeper* keeper) {
+    list.add(keeper, keeper->keeperRef());
+}
+
+// Runs `order` on each keeper of `petSkills` (a unit's list or a copy of
+// it), held: an order to a pet may take keepers off the lists.
+template <typename Keepers, typename Order>
+void orderPets(const Keepers& petSkills, Order order) {
+    GVRetainedList<GVPetKeeper> held;
+    held.reserve(petSkills.size());
+    for (GVPetKeeper* skill : petSkills) holdKeeper(held, skill);
     for (GVPetKeeper* skill : held) order(skill);
-    for (GVPetKeeper* skill : held) skill->releaseKeeper();
 }

@@ -628,7 +628,7 @@ public:
     // themselves.
     void addPetSkill(GVPetKeeper* skill);
     void releasePetSkills();
-    const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills; }
+    const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills.items(); }
     void setReturnToPathSkill(GVSkillBase* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
     // Removed with a delay and still in the scene: a hidden body the scene
@@ -810,7 +810,7 @@ protected:
     bool spawning = false;
     GVSkillBase* movementSkill = nullptr;  // one of the unit's own skills
     GVSkillBase* returnToPathSkill = nullptr;  // one of the unit's own skills
-    std::vector<GVPetKeeper*> petSkills;  // each retained
+    GVRetainedList<GVPetKeeper> petSkills;
     bool raisable = false;
     bool levitating = false;
     bool hero = false;

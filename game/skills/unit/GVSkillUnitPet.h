@@ -64,8 +64,7 @@ public:
     // Casting, or the pets already made: starting again would double them.
     bool isRunning() const override;
     void startPets() override { start(); }
-    void retainKeeper() final { retain(); }
-    void releaseKeeper() final { release(); }
+    engine::Ref* keeperRef() final { return this; }
 
 protected:
     template <typename T>
