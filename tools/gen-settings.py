@@ -845,8 +845,10 @@ UNITS = {
             "health_icon": "icon_health.png",
         },
         "hero_captain": {
-            # Heroes are the one unit the player drags to a new place.
+            # Heroes are the one unit the player drags to a new place, also
+            # once chosen, while the tap-to-move it starts is pending.
             "can_be_moved": True,
+            "rally_on_select": True,
             "health": [300, 360, 420],
             "armor": 25,
             "speed": 70.0,
@@ -974,6 +976,8 @@ def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
 
 def ranged_hero(skill):
     return {
+        "can_be_moved": True,
+        "rally_on_select": True,
         "health": [220, 260, 300],
         "armor": 10,
         "speed": 70.0,
@@ -1172,6 +1176,7 @@ UNITS["enemies"].update({
 def close_in_hero(skills, animations, **extra):
     hero = {
         "can_be_moved": True,
+        "rally_on_select": True,
         "health": [260, 300, 340],
         "armor": 15,
         "speed": 70.0,
