@@ -3982,13 +3982,13 @@ UNITS["allies"].update({
                    skills=[{"key": "skill_delver_guy", "id": "on_touch_skill"}]),
 })
 
-# The fourth stage shows the props beside the road's first screen. Its
-# holders keep clear of the counters, the hand and the props: left of the
-# road's first bend and right of its climb.
-WASTELAND4_TOWERS = copy.deepcopy(WASTELAND_DATA["towers"])
-WASTELAND4_TOWERS[0].update(position={"x": 100, "y": 330}, rally_point={"x": 130, "y": 420})
-WASTELAND4_TOWERS[2].update(position={"x": 790, "y": 410}, rally_point={"x": 660, "y": 410})
-WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND4_TOWERS, objects=TESTLAND_DATA["objects"] + [
+# The fourth stage has a road of its own: low and straight across the first
+# screen, up its climb and round by the map's top. It shows the props on
+# the grass above the straight. Its holders keep clear of the counters, the
+# hand and the props: above the straight and right of the climb.
+WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(own_road_data(
+    [((100, 330), (100, 230)), ((480, 320), (480, 230)), ((790, 410), (672, 410)),
+     ((1250, 910), (1250, 1000))]), objects=[
     {"type": "touch_crate", "position": {"x": 260, "y": 470}},
     {"type": "staged_lamp", "position": {"x": 380, "y": 500}},
     {"type": "warmup_barrel", "position": {"x": 680, "y": 470}},

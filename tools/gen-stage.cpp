@@ -109,7 +109,8 @@ std::vector<Point> lessonRoad() {
 // Stages of the campaign's first world with a road and holders of their own
 // (the others play the sample stage's road). The third keeps the sample
 // road's first straight, where its pike post and necromancer stand, then
-// turns down and winds right; the sixth enters low on the left and zigzags
+// turns down and winds right; the fourth runs low and straight across the
+// first screen, climbs and goes round by the map's top; the sixth enters low on the left and zigzags
 // across the first screen before it climbs to the far corner.
 struct OwnRoad {
     int stage;
@@ -123,6 +124,9 @@ const std::vector<OwnRoad>& ownRoads() {
          {{-120, 420}, {200, 420}, {420, 300}, {700, 300}, {820, 480}, {1100, 480}, {1300, 300},
           {1700, 300}, {1900, 700}, {2240, 700}},
          {{560, 392}, {960, 388}, {420, 210}, {1500, 392}, {60, 500}, {160, 320}}},
+        {4,
+         {{-120, 230}, {620, 230}, {740, 640}, {900, 1000}, {1400, 1000}, {1700, 700}, {2240, 700}},
+         {{100, 330}, {480, 320}, {790, 410}, {1250, 910}}},
         {6,
          {{-120, 220}, {240, 220}, {360, 430}, {680, 430}, {800, 220}, {1250, 220}, {1450, 600},
           {1850, 600}, {2000, 950}, {2240, 950}},
