@@ -29,8 +29,9 @@
 //     waiting as stone, standing up) and the recycler consuming, and the
 //     enemies' house.
 // The map and the road are written again as the stages of the campaign's
-// first world, "wasteland" 2 to 6 (maps/wasteland_campaign_stage_N.tmx,
-// stages/wasteland/wasteland_levelN_paths.plist). "wasteland" 1, the
+// first world, "wasteland" 2 and 5 (maps/wasteland_campaign_stage_N.tmx,
+// stages/wasteland/wasteland_levelN_paths.plist); "wasteland" 3, 4 and 6
+// have roads and holders of their own (`ownRoads`). "wasteland" 1, the
 // stage that teaches the game, has a short road of its own on the first
 // screen: it enters on the left, passes below two holders and leaves on
 // the right, where the hero waits.
