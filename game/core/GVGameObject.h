@@ -362,7 +362,9 @@ public:
     void addExcludedModifierKey(const std::string& key) {
         if (isKeyAllowed(key)) excludedModifierKeys.emplace_back(key);
     }
+    // Sides 0 to 3: left, right, up, down, in points.
     float getTouchMargin(int side) const { return touchMargins[side]; }
+    void setTouchMargin(int side, float points) { touchMargins[side] = points; }
     AnimationKind getAnimationKind() const { return animationKind; }
     bool joinsPreUpdateList() const { return joinsPreUpdate; }
     bool joinsUpdateList() const { return joinsUpdate; }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kAnimationTag = 0x5ce1;
+constexpr int kSkeletonAnimationTag = 0x5ce1;
 
 }  // namespace
 
@@ -56,11 +56,11 @@ engine::ActionInterval* GVAnimatedSkeleton::createAnimateAction(const std::strin
 }
 
 void GVAnimatedSkeleton::playAnimation(const std::string& name, bool loop) {
-    stopActionByTag(kAnimationTag);
+    stopActionByTag(kSkeletonAnimationTag);
     if (!hasAnimation(name)) return;
     engine::ActionInterval* action = createAnimateAction(name);
     engine::Action* run = loop ? static_cast<engine::Action*>(engine::RepeatForever::create(action))
                                : static_cast<engine::Action*>(action);
-    run->setTag(kAnimationTag);
+    run->setTag(kSkeletonAnimationTag);
     runAction(run);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/ui/Widget.h"
+#include "game/core/GVRetainedList.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/screens/GVUIMapMenu.h"
 
@@ -43,7 +42,7 @@ public:
 
     GVButton* backButton = nullptr;
     engine::Node* container = nullptr;
-    std::vector<UIMapDailyGiftItem*> items;  // each retained
+    GVRetainedList<UIMapDailyGiftItem> items;
     engine::Label* countdownLabel = nullptr;
     GVAnimatedSkeleton* clock = nullptr;
     QMCoverLayer* cover = nullptr;

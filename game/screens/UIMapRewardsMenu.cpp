@@ -180,9 +180,7 @@ UIMapRewardsMenu* UIMapRewardsMenu::create(const ValueMap& reward) {
                                       [&](UIMapRewardsMenu* menu) { return menu->initWithReward(reward); });
 }
 
-UIMapRewardsMenu::~UIMapRewardsMenu() {
-    for (engine::Node* node : recapNodes_) node->release();
-}
+UIMapRewardsMenu::~UIMapRewardsMenu() = default;
 
 void UIMapRewardsMenu::setHostFinder(HostFinder finder) { hostFinder() = std::move(finder); }
 
@@ -571,7 +569,6 @@ void UIMapRewardsMenu::showRecapPage() {
         pageHasGold = pageHasGold || gold;
         engine::Node* card = createRewardCard(entry.type, entry.amount, entry.isNew, total);
         addChild(card);
-        card->retain();
         recapNodes_.push_back(card);
         const int column = place % layout.columns;
         const int row = place / layout.columns;
@@ -636,7 +633,6 @@ void UIMapRewardsMenu::animateCardsOut(std::function<void()> done) {
             body->runAction(
                 engine::Sequence::create(engine::DelayTime::create(delay), GVFadeTo::create(0, 0.4f), nullptr));
         }
-        node->release();
     }
     recapNodes_.clear();
     runAction(engine::Sequence::create(engine::DelayTime::create(count * 0.2f + 0.2f), engine::DelayTime::create(1.0f),
@@ -825,12 +821,7 @@ void UIMapRewardsMenu::convertCardToGold(engine::Node* card, int gold, float sca
     engine::Node* coins = createRewardCard("coins", gold, false, 0);
     addChild(coins);
     coins->setPosition(card->getPosition());
-    const auto found = std::find(recapNodes_.begin(), recapNodes_.end(), card);
-    if (found != recapNodes_.end()) {
-        recapNodes_.erase(found);
-        card->release();
-    }
-    coins->retain();
+    recapNodes_.erase(card);
     recapNodes_.push_back(coins);
 
     card->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), GVActionBrightness::create(0, 1, 0.2f),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -90,7 +91,7 @@ public:
     const std::vector<RewardEntry>& getRecapList() const { return recapList_; }
     const std::vector<RewardEntry>& getGoldRecapList() const { return goldRecapList_; }
     const std::vector<RewardEntry>& getChestQueue() const { return chestQueue_; }
-    const std::vector<engine::Node*>& getRecapNodes() const { return recapNodes_; }
+    const std::vector<engine::Node*>& getRecapNodes() const { return recapNodes_.items(); }
     GVAnimatedSkeleton* getChest() const { return chest_; }
     engine::Node* getCardHolder() const { return cardHolder_; }
     // The card now shown from the chest, on the holder.
@@ -146,7 +147,7 @@ private:
     std::vector<RewardEntry> recapList_;
     std::vector<RewardEntry> goldRecapList_;
     std::vector<RewardEntry> chestQueue_;
-    std::vector<engine::Node*> recapNodes_;
+    GVRetainedList<engine::Node> recapNodes_;
     engine::Node* cardHolder_ = nullptr;
     engine::Node* chestCard_ = nullptr;
     bool packMode_ = false;
