@@ -3,7 +3,6 @@
 #include "engine/base/Geometry.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/main/StageStart.h"
 #include "game/units/GVUnit.h"
 #include "tests/game/app/FrontEndRoad.h"
 
@@ -11,15 +10,8 @@ namespace {
 
 using engine::Vec2;
 
-// The sample stage "testland" 1 launched in place of the title screen, as the
-// program's stage option launches it.
-class HeroDragRoadTest : public test::FrontEndRoadTest {
+class HeroDragRoadTest : public test::SampleStageRoadTest {
 protected:
-    static void SetUpTestSuite() {
-        RestoreContent::getInstance()->reset();
-        launch_.start(fnd::sourceTreePath() + "/bundle", {},
-                      [] { return velmora::makeStageScene("testland", 1); });
-    }
     // One finger event at a world point (rows from the top on the headless
     // screen).
     static void finger(uik::Touch::Phase phase, const Vec2& at) {
@@ -40,11 +32,8 @@ protected:
 // tap chose him and the move he waits for is pending: the drag is not the
 // stage's tap-to-move.
 TEST_F(HeroDragRoadTest, APressOnTheHerosBodyStartsHisDragChosenOrNot) {
-    GVGameplayScene* stage = nullptr;
-    ASSERT_TRUE(runUntil(10, [&] {
-        stage = dynamic_cast<GVGameplayScene*>(running());
-        return stage != nullptr && stage->getLayerGUI() != nullptr && stage->isPlaying();
-    })) << "the sample stage plays";
+    GVGameplayScene* stage = playingStage();
+    ASSERT_NE(stage, nullptr) << "the sample stage plays";
     launch_.host->runTurns(90);
     GVUnit* hero = stage->getLayerEntities()->getHero();
     ASSERT_NE(hero, nullptr);
