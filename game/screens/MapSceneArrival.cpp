@@ -20,7 +20,7 @@
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapPanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/NewCardScreenPopup.h"
