@@ -2,7 +2,6 @@
 #include "game/hud/GVLayerGUI.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/main/StageStart.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/screens/options/VLUIMenuBackground.h"
 #include "game/uikit/GVRadioButton.h"
@@ -15,21 +14,11 @@ using test::countNear;
 // The sample stage "testland" 1 launched in place of the title screen, as
 // the program's stage option launches it, and paused by the Escape key: the
 // cards' cooldowns wait with the stage.
-class IngameOptionsRoadTest : public test::FrontEndRoadTest {
-protected:
-    static void SetUpTestSuite() {
-        RestoreContent::getInstance()->reset();
-        launch_.start(fnd::sourceTreePath() + "/bundle", {},
-                      [] { return velmora::makeStageScene("testland", 1); });
-    }
-};
+class IngameOptionsRoadTest : public test::SampleStageRoadTest {};
 
 TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResumesIt) {
-    GVGameplayScene* stage = nullptr;
-    ASSERT_TRUE(runUntil(10, [&] {
-        stage = dynamic_cast<GVGameplayScene*>(running());
-        return stage != nullptr && stage->getLayerGUI() != nullptr && stage->isPlaying();
-    })) << "the sample stage plays";
+    GVGameplayScene* stage = playingStage();
+    ASSERT_NE(stage, nullptr) << "the sample stage plays";
     // The HUD has slid in and the first wave is on its way.
     launch_.host->runTurns(90);
     ASSERT_TRUE(stage->isPlaying());
