@@ -156,7 +156,7 @@ UNITS = {
             "health_icon": "icon_health.png",
             "info": {
                 "display_name": "Grunt",
-                "display_bottom_image": "grunt_idle_0001.png",
+                "display_bottom_image": "gui_bottom_info_picture_grunt.png",
                 "type": "enemy",
                 "deck_info": {"not_show": ["initHealth"]},
                 "card_info": {"not_show": ["initHealth"]},
@@ -178,7 +178,7 @@ UNITS = {
             # Towers aim at brutes first, and say so when they start.
             "target_priority": 1,
             "blood_decal_type": "dark",
-            "info": {"display_name": "Brute", "display_bottom_image": "brute_idle_0001.png", "type": "enemy",
+            "info": {"display_name": "Brute", "display_bottom_image": "gui_bottom_info_picture_brute.png", "type": "enemy",
                      "icons": {"armor_0": "gui_bottom_info_icon_armor.png"}},
             "notification": {"button_image": "notification_grunt_brute.png", "polaroid_frame": 2},
             "skills": [
@@ -218,7 +218,7 @@ UNITS = {
             "base_unit": "grunt",
             "health": [60, 80, 100],
             "gold": 10,
-            "info": {"display_name": "Grunt chief", "display_bottom_image": "grunt_idle_0001.png"},
+            "info": {"display_name": "Grunt chief", "display_bottom_image": "gui_bottom_info_picture_grunt.png"},
             "skills": [
                 melee("grunt_chief_attack", 6, 1.2),
                 dict(WALK_IN),
@@ -248,7 +248,7 @@ UNITS = {
             "health": [30, 40, 50],
             "gold": 8,
             "animations": {"animations_file": "bomber_animations.plist"},
-            "info": {"display_name": "Bomber", "display_bottom_image": "bomber_idle_0001.png"},
+            "info": {"display_name": "Bomber", "display_bottom_image": "gui_bottom_info_picture_bomber.png"},
             "skills": [bomb("explode_on_block", "bomber_fuse", fixed_time_min=1.5, fixed_time_max=1.5)],
         },
         # A grunt that blows up beside the first soldier it meets.
@@ -257,7 +257,7 @@ UNITS = {
             "health": [30, 40, 50],
             "gold": 8,
             "animations": {"animations_file": "sapper_animations.plist"},
-            "info": {"display_name": "Sapper", "display_bottom_image": "sapper_idle_0001.png"},
+            "info": {"display_name": "Sapper", "display_bottom_image": "gui_bottom_info_picture_sapper.png"},
             "skills": [bomb("explode_on_proximity", "sapper_fuse", range=70, min_time=1.0)],
         },
         # A grunt shaman that hastens up to three grunts around it: they walk
@@ -268,7 +268,7 @@ UNITS = {
             "health": [50, 65, 80],
             "gold": 12,
             "animations": {"animations_file": "shaman_animations.plist"},
-            "info": {"display_name": "Shaman", "display_bottom_image": "shaman_idle_0001.png"},
+            "info": {"display_name": "Shaman", "display_bottom_image": "gui_bottom_info_picture_shaman.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 4},
             "skills": [
                 {
@@ -293,7 +293,7 @@ UNITS = {
             "health": [40, 50, 60],
             "gold": 15,
             "animations": {"animations_file": "stalker_animations.plist"},
-            "info": {"display_name": "Stalker", "display_bottom_image": "stalker_idle_0001.png",
+            "info": {"display_name": "Stalker", "display_bottom_image": "gui_bottom_info_picture_stalker.png",
                      "merge_unit_info": "grunt"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 5},
             "skills": [
@@ -316,7 +316,7 @@ UNITS = {
             "health": [40, 50, 60],
             "gold": 12,
             "animations": {"animations_file": "marker_animations.plist"},
-            "info": {"display_name": "Marker", "display_bottom_image": "marker_idle_0001.png"},
+            "info": {"display_name": "Marker", "display_bottom_image": "gui_bottom_info_picture_marker.png"},
             "skills": [
                 {
                     "key": "object_on_target",
@@ -336,7 +336,7 @@ UNITS = {
             "base_unit": "grunt",
             "gold": 8,
             "animations": {"animations_file": "grunt_animations.plist"},
-            "info": {"display_name": "Visitor", "display_bottom_image": "grunt_idle_0001.png"},
+            "info": {"display_name": "Visitor", "display_bottom_image": "gui_bottom_info_picture_grunt.png"},
             "skills": [{"key": "find_swap_tower", "id": "find_house", "range": 300, "cooldown": 2.0}],
         },
         # A brute that doubles its health and hardens while it fights in
@@ -345,7 +345,7 @@ UNITS = {
             "base_unit": "grunt_brute",
             "gold": 20,
             "animations": {"animations_file": "rager_animations.plist"},
-            "info": {"display_name": "Rager", "display_bottom_image": "brute_idle_0001.png"},
+            "info": {"display_name": "Rager", "display_bottom_image": "gui_bottom_info_picture_brute.png"},
             "skills": [
                 # Its base is the brute as written, without the grunt's
                 # attack the brute inherits: it needs its own.
@@ -370,7 +370,7 @@ UNITS = {
             "skulls": 5,
             "is_boss": True,
             "animations": {"animations_file": "warlord_animations.plist"},
-            "info": {"display_name": "Warlord", "display_bottom_image": "warlord_idle_0001.png"},
+            "info": {"display_name": "Warlord", "display_bottom_image": "gui_bottom_info_picture_warlord.png"},
             "skills": [melee("warlord_attack", 12, 1.5),
                        {"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
         },
@@ -382,7 +382,7 @@ UNITS = {
             "speed": 20.0,
             "gold": 12,
             "animations": {"animations_file": "summoner_animations.plist"},
-            "info": {"display_name": "Summoner", "display_bottom_image": "summoner_idle_0001.png"},
+            "info": {"display_name": "Summoner", "display_bottom_image": "gui_bottom_info_picture_summoner.png"},
             "skills": [
                 {
                     "key": "spawner",
@@ -409,7 +409,7 @@ UNITS = {
             "health": [50, 65, 80],
             "gold": 10,
             "animations": {"animations_file": "splitter_animations.plist"},
-            "info": {"display_name": "Splitter", "display_bottom_image": "splitter_idle_0001.png"},
+            "info": {"display_name": "Splitter", "display_bottom_image": "gui_bottom_info_picture_splitter.png"},
             "skills": [
                 {
                     "key": "spawn_unit_on_death",
@@ -428,7 +428,7 @@ UNITS = {
             "speed": 36.0,
             "gold": 2,
             "animations": {"animations_file": "splitling_animations.plist"},
-            "info": {"display_name": "Splitling", "display_bottom_image": "splitling_idle_0001.png"},
+            "info": {"display_name": "Splitling", "display_bottom_image": "gui_bottom_info_picture_splitling.png"},
             "skills": [
                 melee("splitling_attack", 2, 1.0),
                 dict(DROP_IN, height=30, duration=0.4, drop_in_swivel=10, drop_in_swivel_duration=0.3),
@@ -441,7 +441,7 @@ UNITS = {
             "speed": 24.0,
             "gold": 14,
             "animations": {"animations_file": "packleader_animations.plist"},
-            "info": {"display_name": "Pack leader", "display_bottom_image": "packleader_idle_0001.png"},
+            "info": {"display_name": "Pack leader", "display_bottom_image": "gui_bottom_info_picture_packleader.png"},
             "skills": [
                 {
                     "key": "pet",
@@ -455,19 +455,19 @@ UNITS = {
                 },
             ],
         },
-        # A pack leader's pup: small and quick to bite. It trots beside its
-        # leader (a little faster, to keep up on the bends), and is hit where
-        # it stands, not where its leader does.
+        # A pack leader's pup: small and quick to bite. It keeps to the place
+        # it was made at, and is hit where it stands, not where its leader
+        # does.
         "pack_pup": {
             "walk_type": 0,
             "health": [16, 20, 24],
             "armor": 0,
-            "speed": 30.0,
+            "speed": 24.0,
             "gold": 1,
             "scale": 0.9,
             "life_bar": {"x": 0, "y": 20, "size": 1},
             "animations": {"animations_file": "pup_animations.plist"},
-            "info": {"display_name": "Pup", "display_bottom_image": "pup_idle_0001.png"},
+            "info": {"display_name": "Pup", "display_bottom_image": "gui_bottom_info_picture_pup.png"},
             "skills": [
                 melee("pup_bite", 2, 0.9),
                 {
@@ -485,7 +485,7 @@ UNITS = {
             "health": [60, 75, 90],
             "gold": 10,
             "animations": {"animations_file": "brute_animations.plist"},
-            "info": {"display_name": "Quake grunt", "display_bottom_image": "brute_idle_0001.png"},
+            "info": {"display_name": "Quake grunt", "display_bottom_image": "gui_bottom_info_picture_brute.png"},
             "skills": [
                 {
                     "key": "wave_object",
@@ -504,7 +504,7 @@ UNITS = {
             "base_unit": "grunt_brute",
             "speed": 12.0,
             "gold": 25,
-            "info": {"display_name": "Brood brute", "display_bottom_image": "brute_idle_0001.png"},
+            "info": {"display_name": "Brood brute", "display_bottom_image": "gui_bottom_info_picture_brute.png"},
             "skills": [
                 melee("brood_brute_attack", 6, 1.5),
                 {
@@ -523,7 +523,7 @@ UNITS = {
         "herald": {
             "base_unit": "grunt",
             "gold": 10,
-            "info": {"display_name": "Herald", "display_bottom_image": "grunt_idle_0001.png"},
+            "info": {"display_name": "Herald", "display_bottom_image": "gui_bottom_info_picture_grunt.png"},
             "skills": [
                 {
                     "key": "launch_waves",
@@ -540,7 +540,7 @@ UNITS = {
             "health": [50, 65, 80],
             "gold": 10,
             "animations": {"animations_file": "burrower_animations.plist"},
-            "info": {"display_name": "Burrower", "display_bottom_image": "burrower_idle_0001.png"},
+            "info": {"display_name": "Burrower", "display_bottom_image": "gui_bottom_info_picture_burrower.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 2},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
@@ -562,7 +562,7 @@ UNITS = {
             "health": [60, 75, 90],
             "gold": 10,
             "animations": {"animations_file": "charger_animations.plist"},
-            "info": {"display_name": "Charger", "display_bottom_image": "charger_idle_0001.png"},
+            "info": {"display_name": "Charger", "display_bottom_image": "gui_bottom_info_picture_charger.png"},
             # No picture yet: the encyclopedia keeps it an unknown card.
             "notification": {"button_image": "notification_grunt.png"},
             "skills": [
@@ -589,7 +589,7 @@ UNITS = {
             "gold": 10,
             "animations": {"animations_file": "glider_animations.plist"},
             "shadow": {"sprite": "unit_shadow.png", "start_invisible": True},
-            "info": {"display_name": "Glider", "display_bottom_image": "glider_idle_0001.png"},
+            "info": {"display_name": "Glider", "display_bottom_image": "gui_bottom_info_picture_glider.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 1},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
@@ -618,7 +618,7 @@ UNITS = {
             "gold": 4,
             "skulls": 1,
             "animations": walk_animations("bat"),
-            "info": {"display_name": "Bat", "display_bottom_image": "bat_idle_0001.png"},
+            "info": {"display_name": "Bat", "display_bottom_image": "gui_bottom_info_picture_bat.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 3},
             "skills": [
                 {
@@ -638,7 +638,7 @@ UNITS = {
             "speed": 24.0,
             "gold": 10,
             "animations": {"animations_file": "rubble_animations.plist"},
-            "info": {"display_name": "Rubble thing", "display_bottom_image": "rubble_idle_0001.png"},
+            "info": {"display_name": "Rubble thing", "display_bottom_image": "gui_bottom_info_picture_rubble.png"},
             "skills": [
                 melee("rubble_attack", 5, 1.3),
                 dict(WALK_IN),
@@ -663,7 +663,7 @@ UNITS = {
             "speed": 30.0,
             "gold": 12,
             "animations": {"animations_file": "recycler_animations.plist"},
-            "info": {"display_name": "Recycler", "display_bottom_image": "recycler_idle_0001.png"},
+            "info": {"display_name": "Recycler", "display_bottom_image": "gui_bottom_info_picture_recycler.png"},
             "skills": [
                 melee("recycler_attack", 4, 1.4),
                 dict(WALK_IN),
@@ -845,8 +845,10 @@ UNITS = {
             "health_icon": "icon_health.png",
         },
         "hero_captain": {
-            # Heroes are the one unit the player drags to a new place.
+            # Heroes are the one unit the player drags to a new place, also
+            # once chosen, while the tap-to-move it starts is pending.
             "can_be_moved": True,
+            "rally_on_select": True,
             "health": [300, 360, 420],
             "armor": 25,
             "speed": 70.0,
@@ -974,6 +976,8 @@ def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
 
 def ranged_hero(skill):
     return {
+        "can_be_moved": True,
+        "rally_on_select": True,
         "health": [220, 260, 300],
         "armor": 10,
         "speed": 70.0,
@@ -1039,7 +1043,7 @@ UNITS["enemies"].update({
         "gold": 100,
         "skulls": 5,
         "animations": {"animations_file": "warlord_animations.plist"},
-        "info": {"display_name": "Final boss", "display_bottom_image": "warlord_idle_0001.png"},
+        "info": {"display_name": "Final boss", "display_bottom_image": "gui_bottom_info_picture_warlord.png"},
         "skills": [
             dict(WALK_IN),
             # Started by the stage object on wave 5, as the boss leaves.
@@ -1097,7 +1101,7 @@ UNITS["enemies"].update({
     "finalboss_hadron": {
         "base_unit": "warlord_boss",
         "health": [2500, 3000, 3500],
-        "info": {"display_name": "Hadron", "display_bottom_image": "warlord_idle_0001.png"},
+        "info": {"display_name": "Hadron", "display_bottom_image": "gui_bottom_info_picture_warlord.png"},
         "skills": [dict(WALK_IN), {"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
     },
     "brella": {
@@ -1172,6 +1176,7 @@ UNITS["enemies"].update({
 def close_in_hero(skills, animations, **extra):
     hero = {
         "can_be_moved": True,
+        "rally_on_select": True,
         "health": [260, 300, 340],
         "armor": 15,
         "speed": 70.0,
@@ -2062,7 +2067,6 @@ COMMONS = {
         "animations": {"animations_file": "explosion_animations.plist"},
         "fadeout": 0.3,
         "delay_eruption": 0.3,
-        "eruption": {"type": "spawn_on_range", "layer": "top"},
         "layer": "top",
     },
     # A cloud drifting over the stage from left to right, for ever.
@@ -2103,6 +2107,9 @@ COMMONS = {
         "map_prop": True,
     },
 }
+# The eruption's record is created as it stands (only its level is set), so
+# it carries the whole ring of smoke, not a settings name to look up.
+COMMONS["eruption"]["eruption"] = dict(copy.deepcopy(COMMONS["spawn_on_range"]), layer="top")
 
 # The weather of the sand and swamp stages (tools/gen-weather.cpp draws
 # it). A twister runs 60 nodes toward the start of its path, swallowing the
@@ -3683,11 +3690,11 @@ FILES = {
 }
 
 # ---- The front end ----
-# The campaign's first world's stages, "wasteland" 1 to 6, are the sample
-# stage again (its map and road come from tools/gen-stage.cpp), in a stage
-# folder of the game's search paths.
-# Stages 2 to 6 play the same map with waves of their own: a longer first
-# wave, with brutes from stage 2 on.
+# The campaign's first world's stages, "wasteland" 1 to 6, are made of the
+# sample stage (their maps and roads come from tools/gen-stage.cpp), in a
+# stage folder of the game's search paths.
+# Stages 2 to 6 have waves of their own: a longer first wave, with brutes
+# from stage 2 on; the third and the sixth have roads of their own.
 def wasteland_campaign(stage):
     if stage == 1:
         return TESTLAND_CAMPAIGN
@@ -3712,6 +3719,27 @@ for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
         "wasteland_level%d_campaign.plist" % _stage: wasteland_campaign(_stage),
         "wasteland_level%d_grid.plist" % _stage: {"grid": []},
     })
+
+
+# A stage with a road of its own (tools/gen-stage.cpp draws it and marks the
+# same holders): its holders, (place, rally point on the road) pairs in tag
+# order, the fourth past the first screen for the campaign's quake tower;
+# the lit stretch and its light and sign belong to the sample road alone.
+# Every holder past the third stands at level 1, as a card's towers do.
+def own_road_data(holders):
+    towers = []
+    for index, ((x, y), (rx, ry)) in enumerate(holders):
+        tower = {"type": "holder", "position": {"x": x, "y": y}, "rally_point": {"x": rx, "y": ry}}
+        if index >= 3:
+            tower["level"] = 1
+        towers.append(tower)
+    return dict(WASTELAND_DATA, towers=towers, objects=[])
+
+
+# The sixth stage enters low on the left and zigzags across the first screen.
+WASTELAND_LEVELS["wasteland_level6_data.plist"] = own_road_data(
+    [((160, 312), (160, 220)), ((520, 338), (520, 430)), ((940, 312), (940, 220)),
+     ((1650, 508), (1650, 600))])
 
 
 # ---- The necromancer and the pike post ----
@@ -3830,10 +3858,9 @@ TOWERS.update({
 # with the pikemen's stand inside the necromancer's range. Their skills
 # stand at level 1, as a card's towers do, so that the info panel shows
 # their figures.
-WASTELAND_LEVELS["wasteland_level3_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND_DATA["towers"] + [
-    {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}, "level": 1},
-    {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}, "level": 1},
-])
+WASTELAND_LEVELS["wasteland_level3_data.plist"] = own_road_data(
+    [((560, 392), (560, 300)), ((960, 388), (960, 480)), ((420, 210), (420, 300)),
+     ((1500, 392), (1500, 300)), ((60, 500), (60, 420)), ((160, 320), (160, 420))])
 WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
     wasteland_campaign(3),
     towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "pike_tower"}, {"tag": 5, "type": "necromancer_tower"}],
@@ -3955,13 +3982,13 @@ UNITS["allies"].update({
                    skills=[{"key": "skill_delver_guy", "id": "on_touch_skill"}]),
 })
 
-# The fourth stage shows the props beside the road's first screen. Its
-# holders keep clear of the counters, the hand and the props: left of the
-# road's first bend and right of its climb.
-WASTELAND4_TOWERS = copy.deepcopy(WASTELAND_DATA["towers"])
-WASTELAND4_TOWERS[0].update(position={"x": 100, "y": 330}, rally_point={"x": 200, "y": 330})
-WASTELAND4_TOWERS[2].update(position={"x": 860, "y": 420}, rally_point={"x": 690, "y": 420})
-WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND4_TOWERS, objects=TESTLAND_DATA["objects"] + [
+# The fourth stage has a road of its own: low and straight across the first
+# screen, up its climb and round by the map's top. It shows the props on
+# the grass above the straight. Its holders keep clear of the counters, the
+# hand and the props: above the straight and right of the climb.
+WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(own_road_data(
+    [((100, 330), (100, 230)), ((480, 320), (480, 230)), ((790, 410), (672, 410)),
+     ((1250, 910), (1250, 1000))]), objects=[
     {"type": "touch_crate", "position": {"x": 260, "y": 470}},
     {"type": "staged_lamp", "position": {"x": 380, "y": 500}},
     {"type": "warmup_barrel", "position": {"x": 680, "y": 470}},
@@ -4279,7 +4306,7 @@ UNITS["enemies"]["rat_tutorial"] = {
     # one lets the lesson's skill start on the step the rat reaches its node.
     "skills": [melee("rat_bite", 3, 0.8),
                {"key": "rat_tutorial", "id": "rat_tutorial", "road_node": 60, "cooldown": 0.1}],
-    "info": {"display_name": "Rat", "display_bottom_image": "rat_idle_0001.png", "type": "enemy"},
+    "info": {"display_name": "Rat", "display_bottom_image": "gui_bottom_info_picture_rat.png", "type": "enemy"},
 }
 
 LESSON_DATA = {

@@ -33,12 +33,6 @@ void replaceRetained(T*& slot, T* value) {
     slot = value;
 }
 
-GVRange* makeRetainedCircle(const char* name) {
-    GVRange* circle = GVRange::create(name);
-    if (circle) circle->retain();
-    return circle;
-}
-
 void showCircle(GVRange* circle, int radius, const std::string& name, float x, float y) {
     if (circle == nullptr) return;
     circle->show(radius, static_cast<int>(static_cast<float>(radius) * kCircleSquash), name,
@@ -59,8 +53,8 @@ GVLayerIngameGUI* GVLayerIngameGUI::create() {
 bool GVLayerIngameGUI::init() {
     if (!engine::Layer::init()) return false;
     for (int i = 0; i < 2; ++i) {
-        if (GVRange* circle = makeRetainedCircle("range")) towerRanges.push_back(circle);
-        if (GVRange* circle = makeRetainedCircle("range_min")) towerMinRanges.push_back(circle);
+        if (GVRange* circle = GVRange::create("range")) towerRanges.push_back(circle);
+        if (GVRange* circle = GVRange::create("range_min")) towerMinRanges.push_back(circle);
     }
     loadStageSheet("cursor_zoom_2x.png", "ingame-cursors.plist");
     rallyCursor = makeAnimatedCursor("pointer_set_rally_animations.plist");
@@ -125,9 +119,6 @@ GVLayerIngameGUI::~GVLayerIngameGUI() {
     }
     if (quickMenu) quickMenu->release();
     if (towerMenu) towerMenu->release();
-    for (GVWaveFlag* flag : waveFlags) flag->release();
-    for (GVRange* circle : towerRanges) circle->release();
-    for (GVRange* circle : towerMinRanges) circle->release();
 }
 
 void GVLayerIngameGUI::setQuickMenu(GVQuickMenu* menu) { replaceRetained(quickMenu, menu); }
@@ -191,7 +182,6 @@ void GVLayerIngameGUI::createWaveFlag(const engine::ValueVector& hiddenWaves, fl
     GVWaveFlag* flag = GVWaveFlag::create();
     if (flag == nullptr) return;
     flag->setup(hiddenWaves, x, y, targetX, targetY);
-    flag->retain();
     waveFlags.push_back(flag);
     addChild(flag);
 }

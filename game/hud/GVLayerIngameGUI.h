@@ -8,6 +8,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 
 namespace engine {
 class Sprite;
@@ -72,7 +73,7 @@ public:
     void resetWaveFlags();
     void deactivateWaveFlags();
     // The layer keeps its flags for the stage; callers only read the list.
-    const std::vector<GVWaveFlag*>& getWaveFlags() const { return waveFlags; }
+    const std::vector<GVWaveFlag*>& getWaveFlags() const { return waveFlags.items(); }
 
     // --- Cursors of keyboard and controller play ---
     // While one of them shows, the on-screen pointer is off.
@@ -88,8 +89,8 @@ public:
     GVGameObject* getRallyCursor() const { return rallyCursor; }
     engine::Sprite* getPowerCursor() const { return powerCursor; }
     engine::Sprite* getZoomCursor() const { return zoomCursor; }
-    const std::vector<GVRange*>& getTowerRanges() const { return towerRanges; }
-    const std::vector<GVRange*>& getTowerMinRanges() const { return towerMinRanges; }
+    const std::vector<GVRange*>& getTowerRanges() const { return towerRanges.items(); }
+    const std::vector<GVRange*>& getTowerMinRanges() const { return towerMinRanges.items(); }
 
 protected:
     GVLayerIngameGUI() = default;
@@ -106,9 +107,9 @@ private:
     GVRange* selectionRange = nullptr;       // retained
     GVRange* selectionMinRange = nullptr;    // retained
     GVRange* rallyRange = nullptr;           // retained
-    std::vector<GVWaveFlag*> waveFlags;      // retained
-    std::vector<GVRange*> towerRanges;       // retained
-    std::vector<GVRange*> towerMinRanges;    // retained
+    GVRetainedList<GVWaveFlag> waveFlags;
+    GVRetainedList<GVRange> towerRanges;
+    GVRetainedList<GVRange> towerMinRanges;
     GVGameObject* rallyCursor = nullptr;     // a child
     GVGameObject* pointCursor = nullptr;     // a child
     engine::Sprite* powerCursor = nullptr;   // a child

@@ -38,7 +38,6 @@ GVQuickMenu* GVQuickMenu::create() {
 }
 
 GVQuickMenu::~GVQuickMenu() {
-    for (GVQuickMenuItem* item : items_) item->release();
     if (ghost_ != nullptr) ghost_->release();
     // The tooltip is a sibling in the in-stage GUI layer: it goes with the
     // ring (here, not in the clean-up, which may run while that layer walks
@@ -59,7 +58,6 @@ bool GVQuickMenu::init() {
     for (size_t i = 0; i < kItems; ++i) {
         GVQuickMenuItem* item = GVQuickMenuItem::create(this);
         if (item == nullptr) return false;
-        item->retain();
         items_.push_back(item);
         addChild(item);
     }

@@ -6,6 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 class GVQuickMenuItem;
@@ -57,7 +58,7 @@ public:
     float getBaseScale() const { return baseScale_; }
     void setBaseScale(float scale) { baseScale_ = scale; }
     bool hidesRangesOnClose() const { return hideRangesOnClose_; }
-    const std::vector<GVQuickMenuItem*>& getItems() const { return items_; }
+    const std::vector<GVQuickMenuItem*>& getItems() const { return items_.items(); }
     GVGameObject* getGhost() const { return ghost_; }
     GVUITooltip* getTooltip() const { return tooltip_; }
 
@@ -70,7 +71,7 @@ private:
 
     GVWeak<GVGameObject> owner_;
     bool hideRangesOnClose_ = false;
-    std::vector<GVQuickMenuItem*> items_;      // retained
+    GVRetainedList<GVQuickMenuItem> items_;
     GVGameObject* ghost_ = nullptr;            // lives in the entities layer
     GVUITooltip* tooltip_ = nullptr;           // retained; lives in the in-stage GUI layer
     GVToolTipQuickMenu* bottomLine_ = nullptr;  // retained; the tooltip's extra node

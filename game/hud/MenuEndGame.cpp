@@ -68,25 +68,19 @@ int intAt(const ValueMap& map, const char* key) {
 
 void playSound(const std::string& name) { EndStageServices::get()->playSound(name); }
 
-template <typename NodeType>
-void releaseAll(std::vector<NodeType*>& nodes) {
-    for (NodeType* node : nodes) node->release();
-    nodes.clear();
-}
-
 }  // namespace
 
 MenuEndGame* MenuEndGame::create() { return engine::initAndAutorelease(new MenuEndGame()); }
 
-MenuEndGame::~MenuEndGame() { releaseCardLists(); }
+MenuEndGame::~MenuEndGame() = default;
 
 void MenuEndGame::releaseCardLists() {
-    releaseAll(cardIcons);
-    releaseAll(levelBarFills);
-    releaseAll(levelBarGains);
-    releaseAll(levelLabels);
-    releaseAll(maxLevelGlows);
-    releaseAll(bonusCardIcons);
+    cardIcons.clear();
+    levelBarFills.clear();
+    levelBarGains.clear();
+    levelLabels.clear();
+    maxLevelGlows.clear();
+    bonusCardIcons.clear();
 }
 
 GVStage* MenuEndGame::stage() const {

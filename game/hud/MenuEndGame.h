@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -116,11 +117,11 @@ public:
     GVGameObject* getStarGlow() const { return starGlow; }
     GVGameObject* getResultImage() const { return resultImage; }
     GVGameObject* getHelmetSparks() const { return helmetSparks; }
-    const std::vector<engine::Sprite*>& getCardIcons() const { return cardIcons; }
-    const std::vector<engine::Sprite*>& getLevelBarFills() const { return levelBarFills; }
-    const std::vector<engine::Sprite*>& getLevelBarGains() const { return levelBarGains; }
-    const std::vector<engine::Label*>& getLevelLabels() const { return levelLabels; }
-    const std::vector<GVGameObject*>& getMaxLevelGlows() const { return maxLevelGlows; }
+    const std::vector<engine::Sprite*>& getCardIcons() const { return cardIcons.items(); }
+    const std::vector<engine::Sprite*>& getLevelBarFills() const { return levelBarFills.items(); }
+    const std::vector<engine::Sprite*>& getLevelBarGains() const { return levelBarGains.items(); }
+    const std::vector<engine::Label*>& getLevelLabels() const { return levelLabels.items(); }
+    const std::vector<GVGameObject*>& getMaxLevelGlows() const { return maxLevelGlows.items(); }
     UICurrenciesIngame* getCurrencyIndicator() const { return currencyIndicator; }
     GVUITooltip* getStarsTooltip() const { return starsTooltip; }
     GVUITooltip* getXpTooltip() const { return xpTooltip; }
@@ -206,12 +207,12 @@ private:
     std::string exitMenu;
     QMCoverLayer* coverLayer = nullptr;
     engine::ValueMap upgradeCards;
-    // The card row; every list retains its nodes until clean-up.
-    std::vector<engine::Sprite*> cardIcons;
-    std::vector<engine::Sprite*> levelBarFills;
-    std::vector<engine::Sprite*> levelBarGains;
-    std::vector<engine::Label*> levelLabels;
-    std::vector<GVGameObject*> maxLevelGlows;
+    // The card row; every list holds its nodes until clean-up.
+    GVRetainedList<engine::Sprite> cardIcons;
+    GVRetainedList<engine::Sprite> levelBarFills;
+    GVRetainedList<engine::Sprite> levelBarGains;
+    GVRetainedList<engine::Label> levelLabels;
+    GVRetainedList<GVGameObject> maxLevelGlows;
     float barChargeDuration = 0.9f;
     float barStepDuration = 0.6f;
     int chargeSoundId = -1;
@@ -220,7 +221,7 @@ private:
     GVUITooltip* xpTooltip = nullptr;
     bool xpBonusAvailable = false;
     engine::ValueMap xpBonusOffer;
-    std::vector<engine::Sprite*> bonusCardIcons;
+    GVRetainedList<engine::Sprite> bonusCardIcons;
     UICurrenciesIngame* currencyIndicator = nullptr;
     GVGameObject* xpBonusEffect = nullptr;
     engine::Sprite* xpBonusIcon = nullptr;

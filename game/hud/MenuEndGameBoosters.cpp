@@ -70,7 +70,6 @@ MenuEndGameBoosters::~MenuEndGameBoosters() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
             currenciesListener);
     }
-    for (UIButtonConfirm* item : boosterItems) item->release();
 }
 
 bool MenuEndGameBoosters::initWithCallback(Callback callback) {
@@ -138,7 +137,6 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
         item->setOnDeactivate([this](UIButtonConfirm* off) { onBoosterDeactivated(off); });
         item->setCascadeOpacityEnabled(true);
         panel->addChild(item);
-        item->retain();
         boosterItems.push_back(item);
         const bool running = !data["time"].asString().empty();
         if (running) {

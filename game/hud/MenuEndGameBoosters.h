@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ public:
     GVButton* getPlayButton() const { return playButton; }
     GVButton* getCloseButton() const { return closeButton; }
     float getSizeFactor() const { return sizeFactor; }
-    const std::vector<UIButtonConfirm*>& getBoosterItems() const { return boosterItems; }
+    const std::vector<UIButtonConfirm*>& getBoosterItems() const { return boosterItems.items(); }
     UIButtonConfirm* getBoosterItem(const std::string& name) const;
     const std::vector<std::string>& getSelectedBoosters() const { return selectedBoosters; }
 
@@ -77,7 +78,7 @@ private:
     float sizeFactor = 1.0f;
     engine::Sprite* panel = nullptr;
     QMCoverLayer* cover = nullptr;
-    std::vector<UIButtonConfirm*> boosterItems;  // retained
+    GVRetainedList<UIButtonConfirm> boosterItems;
     engine::ValueMap tooltipStyle;
     engine::Label* title = nullptr;
     std::vector<std::string> selectedBoosters;

@@ -72,17 +72,11 @@ int nextCost(const std::string& card, int level) {
 }
 
 template <typename NodeType>
-NodeType* findNamed(const std::vector<NodeType*>& nodes, const std::string& name) {
+NodeType* findNamed(const GVRetainedList<NodeType>& nodes, const std::string& name) {
     for (NodeType* node : nodes) {
         if (node->getName() == name) return node;
     }
     return nullptr;
-}
-
-template <typename NodeType>
-void keep(std::vector<NodeType*>& nodes, NodeType* node) {
-    node->retain();
-    nodes.push_back(node);
 }
 
 FiniteTimeAction* call(std::function<void()> function) {
@@ -144,7 +138,7 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
     glow->setName(card);
     end_stage_actions::playForever(glow, "run");
     bar->addChild(glow);
-    keep(maxLevelGlows, glow);
+    maxLevelGlows.push_back(glow);
 
     if (withBars) {
         const float start = std::min(fillRatio(intOf(entry, "oldXp"), nextCost(card, shownLevel)),
@@ -158,8 +152,8 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
             part->setScaleX(start);
             bar->addChild(part);
         }
-        keep(levelBarFills, fill);
-        keep(levelBarGains, gain);
+        levelBarFills.push_back(fill);
+        levelBarGains.push_back(gain);
     } else {
         glow->setVisible(true);
     }
@@ -176,7 +170,7 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
     if (level != nullptr) {
         level->setName(card);
         badge->addChild(level);
-        keep(levelLabels, level);
+        levelLabels.push_back(level);
     }
 
     const float delay = 0.1f * static_cast<float>(index);
@@ -189,7 +183,7 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
 
     if (withBars) {
         icon->setName(card);
-        keep(cardIcons, icon);
+        cardIcons.push_back(icon);
     }
 }
 
@@ -428,7 +422,7 @@ void MenuEndGame::collectBonusCardIcon(const std::string& card, const ValueMap& 
         boolOf(award, "isUpgrade") ? intOf(award, "oldLvl") : cards->getCardLevel(card);
     if (shownLevel >= cards->getMaxLevel(card)) return;
     for (engine::Sprite* icon : cardIcons) {
-        if (icon->getName() == card) keep(bonusCardIcons, icon);
+        if (icon->getName() == card) bonusCardIcons.push_back(icon);
     }
 }
 

@@ -44,9 +44,7 @@ UIGameAchivements* UIGameAchivements::create() {
     return nullptr;
 }
 
-UIGameAchivements::~UIGameAchivements() {
-    for (engine::Action* action : toastQueue_) action->release();
-}
+UIGameAchivements::~UIGameAchivements() = default;
 
 bool UIGameAchivements::init() {
     if (!GVGameObject::init()) return false;
@@ -128,7 +126,6 @@ void UIGameAchivements::showQuestCompleted(const Quest& quest) {
                                                    engine::DelayTime::create(3.1f),
                                                    engine::FadeOut::create(0.6f)))),
         engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { finishToast(); }));
-    toast->retain();
     toastQueue_.push_back(toast);
     if (isShowing_) return;
     isShowing_ = true;
@@ -163,11 +160,9 @@ void UIGameAchivements::finishToast() {
     }
     isShowing_ = false;
     queueIndex_ = 0;
-    // The finished action is still running this call: it goes with the
-    // queue once the frame is done with it.
-    std::vector<engine::Action*> done;
-    done.swap(toastQueue_);
-    for (engine::Action* action : done) action->autorelease();
+    // The finished action is still running this call: the action manager
+    // holds it until its step is over, so the queue can let it go now.
+    toastQueue_.clear();
 }
 
 void UIGameAchivements::shiftDown() {

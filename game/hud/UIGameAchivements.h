@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 
 namespace engine {
 class Action;
@@ -58,7 +58,7 @@ private:
     void fill(const Quest& quest);
     void finishToast();
 
-    std::vector<engine::Action*> toastQueue_;  // retained
+    GVRetainedList<engine::Action> toastQueue_;
     int queueIndex_ = 0;
     GVGameObject* background_ = nullptr;  // a child
     GVGameObject* burst_ = nullptr;       // a child of the background

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
@@ -31,9 +33,9 @@ GVMegaGenericSpawnerController* GVMegaGenericSpawnerController::create(
 }
 
 GVMegaGenericSpawnerController::~GVMegaGenericSpawnerController() {
-    for (auto& [name, controller] : controllers_) controller->release();
-    for (GVGameObject* object : objects_) object->release();
-    for (engine::Ref* skill : runSpawnerSkills_) skill->release();
+    controllers_.clear();
+    objects_.clear();
+    runSpawnerSkills_.clear();
 }
 
 bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
@@ -71,7 +73,6 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
         } else {
             engine::log("Custom spawners: no layer \"%s\" for object %zu", name.c_str(), i);
         }
-        object->retain();
         objects_.push_back(object);
     }
     return true;
@@ -81,27 +82,20 @@ void GVMegaGenericSpawnerController::update(float dt) {
     // A controller's spawn may register another one; tick a snapshot.
     GVRetainedList<GVGenericSpawnerProtocol> controllers;
     controllers.reserve(controllers_.size());
-    for (auto& [name, controller] : controllers_) controllers.push_back(controller);
+    for (auto& [name, controller] : controllers_) controllers.push_back(controller.get());
     for (GVGenericSpawnerProtocol* controller : controllers) controller->update(dt);
 }
 
 void GVMegaGenericSpawnerController::addSpawnerController(const std::string& name,
                                                           GVGenericSpawnerProtocol* controller) {
     if (!controller) return;
-    controller->retain();
-    auto it = controllers_.find(name);
-    if (it != controllers_.end()) {
-        it->second->release();
-        it->second = controller;
-    } else {
-        controllers_.emplace(name, controller);
-    }
+    controllers_[name].reset(controller);
 }
 
 GVGenericSpawnerProtocol* GVMegaGenericSpawnerController::getSpawnerController(
     const std::string& name) const {
     auto it = controllers_.find(name);
-    return it == controllers_.end() ? nullptr : it->second;
+    return it == controllers_.end() ? nullptr : it->second.get();
 }
 
 void GVMegaGenericSpawnerController::onWaveStarted(int waveNumber) {
@@ -167,10 +161,14 @@ void GVMegaGenericSpawnerController::runEvent(const engine::ValueMap& record) {
         if (!hasConfig) continue;
         engine::ValueMap setup = config->asValueMap();
         GVWeak<GVGameObject> owner = object;
-        // The controller is retained by this root, which outlives its actions.
+        // The pending call holds the controller: the root may replace, and
+        // so release, it under its name before the delay ends.
+        controller->retain();
+        const std::shared_ptr<GVGenericSpawnerProtocol> held(
+            controller, [](GVGenericSpawnerProtocol* c) { c->release(); });
         engine::Action* action = engine::Sequence::create(
-            engine::DelayTime::create(delay), engine::CallFunc::create([controller, setup, owner] {
-                controller->setup(setup, owner.get());
+            engine::DelayTime::create(delay), engine::CallFunc::create([held, setup, owner] {
+                held->setup(setup, owner.get());
             }));
         if (objectIndex) action->setTag(kObjectSetupTag + objectIndex->asInt());
         runAction(action);
@@ -184,6 +182,5 @@ void GVMegaGenericSpawnerController::stopAll() {
 
 void GVMegaGenericSpawnerController::addRunSpawnerSkill(engine::Ref* skill) {
     if (!skill) return;
-    skill->retain();
     runSpawnerSkills_.push_back(skill);
 }

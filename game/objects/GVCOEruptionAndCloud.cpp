@@ -9,7 +9,7 @@
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/objects/CommonObjectSupport.h"
-#include "game/settings/GameSettings.h"
+#include "game/core/GVStage.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 
@@ -59,10 +59,10 @@ void GVCOEruption::erupt() {
         engine::log("Eruption: no \"eruption\" record to create");
         return;
     }
+    // The record as it stands, at this object's level, on the layer it names.
     ValueMap record = eruption.asValueMap();
-    const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, level);
-    common_objects::placeInLayer(resolved, valueAt(record, "layer").asString(), getPosition(),
-                                 nullptr, "Eruption");
+    record["level"] = level;
+    GVStage::createCommonObject(record, getPosition());
 }
 
 // --- GVCOMovingCloud ---------------------------------------------------------

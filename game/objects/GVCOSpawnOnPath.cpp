@@ -133,12 +133,8 @@ void GVCOSpawnOnPath::startSpawning(const Vec2& position) {
     if (started_) return;
     started_ = true;
     location_ = findSpawnLocation(position);
-    if (!location_.isValid()) {
-        // Nothing to lay: leave rather than stay in the scene for the stage.
-        const Value& wait = valueAt(data, "delay_to_remove");
-        scheduleRemoval(isPresent(wait) ? wait.asFloat() : kDefaultRemovalWait);
-        return;
-    }
+    // Nothing to lay: no rows and no removal.
+    if (!location_.isValid()) return;
     if (valueAt(data, "firs_object_on_middle").asBool()) location_.subpath = 0;
 
     const int rows = layRows(getSpawnDirection());
@@ -155,7 +151,7 @@ void GVCOSpawnOnPath::startSpawning(const Vec2& position) {
 
 int GVCOSpawnOnPath::layRows(int direction) {
     GVStage* scene = GVStage::current();
-    const int maxRows = valueAt(data, "max_objects").asInt();
+    const int maxRows = GVUtils::getIntForLevel(level, valueAt(data, "max_objects"));
     if (scene == nullptr || maxRows <= 0) return 0;
     const int path = location_.path;
     const int node = location_.node;

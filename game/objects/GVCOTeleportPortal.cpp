@@ -43,9 +43,7 @@ GVCOTeleportPortal* GVCOTeleportPortal::create(ValueMap record, const Vec2& posi
     return createInstance<GVCOTeleportPortal>(record, position, target, source);
 }
 
-GVCOTeleportPortal::~GVCOTeleportPortal() {
-    for (GVCOWithLoopAnimation* fx : endEffects) fx->release();
-}
+GVCOTeleportPortal::~GVCOTeleportPortal() = default;
 
 void GVCOTeleportPortal::configure(const ValueMap& record) {
     GVCOWithLoopAnimation::configure(record);
@@ -86,7 +84,6 @@ bool GVCOTeleportPortal::init(ValueMap record, Vec2 position, GVTarget* target,
                             "it is left to end by itself");
                 continue;
             }
-            looping->retain();
             endEffects.push_back(looping);
         }
     }
@@ -94,6 +91,8 @@ bool GVCOTeleportPortal::init(ValueMap record, Vec2 position, GVTarget* target,
 }
 
 GVCommonObject* GVCOTeleportPortal::createPortalEffect(ValueMap entry) {
+    // On the layer it names, the entities layer when none: placed by the
+    // owner-taking call, an effect without "layer" would be made and never shown.
     const Vec2 at = getPosition() + offsetOf(entry);
     const ValueMap definition = GameSettings::getInstance()->resolveDefinition(entry, level);
     return dynamic_cast<GVCommonObject*>(GVStage::createCommonObject(definition, at));
@@ -204,11 +203,9 @@ void GVCOTeleportPortal::goEnd() {
     retain();
     GVCOWithLoopAnimation::goEnd();
     // Their own ends run on them; the list lets them go.
-    std::vector<GVCOWithLoopAnimation*> effects;
-    effects.swap(endEffects);
-    for (GVCOWithLoopAnimation* fx : effects) {
-        fx->goEnd();
-        fx->release();
+    {
+        const GVRetainedList<GVCOWithLoopAnimation> effects = std::move(endEffects);
+        for (GVCOWithLoopAnimation* fx : effects) fx->goEnd();
     }
     if (const Value& list = valueAt(data, "effects_portal");
         list.getType() == Value::Type::VECTOR) {

@@ -10,7 +10,7 @@
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Widget.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
@@ -107,14 +107,14 @@ void greyOut(engine::Node* node) {
     grey->release();
 }
 
-GVAnimatedSkeleton* addBoosterClockHand(engine::Node* holder) {
-    GVAnimatedSkeleton* hand = GVAnimatedSkeleton::create("daily_gift_reloj");
+GVMenuObject* addBoosterClockHand(engine::Node* holder) {
+    GVMenuObject* hand = GVMenuObject::createWithSkeleton("daily_gift_reloj");
     if (hand == nullptr || holder == nullptr) return nullptr;
     hand->setPosition(21, 19);
     hand->setScale(0.59f);
     hand->playAnimation("run", true);
     holder->addChild(hand);
-    if (GVAnimatedSkeleton* fire = GVAnimatedSkeleton::create("daily_gift_relojfire")) {
+    if (GVMenuObject* fire = GVMenuObject::createWithSkeleton("daily_gift_relojfire")) {
         fire->playAnimation("run", true);
         hand->addChild(fire, -1);
     }

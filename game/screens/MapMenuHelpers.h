@@ -11,7 +11,7 @@ namespace engine::ui {
 class Widget;
 }
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class GVUIMapMenu;
 class MapLayerUI;
@@ -50,6 +50,6 @@ engine::Sprite* spriteOrEmpty(const std::string& frame, const char* owner);
 void greyOut(engine::Node* node);
 // The booster clock's ticking hand with its flame behind it, laid on the
 // clock's "reloj_gif_map.png" holder; null when the hand's art is missing.
-GVAnimatedSkeleton* addBoosterClockHand(engine::Node* holder);
+GVMenuObject* addBoosterClockHand(engine::Node* holder);
 
 }  // namespace map_menu

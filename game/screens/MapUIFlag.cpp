@@ -81,7 +81,6 @@ MapUIFlag* MapUIFlag::create(int stage, bool /*unused*/, bool isBossStage, bool 
 
 MapUIFlag::~MapUIFlag() {
     if (enableFlagsListener != nullptr) getEventDispatcher()->removeEventListener(enableFlagsListener);
-    for (GVGameObject* star : stars) star->release();
     if (baseObject != nullptr) baseObject->release();
 }
 
@@ -173,7 +172,6 @@ void MapUIFlag::addStar(const Vec2& position) {
     if (star == nullptr) return;
     star->initExoSkeleton("flag_star");
     star->setPosition(position);
-    star->retain();
     stars.push_back(star);
     addChild(star, 10);
 }

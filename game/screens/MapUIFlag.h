@@ -5,6 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVRetainedList.h"
 #include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ public:
     int getStage() const { return stageNumber; }
     // The base under the flag; the map scene places and parents it.
     GVGameObject* getBase() const { return baseObject; }
-    const std::vector<GVGameObject*>& getStars() const { return stars; }
+    const std::vector<GVGameObject*>& getStars() const { return stars.items(); }
     GVGameObject* getHitBox() const { return hitBox; }
     engine::Node* getHoverNode() const { return hoverNode; }
     bool isFlagsEnabled() const { return flagsEnabled; }
@@ -93,7 +94,7 @@ private:
     int unlockStars = 0;
     int stageNumber = 0;
     GVGameObject* baseObject = nullptr;  // retained; placed by the map scene
-    std::vector<GVGameObject*> stars;    // retained; children of the flag
+    GVRetainedList<GVGameObject> stars;  // children of the flag
     bool isBossStage = false;
     bool flagsEnabled = false;
     engine::EventListenerCustom* enableFlagsListener = nullptr;

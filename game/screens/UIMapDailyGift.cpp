@@ -1,6 +1,7 @@
 #include "game/screens/UIMapDailyGift.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -12,7 +13,7 @@
 #include "engine/text/Label.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
@@ -42,10 +43,7 @@ UIMapDailyGift* UIMapDailyGift::create() {
                                       [](UIMapDailyGift* menu) { return menu->init(); });
 }
 
-UIMapDailyGift::~UIMapDailyGift() {
-    for (UIMapDailyGiftItem* item : items) item->release();
-    items.clear();
-}
+UIMapDailyGift::~UIMapDailyGift() = default;
 
 std::string UIMapDailyGift::countdownText() const {
     // The localised text carries one "%s"; it is data, never a printf format.
@@ -111,7 +109,7 @@ bool UIMapDailyGift::init() {
         engine::Color3B(249, 209, 71), engine::Size(0, 0), 1, 1, 21, -220, 0.5f, 0.5f);
     if (countdownLabel != nullptr) {
         container->addChild(countdownLabel);
-        clock = GVAnimatedSkeleton::create("daily_gift_reloj");
+        clock = GVMenuObject::createWithSkeleton("daily_gift_reloj");
         if (clock != nullptr) {
             clock->setPosition(-30, countdownLabel->getContentSize().height / 2);
             countdownLabel->addChild(clock);
@@ -150,7 +148,6 @@ UIMapDailyGiftItem* UIMapDailyGift::addItem(const DailyGift& gift, const Vec2& p
     item->setGift(gift);
     item->refresh();
     container->addChild(item);
-    item->retain();
     items.push_back(item);
     return item;
 }
@@ -229,10 +226,10 @@ void UIMapDailyGift::hide() {
 }
 
 void UIMapDailyGift::replaceClaimedItem(UIMapDailyGiftItem* claimed, bool paidWithPlutonium) {
-    const auto found = std::find(items.begin(), items.end(), claimed);
-    if (found == items.end()) return;
+    if (!items.contains(claimed)) return;
     const Vec2 position = claimed->getPosition();
-    items.erase(found);
+    // The container still holds the claimed card until its fade-away.
+    items.erase(claimed);
     for (UIMapDailyGiftItem* item : items) item->refresh();
     claimed->setLocalZOrder(1);
 
@@ -251,6 +248,5 @@ void UIMapDailyGift::replaceClaimedItem(UIMapDailyGiftItem* claimed, bool paidWi
         successor->fadeOut(0);
         successor->inputEnabled = false;
     }
-    claimed->release();
     getEventDispatcher()->dispatchCustomEvent(MapLayerUI::kRefreshAlertsEvent);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/ui/Widget.h"
+#include "game/core/GVRetainedList.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/screens/GVUIMapMenu.h"
 
@@ -11,7 +10,7 @@ class Label;
 class Ref;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class QMCoverLayer;
 class UIMapDailyGiftItem;
@@ -43,9 +42,9 @@ public:
 
     GVButton* backButton = nullptr;
     engine::Node* container = nullptr;
-    std::vector<UIMapDailyGiftItem*> items;  // each retained
+    GVRetainedList<UIMapDailyGiftItem> items;
     engine::Label* countdownLabel = nullptr;
-    GVAnimatedSkeleton* clock = nullptr;
+    GVMenuObject* clock = nullptr;
     QMCoverLayer* cover = nullptr;
     bool hidden = false;
 

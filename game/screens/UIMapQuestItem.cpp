@@ -21,11 +21,12 @@
 #include "game/meta/Bridges.h"
 #include "game/meta/QuestSystem.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/UIMapQuests.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/VLListViewOneTouch.h"
@@ -130,11 +131,10 @@ UIMapQuestItem* UIMapQuestItem::create(UIMapQuests* owner) {
 UIMapQuestItem::~UIMapQuestItem() = default;
 
 bool UIMapQuestItem::init(UIMapQuests* owner) {
-    if (!engine::Node::init()) return false;
-    body_ = GVAnimatedSkeleton::create("questbox");
-    if (body_ == nullptr) return false;
+    if (!GVGameObject::init()) return false;
+    initExoSkeleton("questbox");
     // The box is the card's own picture: below the bar, which lies at -1.
-    addChild(body_, -2);
+    if (GVExoSkeletonNode* box = getExoSkeleton()) box->getParent()->setLocalZOrder(-2);
     setVisible(false);
     owner_ = owner;
     setAnchorPoint(Vec2(0, 0.5f));
@@ -144,7 +144,7 @@ bool UIMapQuestItem::init(UIMapQuests* owner) {
     contentArea_->setVisible(false);
     addChild(contentArea_);
 
-    titleHolder_ = engine::Node::create();
+    titleHolder_ = GVGameObject::create();
     titleHolder_->setPosition(cardSize_.width * 0.5f + 30, cardSize_.height - 14);
     titleHolder_->setCascadeOpacityEnabled(true);
     contentArea_->addChild(titleHolder_);
@@ -177,7 +177,7 @@ bool UIMapQuestItem::init(UIMapQuests* owner) {
     touchArea_->setOpacity(0);
     addChild(touchArea_);
 
-    glow_ = GVAnimatedSkeleton::create("questboxglow");
+    glow_ = GVMenuObject::createWithSkeleton("questboxglow");
     if (glow_ == nullptr) return false;
     glow_->setVisible(false);
     addChild(glow_);
@@ -271,7 +271,7 @@ void UIMapQuestItem::createIcon() {
 
 void UIMapQuestItem::refresh() {
     if (quest_ == nullptr) return;
-    setProgram(body_, engine::backend::ProgramType::POSITION_TEXTURE_COLOR);
+    setProgram(this, engine::backend::ProgramType::POSITION_TEXTURE_COLOR);
     setProgram(titleHolder_, engine::backend::ProgramType::POSITION_TEXTURE_COLOR);
     removeLabel(titleLabel_);
     removeLabel(descriptionLabel_);
@@ -305,8 +305,13 @@ void UIMapQuestItem::showCardAfterDelay() {
                                        GVFadeIn::create(fadeInTime_), nullptr));
 }
 
+void UIMapQuestItem::updateDisplayedOpacity(uint8_t parentOpacity) {
+    GVGameObject::updateDisplayedOpacity(parentOpacity);
+    if (GVExoSkeletonNode* box = getExoSkeleton()) box->setOpacityFactor(float(getDisplayedOpacity()) / 255.0f);
+}
+
 void UIMapQuestItem::playBody(const std::string& animation) {
-    body_->playAnimation(animation, false);
+    if (engine::Action* once = createAnimateAction(animation)) runAction(once);
 }
 
 void UIMapQuestItem::setInProgressState() {
@@ -414,7 +419,7 @@ void UIMapQuestItem::doSubmit() {
                                                       hud->flyRewardIcons(false, from);
                                                   }
                                               }),
-                                              glow_->createAnimateAction("claimanim"),
+                                              glow_->animationStep("claimanim"),
                                               engine::CallFunc::create([this] { claiming_ = false; }), nullptr));
     getEventDispatcher()->dispatchCustomEvent(kUpdateCurrenciesEvent);
     map_sounds::play(kClaimSound);

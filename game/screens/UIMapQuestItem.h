@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "engine/2d/Node.h"
+#include "game/core/GVGameObject.h"
 #include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class UIMapQuests;
 struct Quest;
 
@@ -21,9 +22,9 @@ struct Quest;
 // reward amount or, once the goal is reached, a claim button over a glowing
 // frame. A tap or a focus click on a claimable card pays the reward through
 // `QuestSystem`, flies reward icons to the currencies bar and turns the card
-// into its claimed look. The body is the "questbox" skeleton; the quest
-// record stays `QuestSystem`'s.
-class UIMapQuestItem : public engine::Node, public GVFocusW {
+// into its claimed look. The card is a game object whose body is the
+// "questbox" skeleton; the quest record stays `QuestSystem`'s.
+class UIMapQuestItem : public GVGameObject, public GVFocusW {
 public:
     // Null when the card cannot be built.
     static UIMapQuestItem* create(UIMapQuests* owner);
@@ -52,6 +53,10 @@ public:
     bool isSelectable() const override { return isClaimable(); }
     void click() override { doSubmit(); }
 
+    // The skeleton draws its own alphas: the opacity the card shows (its
+    // own, and the list's when it cascades) reaches it as its factor.
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+
     // A translated description with the goal and the unit name filled in:
     // the first "%d" takes the goal and the first "%s" the unit name, "%%"
     // is a percent sign, and any other "%" stays as it is. The text is data
@@ -62,8 +67,7 @@ public:
     Look getLook() const { return look_; }
     bool isClaiming() const { return claiming_; }
     bool hasFadedIn() const { return fadedIn_; }
-    GVAnimatedSkeleton* getBody() const { return body_; }
-    GVAnimatedSkeleton* getGlow() const { return glow_; }
+    GVMenuObject* getGlow() const { return glow_; }
     engine::Sprite* getTouchArea() const { return touchArea_; }
     engine::Sprite* getBarFill() const { return barFill_; }
     engine::Sprite* getClaimIcon() const { return claimIcon_; }
@@ -82,6 +86,7 @@ public:
 protected:
     UIMapQuestItem() = default;
     bool init(UIMapQuests* owner);
+    using GVGameObject::init;
 
 private:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -102,15 +107,14 @@ private:
     float fadeOutTime_ = 0.33f;
     engine::Size cardSize_{388, 136.5f};
     Quest* quest_ = nullptr;
-    GVAnimatedSkeleton* body_ = nullptr;
     engine::Label* titleLabel_ = nullptr;
     engine::Label* descriptionLabel_ = nullptr;
     engine::Sprite* barBackground_ = nullptr;
     engine::Sprite* barFill_ = nullptr;
     engine::Label* progressLabel_ = nullptr;
     engine::Sprite* icon_ = nullptr;
-    GVAnimatedSkeleton* glow_ = nullptr;
-    engine::Node* titleHolder_ = nullptr;
+    GVMenuObject* glow_ = nullptr;
+    GVGameObject* titleHolder_ = nullptr;
     engine::Sprite* touchArea_ = nullptr;
     engine::Node* contentArea_ = nullptr;
     engine::Node* rewardArea_ = nullptr;

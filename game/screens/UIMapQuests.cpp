@@ -47,9 +47,7 @@ UIMapQuests* UIMapQuests::create() {
     return engine::initAndAutorelease(new UIMapQuests(), [](UIMapQuests* menu) { return menu->init(); });
 }
 
-UIMapQuests::~UIMapQuests() {
-    for (UIMapQuestItem* card : cards_) card->release();
-}
+UIMapQuests::~UIMapQuests() = default;
 
 bool UIMapQuests::init() {
     if (!GVUIMapMenu::init()) return false;
@@ -141,7 +139,6 @@ void UIMapQuests::buildList() {
         card->setContentSize(kColumnSize);
         card->setQuest(quest);
         card->refresh();
-        card->retain();
         cards_.push_back(card);
         column->addChild(card);
         ++inColumn;

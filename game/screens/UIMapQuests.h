@@ -4,6 +4,7 @@
 
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ public:
     void onLeftArrow(engine::Ref* sender, int touchType);
     void onBackButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
-    const std::vector<UIMapQuestItem*>& getCards() const { return cards_; }
+    const std::vector<UIMapQuestItem*>& getCards() const { return cards_.items(); }
     GVButton* getBackButton() const { return backButton_; }
     GVButton* getRightArrow() const { return rightArrow_; }
     GVButton* getLeftArrow() const { return leftArrow_; }
@@ -68,7 +69,7 @@ private:
     void updateRightArrow(int count);
     void onArrow(engine::Ref* sender, int touchType, int column);
 
-    std::vector<UIMapQuestItem*> cards_;  // each retained
+    GVRetainedList<UIMapQuestItem> cards_;
     GVButton* backButton_ = nullptr;
     engine::Node* container_ = nullptr;
     engine::Sprite* topGradient_ = nullptr;

@@ -370,7 +370,6 @@ VLOptionsGeneral::~VLOptionsGeneral() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
             difficultyListener_);
     }
-    for (GVRadioButton* button : pageButtons_) button->release();
     if (opener_ != nullptr) opener_->release();
 }
 
@@ -489,7 +488,6 @@ void VLOptionsGeneral::createRadioButtons() {
             }
         }
         GVFocusController::getInstance()->addExtraRoot(button);
-        button->retain();
         pageButtons_.push_back(button);
 
         const Size size = button->getContentSize();
@@ -606,7 +604,7 @@ void VLOptionsGeneral::showPage(int index) {
 }
 
 void VLOptionsGeneral::updateRadioButtons(int selected) {
-    const GVRetainedList<GVRadioButton> tabs(pageButtons_);
+    const GVRetainedList<GVRadioButton> tabs(pageButtons_.items());
     for (size_t i = 0; i < tabs.size(); ++i) {
         tabs[i]->setSelected(static_cast<int>(i) == selected);
     }
@@ -670,7 +668,6 @@ void VLOptionsGeneral::hide() {
     for (GVRadioButton* tab : pageButtons_) {
         focus->removeExtraRoot(tab);
         tab->removeFromParentAndCleanup(true);
-        tab->release();
     }
     pageButtons_.clear();
     menuBackground_->animateOut([this] { removeSelf(); }, true);

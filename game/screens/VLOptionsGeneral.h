@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -118,7 +119,7 @@ public:
     int getCurrentPage() const { return currentPage_; }
     const std::vector<std::string>& getPageNames() const { return pageNames_; }
     const std::vector<engine::Layer*>& getPageLayers() const { return pageLayers_; }
-    const std::vector<GVRadioButton*>& getPageButtons() const { return pageButtons_; }
+    const std::vector<GVRadioButton*>& getPageButtons() const { return pageButtons_.items(); }
     VLUIMenuBackground* getMenuBackground() const { return menuBackground_; }
     QMCoverLayer* getCoverLayer() const { return coverLayer_; }
     GVButton* getMusicButton() const { return musicButton_; }
@@ -188,7 +189,7 @@ private:
     std::string mode_;
     QMCoverLayer* coverLayer_ = nullptr;
     VLUIMenuBackground* menuBackground_ = nullptr;
-    std::vector<GVRadioButton*> pageButtons_;  // retained
+    GVRetainedList<GVRadioButton> pageButtons_;
     int currentPage_ = 0;
     std::vector<std::string> pageNames_;
     std::vector<engine::Layer*> pageLayers_;  // children

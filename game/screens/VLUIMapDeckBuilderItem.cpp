@@ -26,7 +26,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
 #include "game/screens/DialogueSystem.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -242,7 +242,7 @@ void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
     boosterClockAnim = map_menu::addBoosterClockHand(boosterClock);
     if (boosterClockAnim != nullptr) {
         for (engine::Node* child : boosterClockAnim->getChildren()) {
-            if (auto* fire = dynamic_cast<GVAnimatedSkeleton*>(child)) boosterClockFire = fire;
+            if (auto* fire = dynamic_cast<GVMenuObject*>(child)) boosterClockFire = fire;
         }
     }
     schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f,
@@ -305,12 +305,12 @@ void VLUIMapDeckBuilderItem::addNewBadge(bool deckLook) {
         newBadge->addChild(text);
     }
     // A white shine sweeps the badge now and then, each card at its own pace.
-    if (GVAnimatedSkeleton* glow = GVAnimatedSkeleton::create("glowwthite")) {
+    if (GVMenuObject* glow = GVMenuObject::createFromFile("glowwthite_animations.plist")) {
         glow->setPosition(width / 2, 17 + (deckLook ? 3 : 1));
         glow->setScale(deckLook ? 0.85f : 1.2f, deckLook ? 1.9f : 1.6f);
         const float pause = GVUtils::randomUnit() + 1;
         glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(pause), glow->createAnimateAction("run"), nullptr)));
+            engine::DelayTime::create(pause), glow->animationStep("run"), nullptr)));
         newBadge->addChild(glow, 2);
         newBadgeGlow = glow;
     }

@@ -16,7 +16,7 @@ class Scale9Sprite;
 }  // namespace ui
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVUIMapMenu;
 class UIMapAlertIcon;
 class VLUIMapDeckBuilder;
@@ -71,8 +71,8 @@ public:
     engine::Sprite* getLevelBarFill() const { return levelBarFill; }
     engine::ui::Scale9Sprite* getNewBadge() const { return newBadge; }
     engine::ui::Scale9Sprite* getLockBadge() const { return lockBadge; }
-    GVAnimatedSkeleton* getBoosterClockAnimation() const { return boosterClockAnim; }
-    GVAnimatedSkeleton* getNewBadgeGlow() const { return newBadgeGlow; }
+    GVMenuObject* getBoosterClockAnimation() const { return boosterClockAnim; }
+    GVMenuObject* getNewBadgeGlow() const { return newBadgeGlow; }
     engine::Sprite* getHoverSprite() const { return hoverSprite; }
     bool isWobbling() const;
     // How far the level number sits above its badge's centre in the
@@ -125,9 +125,9 @@ private:
     engine::Label* lockLabel = nullptr;
     engine::Label* boosterTimeLabel = nullptr;
     engine::Sprite* boosterClock = nullptr;
-    GVAnimatedSkeleton* boosterClockAnim = nullptr;  // on the clock
-    GVAnimatedSkeleton* boosterClockFire = nullptr;  // behind the hand
-    GVAnimatedSkeleton* newBadgeGlow = nullptr;      // on the "new" badge
+    GVMenuObject* boosterClockAnim = nullptr;  // on the clock
+    GVMenuObject* boosterClockFire = nullptr;  // behind the hand
+    GVMenuObject* newBadgeGlow = nullptr;      // on the "new" badge
     bool deckLook_ = false;
     engine::EventListenerCustom* levelListener = nullptr;
     engine::EventListenerCustom* amountListener = nullptr;

@@ -21,13 +21,14 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
@@ -313,6 +314,11 @@ void VLUIMapDeckBuilderPopup::createBooster() {
         holder.width * 0.75f - 15, holder.height * 0.5f - 4, 0.5f, 0.5f);
     if (boosterTimeLabel != nullptr) boosterClockHolder->addChild(boosterTimeLabel);
     boosterClock = map_menu::addBoosterClockHand(boosterClockHolder);
+    if (boosterClock != nullptr) {
+        for (engine::Node* child : boosterClock->getChildren()) {
+            if (auto* fire = dynamic_cast<GVMenuObject*>(child)) boosterClockFire = fire;
+        }
+    }
 
     const float multiplier =
         valueAt(boosters->getBoosterConfig("tactics_cooldown"), "tactics_cooldown_multiplier")
@@ -349,10 +355,18 @@ void VLUIMapDeckBuilderPopup::updateBoosterClock(float /*elapsed*/) {
 void VLUIMapDeckBuilderPopup::fadeOutBoosterClock() {
     getScheduler()->unschedule(getBoosterClockKey(), this);
     if (boosterClockHolder == nullptr) return;
-    boosterClockHolder->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f),
-                                                           engine::RemoveSelf::create(), nullptr));
+    for (engine::Node* node : {static_cast<engine::Node*>(boosterClockFire),
+                               static_cast<engine::Node*>(boosterClockHolder),
+                               static_cast<engine::Node*>(boosterClock)}) {
+        if (node == nullptr) continue;
+        engine::FiniteTimeAction* fade = node == boosterClockHolder
+                                             ? static_cast<engine::FiniteTimeAction*>(engine::FadeOut::create(0.3f))
+                                             : GVFadeOut::create(0.3f);
+        node->runAction(engine::Sequence::create(fade, engine::RemoveSelf::create(), nullptr));
+    }
     boosterClockHolder = nullptr;
     boosterClock = nullptr;
+    boosterClockFire = nullptr;
     boosterTimeLabel = nullptr;
     boosterTextLabel = nullptr;
 }
@@ -392,12 +406,11 @@ void VLUIMapDeckBuilderPopup::createCopiesBar() {
     copiesBarFill->setAnchorPoint(Vec2(0, 0.5f));
     copiesBarFill->setPosition(0, 10);
     copiesBarBack->addChild(copiesBarFill);
-    chargedBarEffect = GVAnimatedSkeleton::create("chargedbar");
+    chargedBarEffect = GVMenuObject::createWithSkeleton("chargedbar");
     chargedBarEffect->setPosition(-3, 27);
     chargedBarEffect->playAnimation("idle", true);
     copiesBarBack->addChild(chargedBarEffect);
-    GVAnimatedSkeleton* stripes =
-        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("charged_bar_stripes_animations.plist"));
+    GVMenuObject* stripes = GVMenuObject::createFromFile("charged_bar_stripes_animations.plist");
     stripes->setPosition(84, -17);
     stripes->playAnimation("run", true);
     chargedBarEffect->addChild(stripes);

@@ -22,7 +22,7 @@ class Scale9Sprite;
 }  // namespace ui
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class GVUITooltip;
 class PowerUpDescriptionPopUp;
@@ -131,7 +131,8 @@ public:
     engine::Label* getLevelLabel() const { return levelLabel; }
     engine::Label* getBoosterTextLabel() const { return boosterTextLabel; }
     engine::Sprite* getBoosterClockHolder() const { return boosterClockHolder; }
-    GVAnimatedSkeleton* getBoosterClock() const { return boosterClock; }
+    GVMenuObject* getBoosterClock() const { return boosterClock; }
+    GVMenuObject* getBoosterClockFire() const { return boosterClockFire; }
     engine::Sprite* getFlyingWarning() const { return flyingWarning; }
     const engine::Size& getEquipButtonSize() const { return equipButtonSize; }
     std::string getBoosterClockKey() const;
@@ -186,7 +187,7 @@ private:
     engine::Label* levelLabel = nullptr;
     engine::Label* copiesLabel = nullptr;
     engine::Sprite* copiesBarFill = nullptr;
-    GVAnimatedSkeleton* chargedBarEffect = nullptr;  // "chargedbar" with its stripes
+    GVMenuObject* chargedBarEffect = nullptr;  // "chargedbar" with its stripes
     bool isTowerCard = false;
     engine::Sprite* copiesBarBack = nullptr;
     engine::Sprite* levelBadge = nullptr;
@@ -209,7 +210,8 @@ private:
     engine::EventListenerCustom* listeners[3] = {};
     engine::Sprite* boosterClockHolder = nullptr;
     // The clock's ticking hand on the holder; gone with it.
-    GVAnimatedSkeleton* boosterClock = nullptr;
+    GVMenuObject* boosterClock = nullptr;
+    GVMenuObject* boosterClockFire = nullptr;  // behind the clock
     engine::Label* boosterTimeLabel = nullptr;
     engine::Label* boosterTextLabel = nullptr;
     QMCoverLayer* cover = nullptr;

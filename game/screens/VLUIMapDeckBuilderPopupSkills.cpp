@@ -13,7 +13,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -368,7 +368,7 @@ bool VLUIMapDeckBuilderPopup::onSkillsTouchEnded(engine::Touch* touch, engine::E
     // A lesson points at the description: it stays.
     if (DeckTutorial::getInstance()->isActive()) return false;
     for (VLUIMapDeckBuilderPowerUp* page : skillPages) {
-        if (page->hitsBody(touch)) return false;
+        if (page->hitsBody(touch, VLUIMapDeckBuilderPowerUp::kTouchMargin)) return false;
     }
     closeSkillDescription();
     return true;
@@ -404,13 +404,12 @@ void VLUIMapDeckBuilderPopup::upgradeCard() {
 void VLUIMapDeckBuilderPopup::playLevelUpEffect() {
     if (cardIcon == nullptr || contentNode == nullptr) return;
     cardIcon->stopAllActions();
-    GVAnimatedSkeleton* sparks =
-        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("lvlupfx_animations.plist"));
+    GVMenuObject* sparks = GVMenuObject::createFromFile("lvlupfx_animations.plist");
     sparks->setName("level_up_sparks");
     sparks->setPosition(cardIcon->getPositionX() - 125, cardIcon->getPositionY() + 140);
     contentNode->addChild(sparks);
     sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f),
-                                               sparks->createAnimateAction("sparks"),
+                                               sparks->animationStep("sparks"),
                                                engine::RemoveSelf::create(true), nullptr));
 }
 

@@ -14,7 +14,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
@@ -352,7 +352,7 @@ void VLUIMapDeckBuilderPopup::createOneStat(const std::pair<std::string, Value>&
         if (icon == "0007" && !GVUtils::contains(key, "max_hp_target") &&
             !boosters->getRemainingTimeText("units_hp", "").empty()) {
             boosted("units_hp", "allies_hp_multiplier");
-            GVAnimatedSkeleton* heart = GVAnimatedSkeleton::create("heartstatbooster1");
+            GVMenuObject* heart = GVMenuObject::createWithSkeleton("heartstatbooster1");
             const Size iconSize = iconSprite->getContentSize();
             heart->setPosition(iconSize.width / 2, iconSize.height / 2);
             iconSprite->addChild(heart);
@@ -388,15 +388,16 @@ void VLUIMapDeckBuilderPopup::createOneStat(const std::pair<std::string, Value>&
         changeLabel->setName("stat_change");
         button->addChild(changeLabel, 1);
     }
-    GVAnimatedSkeleton* arrow = GVAnimatedSkeleton::create("arrow");
+    GVMenuObject* arrow = GVMenuObject::createWithSkeleton("arrow");
     arrow->setPosition(-8, 25);
     arrow->setVisible(false);
     button->addChild(arrow, 1);
     arrow->playAnimation("idle", true);
     nextLevelArrows.push_back(arrow);
-    GVAnimatedSkeleton* glow = GVAnimatedSkeleton::create("card_info_stats");
+    GVMenuObject* glow = GVMenuObject::createWithSkeleton("card_info_stats");
     glow->setPosition(buttonSize.width / 2, buttonSize.height / 2);
     button->addChild(glow, 0);
+    glow->stopAllActions();
     glow->playAnimation("loop", true);
 }
 

@@ -19,10 +19,11 @@
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
 
@@ -44,7 +45,6 @@ constexpr const char* kMaxLevelFrame = "card_info_skill_select0003.png";
 constexpr const char* kCurrencyFrame = "card_info_skill_icon_currencie.png";
 const Vec2 kFirstBar(12, 14);
 constexpr float kBarStep = 16;
-constexpr float kHitMargin = 3;
 
 engine::Sprite* frameSprite(const std::string& frame) {
     if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
@@ -109,7 +109,9 @@ bool VLUIMapDeckBuilderPowerUp::init(const std::string& iconName, const std::str
     baseKey = key;
     baseSkill = CardManager::getInstance()->getBaseSkillKey(cardName) == key;
 
-    body = frameSprite(baseSkill ? kBaseBodyFrame : kBodyFrame);
+    body = GVGameObject::create();
+    showFrame(body, baseSkill ? kBaseBodyFrame : kBodyFrame);
+    for (int side = 0; side < 4; ++side) body->setTouchMargin(side, 5);
     body->setAnchorPoint(Vec2::ZERO);
     addChild(body);
     const engine::Size bodySize = body->getContentSize();
@@ -206,7 +208,7 @@ void VLUIMapDeckBuilderPowerUp::showBodyFrame(const std::string& frame) {
 
 void VLUIMapDeckBuilderPowerUp::showMaxLevelFrame() {
     showBodyFrame(kMaxLevelFrame);
-    touchMargins[0] = 0;
+    body->setTouchMargin(0, 0);
 }
 
 void VLUIMapDeckBuilderPowerUp::addLevelBar() {
@@ -242,14 +244,8 @@ bool VLUIMapDeckBuilderPowerUp::isMaxLevel() const {
     return level >= (baseSkill ? kBaseMaxLevel : kMaxLevel);
 }
 
-bool VLUIMapDeckBuilderPowerUp::hitsBody(engine::Touch* touch) const {
-    if (touch == nullptr || body == nullptr) return false;
-    const Vec2 point = body->convertToNodeSpace(touch->getLocation());
-    const engine::Size size = body->getContentSize();
-    return point.x >= -touchMargins[0] - kHitMargin &&
-           point.x <= size.width + touchMargins[1] + kHitMargin &&
-           point.y <= size.height + touchMargins[2] + kHitMargin &&
-           point.y >= -touchMargins[3] - kHitMargin;
+bool VLUIMapDeckBuilderPowerUp::hitsBody(engine::Touch* touch, int margin) const {
+    return touch != nullptr && body != nullptr && body->hitTest(touch, nullptr, false, false, margin, false);
 }
 
 std::vector<engine::Node*> VLUIMapDeckBuilderPowerUp::pressedNodes() const {
@@ -259,13 +255,13 @@ std::vector<engine::Node*> VLUIMapDeckBuilderPowerUp::pressedNodes() const {
 }
 
 bool VLUIMapDeckBuilderPowerUp::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!isVisible() || !hitsBody(touch) || !isSelectable()) return false;
+    if (!isVisible() || !hitsBody(touch, kTouchMargin) || !isSelectable()) return false;
     for (engine::Node* node : pressedNodes()) GVUtils::playPressScale(node, true, 1.0f);
     return true;
 }
 
 void VLUIMapDeckBuilderPowerUp::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    const bool inside = hitsBody(touch);
+    const bool inside = hitsBody(touch, kTouchMargin);
     for (engine::Node* node : pressedNodes()) {
         if (inside) {
             GVUtils::playPressScale(node, true, 1.0f);
@@ -276,7 +272,7 @@ void VLUIMapDeckBuilderPowerUp::onTouchMoved(engine::Touch* touch, engine::Event
 }
 
 void VLUIMapDeckBuilderPowerUp::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!hitsBody(touch)) return;
+    if (!hitsBody(touch, kTouchMargin)) return;
     GVUtils::playBounceAnimation(body, "vl_sfx_confirmaction", 1.0f);
     GVUtils::playBounceAnimation(selectionFrame, "generic_button", 1.0f);
     for (engine::Sprite* bar : levelBars) GVUtils::playBounceAnimation(bar, "generic_button", 1.0f);
@@ -334,12 +330,12 @@ void VLUIMapDeckBuilderPowerUp::claim(bool select, bool highlight) {
         showFrame(icon, iconFrame);
         stopAllActions();
 
-        GVAnimatedSkeleton* effect = GVAnimatedSkeleton::create("skill_fx");
+        GVMenuObject* effect = GVMenuObject::createWithSkeleton("skill_fx");
         effect->setPosition(-30, 50);
         addChild(effect);
         GVSoundHooks::play("vl_sfx_cardSkillPoint-Buy");
         effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.033f),
-                                                   effect->createAnimateAction("sparks"),
+                                                   effect->animationStep("sparks"),
                                                    engine::RemoveSelf::create(true), nullptr));
         runAction(engine::Sequence::create(
             engine::ScaleTo::create(0.001f, pageScale + 0.4f),
@@ -419,12 +415,10 @@ void VLUIMapDeckBuilderPowerUp::deselect() {
 void VLUIMapDeckBuilderPowerUp::runAlertAnimation() {
     removeAlertAnimation();
     if (isMaxLevel()) {
-        GVAnimatedSkeleton* loop = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(
-            baseSkill ? "card_info_skill_MaxLvL_small_animations.plist"
-                      : "card_info_skill_MaxLvL_animations.plist"));
+        GVMenuObject* loop = GVMenuObject::createFromFile(
+            baseSkill ? "card_info_skill_MaxLvL_small_animations.plist" : "card_info_skill_MaxLvL_animations.plist");
         loop->setPosition(body->getContentSize().width / 2, body->getContentSize().height / 2);
-        engine::ActionInterval* run =
-            loop->createAnimateAction(baseSkill ? "MaxLvL_small_run" : "MaxLvL_run");
+        engine::FiniteTimeAction* run = loop->animationStep(baseSkill ? "MaxLvL_small_run" : "MaxLvL_run");
         loop->runAction(engine::Sequence::create(
             engine::DelayTime::create(GVUtils::randomFloat(0, 0.3f)),
             engine::RepeatForever::create(
@@ -435,13 +429,12 @@ void VLUIMapDeckBuilderPowerUp::runAlertAnimation() {
         return;
     }
     if (baseSkill || costIcon == nullptr) return;
-    GVAnimatedSkeleton* alert =
-        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("card_info_skill_Alert_animations.plist"));
+    GVMenuObject* alert = GVMenuObject::createFromFile("card_info_skill_Alert_animations.plist");
     alert->setPosition(body->getContentSize().width / 2, body->getContentSize().height / 2);
     addChild(alert, INT_MAX);
     alertObject = alert;
     alert->runAction(engine::Sequence::create(
-        alert->createAnimateAction("alert_run"), engine::CallFunc::create([this, alert] {
+        alert->animationStep("alert_run"), engine::CallFunc::create([this, alert] {
             if (alertObject == alert) alertObject = nullptr;
         }),
         engine::RemoveSelf::create(true), nullptr));
@@ -509,7 +502,7 @@ void VLUIMapDeckBuilderPowerUp::reload() {
     showFrame(icon, iconFrame);
     updateCostState();
     showBodyFrame(kBodyFrame);
-    touchMargins[0] = 5;
+    body->setTouchMargin(0, 5);
     for (int bar = 0; bar < level; ++bar) addLevelBar();
     showCost();
 }

@@ -16,7 +16,7 @@ class Node;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVGameObject;
 class GVTower;
 class VLUIMapDeckBuilderPowerUp;
 
@@ -101,7 +101,7 @@ public:
     const std::string& getNextKey() const { return nextKey; }
     bool isBaseSkill() const { return baseSkill; }
     int getUpgradeLimit() const { return upgradeLimit; }
-    engine::Sprite* getBody() const { return body; }
+    GVGameObject* getBody() const { return body; }
     engine::Sprite* getIcon() const { return icon; }
     const std::vector<engine::Sprite*>& getLevelBars() const { return levelBars; }
     engine::Sprite* getCostIcon() const { return costIcon; }
@@ -109,8 +109,11 @@ public:
     engine::Sprite* getSelectionFrame() const { return selectionFrame; }
     engine::Sprite* getHighlightFrame() const { return highlightFrame; }
     engine::Node* getAlertObject() const { return alertObject; }
-    // Whether the touch falls on the body, grown by its margins.
-    bool hitsBody(engine::Touch* touch) const;
+    // Whether the touch falls on the body, grown by its touch margins and
+    // `margin` more on every side.
+    bool hitsBody(engine::Touch* touch, int margin) const;
+    // The extra margin of the page's own touches.
+    static constexpr int kTouchMargin = 3;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
@@ -154,8 +157,7 @@ private:
     engine::ValueMap skillData;
     std::vector<engine::Sprite*> levelBars;
     engine::Vec2 nextBarPosition;
-    engine::Sprite* body = nullptr;
-    float touchMargins[4] = {5, 5, 5, 5};  // left, right, up, down
+    GVGameObject* body = nullptr;  // the page's frame; the touches land on it
     float pageScale = 1.0f;
     engine::EventListenerCustom* levelListener = nullptr;
 };

@@ -19,7 +19,7 @@
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
@@ -151,13 +151,18 @@ void VLUIMapMissions::createTrophyRoad() {
     header_->addChild(progressBase_);
     const float baseMiddle = progressBase_->getContentSize().height / 2;
 
-    progressBar_ = frameOrEmpty("progress_bar.png");
+    progressBar_ = GVGameObject::create();
     progressBar_->setCascadeOpacityEnabled(true);
+    if (map_menu::hasFrame("progress_bar.png")) {
+        progressBar_->setSpriteFrame("progress_bar.png");
+    } else {
+        engine::log("VLUIMapMissions: no image \"progress_bar.png\"");
+    }
     progressBar_->setAnchorPoint(Vec2(0, 0.5f));
     progressBar_->setPosition(5, baseMiddle);
     progressBase_->addChild(progressBar_);
 
-    GVAnimatedSkeleton* maxEffect = GVAnimatedSkeleton::create("Missionprogressbarmax");
+    GVMenuObject* maxEffect = GVMenuObject::createWithSkeleton("Missionprogressbarmax");
     progressMaxEffect_ = maxEffect;
     if (maxEffect != nullptr) {
         maxEffect->playAnimation("run", true);
@@ -346,25 +351,23 @@ void VLUIMapMissions::claimReward(const std::string& world, engine::Sprite* ches
     map_sounds::play("vl_sfx_ui_booster_buy");
 
     const engine::Size size = newChest->getContentSize();
-    GVAnimatedSkeleton* sparks =
-        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("booster_sparks_animations.plist"));
+    GVMenuObject* sparks = GVMenuObject::createFromFile("booster_sparks_animations.plist");
     if (sparks != nullptr) {
         sparks->setPosition(size.width / 2, size.height / 2);
         newChest->addChild(sparks);
-        sparks->runAction(engine::Sequence::create(sparks->createAnimateAction("sparks"), engine::RemoveSelf::create(),
+        sparks->runAction(engine::Sequence::create(sparks->animationStep("sparks"), engine::RemoveSelf::create(),
                                                    nullptr));
     }
     const std::string type = valueAt(record, "type").asString();
     if (type != "random_card_xp" && type != "random_card_level") return;
-    GVAnimatedSkeleton* levelUp =
-        GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("mission_lvl_xp_animations.plist"));
+    GVMenuObject* levelUp = GVMenuObject::createFromFile("mission_lvl_xp_animations.plist");
     if (levelUp == nullptr) return;
     levelUp->setPosition(size.width / 2, size.height / 2);
     levelUp->setVisible(false);
     newChest->addChild(levelUp);
     levelUp->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.3f), engine::Show::create(),
-        levelUp->createAnimateAction(type == "random_card_level" ? "run" : "runb"), engine::RemoveSelf::create(),
+        levelUp->animationStep(type == "random_card_level" ? "run" : "runb"), engine::RemoveSelf::create(),
         nullptr));
 }
 
@@ -379,14 +382,14 @@ void VLUIMapMissions::showNewCard(const std::string& card) {
 }
 
 void VLUIMapMissions::createShine(engine::Node* node) {
-    GVAnimatedSkeleton* shine = GVAnimatedSkeleton::create("daily_gift_shinecard");
+    GVMenuObject* shine = GVMenuObject::createWithSkeleton("daily_gift_shinecard");
     if (shine == nullptr) return;
     shine->setVisible(false);
     shine->runAction(engine::Sequence::create(
         engine::DelayTime::create(GVUtils::randomFloat(1, 4)), engine::Show::create(),
         engine::CallFunc::create([shine] {
             shine->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                shine->createAnimateAction("runb"), engine::DelayTime::create(3), nullptr)));
+                shine->animationStep("runb"), engine::DelayTime::create(3), nullptr)));
         }),
         nullptr));
     const engine::Size size = node->getContentSize();

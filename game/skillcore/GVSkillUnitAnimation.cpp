@@ -253,7 +253,7 @@ void GVSkillUnitAnimation::runLoopCast(const std::string& castAnimation) {
 
 void GVSkillUnitAnimation::getAngleAnimationName() { nameAngleToward(getFacingTarget()); }
 
-void GVSkillUnitAnimation::nameAngleToward(GVTarget* facingTarget) {
+void GVSkillUnitAnimation::nameAngleToward(GVTarget* facingTarget, bool firstEntryWhenUnnamed) {
     GVUnit* unit = getAnimatedUnit();
     if (boolOr(data, "use_facing_angle", false)) {
         const int facing = unit ? unit->getFacingSector() : GVUnit::SectorNone;
@@ -289,7 +289,7 @@ void GVSkillUnitAnimation::nameAngleToward(GVTarget* facingTarget) {
                 break;
             }
         }
-        if (!matched && angleName.empty() && !entries.empty()) {
+        if (!matched && firstEntryWhenUnnamed && angleName.empty() && !entries.empty()) {
             const Value& first = entries.front();
             angleName = skill_record::isMap(first) ? get(first.asValueMap(), "animation").asString()
                                                    : std::string();

@@ -75,8 +75,10 @@ public:
     virtual void getAngleAnimationName();
 
     // `getAngleAnimationName` / `flipTowardTarget` toward a given record
-    // (nothing changes without one).
-    void nameAngleToward(GVTarget* facingTarget);
+    // (nothing changes without one). When no "angles" entry covers the
+    // angle a name already set stays, and an empty one takes the first
+    // entry's unless `firstEntryWhenUnnamed` is off.
+    void nameAngleToward(GVTarget* facingTarget, bool firstEntryWhenUnnamed = true);
     void flipToward(GVTarget* facing);
 
     // The end and loop animation names of the current angle entry (with

@@ -16,6 +16,7 @@
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/core/GVMovement.h"
@@ -97,15 +98,10 @@ GVUnit::~GVUnit() {
 
 void GVUnit::addPetSkill(GVPetKeeper* skill) {
     if (skill == nullptr) return;
-    skill->retainKeeper();
-    petSkills.push_back(skill);
+    holdKeeper(petSkills, skill);
 }
 
-void GVUnit::releasePetSkills() {
-    std::vector<GVPetKeeper*> held;
-    held.swap(petSkills);
-    for (GVPetKeeper* skill : held) skill->releaseKeeper();
-}
+void GVUnit::releasePetSkills() { petSkills.clear(); }
 
 void GVUnit::setShadowSprite(engine::Sprite* sprite) {
     if (sprite == shadowSprite) return;
@@ -417,6 +413,10 @@ void GVUnit::initCustomFills() {
     const Value& fills = data["custom_fills"];
     if (fills.getType() != Value::Type::MAP) return;
     for (const auto& [name, value] : fills.asValueMap()) setStateValue(name, value.asBool() ? 1 : 0);
+}
+
+void GVUnit::onInitFinished() {
+    hero = getName() == CardManager::getInstance()->getEquippedHeroUnit();
 }
 
 void GVUnit::setupAnimations() {

@@ -80,6 +80,8 @@ public:
     bool snapsOnArrival() const override { return walkType != WalkPath; }
     void initCustomFills() override;
     void setupAnimations() override;
+    // A unit of the equipped hero card's type is the player's hero.
+    void onInitFinished() override;
     // The health bar keeps its side of the unit and the modifiers' effects
     // turn with it.
     void setFlippedX(bool flipped) override;
@@ -406,6 +408,8 @@ public:
     void finishRemoval();
     // Stops the record's "loop_sound", when it plays.
     void stopLoopSound();
+    // The sound the record's "loop_sound" keeps playing; -1 when none.
+    int getLoopSoundHandle() const { return loopSoundHandle; }
     // A new unit of `type` that takes this unit's place, state and path
     // position; the caller puts it into play and takes this unit out.
     GVUnit* transformInto(const std::string& type, GVOwnerTower* ownerTower, bool runSpawnSkill,
@@ -600,6 +604,9 @@ public:
     void setEngaged(bool value) { engaged = value; }
     bool isFighting() const { return fighting; }
     void setFighting(bool value) { fighting = value; }
+    // Engaged where it stands (`engageInPlace`) rather than by walking to a
+    // claimed target: it holds its block from there.
+    bool holdsBlockInPlace() const { return engaged && blockHeldInPlace; }
 
     // The accessor pairs of the unit, in their slot order.
     GVSquad* getSquad() const { return squad; }
@@ -624,7 +631,7 @@ public:
     // themselves.
     void addPetSkill(GVPetKeeper* skill);
     void releasePetSkills();
-    const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills; }
+    const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills.items(); }
     void setReturnToPathSkill(GVSkillBase* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
     // Removed with a delay and still in the scene: a hidden body the scene
@@ -684,8 +691,9 @@ protected:
     int sectorForAngle(int angle) const;
     // Mirrors toward x when the unit mirrors on facing.
     void mirrorToward(float x);
-    // Starts the unit's `name` animation (looping unless `once`).
-    void startAnimation(const std::string& name);
+    // Starts the unit's `name` animation as a loop, tagged `tag` unless it
+    // is -1 (the engine's "no tag").
+    void startAnimation(const std::string& name, int tag = -1);
     // The walk loop of the facing sector and the idle loop (with its prefix
     // and pending suffix), started without stopping what runs.
     void startWalkLoop();
@@ -768,6 +776,8 @@ protected:
     bool walkingAndBlocking = true;
     engine::Vec2 blockPosition;
     bool fighting = false;
+    // Set by `engageInPlace`; a claim of either side clears it.
+    bool blockHeldInPlace = false;
     float rtsMeleeRange = 0.0f;
     bool keepCorpse = false;
     bool deathAnimationFinished = false;
@@ -805,7 +815,7 @@ protected:
     bool spawning = false;
     GVSkillBase* movementSkill = nullptr;  // one of the unit's own skills
     GVSkillBase* returnToPathSkill = nullptr;  // one of the unit's own skills
-    std::vector<GVPetKeeper*> petSkills;  // each retained
+    GVRetainedList<GVPetKeeper> petSkills;
     bool raisable = false;
     bool levitating = false;
     bool hero = false;

@@ -72,12 +72,6 @@ engine::Label* createTitleLabel(const std::string& textKey, int size, bool brigh
     return label;
 }
 
-template <typename T>
-void releaseAll(std::vector<T*>& nodes) {
-    for (T* node : nodes) node->release();
-    nodes.clear();
-}
-
 }  // namespace
 
 UIMapEncyclopediaMenu* UIMapEncyclopediaMenu::create() {
@@ -97,12 +91,7 @@ UIMapEncyclopediaMenu* UIMapEncyclopediaMenu::create() {
     });
 }
 
-UIMapEncyclopediaMenu::~UIMapEncyclopediaMenu() {
-    releaseAll(tabButtons_);
-    releaseAll(bulletSprites_);
-    releaseAll(entries_);
-    releaseAll(headers_);
-}
+UIMapEncyclopediaMenu::~UIMapEncyclopediaMenu() = default;
 
 bool UIMapEncyclopediaMenu::init() {
     if (!GVUIMapMenu::init()) return false;
@@ -196,7 +185,6 @@ void UIMapEncyclopediaMenu::createWorldPage(const std::string& world, bool last)
         title->addChild(label);
     }
     header->addChild(title);
-    title->retain();
     headers_.push_back(title);
     list_->pushBackCustomItem(header);
     sectionStarts_.push_back(static_cast<int>(list_->getIndex(header)) + 1);
@@ -211,7 +199,6 @@ void UIMapEncyclopediaMenu::createWorldPage(const std::string& world, bool last)
         card->setScale(1.0f / scale);
         card->setAnchorPoint(Vec2(0.5f, 0.0f));
         card->setPosition(listWidth * 0.5f, kCardLift);
-        card->retain();
         entries_.push_back(card);
         auto* row = engine::ui::Layout::create();
         row->setCascadeOpacityEnabled(true);
@@ -245,14 +232,12 @@ void UIMapEncyclopediaMenu::createBulletButtons() {
         bullet->setAnchorPoint(Vec2(0.5f, 0.5f));
         bullet->setPosition(panel.width / 2 + 27.0f, static_cast<float>(ys[j]));
         leftPanel_->addChild(bullet);
-        bullet->retain();
         bulletSprites_.push_back(bullet);
         tabOfWorld_[world] = tab;
         GVButton* button = createBulletButton("UI_INFO_" + GVUtils::toUpperCase(world),
                                               Vec2(panel.width / 2 + 50.0f, static_cast<float>(ys[j])), tab, unlocked);
         if (button != nullptr) {
             leftPanel_->addChild(button);
-            button->retain();
             tabButtons_.push_back(button);
         }
         ++tab;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -70,10 +71,10 @@ public:
     engine::ui::ListView* getListView() const { return list_; }
     engine::Sprite* getLeftPanel() const { return leftPanel_; }
     GVButton* getBackButton() const { return backButton_; }
-    const std::vector<GVButton*>& getTabButtons() const { return tabButtons_; }
-    const std::vector<engine::Sprite*>& getBulletSprites() const { return bulletSprites_; }
-    const std::vector<UIMapEncyclopediaMenuItem*>& getEntries() const { return entries_; }
-    const std::vector<engine::Sprite*>& getHeaders() const { return headers_; }
+    const std::vector<GVButton*>& getTabButtons() const { return tabButtons_.items(); }
+    const std::vector<engine::Sprite*>& getBulletSprites() const { return bulletSprites_.items(); }
+    const std::vector<UIMapEncyclopediaMenuItem*>& getEntries() const { return entries_.items(); }
+    const std::vector<engine::Sprite*>& getHeaders() const { return headers_.items(); }
     const std::vector<std::string>& getUnlockedWorlds() const { return unlockedWorlds_; }
     const std::vector<int>& getSectionStarts() const { return sectionStarts_; }
     const std::map<std::string, int>& getTabOfWorld() const { return tabOfWorld_; }
@@ -105,10 +106,10 @@ private:
     GVButton* backButton_ = nullptr;
     engine::ui::ListView* list_ = nullptr;
     QMCoverLayer* cover_ = nullptr;
-    std::vector<GVButton*> tabButtons_;            // retained
-    std::vector<engine::Sprite*> bulletSprites_;   // retained
-    std::vector<UIMapEncyclopediaMenuItem*> entries_;  // retained
-    std::vector<engine::Sprite*> headers_;         // retained
+    GVRetainedList<GVButton> tabButtons_;
+    GVRetainedList<engine::Sprite> bulletSprites_;
+    GVRetainedList<UIMapEncyclopediaMenuItem> entries_;
+    GVRetainedList<engine::Sprite> headers_;
     int currentItem_ = 0;
     int lastCentreItem_ = -1;
     int currentTab_ = 0;

@@ -16,11 +16,9 @@
 #include "engine/ui/ListView.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/encyclopedia/UIMapEncyclopediaMenu.h"
 #include "game/settings/GameSettings.h"
-#include "game/uikit/GVExoSkeletonData.h"
-#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/StatText.h"
@@ -121,12 +119,11 @@ bool UIMapEncyclopediaMenuItem::initWithKeys(const std::string& enemyKey, const 
     bottomImage_->setPosition(27.0f, 225.0f);
     addChild(bottomImage_);
 
-    polaroid_ = GVAnimatedSkeleton::create(std::string("encyclopedia_polaroids_") + (isUnknown() ? kUnknown : worldKey));
+    polaroid_ =
+        GVMenuObject::createWithSkeleton(std::string("encyclopedia_polaroids_") + (isUnknown() ? kUnknown : worldKey));
     if (polaroid_ != nullptr) {
         const int shown = isUnknown() ? 0 : valueAt(notification, "polaroid_frame").asInt() - 1;
-        if (GVExoSkeletonNode* skeleton = polaroid_->getSkeleton(); skeleton != nullptr && polaroid_->hasAnimation("run")) {
-            skeleton->showFrame(shown, skeleton->getData()->findAnimationIndex("run"));
-        }
+        if (polaroid_->hasAnimation("run")) polaroid_->showAnimationFrame("run", shown);
         polaroid_->setPosition(125.0f, 116.0f);
         polaroid_->setOpacity(0);
         addChild(polaroid_);

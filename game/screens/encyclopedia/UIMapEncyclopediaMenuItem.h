@@ -11,7 +11,7 @@ namespace engine {
 class Label;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class UIMapEncyclopediaMenu;
 
 // One card of the encyclopedia: the page of one enemy of one world, with its
@@ -44,7 +44,7 @@ public:
     bool isUnknown() const { return enemyKey_ == kUnknown; }
     const std::string& getEnemyKey() const { return enemyKey_; }
     const std::string& getWorldKey() const { return worldKey_; }
-    GVAnimatedSkeleton* getPolaroid() const { return polaroid_; }
+    GVMenuObject* getPolaroid() const { return polaroid_; }
     engine::Sprite* getBottomImage() const { return bottomImage_; }
     engine::Label* getNameLabel() const { return nameLabel_; }
     engine::Label* getDescriptionLabel() const { return descriptionLabel_; }
@@ -67,7 +67,7 @@ private:
     UIMapEncyclopediaMenu* menu_ = nullptr;  // the owner; not retained
     std::string worldKey_;
     std::string enemyKey_;
-    GVAnimatedSkeleton* polaroid_ = nullptr;
+    GVMenuObject* polaroid_ = nullptr;
     engine::Sprite* bottomImage_ = nullptr;
     engine::Label* nameLabel_ = nullptr;
     engine::Label* descriptionLabel_ = nullptr;

@@ -27,7 +27,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
@@ -38,6 +38,7 @@
 #include "game/screens/heroroom/HeroRoomArt.h"
 #include "game/screens/heroroom/UIMapHeroRoomScrollPortrait.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
@@ -63,12 +64,6 @@ const engine::Color4B kTitleOutline(255, 243, 191, 255);
 
 std::string decimal(int value) { return std::to_string(value); }
 
-template <typename T>
-void releaseAll(std::vector<T*>& nodes) {
-    for (T* node : nodes) node->release();
-    nodes.clear();
-}
-
 // The scripts whose letters sit a little higher on the badges.
 bool tallScript(int language) {
     return language == 13 || language == 12 || language == 11 || language == 10 || language == 9 || language == 7;
@@ -81,10 +76,7 @@ UIMapHeroRoom* UIMapHeroRoom::create() {
     return engine::initAndAutorelease(new UIMapHeroRoom(), [](UIMapHeroRoom* menu) { return menu->init(); });
 }
 
-UIMapHeroRoom::~UIMapHeroRoom() {
-    releaseAll(skillItems_);
-    clearStats();
-}
+UIMapHeroRoom::~UIMapHeroRoom() { clearStats(); }
 
 bool UIMapHeroRoom::init() {
     registersAsCurrentMenu = true;
@@ -276,12 +268,12 @@ void UIMapHeroRoom::buildCardPanel() {
     barFill_->setAnchorPoint(Vec2(0, 0.5f));
     barFill_->setPosition(0, 10);
     smallBar_->addChild(barFill_);
-    chargedBar_ = GVAnimatedSkeleton::create("chargedbar");
+    chargedBar_ = GVMenuObject::createWithSkeleton("chargedbar");
     chargedBar_->setPosition(0, 27);
     chargedBar_->playAnimation("idle", true);
     chargedBar_->setVisible(false);
     smallBar_->addChild(chargedBar_);
-    GVAnimatedSkeleton* stripes = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("charged_bar_stripes_animations.plist"));
+    GVMenuObject* stripes = GVMenuObject::createFromFile("charged_bar_stripes_animations.plist");
     stripes->setPosition(84, -17);
     stripes->playAnimation("run", true);
     chargedBar_->addChild(stripes);
@@ -493,7 +485,7 @@ void UIMapHeroRoom::updateHeroTexts() {
 
 void UIMapHeroRoom::refreshSkills() {
     for (VLUIMapDeckBuilderPowerUp* item : skillItems_) item->removeFromParentAndCleanup(true);
-    releaseAll(skillItems_);
+    skillItems_.clear();
     createLevelUpSkills();
 }
 
@@ -594,12 +586,12 @@ void UIMapHeroRoom::createBoosterClock() {
     clock_->setScale(1.33f);
     clock_->setCascadeOpacityEnabled(true);
     heroPortrait_->addChild(clock_, 1);
-    clockAnimation_ = GVAnimatedSkeleton::create("daily_gift_reloj");
+    clockAnimation_ = GVMenuObject::createWithSkeleton("daily_gift_reloj");
     clockAnimation_->setPosition(21, 19);
     clockAnimation_->setScale(0.59f);
     clockAnimation_->playAnimation("run", true);
     clock_->addChild(clockAnimation_);
-    clockFire_ = GVAnimatedSkeleton::create("daily_gift_relojfire");
+    clockFire_ = GVMenuObject::createWithSkeleton("daily_gift_relojfire");
     clockFire_->playAnimation("run", true);
     clockAnimation_->addChild(clockFire_, -1);
     const Size size = clock_->getContentSize();
@@ -627,10 +619,10 @@ void UIMapHeroRoom::createBoosterClock() {
     for (engine::Node* node : parts) node->setVisible(false);
     if (text.empty()) return;
     for (engine::Node* node : parts) {
-        node->setOpacity(0);
+        node->runAction(GVFadeOut::create(0));
         node->setVisible(true);
         node->runAction(engine::Sequence::create(engine::DelayTime::create(fadeInDelay),
-                                                 engine::FadeIn::create(fadeInDuration), nullptr));
+                                                 GVFadeIn::create(fadeInDuration), nullptr));
     }
 }
 
@@ -713,10 +705,10 @@ void UIMapHeroRoom::hide() {
     playCardScrollOutAnim();
     for (engine::Node* node : {static_cast<engine::Node*>(clock_), static_cast<engine::Node*>(clockAnimation_),
                                static_cast<engine::Node*>(clockFire_)}) {
-        if (node != nullptr) node->runAction(engine::FadeOut::create(0.3f));
+        if (node != nullptr) node->runAction(GVFadeOut::create(0.3f));
     }
     for (UIMapHeroRoomScrollPortrait* portrait : getPortraits()) portrait->fadeOutBadges();
-    for (GVAnimatedSkeleton* heart : boosterHearts_) heart->runAction(engine::FadeOut::create(0.2f));
+    for (GVMenuObject* heart : boosterHearts_) heart->runAction(GVFadeOut::create(0.2f));
     chargedBar_->runAction(engine::Sequence::create(engine::DelayTime::create(0.25f), engine::Hide::create(), nullptr));
     if (openStatTooltip_ != nullptr) openStatTooltip_->hide(false, {});
     if (unlockTooltip_ != nullptr) unlockTooltip_->hide(false, {});

@@ -6,6 +6,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/core/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class Layout;
 class Scale9Sprite;
 }  // namespace engine::ui
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class GVUITooltip;
 class PowerUpDescriptionPopUp;
@@ -96,16 +97,16 @@ public:
     // Shows another info map's stats (the next refresh builds the hero's own).
     void showStats(const engine::ValueMap& info, bool animated);
     void onStatTouched(engine::Ref* sender, int type);
-    const std::vector<GVButton*>& getStatButtons() const { return statButtons_; }
+    const std::vector<GVButton*>& getStatButtons() const { return statButtons_.items(); }
     const std::vector<std::string>& getStatKeys() const { return statKeys_; }
-    const std::vector<engine::Sprite*>& getStatPlaceholders() const { return statPlaceholders_; }
-    const std::vector<GVAnimatedSkeleton*>& getUpgradeArrows() const { return upgradeArrows_; }
-    const std::vector<GVAnimatedSkeleton*>& getBoosterHearts() const { return boosterHearts_; }
+    const std::vector<engine::Sprite*>& getStatPlaceholders() const { return statPlaceholders_.items(); }
+    const std::vector<GVMenuObject*>& getUpgradeArrows() const { return upgradeArrows_.items(); }
+    const std::vector<GVMenuObject*>& getBoosterHearts() const { return boosterHearts_.items(); }
     GVUITooltip* getOpenStatTooltip() const { return openStatTooltip_; }
 
     // ---- Skills ----
     bool onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowerUp* item);
-    const std::vector<VLUIMapDeckBuilderPowerUp*>& getSkillItems() const { return skillItems_; }
+    const std::vector<VLUIMapDeckBuilderPowerUp*>& getSkillItems() const { return skillItems_.items(); }
     PowerUpDescriptionPopUp* getSkillPopUp() const { return skillPopUp_; }
     engine::ui::Scale9Sprite* getSkillsContainer() const { return skillsContainer_; }
 
@@ -122,7 +123,7 @@ public:
     engine::Label* getSkillPointsLabel() const { return skillPointsLabel_; }
     engine::Sprite* getLevelBadge() const { return levelBadge_; }
     engine::Sprite* getBarFill() const { return barFill_; }
-    GVAnimatedSkeleton* getChargedBar() const { return chargedBar_; }
+    GVMenuObject* getChargedBar() const { return chargedBar_; }
     engine::Node* getLockGroup() const { return lockGroup_; }
     engine::Label* getStarsLabel() const { return starsLabel_; }
     engine::Label* getLockText() const { return lockText_; }
@@ -204,7 +205,7 @@ private:
     engine::Sprite* statsPanel_ = nullptr;
     engine::Sprite* smallBar_ = nullptr;
     engine::Sprite* barFill_ = nullptr;
-    GVAnimatedSkeleton* chargedBar_ = nullptr;
+    GVMenuObject* chargedBar_ = nullptr;
     engine::Sprite* levelBadge_ = nullptr;
     engine::Label* levelLabel_ = nullptr;
     engine::Label* copiesLabel_ = nullptr;
@@ -223,20 +224,23 @@ private:
     engine::ui::ListView* list_ = nullptr;
 
     engine::Sprite* clock_ = nullptr;
-    GVAnimatedSkeleton* clockAnimation_ = nullptr;
-    GVAnimatedSkeleton* clockFire_ = nullptr;
+    GVMenuObject* clockAnimation_ = nullptr;
+    GVMenuObject* clockFire_ = nullptr;
     engine::Label* clockTime_ = nullptr;
     engine::Label* clockDescription_ = nullptr;
 
-    // Retained.
-    std::vector<VLUIMapDeckBuilderPowerUp*> skillItems_;
-    std::vector<GVButton*> statButtons_;
+    GVRetainedList<VLUIMapDeckBuilderPowerUp> skillItems_;
+    GVRetainedList<GVButton> statButtons_;
     std::vector<std::string> statKeys_;
-    std::vector<engine::Sprite*> statPlaceholders_;
-    std::vector<GVAnimatedSkeleton*> upgradeArrows_;
-    std::vector<GVAnimatedSkeleton*> boosterHearts_;
+    GVRetainedList<engine::Sprite> statPlaceholders_;
+    GVRetainedList<GVMenuObject> upgradeArrows_;
+    GVRetainedList<GVMenuObject> boosterHearts_;
+    // Each stat button's tooltip and highlight, looked up by button; the
+    // held lists beside them keep them until the stats are cleared.
     std::map<GVButton*, GVUITooltip*> statTooltips_;
     std::map<GVButton*, engine::Sprite*> statHighlights_;
+    GVRetainedList<GVUITooltip> heldStatTooltips_;
+    GVRetainedList<engine::Sprite> heldStatHighlights_;
     GVUITooltip* openStatTooltip_ = nullptr;
     engine::Sprite* openStatHighlight_ = nullptr;
     GVUITooltip* unlockTooltip_ = nullptr;

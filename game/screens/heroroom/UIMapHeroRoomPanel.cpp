@@ -12,7 +12,7 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
@@ -96,7 +96,7 @@ void UIMapHeroRoom::updateLevelBar(bool animate) {
     }
     chargedBar_->setVisible(true);
     levelBadge_->setSpriteFrame("card_info_card_level_0002.png");
-    for (GVAnimatedSkeleton* arrow : upgradeArrows_) arrow->setVisible(true);
+    for (GVMenuObject* arrow : upgradeArrows_) arrow->setVisible(true);
     levelUpHero();
 }
 

@@ -17,7 +17,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
@@ -127,17 +127,17 @@ bool UIMapHeroRoomScrollPortrait::init(const std::string& heroKey, UIMapHeroRoom
 
     const std::string unit = valueAt(heroData_, "unit").asString();
     if (!GameBoosters::getInstance()->getRemainingTimeText(UIMapHeroRoom::kRespawnBooster, unit).empty()) {
-        clock_ = GVAnimatedSkeleton::create("daily_gift_reloj");
+        clock_ = GVMenuObject::createWithSkeleton("daily_gift_reloj");
         clock_->setPosition(21, 19);
         clock_->setScale(0.59f);
         clock_->playAnimation("run", true);
         selectionFrame_->addChild(clock_);
-        clockFire_ = GVAnimatedSkeleton::create("daily_gift_relojfire");
+        clockFire_ = GVMenuObject::createWithSkeleton("daily_gift_relojfire");
         clockFire_->playAnimation("run", true);
         clock_->addChild(clockFire_, -1);
         for (engine::Node* node : {static_cast<engine::Node*>(clock_), static_cast<engine::Node*>(clockFire_)}) {
             node->setOpacity(0);
-            node->runAction(engine::FadeIn::create(0.3f));
+            node->runAction(GVFadeIn::create(0.3f));
         }
     }
     schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f, "UIMapDeckHeroBoosterClockUpdate" + heroKey_);

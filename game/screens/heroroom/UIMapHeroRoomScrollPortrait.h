@@ -14,7 +14,7 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVUIMapMenu;
 class UIMapAlertIcon;
 class UIMapHeroRoom;
@@ -69,7 +69,7 @@ public:
     engine::Sprite* getFlash() const { return flash_; }
     engine::Sprite* getLock() const { return lock_; }
     UIMapAlertIcon* getAlertBadge() const { return alertBadge_; }
-    GVAnimatedSkeleton* getClock() const { return clock_; }
+    GVMenuObject* getClock() const { return clock_; }
 
 private:
     UIMapHeroRoomScrollPortrait() = default;
@@ -92,6 +92,6 @@ private:
     engine::Vec2 touchStart_;
     std::string iconNewFrame_;
     std::string chooseSound_;
-    GVAnimatedSkeleton* clock_ = nullptr;
-    GVAnimatedSkeleton* clockFire_ = nullptr;
+    GVMenuObject* clock_ = nullptr;
+    GVMenuObject* clockFire_ = nullptr;
 };

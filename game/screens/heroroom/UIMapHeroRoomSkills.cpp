@@ -11,7 +11,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/TooltipStyle.h"
@@ -78,7 +78,6 @@ void UIMapHeroRoom::createLevelUpSkills() {
             for (VLUIMapDeckBuilderPowerUp* other : skillItems_) other->deselect();
         });
         skillsContainer_->addChild(item);
-        item->retain();
         skillItems_.push_back(item);
     };
     if (hasBase) {
@@ -185,7 +184,7 @@ bool UIMapHeroRoom::onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowe
 bool UIMapHeroRoom::onSkillPopUpTouch(engine::Touch* touch, engine::Event*) {
     if (skillPopUp_ == nullptr || !skillPopUp_->isShown()) return false;
     for (VLUIMapDeckBuilderPowerUp* item : skillItems_) {
-        if (item->hitsBody(touch)) return false;
+        if (item->hitsBody(touch, 0)) return false;
     }
     hideSkillPopUp();
     for (VLUIMapDeckBuilderPowerUp* item : skillItems_) item->deselect();
@@ -207,9 +206,9 @@ void UIMapHeroRoom::levelUpHero() {
 
 void UIMapHeroRoom::playLevelUpEffect() {
     heroPortrait_->stopAllActions();
-    GVAnimatedSkeleton* sparks = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("lvlupfx_animations.plist"));
+    GVMenuObject* sparks = GVMenuObject::createFromFile("lvlupfx_animations.plist");
     sparks->setPosition(30, 270);
     heroPortrait_->addChild(sparks, 6);
-    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->createAnimateAction("sparks"),
+    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->animationStep("sparks"),
                                                engine::RemoveSelf::create(true), nullptr));
 }

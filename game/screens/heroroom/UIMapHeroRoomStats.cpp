@@ -16,7 +16,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
@@ -126,27 +126,17 @@ ValueMap UIMapHeroRoom::buildHeroInfo() const {
 }
 
 void UIMapHeroRoom::clearStats() {
-    for (auto& [button, tooltip] : statTooltips_) {
-        tooltip->removeFromParentAndCleanup(true);
-        tooltip->release();
-    }
+    for (GVUITooltip* tooltip : heldStatTooltips_) tooltip->removeFromParentAndCleanup(true);
     statTooltips_.clear();
-    for (auto& [button, highlight] : statHighlights_) highlight->release();
+    heldStatTooltips_.clear();
     statHighlights_.clear();
-    for (GVButton* button : statButtons_) {
-        button->removeFromParentAndCleanup(true);
-        button->release();
-    }
+    heldStatHighlights_.clear();
+    for (GVButton* button : statButtons_) button->removeFromParentAndCleanup(true);
     statButtons_.clear();
     statKeys_.clear();
-    for (engine::Sprite* placeholder : statPlaceholders_) {
-        placeholder->removeFromParentAndCleanup(true);
-        placeholder->release();
-    }
+    for (engine::Sprite* placeholder : statPlaceholders_) placeholder->removeFromParentAndCleanup(true);
     statPlaceholders_.clear();
-    for (GVAnimatedSkeleton* arrow : upgradeArrows_) arrow->release();
     upgradeArrows_.clear();
-    for (GVAnimatedSkeleton* heart : boosterHearts_) heart->release();
     boosterHearts_.clear();
 }
 
@@ -186,7 +176,6 @@ void UIMapHeroRoom::createStats(bool animated) {
         engine::Sprite* placeholder = frame("hero_room_stats_container_02.png");
         placeholder->setPosition(slots[used]);
         statsPanel_->addChild(placeholder);
-        placeholder->retain();
         statPlaceholders_.push_back(placeholder);
     }
 }
@@ -207,7 +196,6 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
     });
     button->setOnClick([this, button](GVFocus*) { onStatTouched(button, int(TouchType::ENDED)); });
     statsPanel_->addChild(button);
-    button->retain();
     statButtons_.push_back(button);
     statKeys_.push_back(key);
     const Size size = button->getContentSize();
@@ -219,7 +207,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
     button->addChild(highlight);
     button->setFocusSprite(highlight);
     button->registerMouseListener(highlight);
-    highlight->retain();
+    heldStatHighlights_.push_back(highlight);
     statHighlights_[button] = highlight;
 
     const ValueMap& titles = mapOf(valueAt(heroInfo_, "titles"));
@@ -236,7 +224,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
         });
         tooltip->setVisible(false);
         contentContainer_->addChild(tooltip, INT_MAX);
-        tooltip->retain();
+        heldStatTooltips_.push_back(tooltip);
         statTooltips_[button] = tooltip;
     }
 
@@ -265,7 +253,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
             const float multiplier = valueAt(boosters->getBoosterConfig("units_hp"), "allies_hp_multiplier").asFloat();
             text = std::to_string(int(float(leadingInteger(text)) * multiplier));
             colour = engine::Color3B(100, 255, 100);
-            GVAnimatedSkeleton* heart = GVAnimatedSkeleton::create("heartstatbooster1");
+            GVMenuObject* heart = GVMenuObject::createWithSkeleton("heartstatbooster1");
             const Size iconSize = iconSprite->getContentSize();
             heart->setScale(1.1f);
             heart->setPosition(iconSize.width / 2, iconSize.height / 2);
@@ -275,7 +263,6 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
             heart->setOpacity(0);
             heart->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), engine::FadeIn::create(0.3f),
                                                       nullptr));
-            heart->retain();
             boosterHearts_.push_back(heart);
         }
     }
@@ -302,12 +289,11 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
                 gainLabel->setName("stat_change");
                 button->addChild(gainLabel, 1);
             }
-            GVAnimatedSkeleton* arrow = GVAnimatedSkeleton::create("arrow");
+            GVMenuObject* arrow = GVMenuObject::createWithSkeleton("arrow");
             arrow->setPosition(-8, 25);
             arrow->setVisible(false);
             arrow->playAnimation("idle", true);
             button->addChild(arrow, 1);
-            arrow->retain();
             upgradeArrows_.push_back(arrow);
         }
     }

@@ -1,5 +1,6 @@
 #include "game/skills/movement/GVSkillUnitBuried.h"
 
+#include "engine/2d/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -7,6 +8,7 @@
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/unit/GVMovementSteps.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -63,9 +65,20 @@ void GVSkillUnitBuried::start() {
     unit->setHealthBarVisible(false);
     inAnimation = true;
     elapsed = 0.0f;
-    // Last: without a "buriedIn" animation the dig-in ends inside this call,
-    // and what it resets must not be set again afterwards.
-    movement_steps::animateThen(unit, "buriedIn", guardCall([this] { onBuriedInFinished(); }));
+    playThen(unit, "buriedIn", guardCall([this] { onBuriedInFinished(); }));
+}
+
+void GVSkillUnitBuried::playThen(GVUnit* unit, const std::string& animation,
+                                 const std::function<void()>& call) {
+    // An animation the unit lacks never calls back: the hang guard of
+    // `updateCustom` ends the burrow 15 s after its start.
+    auto* animate = dynamic_cast<engine::FiniteTimeAction*>(unit->createAnimateAction(animation));
+    if (animate == nullptr) {
+        engine::log("buried: no animation \"%s\"; the burrow waits for its hang guard",
+                    animation.c_str());
+        return;
+    }
+    unit->runAction(GVUtils::createSequenceWithCall(animate, call));
 }
 
 void GVSkillUnitBuried::onBuriedInFinished() {
@@ -94,7 +107,7 @@ void GVSkillUnitBuried::updateCustom() {
     inAnimation = true;
     playSound(outSound);
     movement_steps::placeDecal(decalOut, level, unit);
-    movement_steps::animateThen(unit, "buriedOut", guardCall([this] { onBuriedOutFinished(); }));
+    playThen(unit, "buriedOut", guardCall([this] { onBuriedOutFinished(); }));
 }
 
 bool GVSkillUnitBuried::restoreUnit() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/skillcore/GVSkill.h"
+
+class GVUnit;
 
 // Sends an enemy underground: it digs in ("buriedIn"), walks on out of play
 // with its health bar hidden and its status effects gone for "duration"
@@ -40,6 +43,8 @@ protected:
     bool restoreUnit();
     // The walk-animation prefix and the speed factor while hidden.
     void applyHiddenWalk();
+    // `animation` once on the unit, then `call`.
+    void playThen(GVUnit* unit, const std::string& animation, const std::function<void()>& call);
 
     bool inAnimation = false;
     float remaining = 0.0f;

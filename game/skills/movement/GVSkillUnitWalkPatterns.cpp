@@ -62,8 +62,8 @@ void GVSkillUnitWalkOverPath::attachToPath() {
             nodeIndex = candidate;
         } else if (nearest.node >= 0 && nearest.node < count) {
             // Where the node ahead is protected the walk picks up the path
-            // where the unit stands; an index left at the lane's start would
-            // read as the walk's end.
+            // where the unit stands: the index kept from before (0 after
+            // init) would remove a backward walker at once, without a death.
             nodeIndex = nearest.node;
         }
         needsPath = false;

@@ -70,7 +70,8 @@ void SkillSniperAssassinRange::flipTowardTarget() {
 }
 
 void SkillSniperAssassinRange::getAngleAnimationName() {
-    if (GVTarget* next = loopTarget()) nameAngleToward(next);
+    // An angle the table does not cover leaves the side name as it was.
+    if (GVTarget* next = loopTarget()) nameAngleToward(next, false);
 }
 
 void SkillSniperAssassinRange::refreshLevelValues() {

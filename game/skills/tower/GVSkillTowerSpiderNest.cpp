@@ -69,6 +69,7 @@ bool GVSkillTowerSpiderNest::init(GVGameObject* ownerObject, ValueMap record) {
     respawning = false;
     hatchLocked = false;
 
+    lockTimer.attachTo(ownerObject);
     mother = GVGameObject::create();
     mother->loadAnimationsFromData(kMotherAnimations);
     mother->setAnchorPoint(Vec2(0.0f, 0.0f));
@@ -163,9 +164,7 @@ void GVSkillTowerSpiderNest::updateCustom() {
                     engine::DelayTime::create(kSpiderOutDelay),
                     engine::CallFunc::create(guardCall([this, i] { hatchEgg(i); }))))));
     }
-    if (GVGameObject* ownerObject = getOwner()) {
-        scheduleOn(ownerObject, kHatchLock, [this] { hatchLocked = false; });
-    }
+    scheduleOn(lockTimer.node(), kHatchLock, [this] { hatchLocked = false; });
 }
 
 int GVSkillTowerSpiderNest::pickLaidEgg() {

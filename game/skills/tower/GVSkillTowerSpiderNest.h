@@ -8,6 +8,7 @@
 #include "engine/base/Vec2.h"
 #include "game/core/GVRetainedList.h"
 #include "game/skillcore/GVSkill.h"
+#include "game/skills/tower/TowerSkillTimer.h"
 
 class GVGameObject;
 
@@ -67,6 +68,10 @@ protected:
     float timeSinceHatch = 0.0f;
     bool respawning = false;
     bool hatchLocked = false;
+    // Runs the end of the hatch lock: on the tower, a cancel of its skills
+    // (a move, a blocking modifier) would stop it, and the nest would stay
+    // locked and never hatch again.
+    TowerSkillTimer lockTimer;
 };
 
 // Sticky webs ("spider_nest_sticky_web"): every level-up places one web per

@@ -313,7 +313,8 @@ void SkillTowerSpawnOnPathMultiple::spawnNextUnit(const gvDataPath& place, const
         unit->setOwnerTower(tower);
         tower->addUnit(unit);
     }
-    // Both of the scene's spawns have started the unit's "spawn" skill.
+    // Both of the scene's spawns have started the unit's "spawn" skill; a
+    // second start would play its sound and make its entrance object twice.
     unit->setLevel(level, level);
     trackUnit(unit);
     if (++unitIndex >= static_cast<int>(units.size())) unitIndex = 0;

@@ -71,7 +71,9 @@ protected:
     void trackUnit(GVUnit* unit);
     // A scheduled unit that was never made.
     void countDownMissing() { --unitCount; }
-    // Counts down the tracked units that left play without a death event.
+    // Counts down the tracked units that left play without a death event:
+    // counted only at deaths, units that walk off the road would hold the
+    // cap full and the skill would never cast again.
     void countDownDeparted();
 
     std::string unitKey;

@@ -48,7 +48,9 @@ protected:
 
     GVTower* getTower() const;
     bool hasSpecialUnit() const;
-    // Units of the squad still to come (scheduled or in flight).
+    // Units of the squad still to come (scheduled or in flight): counted
+    // only once they arrive, a cooldown shorter than the trip would send a
+    // second refill and grow the squad past its size.
     virtual int countUnitsOnTheWay() const = 0;
     // The squad's rally point, the last one seen, or a random ring point.
     // `snapRallyPoints`: rally points are snapped to the path too (ring

@@ -172,11 +172,8 @@ void GVSkillTowerRingAbility::removeRing(const std::string& animation, float sec
 
 bool GVSkillTowerBaseAbilityNuclear::startAbility() {
     if (!decideToFire()) return false;
-    GVGameObject* tower = getOwner();
-    tower->stopAllActions();
-    tower->runAction(engine::Sequence::create(
-        timedAnimation(tower->createAnimateAction("discharge")),
-        engine::CallFunc::create(guardCall([this] { createDecals(); }))));
+    getOwner()->stopAllActions();
+    animateThen("discharge", [this] { createDecals(); });
     spawnRingObjects(ringDescription());
     dummy = false;
     return true;
@@ -198,10 +195,18 @@ void GVSkillTowerBaseAbilityNuclear::createDecals() {
         GVGameObject* self = getOwner();
         if (self == nullptr) return;
         self->stopAllActions();
-        self->runAction(engine::Sequence::create(
-            timedAnimation(self->createAnimateAction("charge")),
-            engine::CallFunc::create(guardCall([this] { endDischarge(); }))));
+        animateThen("charge", [this] { endDischarge(); });
     });
+}
+
+void GVSkillTowerBaseAbilityNuclear::animateThen(const char* animation,
+                                                 std::function<void()> next) {
+    GVGameObject* tower = getOwner();
+    if (tower == nullptr) return;
+    engine::ActionInterval* played = timedAnimation(tower->createAnimateAction(animation));
+    const float length = played->getDuration();
+    tower->runAction(played);
+    scheduleOn(linkedNode(), length, std::move(next));
 }
 
 void GVSkillTowerBaseAbilityNuclear::endDischarge() {

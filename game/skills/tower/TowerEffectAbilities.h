@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -77,6 +79,12 @@ protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillTowerBaseAbilityNuclear() = default;
+
+    // Plays the tower's `animation` and, when it ends, runs `next` on the
+    // linked node: chained on the tower, `next` would be lost whenever one
+    // of the tower's skills starts meanwhile, and the discharge would never
+    // end (the modifier applied for good, the ring left standing).
+    void animateThen(const char* animation, std::function<void()> next);
 };
 
 // The thermal blast: an effect object over the area carrying the modifiers,

@@ -132,7 +132,8 @@ bool GVSkillTowerBaseAbilityMachineGunner::startAbility() {
     // A burst started before the last one ended takes over: the earlier
     // effects fade now and the earlier end does nothing.
     const int thisBurst = ++burst;
-    scheduleOn(tower, skill_record::floatOr(data, "duration", 0.0f), [this, thisBurst] {
+    burstTimer.attachTo(tower);
+    scheduleOn(burstTimer.node(), skill_record::floatOr(data, "duration", 0.0f), [this, thisBurst] {
         if (thisBurst == burst) endBurst();
     });
     fadeEffects();
@@ -141,11 +142,11 @@ bool GVSkillTowerBaseAbilityMachineGunner::startAbility() {
 }
 
 void GVSkillTowerBaseAbilityMachineGunner::endBurst() {
-    // The end undoes exactly what the start did, whatever "target_skill"
-    // names: the burst skill stops and normal shooting resumes.
+    // Normal shooting resumes and the skill the power fired goes quiet: the
+    // burst skill stops here when "target_skill" names it.
     if (GVGameObject* shooter = firstAttachedUnit()) {
         if (GVSkill* normal = shooter->getSkill(kNormalSkill)) normal->setDummy(false);
-        if (GVSkill* storm = shooter->getSkill(kBurstSkill)) storm->setDummy(true);
+        if (GVSkill* fired = shooter->getSkill(targetSkill)) fired->setDummy(true);
     }
     fadeEffects();
 }

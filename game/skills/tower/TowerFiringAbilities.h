@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/skills/tower/TowerSkillTimer.h"
 #include "game/towers/GVSkillTowerBaseAbility.h"
 
 namespace engine {
@@ -117,6 +118,9 @@ protected:
     engine::Sprite* glowSprite = nullptr;
     // Counts bursts, so that only the end of the latest one ends the burst.
     int burst = 0;
+    // Runs the end of the burst: on the tower, the start of any of its
+    // skills stops it, and the shooter would never shoot normally again.
+    TowerSkillTimer burstTimer;
 };
 
 // The magnetron opens a portal at its target that sends the units it takes

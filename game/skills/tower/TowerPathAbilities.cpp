@@ -265,7 +265,9 @@ void SkillTowerAbilityRatTower::startCast() {
 bool SkillTowerAbilityRatTower::startAbility() {
     auto* tower = dynamic_cast<GVTower*>(getOwner());
     if (tower == nullptr) return false;
-    // Decided before anything starts: a refusal leaves the tower as it was.
+    // Decided before anything starts: a cast started and then refused would
+    // stay the tower's active skill for good, and the tower would never
+    // shoot again.
     const gvDataPath place = decidePlace(true);
     if (!place.isValid()) {
         showOutOfRange(tower->getAttackRange(), getRangeFadeout());

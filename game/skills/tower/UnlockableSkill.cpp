@@ -343,8 +343,10 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
     if (unit != nullptr) attachAsPart(ownerTower, unit, stringAt(entry, "attach_point"));
 
     // The other applied unlocks reach the new unit; what they did to the
-    // tower itself is already there and is not done twice, except their
-    // power-ups, which the medal took off the tower with every other effect.
+    // tower itself is already there and is not done twice (a second whole
+    // apply would add their units and objects again and remake the
+    // soldiers), except their power-ups, which the medal took off the tower
+    // with every other effect.
     for (const std::string& other : ownerTower->getAppliedUnlockKeys()) {
         if (other == getId()) continue;
         GVSkill* skill = ownerTower->getSkill(other);

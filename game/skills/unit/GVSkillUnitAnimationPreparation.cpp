@@ -180,8 +180,7 @@ bool GVSkillUnitAnimationRangeWithCharge::canStart() {
 }
 
 void GVSkillUnitAnimationRangeWithCharge::start() {
-    const bool targetAlive = target != nullptr && target->isTargetAlive();
-    if (targetAlive && !hasShootAnimation && !chargedBullets.empty()) {
+    if (target != nullptr && !hasShootAnimation && !chargedBullets.empty()) {
         GVSkill::start();
         execAction();
         finish();
@@ -237,8 +236,10 @@ void GVSkillUnitAnimationRangeWithCharge::execAction() {
     GVGameObject* ownerObject = getOwner();
     GVStage* scene = GVStage::current();
     if (ownerObject == nullptr || scene == nullptr) return;
-    const bool targetAlive = target != nullptr && target->isTargetAlive();
-    if (targetAlive && !chargedBullets.empty()) {
+    // A target that died during the cast still holds its last point: the
+    // shot goes there, as a tower's does.
+    const bool hasTarget = target != nullptr;
+    if (hasTarget && !chargedBullets.empty()) {
         GVBullet::launchCharged(chargedBullets, target, "range_with_charge");
         const Value& positions = get(data, "shoot_positions");
         shootPositions =
@@ -248,10 +249,10 @@ void GVSkillUnitAnimationRangeWithCharge::execAction() {
     const ValueMap description = chooseProjectile();
     const Vec2 point = getShootPosition();
     GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
-        description, point, targetAlive ? target : nullptr, ownerObject, level);
+        description, point, target, ownerObject, level);
     if (bullet == nullptr) return;
     scene->addToTopLayer(bullet, 0);
-    if (targetAlive) return;
+    if (hasTarget) return;
     chargedBullets.push_back(bullet);
     // A parked projectile leaves the game with the owner's holder (a tower's
     // soldier's tower), or with the owner.

@@ -20,6 +20,7 @@
 #include "game/skillcore/GVSkillServices.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/towers/GVTower.h"
+#include "game/uikit/GVActionSoundFadeOut.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -212,6 +213,10 @@ void GVSkillUnitPassiveLifetime::start() {
     unit->runAction(engine::Sequence::create(engine::MoveBy::create(duration, Vec2(signedDistance, 0.0f)),
                                              call(guardCall([this] { endLifetime(); }))));
     if (engine::Sprite* shadow = unit->getShadowSprite()) shadow->runAction(GVFadeOut::create(duration));
+    // The unit's own loop fades with it, on the node its stop leaves alone.
+    if (const int loop = unit->getLoopSoundHandle(); loop >= 0 && unit->getLinkedNode() != nullptr) {
+        unit->getLinkedNode()->runAction(GVActionSoundFadeOut::create(loop, duration));
+    }
     tellSkillsOfDeath(duration != 0.0f);
 }
 

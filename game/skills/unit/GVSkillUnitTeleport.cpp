@@ -54,6 +54,7 @@ bool GVSkillUnitTeleport::doMovement(const Vec2& /*point*/) {
 
     unit->deactivate(doZeroing);
     GVSkill::start();
+    away = true;
     unit->removeAllModifiers();
     unit->stopActions();
     unit->setDestination(rally);
@@ -124,9 +125,20 @@ void GVSkillUnitTeleport::setUnitPosition(const Vec2& point) {
     if (GVUnit* unit = unitOf(this)) unit->setPosition(point);
 }
 
+void GVSkillUnitTeleport::cancelActiveCustom() {
+    GVUnit* unit = unitOf(this);
+    if (!away || unit == nullptr) return;
+    away = false;
+    unit->setVisible(true);
+    unit->setOpacity(255);
+    unit->setBodyOpacity(255);
+    unit->activate();
+}
+
 void GVSkillUnitTeleport::arrive() {
     GVUnit* unit = unitOf(this);
     if (unit == nullptr) return;
+    away = false;
     unit->activate();
     finish();
     unit->setHomePoint(unit->getPosition());
@@ -161,10 +173,10 @@ bool GVSKillUnitSpecialWalk::doMovement(const Vec2& point) {
     // hidden parts stay as they were changed on entry.
     const bool entering = phase == PhaseIdle;
     if (entering) {
-        // The base start stops the owner's actions, which a running walk
-        // keeps (its loop goes on).
         GVSkill::start();
     } else {
+        // Not the base start again: it stops the owner's actions, and the
+        // unit would slide on to its new heading without its walk loop.
         unit->setActiveSkill(this);
     }
     // Ending a block puts the unit's normal speed back, which would lose
@@ -258,6 +270,8 @@ void GVSKillUnitSpecialWalk::finish() {
     GVSkill::finish();
 }
 
+// Restores all of the entry's changes: undone here by the speed alone, a
+// cancelled walk would leave the unit's health bar and shadow hidden for good.
 void GVSKillUnitSpecialWalk::cancelActiveCustom() { restoreUnit(); }
 
 bool GVSKillUnitSpecialWalk::onWalkArrived() {

@@ -16,6 +16,10 @@ public:
 
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     bool doMovement(const engine::Vec2& point) override;
+    // A teleport cut short (a new rally order cancels it) brings the unit
+    // back in play where it stands: left as it was, the unit would stay
+    // hidden and out of play for good.
+    void cancelActiveCustom() override;
 
     void setUnitPosition(const engine::Vec2& point);
 
@@ -39,6 +43,8 @@ protected:
     bool facing = false;
     bool doZeroing = true;
     engine::ValueMap soundTeleport;
+    // From the vanishing until the arrival.
+    bool away = false;
 };
 
 // A unit sent far enough walks its own way: its own animations, a speed

@@ -2,6 +2,7 @@
 
 #include "AnimatedAreaTestSupport.h"
 #include "game/objects/GVCOEruptionAndCloud.h"
+#include "game/settings/GameSettings.h"
 
 namespace objects_test {
 namespace {
@@ -26,9 +27,13 @@ protected:
 };
 
 // It plays 1 s, fades 0.3 s and is gone at 1.3 s; its eruption comes at
-// 0.5 s at its place and level.
+// 0.5 s at its place and level, made from its record as it stands.
 TEST_F(EruptionTest, EruptsAfterItsDelayAtItsPlaceAndLevelThenLeaves) {
-    GVCommonObject* maker = place(eruption(0.5f), Vec2(120, 80));
+    ValueMap& commons = GameSettings::getInstance()->commonsSettings;
+    commons["eruption_test_definition"] = ValueMap{{"laid_under", Value(true)}};
+    ValueMap record = eruption(0.5f);
+    record["eruption"].asValueMap()["type"] = "eruption_test_definition";
+    GVCommonObject* maker = place(record, Vec2(120, 80));
     ASSERT_NE(maker, nullptr);
     run(0.45f);
     EXPECT_TRUE(drop.drops.empty());
@@ -36,11 +41,13 @@ TEST_F(EruptionTest, EruptsAfterItsDelayAtItsPlaceAndLevelThenLeaves) {
     ASSERT_EQ(drop.drops.size(), 1u);
     EXPECT_EQ(drop.drops[0].at, Vec2(120, 80));
     EXPECT_EQ(drop.drops[0].record.at("level").asInt(), 3);
+    EXPECT_EQ(drop.drops[0].record.count("laid_under"), 0u) << "no settings definition is laid under it";
     run(0.65f);
     EXPECT_FALSE(removed(maker));
     run(0.15f);
     EXPECT_TRUE(removed(maker));
     EXPECT_EQ(drop.drops.size(), 1u);
+    commons.erase("eruption_test_definition");
 }
 
 TEST_F(EruptionTest, AnEruptionDueAfterItLeftNeverComes) {

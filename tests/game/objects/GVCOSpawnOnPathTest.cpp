@@ -120,48 +120,51 @@ TEST_F(SpawnOnPathTest, RowsEndAtBlockedNodes) {
     EXPECT_TRUE(removed(spawner));
 }
 
-TEST_F(SpawnOnPathTest, RowCountComesFromTheLevelsStatsEntry) {
-    placeAt({{"id", Value("spike_row")},
-             {"level", Value(2)},
-             {"max_objects", Value(1)},
-             {"nodes_between_objects", Value(2)},
-             {"path_direction", Value(1)},
-             {"stats_data",
-              Value(ValueMap{
-                  {"spike_row",
-                   Value(ValueMap{{"max_objects", Value(ValueVector{Value(2), Value(4)})}})}})}});
-    run(0.1f);
-    EXPECT_EQ(drop.drops.size(), 4u);
+// The row count is the level's entry of a list, the stats entry's or the
+// record's own.
+TEST_F(SpawnOnPathTest, RowCountComesFromTheLevelsEntry) {
+    const Value byLevel(ValueVector{Value(2), Value(4)});
+    struct Case {
+        const char* name;
+        ValueMap keys;
+    };
+    for (const Case& c :
+         {Case{"stats entry",
+               {{"max_objects", Value(1)},
+                {"stats_data", Value(ValueMap{{"spike_row", Value(ValueMap{{"max_objects", byLevel}})}})}}},
+          Case{"own list", {{"max_objects", byLevel}}}}) {
+        SCOPED_TRACE(c.name);
+        drop.drops.clear();
+        ValueMap keys = c.keys;
+        keys["id"] = "spike_row";
+        keys["level"] = 2;
+        keys["nodes_between_objects"] = 2;
+        keys["path_direction"] = 1;
+        placeAt(keys);
+        run(0.1f);
+        EXPECT_EQ(drop.drops.size(), 4u);
+    }
 }
 
-// When it is removed, with nothing laid: 0.5 s without its own animation;
-// a spawner that finds no path place leaves after its "delay_to_remove"
-// rather than staying for the whole stage.
+// When it is removed, with nothing laid: 0.5 s without its own animation,
+// the run's length and 0.5 s with it; a spawner that finds no path place
+// lays nothing and stays.
 TEST_F(SpawnOnPathTest, ASpawnerThatLaysNothingLeavesAfterItsWait) {
     struct Case {
         const char* name;
         ValueMap keys;
-        Vec2 at;
         float wait;
     };
-    // No fall-back to the nearest node examined.
-    const std::pair<const std::string, Value> far{"max_distance_away_path", Value(0)};
     const std::vector<Case> cases = {
-        {"no rows", {{"max_objects", Value(0)}}, nodePoint(0, kNode), 0.5f},
+        {"no rows", {{"max_objects", Value(0)}}, 0.5f},
         {"no rows, with its run",
          {{"max_objects", Value(0)}, {"animations", BoomAnimation::animations()}},
-         nodePoint(0, kNode),
          0.5f + 0.5f},
-        {"no path place",
-         {{"max_objects", Value(3)}, {"delay_to_remove", Value(1.0f)}, far},
-         Vec2(400, 700),
-         1.0f},
-        {"no path place, default wait", {{"max_objects", Value(3)}, far}, Vec2(400, 700), 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         drop.drops.clear();
-        GVCommonObject* object = place(spawner(c.keys), c.at);
+        GVCommonObject* object = place(spawner(c.keys), nodePoint(0, kNode));
         ASSERT_NE(object, nullptr);
         run(c.wait - 0.1f);
         EXPECT_FALSE(removed(object));
@@ -169,6 +172,15 @@ TEST_F(SpawnOnPathTest, ASpawnerThatLaysNothingLeavesAfterItsWait) {
         EXPECT_TRUE(removed(object));
         EXPECT_TRUE(drop.drops.empty());
     }
+    // No fall-back to the nearest node examined.
+    GVCommonObject* stray = place(spawner({{"max_objects", Value(3)},
+                                           {"delay_to_remove", Value(0.2f)},
+                                           {"max_distance_away_path", Value(0)}}),
+                                  Vec2(400, 700));
+    ASSERT_NE(stray, nullptr);
+    run(1.0f);
+    EXPECT_FALSE(removed(stray)) << "no path place: no removal is scheduled";
+    EXPECT_TRUE(drop.drops.empty());
 }
 
 // Without "without_offset" the later rows are jittered: by whole numbers

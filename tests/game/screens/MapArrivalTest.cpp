@@ -13,7 +13,10 @@
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameNotifications.h"
 #include "game/screens/DialogueSystem.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/NewCardScreenPopup.h"
 #include "game/screens/RateMeDialogPopup.h"
@@ -166,16 +169,18 @@ TEST_F(MapArrivalTest, TheStagesChestsOpenOneAfterTheOtherBeforeTheArrivalGoesOn
         return menu->getState() == state;
     };
     const auto tap = [&] { menu->onTouchEnded(nullptr, nullptr); };
-    std::vector<std::string> chests;
+    std::vector<GVExoSkeletonDataAsset*> chests;
     for (int chest = 0; chest < 2; ++chest) {
         ASSERT_TRUE(runUntil(RewardMenuState::ChestWaiting));
         ASSERT_NE(menu->getChest(), nullptr);
-        chests.push_back(menu->getChest()->getSkeletonKey());
+        ASSERT_NE(menu->getChest()->getExoSkeleton(), nullptr);
+        chests.push_back(menu->getChest()->getExoSkeleton()->getData()->getAsset());
         tap();
         ASSERT_TRUE(runUntil(RewardMenuState::CardShown));
         tap();
     }
-    EXPECT_EQ(chests, (std::vector<std::string>{"wood_crate", "military_crate"}));
+    GVExoSkeletonDataCache* skeletons = GVExoSkeletonDataCache::getInstance();
+    EXPECT_EQ(chests, (std::vector<GVExoSkeletonDataAsset*>{skeletons->find("wood_crate"), skeletons->find("military_crate")}));
     run(2.0f);
     ASSERT_EQ(menu->getRecapNodes().size(), 2u) << "the recap shows the chests' coins and plutonium";
     ASSERT_TRUE(menu->getExitButton()->isEnabled());
@@ -250,6 +255,26 @@ TEST_F(MapArrivalTest, AStartMenuOpensHalfASecondAfterTheContinuation) {
             EXPECT_NE(dynamic_cast<UIMapSelection*>(opened), nullptr);
         }
     }
+}
+
+// Back from a mission the map's flag of the stage played delays the HUD's
+// return past the missions' opening: the HUD stays hidden under them until
+// they close.
+TEST_F(MapArrivalTest, TheMissionsOpenedOnTheWayBackFromAMissionKeepTheHudHiddenUntilTheyClose) {
+    setStages({{1, 3}});
+    MapScene* map = showMap(1, true, "missions");
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->getArrivalDelay(), 0.0f) << "the flag's completion delays the HUD";
+    run(0.55f);
+    MapLayerUI* hud = map->getMapLayerUI();
+    ASSERT_EQ(hud->getMenuStack().size(), 1u);
+    GVUIMapMenu* missions = hud->getMenuStack().front();
+    run(map->getArrivalDelay() + 1.0f);
+    EXPECT_FALSE(hud->isHudShown()) << "the HUD returns over the open missions";
+    missions->hide();
+    run(1.0f);
+    EXPECT_TRUE(hud->getMenuStack().empty());
+    EXPECT_TRUE(hud->isHudShown()) << "closing the missions brings the HUD back";
 }
 
 TEST_F(MapArrivalTest, TheHarderDifficultyIsOfferedWithItsCounterResetAndClosesIntoTheMap) {

@@ -20,7 +20,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderItem.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
@@ -945,12 +945,12 @@ TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
     ASSERT_NE(popup->getBoosterTextLabel(), nullptr) << "a running booster shows its clock";
     EXPECT_EQ(popup->getBoosterTextLabel()->getString(), "Tactics recharge 25% faster");
     // The ticking hand and its flame stand on the clock.
-    GVAnimatedSkeleton* hand = popup->getBoosterClock();
+    GVMenuObject* hand = popup->getBoosterClock();
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getSkeletonKey(), "daily_gift_reloj");
     EXPECT_EQ(hand->getParent(), popup->getBoosterClockHolder());
     const auto flames = std::count_if(hand->getChildren().begin(), hand->getChildren().end(), [](engine::Node* child) {
-        auto* flame = dynamic_cast<GVAnimatedSkeleton*>(child);
+        auto* flame = dynamic_cast<GVMenuObject*>(child);
         return flame != nullptr && flame->getSkeletonKey() == "daily_gift_relojfire";
     });
     EXPECT_EQ(flames, 1);
@@ -961,6 +961,7 @@ TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
     run(1.1f);
     EXPECT_EQ(popup->getBoosterClockHolder(), nullptr) << "the time ran out";
     EXPECT_EQ(popup->getBoosterClock(), nullptr);
+    EXPECT_EQ(popup->getBoosterClockFire(), nullptr);
 
     boosters->addBoosterTime("tactics_cooldown", 120, "won");
     VLUIMapDeckBuilderPopup* second = popupFor("won");

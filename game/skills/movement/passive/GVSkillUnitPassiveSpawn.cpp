@@ -73,7 +73,10 @@ engine::Node* clockOf(GVGameObject* self) {
 
 void GVSkillUnitPassiveSpawn::showEffects() {
     GVGameObject* self = getOwner();
-    if (self != nullptr) spawn_placement::placeEffects(self, get(data, "fx"), level, self->getPosition());
+    // Made with no source: they only show the start.
+    if (self != nullptr) {
+        spawn_placement::placeEachEffect(self, get(data, "fx"), level, self->getPosition(), false);
+    }
 }
 
 void GVSkillUnitPassiveSpawn::schedule(const ValueMap& record, const Vec2& point) {

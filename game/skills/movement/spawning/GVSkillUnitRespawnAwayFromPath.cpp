@@ -72,7 +72,8 @@ bool GVSkillUnitRespawnAwayFromPath::onBlocked() {
 void GVSkillUnitRespawnAwayFromPath::finish() {
     if (GVUnit* unit = ownerAsUnit()) {
         unit->setWalkPrefix("");
-        // However the walk ended, the unit is back on its path and in play.
+        // However the walk ended, the unit is back in play: nothing else puts
+        // a path walker back, and one left out would walk on untargetable.
         unit->setActive(true);
     }
     GVSkill::finish();

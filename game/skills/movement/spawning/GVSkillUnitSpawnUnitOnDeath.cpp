@@ -291,6 +291,6 @@ GVUnit* GVSkillUnitSpawnUnitOnDeathWithEffect::spawnBehind() {
 
 void GVSkillUnitSpawnUnitOnDeathWithEffect::addSpawnFx(GVGameObject* target) {
     if (auto* unit = dynamic_cast<GVUnit*>(target)) {
-        spawn_placement::placeEffects(unit, get(data, "fx"), level, unit->getHitPosition());
+        spawn_placement::placeEachEffect(unit, get(data, "fx"), level, unit->getHitPosition());
     }
 }

@@ -29,7 +29,7 @@ void placeOnAttachPoint(GVGameObject* holder, const engine::ValueMap& effect) {
 }  // namespace
 
 void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
-                  const engine::Vec2& layerPoint) {
+                  const engine::Vec2& layerPoint, bool holderIsSource) {
     if (holder == nullptr || effects.getType() == engine::Value::Type::NONE) return;
     // One description: an effect on its layer (the entities layer when it
     // names none) at the holder's point.
@@ -45,6 +45,7 @@ void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
     }
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
+    GVGameObject* source = holderIsSource ? holder : nullptr;
     for (const engine::Value& item : effects.asValueVector()) {
         const engine::ValueMap effect = melee_effects::resolve(item, level);
         if (effect.empty()) continue;
@@ -55,13 +56,23 @@ void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
         // With a layer the stage places it there; without, it rides on the
         // holder at its own point.
         if (skill_record::has(effect, "layer")) {
-            scene->createCommonObjectWithOwner(effect, layerPoint, nullptr, holder);
+            scene->createCommonObjectWithOwner(effect, layerPoint, nullptr, source);
             continue;
         }
         GVGameObject* object = scene->createCommonObjectWithOwner(
-            effect, melee_effects::pointOf(skill_record::get(effect, "position")), nullptr, holder);
+            effect, melee_effects::pointOf(skill_record::get(effect, "position")), nullptr, source);
         if (object != nullptr) holder->addChild(object, skill_record::get(effect, "z").asInt());
     }
+}
+
+void placeEachEffect(GVGameObject* holder, const engine::Value& effects, int level,
+                     const engine::Vec2& layerPoint, bool holderIsSource) {
+    if (skill_record::isMap(effects)) {
+        placeEffects(holder, engine::Value(engine::ValueVector{effects}), level, layerPoint,
+                     holderIsSource);
+        return;
+    }
+    placeEffects(holder, effects, level, layerPoint, holderIsSource);
 }
 
 }  // namespace spawn_placement

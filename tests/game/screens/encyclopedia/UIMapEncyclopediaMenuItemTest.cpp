@@ -2,7 +2,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/text/Label.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/uikit/StatText.h"
 #include "tests/game/screens/encyclopedia/EncyclopediaTestSupport.h"
 

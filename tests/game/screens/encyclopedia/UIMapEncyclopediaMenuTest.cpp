@@ -8,7 +8,9 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/GLView.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "tests/game/screens/encyclopedia/EncyclopediaTestSupport.h"
 
 namespace test {
@@ -187,6 +189,32 @@ TEST_F(UIMapEncyclopediaMenuTest, ACardScrollsToItselfOnFocusUnlessTouchLed) {
     menu->getEntries()[0]->focus();
     card->focus();
     EXPECT_TRUE(menu->getListView()->isAutoScrolling());
+}
+
+// A polaroid is a skeleton, which draws its own alphas: it must stay hidden
+// until its card fades in and go with it when the menu closes.
+TEST_F(UIMapEncyclopediaMenuTest, EveryPolaroidFadesInAndOutWithItsCard) {
+    setWorlds({"wasteland"}, 1);
+    setEnemies({{"wasteland", kSixEnemies}});
+    UIMapEncyclopediaMenu* menu = keep(open());
+    ASSERT_NE(menu, nullptr);
+    std::vector<GVExoSkeletonNode*> pictures;
+    for (UIMapEncyclopediaMenuItem* card : menu->getEntries()) {
+        if (card->getPolaroid() != nullptr && card->getPolaroid()->getExoSkeleton() != nullptr) {
+            pictures.push_back(card->getPolaroid()->getExoSkeleton());
+        }
+    }
+    ASSERT_FALSE(pictures.empty());
+    const auto factors = [&pictures](float expected, const char* when) {
+        for (GVExoSkeletonNode* picture : pictures) EXPECT_FLOAT_EQ(picture->getOpacityFactor(), expected) << when;
+    };
+    factors(0.0f, "before the opening fade");
+    run(0.35f);
+    factors(1.0f, "once open");
+    menu->hide();
+    run(0.15f);
+    factors(0.0f, "closing");
+    run(0.4f);
 }
 
 TEST_F(UIMapEncyclopediaMenuTest, BackClosesAfterPointFourSecondsAndTellsOnce) {

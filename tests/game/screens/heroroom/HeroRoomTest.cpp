@@ -18,7 +18,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "game/screens/MapUIFlag.h"
@@ -27,6 +27,7 @@
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/screens/MapTestSupport.h"
@@ -178,6 +179,15 @@ protected:
     }
     static bool shows(engine::Sprite* sprite, const std::string& frameName) {
         return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+    }
+    // The hero respawn booster with `seconds` left on the clock `now`.
+    static GameBoosters* startRespawnBooster(int64_t& now, int seconds) {
+        MetaClock::setSource([&now] { return now; });
+        GameBoosters* boosters = GameBoosters::getInstance();
+        boosters->setSettings(
+            {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster, Value(ValueMap{{"max_time", Value(7200)}})}})}});
+        boosters->addBoosterTime(UIMapHeroRoom::kRespawnBooster, seconds, "hero_unit");
+        return boosters;
     }
     int played(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
 
@@ -515,11 +525,7 @@ TEST_F(HeroRoomTest, SkillsAreArmedByAFirstTapAndBoughtByASecond) {
 // respawn booster's clock while the booster runs.
 TEST_F(HeroRoomTest, ThePortraitsBadgeAndClockLastWhatTheyShow) {
     int64_t now = 1000000;
-    MetaClock::setSource([&now] { return now; });
-    GameBoosters* boosters = GameBoosters::getInstance();
-    boosters->setSettings(
-        {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster, Value(ValueMap{{"max_time", Value(7200)}})}})}});
-    boosters->addBoosterTime(UIMapHeroRoom::kRespawnBooster, 2, "hero_unit");
+    GameBoosters* boosters = startRespawnBooster(now, 2);
     // Two points: one level of strike, then nothing is affordable.
     setHeroes({{"h_main", Value(hero("0001", {{"stars_needed", Value(0)}, {"base_skill", Value(skill("presence", {5}))}}))},
                {"h_other", Value(hero("0002", {{"stars_needed", Value(0)}}))}});
@@ -551,6 +557,42 @@ TEST_F(HeroRoomTest, ThePortraitsBadgeAndClockLastWhatTheyShow) {
 
     boosters->clearActiveBoosters(true);
     MetaClock::setSource(nullptr);
+}
+
+// The clock's hand and flame are skeletons, which draw their own alphas:
+// they must fade with the room rather than linger over the map.
+TEST_F(HeroRoomTest, TheBoosterClocksSkeletonsFadeAwayWithTheRoom) {
+    const std::vector<std::string> art = {"daily_gift_reloj_animations.plist", "daily_gift_relojfire_animations.plist"};
+    for (const std::string& file : art) GVUtils::loadAnimationFile(file);
+    int64_t now = 1000000;
+    GameBoosters* boosters = startRespawnBooster(now, 600);
+    setStandardHeroes();
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    // The hand on the room's clock, its flame behind it.
+    std::vector<GVMenuObject*> bodies;
+    for (engine::Node* node = room->getBoosterClock(); node != nullptr;) {
+        GVMenuObject* found = nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* object = dynamic_cast<GVMenuObject*>(child)) found = object;
+        }
+        if (found != nullptr) bodies.push_back(found);
+        node = found;
+    }
+    ASSERT_EQ(bodies.size(), 2u);
+    for (GVMenuObject* body : bodies) {
+        ASSERT_NE(body->getExoSkeleton(), nullptr) << body->getSkeletonKey();
+        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 1.0f) << body->getSkeletonKey() << " shown";
+    }
+    room->hide();
+    run(0.35f);
+    for (GVMenuObject* body : bodies) {
+        EXPECT_FLOAT_EQ(body->getExoSkeleton()->getOpacityFactor(), 0.0f) << body->getSkeletonKey() << " faded";
+    }
+    run(0.2f);
+    boosters->clearActiveBoosters(true);
+    MetaClock::setSource(nullptr);
+    for (const std::string& file : art) GVUtils::unloadAnimationFile(file);
 }
 
 TEST_F(HeroRoomTest, ASkillPastTheUpgradeLimitIsOnlySelected) {

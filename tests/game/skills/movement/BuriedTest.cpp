@@ -46,6 +46,28 @@ TEST_F(BuriedTest, LongBurrowEndsOnTheStepAfterDiggingOutBegins) {
     EXPECT_TRUE(unit->getHealthBar() == nullptr || unit->getHealthBar()->isVisible());
 }
 
+// Without its "buriedIn" animation the dig-in never calls back: the unit
+// stays down until the hang guard brings it up 15 s after the start.
+TEST_F(BuriedTest, AMissingDigInAnimationWaitsForTheHangGuard) {
+    ValueMap record = buried(1.0f);
+    record["cooldown"] = 100.0f;  // no second burrow once it is up
+    GVUnit* unit = hider(record);
+    auto* skill = skillOf<GVSkillUnitBuried>(unit, "buried");
+    ASSERT_NE(skill, nullptr);
+    // Held: a burrow ended early would let the unit walk off the stage.
+    unit->retain();
+    skill->retain();
+    skill->start();
+    runFor(14.9f);
+    EXPECT_TRUE(skill->isInAnimation());
+    EXPECT_FALSE(unit->isActive());
+    runFor(0.2f);
+    EXPECT_TRUE(unit->isActive());
+    EXPECT_EQ(unit->getActiveSkill(), nullptr);
+    skill->release();
+    unit->release();
+}
+
 TEST_F(BuriedTest, NoStartWhileFightingUnlessCastBlocked) {
     struct Case {
         bool castBlocked, fighting, starts;

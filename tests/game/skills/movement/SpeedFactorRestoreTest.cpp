@@ -18,6 +18,9 @@ protected:
         // Where a path enemy starts: early enough for a take-off (30 nodes
         // from the end), or past the entrance nodes no search stops on.
         int node = 5;
+        // How long a finish takes: a burrow without its animations ends by
+        // its 15 s hang guard.
+        float finishAfter = 2.0f;
     };
 
     GVUnit* owner(const Case& c) {
@@ -67,7 +70,11 @@ protected:
                                {"t_min", Value(2.0f)},       {"g", Value(-2.0f)},
                                {"step", Value(6.0f)}};
         return {
-            {"burrow", {{"key", Value("buried")}, {"duration", Value(1.0f)}, {"speed_factor", Value(0.5f)}}, false},
+            {"burrow",
+             {{"key", Value("buried")}, {"duration", Value(1.0f)}, {"speed_factor", Value(0.5f)}},
+             false,
+             5,
+             15.5f},
             {"stealth", {{"key", Value("stealth")}, {"duration", Value(1.0f)}, {"speed_factor", Value(1.5f)}}, false},
             {"charge", {{"key", Value("charge")}, {"duration", Value(1.0f)}, {"speed_multiplier", Value(2.0f)}}, false},
             {"fly", {{"key", Value("fly")}, {"duration", Value(1.0f)}, {"speed_factor", Value(3.0f)}}, false},
@@ -101,7 +108,7 @@ TEST_F(SpeedFactorRestoreTest, FactorAfterFinishAndCancelIsTheFactorBeforeTimesO
                 ASSERT_NE(unit->getActiveSkill(), nullptr) << c.name;
                 unit->cancelAllSkills(true);
             } else {
-                runFor(2.0f);
+                runFor(c.finishAfter);
             }
             EXPECT_EQ(unit->getActiveSkill(), nullptr) << c.name << (cancel ? " cancelled" : "");
             EXPECT_NEAR(unit->getSpeedFactor(), 2.5f, 1e-4f) << c.name << (cancel ? " cancelled" : "");

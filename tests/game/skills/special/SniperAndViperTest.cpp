@@ -73,6 +73,18 @@ TEST_F(SniperAndViperTest, SniperNamesItsSideByTheAngleToItsTarget) {
     }
 }
 
+TEST_F(SniperAndViperTest, SniperAngleTableThatMissesTheAngleKeepsTheSideName) {
+    // The target straight above (90 degrees); the table covers 0 to 10 only.
+    enemyAt(shooter->getAnchorWorldPosition() + Vec2(0, 150));
+    const ValueVector angles{Value(ValueMap{
+        {"from", Value(0)}, {"to", Value(10)}, {"animation", Value("east")}})};
+    Sniper* skill = sniper({{"angles", Value(angles)}});
+    skill->ready();
+    ASSERT_TRUE(skill->canStart());
+    skill->getAngleAnimationName();
+    EXPECT_EQ(skill->getAngleName(), "") << "not the table's first entry";
+}
+
 TEST_F(SniperAndViperTest, SniperLoopsPassDeadTargetsAndEndWhenNoneIsLeft) {
     for (int i = 0; i < 3; ++i) enemyAt(Vec2(380 + 20 * i, 300));
     Sniper* skill = sniper({{"max_targets", Value(3)},

@@ -87,6 +87,32 @@ TEST_F(TowerAbilityEffects, NuclearFiredWhileItsRingLivesMakesNoNewRing) {
     EXPECT_EQ(sounds.count("vl_sfx_wasteDisposerSkill"), 2);
 }
 
+// A skill of the tower that starts while the nuclear tower discharges stops
+// the tower's actions; the discharge still ends after "duration": the ring
+// goes and the ability stops ticking.
+TEST_F(TowerAbilityEffects, NuclearDischargeEndsAlsoWhenATowerSkillStartsMeanwhile) {
+    GVTower* owner = towerWith({Value(record("ability_nuclear_tower", "nuclear",
+                                             {{"range", Value(300)},
+                                              {"do_without_target", Value(true)},
+                                              {"duration", Value(1.0f)},
+                                              {"object", object("ring")}})),
+                                Value(record("dummy", "salute", {{"type", Value(2)}}))});
+    givePathPoints(owner);
+    auto* nuclear = dynamic_cast<GVSkillTowerBaseAbilityNuclear*>(owner->getAbility());
+    ASSERT_NE(nuclear, nullptr);
+    nuclear->addDecoration(0, 0);
+    GVSkill* salute = owner->getSkill("salute");
+    ready(salute);
+    ASSERT_TRUE(nuclear->startAbility());
+    ASSERT_TRUE(salute->manualTrigger());
+    framesFor(0.2f);
+    ASSERT_FALSE(nuclear->getRingObjects().empty());
+    EXPECT_FALSE(nuclear->isDummy());
+    framesFor(1.2f);
+    EXPECT_TRUE(nuclear->isDummy());
+    EXPECT_TRUE(nuclear->getRingObjects().empty());
+}
+
 // The command centre boosts the nearest towers of its army in range, no
 // more than "max_towers".
 TEST_F(TowerAbilityEffects, TheCommandCentreBoostsOnlyTheNearestTowers) {

@@ -102,9 +102,11 @@ TEST_F(TowerAbility, TheTremorDrillQueuesItsRun) {
               (std::vector<GVSkill*>{overheat, overheat, overheat, owner->getSkill("overheat_end")}));
 }
 
-// The machine gunner's burst swaps the shooter's skills for "duration"
-// seconds and swaps them back, whatever "target_skill" names.
-TEST_F(TowerAbility, TheMachineGunnerBurstEndsWhatItStarted) {
+// The machine gunner's burst wakes "bullet_storm" and quiets "normal_shoot"
+// for "duration" seconds; its end wakes "normal_shoot" and quiets the skill
+// "target_skill" names, so a burst aimed through another skill leaves the
+// storm running.
+TEST_F(TowerAbility, TheMachineGunnerBurstEndQuietsItsTargetSkill) {
     const ValueMap manual{{"type", Value(2)}};
     GameSettings::getInstance()->unitsSettings["gunner"] = ValueMap{
         {"add_on_unit", Value(true)},
@@ -131,9 +133,46 @@ TEST_F(TowerAbility, TheMachineGunnerBurstEndsWhatItStarted) {
     EXPECT_EQ(sounds.count("vl_sfx_machineGunnerSkill"), 1);
     framesFor(4.9f);
     EXPECT_FALSE(storm->isDummy());
+    EXPECT_FALSE(gunner->getSkill("warm_up")->isDummy());
     framesFor(0.2f);
-    EXPECT_TRUE(storm->isDummy());
+    EXPECT_TRUE(gunner->getSkill("warm_up")->isDummy());
+    EXPECT_FALSE(storm->isDummy());
     EXPECT_FALSE(normal->isDummy());
+}
+
+// A skill of the tower that starts during the burst stops the tower's
+// actions; the burst still ends on time.
+TEST_F(TowerAbility, TheMachineGunnerBurstEndsAlsoWhenATowerSkillStartsMeanwhile) {
+    GameSettings::getInstance()->unitsSettings["gunner"] = ValueMap{
+        {"add_on_unit", Value(true)},
+        {"skills", Value(ValueVector{
+                       Value(record("dummy", "normal_shoot")),
+                       Value(record("dummy", "bullet_storm", {{"dummy", Value(true)}})),
+                       Value(record("dummy", "warm_up", {{"type", Value(2)}}))})}};
+    GVTower* owner = towerWith({Value(record("ability_machine_gunner", "burst",
+                                             {{"duration", Value(2.0f)},
+                                              {"target_skill", Value("warm_up")}})),
+                                Value(record("dummy", "salute", {{"type", Value(2)}}))});
+    owner->addAddOn("gunner", Vec2(0, 40));
+    GameSettings::getInstance()->unitsSettings.erase("gunner");
+    GVRetainedList<GVGameObject> crew = owner->getAttachedUnits();
+    ASSERT_EQ(crew.size(), 1u);
+    GVSkill* normal = crew.front()->getSkill("normal_shoot");
+    GVSkill* storm = crew.front()->getSkill("bullet_storm");
+    ASSERT_TRUE(normal && storm);
+    ready(crew.front()->getSkill("warm_up"));
+
+    ASSERT_TRUE(owner->getAbility()->startAbility());
+    ASSERT_TRUE(normal->isDummy());
+    GVSkill* salute = owner->getSkill("salute");
+    ready(salute);
+    ASSERT_TRUE(salute->manualTrigger());
+    framesFor(2.1f);
+    EXPECT_FALSE(normal->isDummy());
+    EXPECT_TRUE(crew.front()->getSkill("warm_up")->isDummy());
+    auto* burst = dynamic_cast<GVSkillTowerBaseAbilityMachineGunner*>(owner->getAbility());
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getGlowSprite(), nullptr) << "the burst's effects fade away";
 }
 
 // The aerial strike fires its shooter's "on_cooldown_zero_skill" each time

@@ -627,6 +627,22 @@ TEST_F(TowerSpiderNest, AllEggsHatchAtOnceAndReturnAfterTheLock) {
     EXPECT_EQ(spiders(), 3);
 }
 
+// Cancelling the tower's skills (as a move or a blocking modifier does)
+// during the hatch lock stops the tower's actions; the lock still ends 3 s
+// after the hatch.
+TEST_F(TowerSpiderNest, TheHatchLockEndsAlsoWhenTheTowersSkillsAreCancelled) {
+    GVSkillTowerSpiderNest* skill = nest();
+    framesFor(1.8f);
+    enemyAt(Vec2(330, 300));
+    tick(skill, 2 * kStep);
+    ASSERT_EQ(skill->getEggStatus(2), SpiderNestEggStatus::Hatched);
+    ASSERT_TRUE(skill->isHatchLocked());
+    ASSERT_EQ(tower->getActiveSkill(), skill);
+    ASSERT_TRUE(skill->cancel(true));
+    framesFor(3.1f);
+    EXPECT_FALSE(skill->isHatchLocked());
+}
+
 // A web per entry, each between its "delay" and "delay" + 0.3 s after the
 // level-up, at its offset and scale.
 class WebProbe : public GVCommonObject {};

@@ -88,6 +88,23 @@ TEST_F(PreparedAndChargedTest, ChargesOnePositionPerCastThenFiresAllAtTheTarget)
     EXPECT_EQ(skill->getFreeShootPositions(), 3u);
 }
 
+// The cast that found a target fires the parked projectiles at it even when
+// the target dies before the shot: they fly to its last point and free
+// their places, instead of a new projectile being parked.
+TEST_F(PreparedAndChargedTest, ParkedProjectilesLeaveForATargetThatDiedBeforeTheShot) {
+    Charge* skill = keep(Charge::make(shooter, chargeRecord()));
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(skill->getChargedBullets().size(), 1u);
+    GVUnit* enemy = enemyAt(Vec2(400, 300));
+    skill->ready();
+    ASSERT_TRUE(skill->canStart());
+    enemy->remove(false);
+    skill->start();
+    frame();
+    EXPECT_TRUE(skill->getChargedBullets().empty());
+    EXPECT_EQ(skill->getFreeShootPositions(), 3u);
+}
+
 // Parked projectiles are owned by the shooter's holder and leave with it.
 TEST_F(PreparedAndChargedTest, ParkedProjectilesLeaveWithTheShootersHolder) {
     GVUnit* holder = make({}, 1, 0, 1, Vec2(100, 300));  // of the shooter's army

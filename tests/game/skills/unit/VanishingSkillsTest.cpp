@@ -156,6 +156,23 @@ TEST_F(TeleportRallyTest, AFarRallyPointIsReachedByTeleportANearOneOnFoot) {
     EXPECT_EQ(unit->getHomePoint(), unit->getPosition());
 }
 
+// A new rally order while the unit is away cancels the teleport; the unit
+// comes back in play where it stands and walks the short way on foot.
+TEST_F(TeleportRallyTest, ARallyOrderWhileAwayBringsTheUnitBackToWalk) {
+    GVUnit* unit = teleporter({});
+    unit->moveToRally(false, true, Vec2(400, 300));
+    runFor(0.15f);
+    ASSERT_FALSE(unit->isVisible());
+    ASSERT_EQ(unit->getPosition(), Vec2(400, 300));
+    unit->moveToRally(false, true, Vec2(420, 300));
+    EXPECT_EQ(unit->getActiveSkill(), nullptr);
+    EXPECT_TRUE(unit->isVisible());
+    runFor(1.0f);
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_TRUE(unit->isActive());
+    EXPECT_LT(unit->getPosition().distance(Vec2(420, 300)), 2.0f);
+}
+
 TEST_F(TeleportRallyTest, AFadeOutWithoutFadeInPopsBackAtOnce) {
     GVUnit* unit = teleporter(ValueMap{{"fade_out", Value(0.5f)}, {"teleport_duration", Value(0.0f)}});
     unit->moveToRally(false, true, Vec2(400, 300));

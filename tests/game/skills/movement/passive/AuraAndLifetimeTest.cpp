@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "../MovementTestSupport.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioEngineImpl.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "tests/game/gameplay/GameplayTestSupport.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveAura.h"
 #include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
@@ -175,6 +179,27 @@ TEST_F(LifetimeTest, WithoutAnExitTheUnitTurnsAndWalksAwayFadingThenIsRemoved) {
     EXPECT_EQ(walked < 0.0f, unit->isFlippedX());
     EXPECT_EQ(ended, std::vector<void*>{unit});
     EXPECT_EQ(unit->getParent(), nullptr) << "removed from the stage";
+}
+
+// The unit's own looping sound fades out with it over the walk-away.
+TEST_F(LifetimeTest, TheWalkAwayFadesTheUnitsLoopingSound) {
+    const gameplay_test::BundleSearchPaths bundle;
+    engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+    ASSERT_TRUE(engine::AudioEngine::lazyInit());
+    GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
+    unit = unitAt(1, Vec2(200, 300),
+                  {Value(ValueMap{{"key", Value("lifetime")}, {"cooldown", Value(0.1f)},
+                                  {"duration", Value(0.5f)}})},
+                  ValueMap{{"loop_sound", Value("vl_sfx_bar_charging")}});
+    unit->retain();
+    const int loop = unit->getLoopSoundHandle();
+    ASSERT_GE(loop, 0);
+    const float before = sounds->getSoundVolume(loop);
+    ASSERT_GT(before, 0.0f);
+    runFor(0.35f);
+    ASSERT_FALSE(unit->isActive());
+    EXPECT_LT(sounds->getSoundVolume(loop), before * 0.9f) << "halfway through the walk";
+    sounds->stopSound(loop);
 }
 
 // A crashing flyer drops 80 points over its fall, leaves its hit where it

@@ -90,7 +90,8 @@ TEST_F(PassiveSpawnTest, UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
 }
 
 // An effect naming an attach point rides that point of the owner's
-// skeletal body; one without stays on the owner.
+// skeletal body; one without stays on the owner, alone or in a list, made
+// with no source.
 TEST_F(PassiveSpawnTest, AnEffectOnAnAttachPointRidesTheOwnersSkeleton) {
     GVUtils::registerExoSkeletonData(
         ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
@@ -102,32 +103,45 @@ TEST_F(PassiveSpawnTest, AnEffectOnAnAttachPointRidesTheOwnersSkeleton) {
         });
     const ValueMap held{{"key", Value("fx_node")}, {"attach_point", Value("mouth")}};
     const ValueMap plain{{"key", Value("fx_node")}, {"z", Value(3)}};
-    const ValueMap spawnerRecord{{"key", Value("passive_spawner")},
-                                 {"type", Value(static_cast<int>(GVSkillTypeManual))},
-                                 {"fx", Value(ValueVector{Value(held), Value(plain)})}};
-    GVUnit* unit = make(ValueMap{{"health", Value(100)},
-                                 {"walk_type", Value(0)},
-                                 {"skills", Value(ValueVector{Value(spawnerRecord)})},
-                                 {"animations", Value(ValueMap{{"exoskeleton_key",
-                                                                Value("spawner_body")}})}},
-                        0, 0, 1, Vec2(200, 300));
-    ASSERT_NE(unit->getExoSkeleton(), nullptr);
-    layer->addUnitToLayer(unit);
-    GVSkillBase* skill = unit->getSkillBaseByKey("passive_spawner");
-    ASSERT_NE(skill, nullptr);
-    skill->start();
-    GVExoSkeletonAttachPoint* point = nullptr;
-    GVCommonObject* onOwner = nullptr;
-    for (engine::Node* child : unit->getChildren()) {
-        if (auto* found = dynamic_cast<GVExoSkeletonAttachPoint*>(child)) point = found;
-        if (auto* found = dynamic_cast<GVCommonObject*>(child)) onOwner = found;
+    struct Case {
+        const char* name;
+        Value fx;
+        bool attached;
+    };
+    for (const Case& c : {Case{"a list", Value(ValueVector{Value(held), Value(plain)}), true},
+                          Case{"one record", Value(plain), false}}) {
+        SCOPED_TRACE(c.name);
+        const ValueMap spawnerRecord{{"key", Value("passive_spawner")},
+                                     {"type", Value(static_cast<int>(GVSkillTypeManual))},
+                                     {"fx", c.fx}};
+        GVUnit* unit = make(ValueMap{{"health", Value(100)},
+                                     {"walk_type", Value(0)},
+                                     {"skills", Value(ValueVector{Value(spawnerRecord)})},
+                                     {"animations", Value(ValueMap{{"exoskeleton_key",
+                                                                    Value("spawner_body")}})}},
+                            0, 0, 1, Vec2(200, 300));
+        ASSERT_NE(unit->getExoSkeleton(), nullptr);
+        layer->addUnitToLayer(unit);
+        GVSkillBase* skill = unit->getSkillBaseByKey("passive_spawner");
+        ASSERT_NE(skill, nullptr);
+        skill->start();
+        GVExoSkeletonAttachPoint* point = nullptr;
+        GVCommonObject* onOwner = nullptr;
+        for (engine::Node* child : unit->getChildren()) {
+            if (auto* found = dynamic_cast<GVExoSkeletonAttachPoint*>(child)) point = found;
+            if (auto* found = dynamic_cast<GVCommonObject*>(child)) onOwner = found;
+        }
+        ASSERT_EQ(point != nullptr, c.attached);
+        if (point != nullptr) {
+            EXPECT_EQ(point->getAttachPointName(), "mouth");
+            ASSERT_EQ(point->getChildrenCount(), 1u);
+            EXPECT_NE(dynamic_cast<GVCommonObject*>(point->getChildren().front()), nullptr);
+        }
+        ASSERT_NE(onOwner, nullptr);
+        EXPECT_EQ(onOwner->getLocalZOrder(), 3);
+        EXPECT_EQ(onOwner->source.get(), nullptr) << "an effect of the start has no source";
+        unit->remove(false);
     }
-    ASSERT_NE(point, nullptr);
-    EXPECT_EQ(point->getAttachPointName(), "mouth");
-    ASSERT_EQ(point->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<GVCommonObject*>(point->getChildren().front()), nullptr);
-    ASSERT_NE(onOwner, nullptr);
-    EXPECT_EQ(onOwner->getLocalZOrder(), 3);
     GVCommonObjectFactory::getInstance()->registerObject("fx_node", nullptr);
 }
 
