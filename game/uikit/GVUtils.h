@@ -37,6 +37,7 @@ class GVButton;
 class VLListViewOneTouch;
 
 class GVGameObject;
+class MapScene;
 
 namespace engine::backend {
 class Program;
@@ -58,6 +59,13 @@ struct GVPathLocation {
 // source file.
 class GVUtils {
 public:
+    // ---- Scene access ----
+
+    // The running scene as the campaign map scene; null while another scene
+    // runs. Defined with the map scene, in the screens library: only the
+    // screens and the folders above them call it.
+    static MapScene* getMapScene();
+
     GVUtils() = delete;
 
     // ---- Randomness ----
@@ -118,9 +126,13 @@ public:
 
     // "x" and "y"; a missing key logs and reads as 0.
     static engine::Vec2 vec2FromValueMap(const engine::ValueMap& map);
-    // "r", "g", "b", each kept to its low 8 bits.
+    // "r", "g", "b", each kept to its low 8 bits. A key the record lacks
+    // reads as 0 and is added to it holding null (find-or-insert); a record
+    // that cannot change (const or temporary) is only read.
+    static engine::Color3B colorFromValueMap(engine::ValueMap& map);
     static engine::Color3B colorFromValueMap(const engine::ValueMap& map);
-    // "path", "subpath", "node".
+    // "path", "subpath", "node", looked up as the colour's keys are.
+    static GVPathLocation pathLocationFromValueMap(engine::ValueMap& map);
     static GVPathLocation pathLocationFromValueMap(const engine::ValueMap& map);
     static bool isPathLocationValid(const GVPathLocation& location);
     // Lists are vectors of texts or null (no list). Excluded when the
