@@ -217,15 +217,23 @@ public:
     // Unit vector from the node towards the middle of the design size; a
     // random one when the node is on it.
     static engine::Vec2 directionToScreenCentre(const engine::Node* node);
-    // The rectangle from the sprite quad's bottom-left to its top-right
-    // vertex, in the sprite's own space, grown by the margins.
+    // A new sprite over the texture of the sprite frame `frame` showing the
+    // texture window (2x - 197, 990 - 2y, width, height) in pixels: the
+    // part of a full-screen picture (2136 x 1200 pixels, 2 a point) around
+    // its point (x, y). It keeps the frame's rotation and offset, and its
+    // untrimmed size is the whole picture's, so the window sits at its
+    // middle. Null (logged) when there is no such frame.
+    static engine::Sprite* createSpriteFromScreenRect(const std::string& frame, float x, float y,
+                                                      float width, float height);
     // A cut of the map picture `frame` around map point (x, y): a window of
     // width/2 x height/2 points centred on the point, the picture drawn one
-    // pixel per map point (the window the campaign's 2 pixels per point
-    // picture gives at width x height pixels). Kept inside the picture; null
-    // (logged) when the frame is missing.
+    // pixel per map point. The sample bundle's map is such a picture; the
+    // cut above needs the map at 2 pixels a point. Kept inside the picture;
+    // null (logged) when the frame is missing or rotated.
     static engine::Sprite* createMapSnapshot(const std::string& frame, float x, float y, float width,
                                              float height);
+    // The rectangle from the sprite quad's bottom-left to its top-right
+    // vertex, in the sprite's own space, grown by the margins.
     static engine::Rect getSpriteQuadRect(const engine::Sprite* sprite, float left, float right,
                                           float top, float bottom);
 
