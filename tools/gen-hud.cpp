@@ -15,7 +15,7 @@
 //   sprites/notifications.png, sprites/notifications.plist: the buttons of
 //     new enemies and tips, the enemy card with its polaroid pictures, the
 //     tip panel, the stat icons and armour pips, the info panel's body,
-//     bar and button, and the quest banner's icon.
+//     bar, button and enemy pictures, and the quest banner's icon.
 //   animations/encyclopedia_polaroids_testland_animations.plist: one
 //     picture per pose of "run", in polaroid order.
 //   animations/ability_arrow_animations.plist: the ready arrow's "run"
@@ -320,6 +320,43 @@ void face(Image& image, double cx, double cy, double r, Rgba skin) {
     image.ellipse(cx + r * 0.35, cy - r * 0.15, r * 0.16, r * 0.2, kDark);
     image.rect(cx - r * 0.4, cy + r * 0.35, r * 0.8, r * 0.12, kDark);
 }
+
+// The info panel's picture of an enemy: its face in a small frame, 50 x 35,
+// the room the panel keeps beside its description.
+Image bottomPicture(Rgba skin) {
+    Image image(50, 35);
+    image.panel(Rgba{0.3, 0.36, 0.5, 1}, kDark, 2);
+    face(image, 25, 18, 14, skin);
+    return image;
+}
+
+// The enemies whose panels show a picture, each with its skin.
+struct PictureOf {
+    const char* unit;
+    Rgba skin;
+};
+const PictureOf kBottomPictures[] = {
+    {"grunt", kGrunt},
+    {"brute", kBrute},
+    {"bat", Rgba{0.35, 0.3, 0.4, 1}},
+    {"bomber", Rgba{0.6, 0.5, 0.3, 1}},
+    {"burrower", Rgba{0.5, 0.4, 0.25, 1}},
+    {"charger", Rgba{0.65, 0.3, 0.2, 1}},
+    {"glider", Rgba{0.45, 0.55, 0.65, 1}},
+    {"marker", Rgba{0.7, 0.6, 0.35, 1}},
+    {"packleader", Rgba{0.5, 0.45, 0.4, 1}},
+    {"pup", Rgba{0.6, 0.55, 0.45, 1}},
+    {"rat", Rgba{0.45, 0.4, 0.38, 1}},
+    {"recycler", Rgba{0.4, 0.5, 0.45, 1}},
+    {"rubble", Rgba{0.55, 0.52, 0.5, 1}},
+    {"sapper", Rgba{0.5, 0.55, 0.3, 1}},
+    {"shaman", Rgba{0.4, 0.35, 0.6, 1}},
+    {"splitling", Rgba{0.55, 0.65, 0.35, 1}},
+    {"splitter", Rgba{0.45, 0.6, 0.3, 1}},
+    {"stalker", Rgba{0.3, 0.4, 0.35, 1}},
+    {"summoner", Rgba{0.55, 0.3, 0.55, 1}},
+    {"warlord", Rgba{0.6, 0.25, 0.25, 1}},
+};
 
 // A button of the column: a framed picture, 74 x 64.
 Image notificationButton(Rgba skin, bool tip) {
@@ -629,6 +666,10 @@ void writeNotificationSheet(const std::string& directory) {
         frames.push_back({std::string("gui_bottom_info_icon_") + stat + ".png", statIcon(stat)});
     }
     frames.push_back({"gui_bottom_info_icon_infinite.png", infinityMark()});
+    for (const PictureOf& picture : kBottomPictures) {
+        frames.push_back({std::string("gui_bottom_info_picture_") + picture.unit + ".png",
+                          bottomPicture(picture.skin)});
+    }
     frames.push_back({"top_info_units_background.png", infoBackground(290)});
     frames.push_back({"top_info_towers_background.png", infoBackground(396)});
     frames.push_back({"top_info_units_life_bar.png", lifeBar()});

@@ -156,7 +156,7 @@ UNITS = {
             "health_icon": "icon_health.png",
             "info": {
                 "display_name": "Grunt",
-                "display_bottom_image": "grunt_idle_0001.png",
+                "display_bottom_image": "gui_bottom_info_picture_grunt.png",
                 "type": "enemy",
                 "deck_info": {"not_show": ["initHealth"]},
                 "card_info": {"not_show": ["initHealth"]},
@@ -178,7 +178,7 @@ UNITS = {
             # Towers aim at brutes first, and say so when they start.
             "target_priority": 1,
             "blood_decal_type": "dark",
-            "info": {"display_name": "Brute", "display_bottom_image": "brute_idle_0001.png", "type": "enemy",
+            "info": {"display_name": "Brute", "display_bottom_image": "gui_bottom_info_picture_brute.png", "type": "enemy",
                      "icons": {"armor_0": "gui_bottom_info_icon_armor.png"}},
             "notification": {"button_image": "notification_grunt_brute.png", "polaroid_frame": 2},
             "skills": [
@@ -218,7 +218,7 @@ UNITS = {
             "base_unit": "grunt",
             "health": [60, 80, 100],
             "gold": 10,
-            "info": {"display_name": "Grunt chief", "display_bottom_image": "grunt_idle_0001.png"},
+            "info": {"display_name": "Grunt chief", "display_bottom_image": "gui_bottom_info_picture_grunt.png"},
             "skills": [
                 melee("grunt_chief_attack", 6, 1.2),
                 dict(WALK_IN),
@@ -248,7 +248,7 @@ UNITS = {
             "health": [30, 40, 50],
             "gold": 8,
             "animations": {"animations_file": "bomber_animations.plist"},
-            "info": {"display_name": "Bomber", "display_bottom_image": "bomber_idle_0001.png"},
+            "info": {"display_name": "Bomber", "display_bottom_image": "gui_bottom_info_picture_bomber.png"},
             "skills": [bomb("explode_on_block", "bomber_fuse", fixed_time_min=1.5, fixed_time_max=1.5)],
         },
         # A grunt that blows up beside the first soldier it meets.
@@ -257,7 +257,7 @@ UNITS = {
             "health": [30, 40, 50],
             "gold": 8,
             "animations": {"animations_file": "sapper_animations.plist"},
-            "info": {"display_name": "Sapper", "display_bottom_image": "sapper_idle_0001.png"},
+            "info": {"display_name": "Sapper", "display_bottom_image": "gui_bottom_info_picture_sapper.png"},
             "skills": [bomb("explode_on_proximity", "sapper_fuse", range=70, min_time=1.0)],
         },
         # A grunt shaman that hastens up to three grunts around it: they walk
@@ -268,7 +268,7 @@ UNITS = {
             "health": [50, 65, 80],
             "gold": 12,
             "animations": {"animations_file": "shaman_animations.plist"},
-            "info": {"display_name": "Shaman", "display_bottom_image": "shaman_idle_0001.png"},
+            "info": {"display_name": "Shaman", "display_bottom_image": "gui_bottom_info_picture_shaman.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 4},
             "skills": [
                 {
@@ -293,7 +293,7 @@ UNITS = {
             "health": [40, 50, 60],
             "gold": 15,
             "animations": {"animations_file": "stalker_animations.plist"},
-            "info": {"display_name": "Stalker", "display_bottom_image": "stalker_idle_0001.png",
+            "info": {"display_name": "Stalker", "display_bottom_image": "gui_bottom_info_picture_stalker.png",
                      "merge_unit_info": "grunt"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 5},
             "skills": [
@@ -316,7 +316,7 @@ UNITS = {
             "health": [40, 50, 60],
             "gold": 12,
             "animations": {"animations_file": "marker_animations.plist"},
-            "info": {"display_name": "Marker", "display_bottom_image": "marker_idle_0001.png"},
+            "info": {"display_name": "Marker", "display_bottom_image": "gui_bottom_info_picture_marker.png"},
             "skills": [
                 {
                     "key": "object_on_target",
@@ -336,7 +336,7 @@ UNITS = {
             "base_unit": "grunt",
             "gold": 8,
             "animations": {"animations_file": "grunt_animations.plist"},
-            "info": {"display_name": "Visitor", "display_bottom_image": "grunt_idle_0001.png"},
+            "info": {"display_name": "Visitor", "display_bottom_image": "gui_bottom_info_picture_grunt.png"},
             "skills": [{"key": "find_swap_tower", "id": "find_house", "range": 300, "cooldown": 2.0}],
         },
         # A brute that doubles its health and hardens while it fights in
@@ -345,7 +345,7 @@ UNITS = {
             "base_unit": "grunt_brute",
             "gold": 20,
             "animations": {"animations_file": "rager_animations.plist"},
-            "info": {"display_name": "Rager", "display_bottom_image": "brute_idle_0001.png"},
+            "info": {"display_name": "Rager", "display_bottom_image": "gui_bottom_info_picture_brute.png"},
             "skills": [
                 # Its base is the brute as written, without the grunt's
                 # attack the brute inherits: it needs its own.
@@ -370,7 +370,7 @@ UNITS = {
             "skulls": 5,
             "is_boss": True,
             "animations": {"animations_file": "warlord_animations.plist"},
-            "info": {"display_name": "Warlord", "display_bottom_image": "warlord_idle_0001.png"},
+            "info": {"display_name": "Warlord", "display_bottom_image": "gui_bottom_info_picture_warlord.png"},
             "skills": [melee("warlord_attack", 12, 1.5),
                        {"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
         },
@@ -382,7 +382,7 @@ UNITS = {
             "speed": 20.0,
             "gold": 12,
             "animations": {"animations_file": "summoner_animations.plist"},
-            "info": {"display_name": "Summoner", "display_bottom_image": "summoner_idle_0001.png"},
+            "info": {"display_name": "Summoner", "display_bottom_image": "gui_bottom_info_picture_summoner.png"},
             "skills": [
                 {
                     "key": "spawner",
@@ -409,7 +409,7 @@ UNITS = {
             "health": [50, 65, 80],
             "gold": 10,
             "animations": {"animations_file": "splitter_animations.plist"},
-            "info": {"display_name": "Splitter", "display_bottom_image": "splitter_idle_0001.png"},
+            "info": {"display_name": "Splitter", "display_bottom_image": "gui_bottom_info_picture_splitter.png"},
             "skills": [
                 {
                     "key": "spawn_unit_on_death",
@@ -428,7 +428,7 @@ UNITS = {
             "speed": 36.0,
             "gold": 2,
             "animations": {"animations_file": "splitling_animations.plist"},
-            "info": {"display_name": "Splitling", "display_bottom_image": "splitling_idle_0001.png"},
+            "info": {"display_name": "Splitling", "display_bottom_image": "gui_bottom_info_picture_splitling.png"},
             "skills": [
                 melee("splitling_attack", 2, 1.0),
                 dict(DROP_IN, height=30, duration=0.4, drop_in_swivel=10, drop_in_swivel_duration=0.3),
@@ -441,7 +441,7 @@ UNITS = {
             "speed": 24.0,
             "gold": 14,
             "animations": {"animations_file": "packleader_animations.plist"},
-            "info": {"display_name": "Pack leader", "display_bottom_image": "packleader_idle_0001.png"},
+            "info": {"display_name": "Pack leader", "display_bottom_image": "gui_bottom_info_picture_packleader.png"},
             "skills": [
                 {
                     "key": "pet",
@@ -467,7 +467,7 @@ UNITS = {
             "scale": 0.9,
             "life_bar": {"x": 0, "y": 20, "size": 1},
             "animations": {"animations_file": "pup_animations.plist"},
-            "info": {"display_name": "Pup", "display_bottom_image": "pup_idle_0001.png"},
+            "info": {"display_name": "Pup", "display_bottom_image": "gui_bottom_info_picture_pup.png"},
             "skills": [
                 melee("pup_bite", 2, 0.9),
                 {
@@ -485,7 +485,7 @@ UNITS = {
             "health": [60, 75, 90],
             "gold": 10,
             "animations": {"animations_file": "brute_animations.plist"},
-            "info": {"display_name": "Quake grunt", "display_bottom_image": "brute_idle_0001.png"},
+            "info": {"display_name": "Quake grunt", "display_bottom_image": "gui_bottom_info_picture_brute.png"},
             "skills": [
                 {
                     "key": "wave_object",
@@ -504,7 +504,7 @@ UNITS = {
             "base_unit": "grunt_brute",
             "speed": 12.0,
             "gold": 25,
-            "info": {"display_name": "Brood brute", "display_bottom_image": "brute_idle_0001.png"},
+            "info": {"display_name": "Brood brute", "display_bottom_image": "gui_bottom_info_picture_brute.png"},
             "skills": [
                 melee("brood_brute_attack", 6, 1.5),
                 {
@@ -523,7 +523,7 @@ UNITS = {
         "herald": {
             "base_unit": "grunt",
             "gold": 10,
-            "info": {"display_name": "Herald", "display_bottom_image": "grunt_idle_0001.png"},
+            "info": {"display_name": "Herald", "display_bottom_image": "gui_bottom_info_picture_grunt.png"},
             "skills": [
                 {
                     "key": "launch_waves",
@@ -540,7 +540,7 @@ UNITS = {
             "health": [50, 65, 80],
             "gold": 10,
             "animations": {"animations_file": "burrower_animations.plist"},
-            "info": {"display_name": "Burrower", "display_bottom_image": "burrower_idle_0001.png"},
+            "info": {"display_name": "Burrower", "display_bottom_image": "gui_bottom_info_picture_burrower.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 2},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
@@ -562,7 +562,7 @@ UNITS = {
             "health": [60, 75, 90],
             "gold": 10,
             "animations": {"animations_file": "charger_animations.plist"},
-            "info": {"display_name": "Charger", "display_bottom_image": "charger_idle_0001.png"},
+            "info": {"display_name": "Charger", "display_bottom_image": "gui_bottom_info_picture_charger.png"},
             # No picture yet: the encyclopedia keeps it an unknown card.
             "notification": {"button_image": "notification_grunt.png"},
             "skills": [
@@ -589,7 +589,7 @@ UNITS = {
             "gold": 10,
             "animations": {"animations_file": "glider_animations.plist"},
             "shadow": {"sprite": "unit_shadow.png", "start_invisible": True},
-            "info": {"display_name": "Glider", "display_bottom_image": "glider_idle_0001.png"},
+            "info": {"display_name": "Glider", "display_bottom_image": "gui_bottom_info_picture_glider.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 1},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
@@ -618,7 +618,7 @@ UNITS = {
             "gold": 4,
             "skulls": 1,
             "animations": walk_animations("bat"),
-            "info": {"display_name": "Bat", "display_bottom_image": "bat_idle_0001.png"},
+            "info": {"display_name": "Bat", "display_bottom_image": "gui_bottom_info_picture_bat.png"},
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 3},
             "skills": [
                 {
@@ -638,7 +638,7 @@ UNITS = {
             "speed": 24.0,
             "gold": 10,
             "animations": {"animations_file": "rubble_animations.plist"},
-            "info": {"display_name": "Rubble thing", "display_bottom_image": "rubble_idle_0001.png"},
+            "info": {"display_name": "Rubble thing", "display_bottom_image": "gui_bottom_info_picture_rubble.png"},
             "skills": [
                 melee("rubble_attack", 5, 1.3),
                 dict(WALK_IN),
@@ -663,7 +663,7 @@ UNITS = {
             "speed": 30.0,
             "gold": 12,
             "animations": {"animations_file": "recycler_animations.plist"},
-            "info": {"display_name": "Recycler", "display_bottom_image": "recycler_idle_0001.png"},
+            "info": {"display_name": "Recycler", "display_bottom_image": "gui_bottom_info_picture_recycler.png"},
             "skills": [
                 melee("recycler_attack", 4, 1.4),
                 dict(WALK_IN),
@@ -1039,7 +1039,7 @@ UNITS["enemies"].update({
         "gold": 100,
         "skulls": 5,
         "animations": {"animations_file": "warlord_animations.plist"},
-        "info": {"display_name": "Final boss", "display_bottom_image": "warlord_idle_0001.png"},
+        "info": {"display_name": "Final boss", "display_bottom_image": "gui_bottom_info_picture_warlord.png"},
         "skills": [
             dict(WALK_IN),
             # Started by the stage object on wave 5, as the boss leaves.
@@ -1097,7 +1097,7 @@ UNITS["enemies"].update({
     "finalboss_hadron": {
         "base_unit": "warlord_boss",
         "health": [2500, 3000, 3500],
-        "info": {"display_name": "Hadron", "display_bottom_image": "warlord_idle_0001.png"},
+        "info": {"display_name": "Hadron", "display_bottom_image": "gui_bottom_info_picture_warlord.png"},
         "skills": [dict(WALK_IN), {"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
     },
     "brella": {
@@ -4281,7 +4281,7 @@ UNITS["enemies"]["rat_tutorial"] = {
     # one lets the lesson's skill start on the step the rat reaches its node.
     "skills": [melee("rat_bite", 3, 0.8),
                {"key": "rat_tutorial", "id": "rat_tutorial", "road_node": 60, "cooldown": 0.1}],
-    "info": {"display_name": "Rat", "display_bottom_image": "rat_idle_0001.png", "type": "enemy"},
+    "info": {"display_name": "Rat", "display_bottom_image": "gui_bottom_info_picture_rat.png", "type": "enemy"},
 }
 
 LESSON_DATA = {

@@ -86,6 +86,9 @@ public:
     // The background's look-up table: tiles and map props are graded by it.
     virtual engine::Sprite* getBackgroundGradingSprite() const = 0;
     virtual void setPanBounds(const engine::Rect& bounds) = 0;
+    // A camera drag is under way: the background lets the finger's lift
+    // pass instead of taking it as a tap on the map.
+    virtual void ignoreNextMapTouchEnd() = 0;
     virtual void setBackgroundGradient(engine::LayerGradient* gradient) = 0;
     // The level's snowfall, built from its "snow" record, over the stage.
     virtual void createSnow(const engine::ValueMap& data) = 0;

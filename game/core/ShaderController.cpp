@@ -223,7 +223,8 @@ bool ShaderController::holds(engine::RenderTexture* texture) const {
 }
 
 void ShaderController::removeShaderTexture(engine::RenderTexture* texture, int32_t key, bool keep) {
-    // The linked objects' mirrors of the pass go with it.
+    // The linked objects' mirrors of the pass go with it. Fault mended: left
+    // in place, they would hide a linked object behind the effect for ever.
     for (LinkedPasses& entry : linked_) {
         const auto pass = entry.passes.find(texture);
         if (pass == entry.passes.end()) continue;

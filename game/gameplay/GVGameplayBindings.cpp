@@ -29,7 +29,7 @@
 #include "game/meta/GameTutorial.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/sound/GVGameSoundEngine.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVCursor.h"

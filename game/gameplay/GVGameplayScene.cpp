@@ -39,7 +39,7 @@
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
@@ -360,6 +360,10 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
 }
 
 engine::Node* GVGameplayScene::getIngameGuiNode() const { return layerIngameGUI; }
+
+void GVGameplayScene::ignoreNextMapTouchEnd() {
+    if (layerBackground != nullptr) layerBackground->setIgnoreNextTouchEnd(true);
+}
 
 namespace {
 

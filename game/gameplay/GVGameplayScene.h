@@ -276,6 +276,7 @@ public:
     int getGold() const override;
     int getOil() const override;
     engine::Node* getStageLayer(const std::string& name) const override;
+    void ignoreNextMapTouchEnd() override;
     void addToTopLayer(engine::Node* node, int zOrder) override;
     int getCurrentWaveNumber() const override { return currentWaveNumber; }
     void setCurrentWaveNumber(int number) { currentWaveNumber = number; }

@@ -16,7 +16,7 @@
 #include "game/gameplay/GVComicOutro.h"
 #include "game/meta/GameTutorial.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVUtils.h"

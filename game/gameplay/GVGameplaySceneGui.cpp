@@ -13,7 +13,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVStageLayers.h"
 #include "game/powers/GVPowerCard.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVCursor.h"

@@ -25,7 +25,7 @@
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/focus/GVCursor.h"

@@ -10,7 +10,7 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/sound/GVGameSoundEngine.h"

@@ -9,7 +9,7 @@
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorialTowerSkill.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/save/GameSave.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"

@@ -48,7 +48,7 @@
 #include "game/powers/BotController.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVUtils.h"

@@ -16,7 +16,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/ShadowLayer.h"

@@ -5,7 +5,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/powers/GVPowerCard.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusController.h"

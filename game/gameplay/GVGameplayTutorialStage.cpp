@@ -17,7 +17,7 @@
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"

@@ -49,11 +49,7 @@ namespace {
 constexpr float kSlideOffset = 100.0f;
 constexpr const char* kDefaultBack = "top_info_units_background.png";
 constexpr const char* kTowerBack = "top_info_towers_background.png";
-// The picture's room at the left end of the panel, before the name: a
-// unit's standing frame is taller than the panel and is drawn smaller.
 constexpr float kDescriptionLineHeight = 28.0f;
-constexpr float kPictureWidth = 50.0f;
-constexpr float kPictureHeight = 35.0f;
 const engine::Vec2 kNamePosition(58.0f, 20.0f);
 
 bool isShowable(GVGameObject* object) {
@@ -75,14 +71,6 @@ engine::Label* panelLabel(int size) {
 }
 
 bool isArabic() { return GameSave::getInstance()->getLanguage() == GVUtils::kLanguageArabic; }
-
-void fitPicture(engine::Sprite* picture) {
-    const engine::Size size = picture->getContentSize();
-    float scale = 1.0f;
-    if (size.width > kPictureWidth) scale = kPictureWidth / size.width;
-    if (size.height * scale > kPictureHeight) scale = kPictureHeight / size.height;
-    picture->setScale(scale);
-}
 
 UIGameAchivements* questBanner(engine::Node* panel) {
     engine::Node* parent = panel->getParent();
@@ -288,7 +276,6 @@ void GVGameInfo::refresh() {
         const bool hasPicture = basic.count("display_bottom_image") != 0;
         if (hasPicture) {
             picture_->setSpriteFrame(valueAt(basic, "display_bottom_image").asString());
-            fitPicture(picture_);
         }
         picture_->setVisible(hasPicture);
         if (valueAt(type, "has_description").asBool()) {

@@ -24,7 +24,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVShake.h"

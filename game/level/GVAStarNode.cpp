@@ -18,5 +18,7 @@ bool GVAStarNode::init(bool isWalkable, int terrainMask, float cellColumn, float
 }
 
 engine::Vec2 GVAStarNode::getPosition() const {
+    // From the grid's own height, not a fixed 600: on a taller map a fixed
+    // height puts a cell's centre outside the cell its row was read from.
     return engine::Vec2(column * 10.0f + 5.0f, mapHeight - (row * 10.0f + 5.0f));
 }

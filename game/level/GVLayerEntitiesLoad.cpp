@@ -25,7 +25,7 @@
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
@@ -167,10 +169,14 @@ void GVMegaGenericSpawnerController::runEvent(const engine::ValueMap& record) {
         if (!hasConfig) continue;
         engine::ValueMap setup = config->asValueMap();
         GVWeak<GVGameObject> owner = object;
-        // The controller is retained by this root, which outlives its actions.
+        // The pending call holds the controller: the root may replace, and
+        // so release, it under its name before the delay ends.
+        controller->retain();
+        const std::shared_ptr<GVGenericSpawnerProtocol> held(
+            controller, [](GVGenericSpawnerProtocol* c) { c->release(); });
         engine::Action* action = engine::Sequence::create(
-            engine::DelayTime::create(delay), engine::CallFunc::create([controller, setup, owner] {
-                controller->setup(setup, owner.get());
+            engine::DelayTime::create(delay), engine::CallFunc::create([held, setup, owner] {
+                held->setup(setup, owner.get());
             }));
         if (objectIndex) action->setTag(kObjectSetupTag + objectIndex->asInt());
         runAction(action);

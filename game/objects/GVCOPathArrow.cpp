@@ -40,6 +40,9 @@ void GVCOPathArrow::setStartNode(int node) {
 }
 
 void GVCOPathArrow::show() {
+    // A hide still fading would otherwise stop and hide the arrow once its
+    // fade ends, while its path is shown again.
+    stopAllActions();
     moving_ = true;
     setVisible(true);
     runAction(engine::FadeTo::create(kFade, static_cast<uint8_t>(kShownOpacity)));

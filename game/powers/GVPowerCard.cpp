@@ -388,7 +388,9 @@ bool GVPowerCard::isAvailable() {
     const int gold = scene ? scene->getGold() : 0;
     const int oil = scene ? scene->getOil() : 0;
     const bool tower = CardManager::isTowerType(type);
-    if (quantityLimit > 0 && (type == Unit || type == Objects || type == Squad || tower)) {
+    // Squad cards are not limited here: a limit counts what units, objects
+    // and towers a card keeps on the map.
+    if (quantityLimit > 0 && (type == Unit || type == Objects || tower)) {
         const int remaining = getRemaining();
         if (!heroCard && (tower || !dragging)) {
             const std::string background = valueAt(
@@ -599,7 +601,7 @@ bool GVPowerCard::canCastAt(Vec2& point) {
     if (scene == nullptr) return false;
     const bool tower = CardManager::isTowerType(type);
     if ((tower ? scene->getGold() : scene->getOil()) < cost) return false;
-    if (quantityLimit > 0 && (type == Unit || type == Objects || type == Squad || tower) &&
+    if (quantityLimit > 0 && (type == Unit || type == Objects || tower) &&
         getLiveCount() >= quantityLimit) {
         return false;
     }

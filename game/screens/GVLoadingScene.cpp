@@ -13,7 +13,6 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/core/GVGameObject.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MapScene.h"

@@ -21,7 +21,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/Bridges.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/QMCoverLayer.h"
@@ -125,18 +125,18 @@ bool MainMenu::init(bool skipTheIntro, bool openDoors) {
             engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { onIntroFinished(); })));
     } else {
         playSound("vl_sfx_quillmarkLogoCustom");
-        introGlow = GVAnimatedSkeleton::create("SplashQMGlow");
+        introGlow = GVMenuObject::createWithSkeleton("SplashQMGlow");
         introGlow->setPosition(Vec2(0, 15));
         introRoot->addChild(introGlow);
         introGlow->runAction(engine::Sequence::create(
-            static_cast<engine::FiniteTimeAction*>(introGlow->createAnimateAction("anim_glow_intro")),
+            introGlow->animationStep("anim_glow_intro"),
             GVFadeOut::create(1.0f), engine::RemoveSelf::create(true)));
 
-        introLogo = GVAnimatedSkeleton::create("SplashQMLogo");
+        introLogo = GVMenuObject::createWithSkeleton("SplashQMLogo");
         introLogo->setPosition(Vec2(0, 15));
         introRoot->addChild(introLogo);
         introLogo->runAction(engine::Sequence::create(
-            static_cast<engine::FiniteTimeAction*>(introLogo->createAnimateAction("anim_logo_intro")),
+            introLogo->animationStep("anim_logo_intro"),
             GVFadeOut::create(1.0f), engine::CallFunc::create([this] { onIntroFinished(); }),
             engine::RemoveSelf::create(true)));
 
@@ -280,7 +280,7 @@ void MainMenu::addRestoreAlert(const std::string& textKey) {
             menu->processingCover = nullptr;
             // A failed request can be answered before the intro is over: the
             // intro then ends here, or it would build the main screen again.
-            const auto endIntro = [](GVAnimatedSkeleton*& intro) {
+            const auto endIntro = [](GVMenuObject*& intro) {
                 if (intro == nullptr) return;
                 intro->stopAllActions();
                 intro->removeFromParent();
@@ -306,18 +306,18 @@ void MainMenu::endMain() {
     const Vec2 centre = windowCentre();
     baseScale = GVUtils::getWideScreenScale();
     zoomedScale = baseScale * 0.9f;
-    menuBack = GVAnimatedSkeleton::create("main_menu_back");
-    menuFront = GVAnimatedSkeleton::create("main_menu_front");
-    for (GVAnimatedSkeleton* scenery : {menuBack, menuFront}) {
+    menuBack = GVMenuObject::createWithSkeleton("main_menu_back");
+    menuFront = GVMenuObject::createWithSkeleton("main_menu_front");
+    for (GVMenuObject* scenery : {menuBack, menuFront}) {
         scenery->setPosition(centre);
         scenery->setScale(baseScale);
         addChild(scenery);
         scenery->runAction(engine::Sequence::create(
-            static_cast<engine::FiniteTimeAction*>(scenery->createAnimateAction("intro")),
+            scenery->animationStep("intro"),
             engine::CallFunc::create([scenery] { scenery->playAnimation("loop_01", true); })));
     }
 
-    menuLogo = GVAnimatedSkeleton::create("menulogo");
+    menuLogo = GVMenuObject::createWithSkeleton("menulogo");
     menuLogo->setPosition(logoPosition);
     const float aspect = GVUtils::getFrameAspect().first;
     if (aspect > 0.68f && aspect < 0.75f) {
@@ -356,10 +356,10 @@ void MainMenu::endMain() {
         showMainScreen();
     } else {
         playSound("vl_sfx_main_menu_logo_in");
-        GVAnimatedSkeleton* logo = menuLogo;
+        GVMenuObject* logo = menuLogo;
         logo->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.4f),
-            static_cast<engine::FiniteTimeAction*>(logo->createAnimateAction("start")),
+            logo->animationStep("start"),
             engine::CallFunc::create([logo] { logo->playAnimation("loop", true); })));
         engine::Action* engineSound = engine::Sequence::create(
             engine::DelayTime::create(1.5f),
@@ -478,11 +478,11 @@ void MainMenu::showMainScreen() {
     if (menuLogo == nullptr) return;
     menuLogo->setOpacity(0);
     menuLogo->setPosition(logoDropPosition);
-    for (GVAnimatedSkeleton* scenery : {menuBack, menuFront}) {
+    for (GVMenuObject* scenery : {menuBack, menuFront}) {
         scenery->runAction(cubicOut(engine::ScaleTo::create(0.2f, baseScale)));
     }
     menuLogo->stopAllActions();
-    GVAnimatedSkeleton* logo = menuLogo;
+    GVMenuObject* logo = menuLogo;
     logo->runAction(GVFadeIn::create(0.4f));
     logo->runAction(engine::Sequence::create(
         engine::MoveTo::create(0.2f, logoPosition + Vec2(0, -10)),
@@ -496,7 +496,7 @@ void MainMenu::showMainScreen() {
 }
 
 void MainMenu::hideMainScreen() {
-    for (GVAnimatedSkeleton* scenery : {menuBack, menuFront}) {
+    for (GVMenuObject* scenery : {menuBack, menuFront}) {
         if (scenery != nullptr) {
             scenery->runAction(cubicOut(engine::ScaleTo::create(0.2f, zoomedScale)));
         }

@@ -13,7 +13,7 @@ class LayerColor;
 class Sprite;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class QMCoverLayer;
 class SaveSlotsCloudSync;
@@ -87,10 +87,10 @@ public:
     bool isIntroSkipping() const { return introSkipping; }
     bool hasProcessingCover() const { return processingCover != nullptr; }
     const std::string& getRestoreAlert() const { return restoreAlert_; }
-    GVAnimatedSkeleton* getIntroLogo() const { return introLogo; }
-    GVAnimatedSkeleton* getIntroGlow() const { return introGlow; }
+    GVMenuObject* getIntroLogo() const { return introLogo; }
+    GVMenuObject* getIntroGlow() const { return introGlow; }
     engine::Node* getInputPanel() const { return inputPanel_; }
-    GVAnimatedSkeleton* getMenuLogo() const { return menuLogo; }
+    GVMenuObject* getMenuLogo() const { return menuLogo; }
     GVButton* getStartButton() const { return startButton; }
     GVButton* getSettingsButton() const { return settingsButton; }
     GVButton* getAccessPointButton() const { return accessPointButton; }
@@ -113,16 +113,16 @@ private:
     int platformGateAttempts_ = 0;
     float baseScale = 1.0f;
     float zoomedScale = 0.9f;
-    GVAnimatedSkeleton* menuFront = nullptr;
-    GVAnimatedSkeleton* menuBack = nullptr;
+    GVMenuObject* menuFront = nullptr;
+    GVMenuObject* menuBack = nullptr;
     engine::Vec2 logoPosition{0, 165};
     engine::Vec2 logoDropPosition{0, 350};
-    GVAnimatedSkeleton* menuLogo = nullptr;
+    GVMenuObject* menuLogo = nullptr;
     GVButton* startButton = nullptr;
     engine::LayerColor* background = nullptr;
     bool openDoorsOnEnter = false;
-    GVAnimatedSkeleton* introLogo = nullptr;
-    GVAnimatedSkeleton* introGlow = nullptr;
+    GVMenuObject* introLogo = nullptr;
+    GVMenuObject* introGlow = nullptr;
     bool introSkipping = false;
     bool canSkipIntro = false;
     GVButton* accessPointButton = nullptr;

@@ -27,7 +27,7 @@
 #include "game/meta/QuestSystem.h"
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/GVScene.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/UIAlertPopup.h"
@@ -297,7 +297,7 @@ void MapLayerUI::createBottomButtons() {
             daily->addChild(clock);
             holder = clock;
             scale = 0.85f;
-            if (GVAnimatedSkeleton* hands = GVAnimatedSkeleton::create("daily_gift_reloj")) {
+            if (GVMenuObject* hands = GVMenuObject::createWithSkeleton("daily_gift_reloj")) {
                 hands->setPosition(Vec2(21, 19));
                 hands->setScale(0.59f);
                 clock->addChild(hands);

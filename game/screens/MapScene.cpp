@@ -25,7 +25,7 @@
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/VLUIMapMissions.h"
 #include "game/screens/UIMapSelection.h"
-#include "game/screens/MapPanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/MapUIFlag.h"
 #include "game/screens/UIAlertGoToMissions.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -181,12 +181,12 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
     mapLayer_->addChild(mapImage);
     addMapProps();
 
-    panZoomLayer_ = MapPanZoomLayer::create();
+    panZoomLayer_ = PanZoomLayer::create();
     addChild(panZoomLayer_);
+    panZoomLayer_->setScale(initZoom * baseScale_);
     panZoomLayer_->setMaxScale(baseScale_);
     panZoomLayer_->setMinScale(minZoom * baseScale_);
-    panZoomLayer_->setPanBounds(engine::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
-    panZoomLayer_->setScale(initZoom * baseScale_);
+    panZoomLayer_->setPanBoundsRect(engine::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
     panZoomLayer_->addChild(mapLayer_, 0);
 
     if (stage_ > 0) readPoint(at(flagRecord(stage_), "position"), target, "the stage's flag position");
@@ -410,7 +410,8 @@ Vec2 MapScene::getCentringPosition(float x, float y) const {
 }
 
 void MapScene::centreCamera(const Vec2& point) {
-    panZoomLayer_->setClampedPosition(getCentringPosition(point.x, point.y));
+    const Vec2 position = getCentringPosition(point.x, point.y);
+    panZoomLayer_->setPositionInBounds(position.x, position.y);
 }
 
 void MapScene::moveCameraTo(float x, float y, float duration) {

@@ -19,7 +19,7 @@ class Sprite;
 
 class GVUIMapMenu;
 class MapLayerUI;
-class MapPanZoomLayer;
+class PanZoomLayer;
 class MapUIFlag;
 
 // The campaign map of one world: the map image in a pan-and-zoom camera,
@@ -78,7 +78,7 @@ public:
     MapLayerUI* getMapLayerUI() const { return mapLayerUI_; }
     engine::Node* getMapLayer() const { return mapLayer_; }
     engine::Node* getFlagsLayer() const { return flagsLayer_; }
-    MapPanZoomLayer* getPanZoomLayer() const { return panZoomLayer_; }
+    PanZoomLayer* getPanZoomLayer() const { return panZoomLayer_; }
     int getBossStage() const { return bossStage_; }
     engine::Node* getBossProp() const { return bossProp_; }
     // The sound of the boss prop's defeat.
@@ -213,7 +213,7 @@ private:
     engine::ValueMap params_;
     engine::Node* mapLayer_ = nullptr;
     engine::Node* flagsLayer_ = nullptr;
-    MapPanZoomLayer* panZoomLayer_ = nullptr;
+    PanZoomLayer* panZoomLayer_ = nullptr;
     bool cloudsRunning_ = false;
     engine::ValueMap dialogues_;
     std::vector<std::string> pendingUnlocks_;

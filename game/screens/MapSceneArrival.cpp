@@ -18,9 +18,9 @@
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/DialogueSystem.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapPanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/NewCardScreenPopup.h"
@@ -61,15 +61,16 @@ const Value& at(const ValueMap& map, const std::string& key) {
     return found == map.end() ? engine::emptyValue : found->second;
 }
 
-// A skeleton that plays one animation where it is put, then goes.
+// A bare game object with the body of an animation file that plays one
+// animation where it is put, then goes.
 void playOnce(engine::Node* parent, const std::string& file, const std::string& animation, const Vec2& at,
               float scale) {
-    GVAnimatedSkeleton* effect = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(file));
+    GVMenuObject* effect = GVMenuObject::createFromFile(file);
     if (effect == nullptr) return;
     effect->setPosition(at);
     effect->setScale(scale);
     parent->addChild(effect);
-    effect->runAction(engine::Sequence::create(effect->createAnimateAction(animation),
+    effect->runAction(engine::Sequence::create(effect->animationStep(animation),
                                                engine::RemoveSelf::create(true), nullptr));
 }
 

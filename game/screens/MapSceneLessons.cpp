@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
@@ -136,12 +136,12 @@ bool MapScene::focusStageFlag(int stage, Vec2& point) {
 }
 
 engine::Node* MapScene::createHand() {
-    return GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("tutorial_hand_animations.plist"));
+    return GVMenuObject::createWithSkeleton("tutorial_hand");
 }
 
 engine::FiniteTimeAction* MapScene::createHandPoint(engine::Node* hand) {
-    auto* body = dynamic_cast<GVAnimatedSkeleton*>(hand);
-    return body != nullptr ? body->createAnimateAction("point") : nullptr;
+    auto* body = dynamic_cast<GVGameObject*>(hand);
+    return body != nullptr ? dynamic_cast<engine::FiniteTimeAction*>(body->createAnimateAction("point")) : nullptr;
 }
 
 void MapScene::playSound(const std::string& name) { map_sounds::play(name); }

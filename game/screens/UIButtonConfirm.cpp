@@ -13,7 +13,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/WidgetShading.h"
 #include "game/meta/GameBoosters.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/MapTutorialLink.h"
 #include "game/uikit/GVFadeActions.h"
@@ -23,7 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kTouchMargin = 5.0f;
+constexpr int kTouchMargin = 5;
 // Loaded with the map's art.
 constexpr const char* kSparksFile = "booster_sparks_animations.plist";
 
@@ -68,7 +68,11 @@ bool UIButtonConfirm::init(const std::string& icon, const std::string& activeIco
     qty = quantity == data.end() ? 0 : std::max(0, quantity->second.asInt());
     timeText = stringAt(data, "time");
 
-    body = spriteOf(iconFrame);
+    body = GVGameObject::create();
+    if (body == nullptr) return false;
+    if (!iconFrame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(iconFrame) != nullptr) {
+        body->setSpriteFrame(iconFrame);
+    }
     addChild(body);
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
@@ -144,7 +148,7 @@ void UIButtonConfirm::createClock() {
     clockSprite->setPosition(Vec2(-2, -34));
     clockSprite->setCascadeOpacityEnabled(true);
     addChild(clockSprite, 2);
-    if (GVAnimatedSkeleton* clock = GVAnimatedSkeleton::create("daily_gift_reloj")) {
+    if (GVMenuObject* clock = GVMenuObject::createWithSkeleton("daily_gift_reloj")) {
         clock->setPosition(Vec2(21, 19));
         clock->setScale(0.59f);
         clock->playAnimation("run", true);
@@ -244,11 +248,11 @@ void UIButtonConfirm::updateQty(int value, bool sparks) {
 }
 
 void UIButtonConfirm::playSparks() {
-    GVAnimatedSkeleton* sparks = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(kSparksFile));
+    GVMenuObject* sparks = GVMenuObject::createFromFile(kSparksFile);
     if (sparks == nullptr) return;
     sparks->setPosition(body->getPosition());
     addChild(sparks, 3);
-    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->createAnimateAction("sparks"),
+    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->animationStep("sparks"),
                                                engine::RemoveSelf::create(), nullptr));
 }
 
@@ -280,21 +284,18 @@ void UIButtonConfirm::showBodyFrame(const std::string& frame) {
     }
 }
 
-bool UIButtonConfirm::hitsBody(const Vec2& worldPoint) const {
-    const Vec2 local = body->convertToNodeSpace(worldPoint);
-    const engine::Size size = body->getContentSize();
-    return local.x >= -kTouchMargin && local.y >= -kTouchMargin && local.x <= size.width + kTouchMargin &&
-           local.y <= size.height + kTouchMargin;
+bool UIButtonConfirm::hitsBody(engine::Touch* touch) const {
+    return body->hitTest(touch, nullptr, false, false, kTouchMargin, false);
 }
 
 bool UIButtonConfirm::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!isSelectable() || !hitsBody(touch->getLocation())) return false;
+    if (!isSelectable() || !hitsBody(touch)) return false;
     GVUtils::playPressScale(body, true, 1.0f);
     return true;
 }
 
 void UIButtonConfirm::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (hitsBody(touch->getLocation())) {
+    if (hitsBody(touch)) {
         GVUtils::playPressScale(body, true, 1.0f);
     } else {
         GVUtils::playReleaseScale(body, true, 1.0f);
@@ -302,7 +303,7 @@ void UIButtonConfirm::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void UIButtonConfirm::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!hitsBody(touch->getLocation())) return;
+    if (!hitsBody(touch)) return;
     GVUtils::playBounceAnimation(body, "generic_button", 1.0f);
     click();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
+#include "game/core/GVGameObject.h"
 #include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     State getState() const { return static_cast<State>(state); }
-    engine::Sprite* getBody() const { return body; }
+    GVGameObject* getBody() const { return body; }
     engine::Label* getQtyLabel() const { return qtyLabel; }
     engine::Sprite* getOverlay() const { return overlay; }
     engine::Sprite* getActiveMark() const { return activeMark; }
@@ -79,8 +80,8 @@ public:
     engine::Sprite* getClockSprite() const { return clockSprite; }
     engine::Label* getTimeLabel() const { return timeLabel; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
-    // The body's box enlarged by its touch margins, in world space.
-    bool hitsBody(const engine::Vec2& worldPoint) const;
+    // Whether the touch falls on the body's box grown by 5 points a side.
+    bool hitsBody(engine::Touch* touch) const;
 
 protected:
     UIButtonConfirm() = default;
@@ -103,7 +104,7 @@ private:
     Callback onSelect;
     Callback onActivate;
     Callback onDeactivate;
-    engine::Sprite* body = nullptr;
+    GVGameObject* body = nullptr;
     std::string overlayFrame;
     std::string iconFrame;
     std::string activeIconFrame;

@@ -13,7 +13,7 @@
 #include "engine/text/Label.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
@@ -109,7 +109,7 @@ bool UIMapDailyGift::init() {
         engine::Color3B(249, 209, 71), engine::Size(0, 0), 1, 1, 21, -220, 0.5f, 0.5f);
     if (countdownLabel != nullptr) {
         container->addChild(countdownLabel);
-        clock = GVAnimatedSkeleton::create("daily_gift_reloj");
+        clock = GVMenuObject::createWithSkeleton("daily_gift_reloj");
         if (clock != nullptr) {
             clock->setPosition(-30, countdownLabel->getContentSize().height / 2);
             countdownLabel->addChild(clock);

@@ -10,7 +10,7 @@ class Label;
 class Ref;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class QMCoverLayer;
 class UIMapDailyGiftItem;
@@ -44,7 +44,7 @@ public:
     engine::Node* container = nullptr;
     GVRetainedList<UIMapDailyGiftItem> items;
     engine::Label* countdownLabel = nullptr;
-    GVAnimatedSkeleton* clock = nullptr;
+    GVMenuObject* clock = nullptr;
     QMCoverLayer* cover = nullptr;
     bool hidden = false;
 

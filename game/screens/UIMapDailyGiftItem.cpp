@@ -7,6 +7,7 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
@@ -21,7 +22,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/UIMapDailyGift.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
@@ -47,6 +48,7 @@ const Color3B kButtonTextColour(190, 255, 89);
 constexpr float kHeroPictureScale = 0.4f;
 constexpr float kCardPictureScale = 0.55882f;
 constexpr float kHeroBoostScale = 1.39267f;
+constexpr const char* kContainerFrame = "daily_rewards_reward_container.png";
 
 engine::Sprite* spriteOrEmpty(const std::string& frame) {
     if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
@@ -122,10 +124,14 @@ UIMapDailyGiftItem* UIMapDailyGiftItem::create(UIMapDailyGift* screen) {
 }
 
 bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
-    if (!engine::Sprite::init()) return false;
+    if (!GVGameObject::init()) return false;
     screen = owner;
     setCascadeOpacityEnabled(true);
-    showFrame(this, "daily_rewards_reward_container.png");
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kContainerFrame) != nullptr) {
+        setSpriteFrame(kContainerFrame);
+    } else {
+        engine::log("UIMapDailyGiftItem: no image \"%s\"", kContainerFrame);
+    }
     const engine::Size size = getContentSize();
     const float w = size.width;
     const float h = size.height;
@@ -254,22 +260,22 @@ bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
     hitArea->setOpacity(0);
     addChild(hitArea);
 
-    shine = GVAnimatedSkeleton::create("daily_gift_shinecard");
+    shine = GVMenuObject::createWithSkeleton("daily_gift_shinecard");
     if (shine != nullptr) {
         shine->setVisible(false);
         cardContainer->addChild(shine);
-        GVAnimatedSkeleton* body = shine;
+        GVMenuObject* body = shine;
         shine->runAction(engine::Sequence::create(
             engine::DelayTime::create(GVUtils::randomFloat(1, 4)), engine::Show::create(),
             engine::CallFunc::create([body] {
                 body->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                    body->createAnimateAction("run"), engine::DelayTime::create(3.0f), nullptr)));
+                    body->animationStep("run"), engine::DelayTime::create(3.0f), nullptr)));
             }),
             nullptr));
         shine->runAction(GVFadeOut::create(0));
     }
 
-    claimAnimation = GVAnimatedSkeleton::create("RewardDailyAnim");
+    claimAnimation = GVMenuObject::createWithSkeleton("RewardDailyAnim");
     if (claimAnimation != nullptr) {
         claimAnimation->setPosition(0, 35);
         claimAnimation->setVisible(false);
@@ -403,7 +409,7 @@ void UIMapDailyGiftItem::drawBooster(std::string& description, Vec2& amountOffse
         boostAnimation = nullptr;
     }
     if (isCardLinkedBooster(type)) {
-        boostAnimation = GVAnimatedSkeleton::create("card_boost_anim");
+        boostAnimation = GVMenuObject::createWithSkeleton("card_boost_anim");
         if (boostAnimation != nullptr) {
             const engine::Size pictureSize = cardPicture->getContentSize();
             boostAnimation->setPosition(pictureSize.width / 2, pictureSize.height / 2);
@@ -697,7 +703,7 @@ void UIMapDailyGiftItem::claimCopies() {
 
 void UIMapDailyGiftItem::onExit() {
     stopChargingSound();
-    engine::Sprite::onExit();
+    GVGameObject::onExit();
 }
 
 void UIMapDailyGiftItem::fadeCardAway() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/2d/Sprite.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/uikit/focus/GVFocusW.h"
 
@@ -12,7 +13,7 @@ class Label;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class UIMapDailyGift;
 
 // One gift card of the daily-gift screen: the reward's picture and amount,
@@ -21,8 +22,9 @@ class UIMapDailyGift;
 // go into the card's collection and its level bar fills; the card then asks
 // the screen for its successor and flies away while the successor fades in.
 // The card keeps a copy of its gift; the list of gifts stays with
-// `DailyGiftSystem`.
-class UIMapDailyGiftItem : public engine::Sprite, public GVFocusW {
+// `DailyGiftSystem`. The card is a game object, so the game's fades reach it
+// as they reach its animated pieces.
+class UIMapDailyGiftItem : public GVGameObject, public GVFocusW {
 public:
     // Null when the card cannot be built.
     static UIMapDailyGiftItem* create(UIMapDailyGift* screen);
@@ -91,9 +93,9 @@ public:
     engine::Label* priceLabel = nullptr;
     engine::Sprite* padlock = nullptr;
     engine::Sprite* hitArea = nullptr;
-    GVAnimatedSkeleton* claimAnimation = nullptr;
-    GVAnimatedSkeleton* boostAnimation = nullptr;
-    GVAnimatedSkeleton* shine = nullptr;
+    GVMenuObject* claimAnimation = nullptr;
+    GVMenuObject* boostAnimation = nullptr;
+    GVMenuObject* shine = nullptr;
     engine::Sprite* levelBar = nullptr;
     engine::Sprite* lowerFill = nullptr;
     engine::Sprite* upperFill = nullptr;

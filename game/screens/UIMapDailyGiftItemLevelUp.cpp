@@ -11,7 +11,7 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/UIMapDailyGiftItem.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
@@ -31,11 +31,9 @@ int neededForNextLevel(const std::string& card) {
     return found == next.end() ? 0 : found->second.asInt();
 }
 
-// A body from an animation file; an empty node that plays in no time when
-// the file's art is missing.
-GVAnimatedSkeleton* effectBody(const char* file) {
-    return GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(file));
-}
+// A bare game object with the body of an animation file; without the file's
+// art it shows nothing and its animations take no time.
+GVMenuObject* effectBody(const char* file) { return GVMenuObject::createFromFile(file); }
 
 engine::FiniteTimeAction* call(std::function<void()> body) {
     return engine::CallFunc::create(std::move(body));
@@ -135,21 +133,21 @@ void UIMapDailyGiftItem::xpUpgradeLevelAnimation(int oldLevel) {
                        engine::FadeIn::create(0.0133f), engine::DelayTime::create(0.133f),
                        engine::FadeOut::create(0.133f), engine::RemoveSelf::create(true), nullptr));
 
-        GVAnimatedSkeleton* glowBody = effectBody("cardlvlup_effect_animations.plist");
+        GVMenuObject* glowBody = effectBody("cardlvlup_effect_animations.plist");
         glowBody->setScale(w / 106);
         glowBody->setPosition(w / 2 - 1, h / 2 + 3);
         glowBody->setCascadeOpacityEnabled(true);
         glowBody->setOpacity(0);
         cardPicture->addChild(glowBody);
-        GVAnimatedSkeleton* bolt = effectBody("bolt_currency_animations.plist");
+        GVMenuObject* bolt = effectBody("bolt_currency_animations.plist");
         bolt->setScale(w / 106);
         bolt->setPosition(w / 2, h / 2);
         cardPicture->addChild(bolt);
-        GVAnimatedSkeleton* sparks = effectBody("lvlupfx_animations.plist");
+        GVMenuObject* sparks = effectBody("lvlupfx_animations.plist");
         sparks->setPosition(-20, h / 2 + 130);
         cardPicture->addChild(sparks);
         sparks->runAction(engine::Sequence::create(engine::DelayTime::create(start),
-                                                   sparks->createAnimateAction("sparks"), nullptr));
+                                                   sparks->animationStep("sparks"), nullptr));
 
         const int reached = step + 1;
         const int points = GVUtils::getIntForLevel(reached, levelPoints);
@@ -195,7 +193,7 @@ void UIMapDailyGiftItem::xpUpgradeLevelAnimation(int oldLevel) {
             }
             afterPause = engine::Spawn::create(rises, call(levelAndRefill), nullptr);
             boltRun = engine::TargetedAction::create(
-                bolt, engine::Sequence::create(bolt->createAnimateAction("run"),
+                bolt, engine::Sequence::create(bolt->animationStep("run"),
                                                engine::RemoveSelf::create(true), nullptr));
         }
         engine::FiniteTimeAction* together = engine::Spawn::create(

@@ -8,7 +8,8 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/QMCoverLayer.h"
@@ -118,13 +119,13 @@ void UIMapDifficultyIncrease::createBars() {
             frame->setPosition(centre);
             rightBar_->addChild(frame, -1);
         }
-        effect = GVAnimatedSkeleton::create("difficulty_effect");
+        effect = GVMenuObject::createFromFile("difficulty_effect_animations.plist");
         if (effect != nullptr) {
             effect->setPosition(centre);
             effect->playAnimation("run", true);
-            effect->setOpacity(0);
+            effect->runAction(GVFadeOut::create(0));
             effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f),
-                                                       engine::FadeIn::create(0.3f), nullptr));
+                                                       GVFadeIn::create(0.3f), nullptr));
             rightBar_->addChild(effect, 2);
         }
     }

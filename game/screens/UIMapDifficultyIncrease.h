@@ -9,7 +9,7 @@ namespace engine {
 class Label;
 }
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 class QMCoverLayer;
 
@@ -63,7 +63,7 @@ private:
     bool hiding = false;
     engine::Node* hintNode = nullptr;
     engine::Label* title = nullptr;
-    GVAnimatedSkeleton* effect = nullptr;
+    GVMenuObject* effect = nullptr;
     std::function<void()> onClose;
     UIMapDifficultyIncreaseItem* leftBar_ = nullptr;
     UIMapDifficultyIncreaseItem* rightBar_ = nullptr;

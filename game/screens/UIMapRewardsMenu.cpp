@@ -10,6 +10,7 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
@@ -19,7 +20,7 @@
 #include "game/core/GVExoSkeletonAttachPointLabel.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
@@ -124,11 +125,13 @@ RecapLayout recapLayout(int n) {
     return {Vec2(-200, 120), 5, 100, -120, 0.9f};
 }
 
-// The skeleton-drawn children of a card (its badges and glows).
-std::vector<GVAnimatedSkeleton*> skeletonChildren(engine::Node* node) {
-    std::vector<GVAnimatedSkeleton*> found;
+// The children of a card that are game objects drawn by a skeleton (its
+// badges and glows).
+std::vector<GVGameObject*> skeletonChildren(engine::Node* node) {
+    std::vector<GVGameObject*> found;
     for (engine::Node* child : node->getChildren()) {
-        if (auto* body = dynamic_cast<GVAnimatedSkeleton*>(child)) found.push_back(body);
+        auto* object = dynamic_cast<GVGameObject*>(child);
+        if (object != nullptr && object->getAnimationKind() == GVGameObject::KindExoSkeleton) found.push_back(object);
     }
     return found;
 }
@@ -323,15 +326,16 @@ void UIMapRewardsMenu::createChest(const std::string& chestType) {
     }
     const ChestTypeInfo* row = chestRow(chestType);
     if (row == nullptr) return;
-    chest_ = GVAnimatedSkeleton::create(row->type + "_crate");
+    chest_ = GVMenuObject::createWithSkeleton(row->type + "_crate");
     if (chest_ == nullptr) return;
     chest_->setName("chest");
     chest_->setScale(1.2f);
     chest_->setAnchorPoint(Vec2(0.5f, 0.5f));
     chest_->setPosition(Vec2(kWidth / 2, kHeight / 2) + Vec2(190, -60));
+    // Invisible, skeleton included, until `showRewards` fades it in.
     chest_->setOpacity(0);
     addChild(chest_);
-    sparks_ = GVAnimatedSkeleton::create("crate_sparks");
+    sparks_ = GVMenuObject::createWithSkeleton("crate_sparks");
     if (sparks_ != nullptr) {
         sparks_->setAnchorPoint(Vec2(0.5f, 0.5f));
         sparks_->setOpacity(0);
@@ -369,9 +373,9 @@ void UIMapRewardsMenu::showRewards() {
     }
     const ChestTypeInfo* row = chestRow(stringAt(currentReward_, "chest_type"));
     const std::string rattle = row != nullptr ? row->rattleSound : std::string();
-    GVAnimatedSkeleton* chest = chest_;
+    GVMenuObject* chest = chest_;
     runAction(engine::Sequence::create(
-        engine::TargetedAction::create(chest, engine::Spawn::create(chest->createAnimateAction("in"),
+        engine::TargetedAction::create(chest, engine::Spawn::create(chest->animationStep("in"),
                                                                     GVFadeIn::create(0.033f), nullptr)),
         call([this, chest, rattle] {
             state_ = RewardMenuState::ChestWaiting;
@@ -403,7 +407,7 @@ void UIMapRewardsMenu::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*e
         // An empty chest ends as after its last card.
     } else if (state == RewardMenuState::CardShown) {
         stopAllActions();
-        if (auto* holder = dynamic_cast<GVAnimatedSkeleton*>(cardHolder_)) holder->playAnimation("card_end", false);
+        if (cardHolder_ != nullptr) cardHolder_->playAnimation("card_end", false);
         if (!chestQueue_.empty()) {
             showChestCard(chestQueue_.front(), true);
             return;
@@ -432,12 +436,12 @@ void UIMapRewardsMenu::showChestCard(const RewardEntry& entry, bool subsequent) 
     }
     engine::Node* card = createRewardCard(entry.type, entry.amount, entry.isNew, 0);
     card->setScale(2.0f);
-    GVAnimatedSkeleton* holder = GVAnimatedSkeleton::create("CardOpenChestAnim");
-    engine::Node* point = holder->getSkeleton() != nullptr
-                              ? GVExoSkeletonAttachPoint::create(holder->getSkeleton(), "chest", true, false)
+    GVMenuObject* holder = GVMenuObject::createWithSkeleton("CardOpenChestAnim");
+    engine::Node* point = holder->getExoSkeleton() != nullptr
+                              ? GVExoSkeletonAttachPoint::create(holder->getExoSkeleton(), "chest", true, false)
                               : nullptr;
     if (point != nullptr) {
-        holder->getSkeleton()->addChild(point);
+        holder->getExoSkeleton()->addChild(point);
         point->addChild(card);
     } else {
         holder->addChild(card);
@@ -457,14 +461,14 @@ void UIMapRewardsMenu::showChestCard(const RewardEntry& entry, bool subsequent) 
 
 void UIMapRewardsMenu::animateCardIn(bool subsequent, bool isNew) {
     if (subsequent) playSound(isNew ? "vl_sfx_newcard" : "vl_sfx_nextcardinchest");
-    auto* holder = static_cast<GVAnimatedSkeleton*>(cardHolder_);
+    GVMenuObject* holder = cardHolder_;
     std::vector<engine::FiniteTimeAction*> steps;
     if (chest_ != nullptr) steps.push_back(call([this] { openChest(); }));
     steps.push_back(engine::DelayTime::create(0.066f));
     steps.push_back(call([this] { state_ = RewardMenuState::CardShown; }));
-    steps.push_back(engine::TargetedAction::create(holder, holder->createAnimateAction("card_hit")));
+    steps.push_back(engine::TargetedAction::create(holder, holder->animationStep("card_hit")));
     runAction(engine::Sequence::create(steps));
-    for (GVAnimatedSkeleton* body : skeletonChildren(chestCard_)) {
+    for (GVGameObject* body : skeletonChildren(chestCard_)) {
         body->runAction(engine::Sequence::create(GVFadeTo::create(0, 0), engine::DelayTime::create(0.066f),
                                                  GVFadeTo::create(8, 0.2f), GVFadeTo::create(255, 0.2f), nullptr));
     }
@@ -473,15 +477,15 @@ void UIMapRewardsMenu::animateCardIn(bool subsequent, bool isNew) {
 void UIMapRewardsMenu::openChest() {
     if (chest_ == nullptr) return;
     chest_->stopAllActions();
-    GVAnimatedSkeleton* chest = chest_;
-    chest->runAction(engine::Sequence::create(chest->createAnimateAction("open"),
+    GVMenuObject* chest = chest_;
+    chest->runAction(engine::Sequence::create(chest->animationStep("open"),
                                               call([chest] { chest->playAnimation("openIdle", true); }), nullptr));
     createFlash();
     if (sparks_ != nullptr) {
         sparks_->setOpacity(255);
-        GVAnimatedSkeleton* sparks = sparks_;
+        GVMenuObject* sparks = sparks_;
         sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.033f),
-                                                   sparks->createAnimateAction("idle"), nullptr));
+                                                   sparks->animationStep("idle"), nullptr));
     }
 }
 
@@ -517,7 +521,7 @@ void UIMapRewardsMenu::createFlash() {
 }
 
 void UIMapRewardsMenu::closeChest(bool openNext) {
-    GVAnimatedSkeleton* chest = chest_;
+    GVMenuObject* chest = chest_;
     chest_ = nullptr;
     sparks_ = nullptr;
     // The next chest comes in once both the 1.0 s wait and the old chest's
@@ -536,7 +540,7 @@ void UIMapRewardsMenu::closeChest(bool openNext) {
     }
     chest->stopAllActions();
     if (openNext) {
-        chest->runAction(engine::Sequence::create(chest->createAnimateAction("out"), call([this, chest, arrive] {
+        chest->runAction(engine::Sequence::create(chest->animationStep("out"), call([this, chest, arrive] {
                                                       chest->retain();
                                                       chest->removeFromParentAndCleanup(true);
                                                       prepareNextChest();
@@ -546,7 +550,7 @@ void UIMapRewardsMenu::closeChest(bool openNext) {
                                                   nullptr));
     } else {
         chest->runAction(
-            engine::Sequence::create(chest->createAnimateAction("out"), engine::RemoveSelf::create(true), nullptr));
+            engine::Sequence::create(chest->animationStep("out"), engine::RemoveSelf::create(true), nullptr));
     }
 }
 
@@ -591,7 +595,7 @@ void UIMapRewardsMenu::showRecapPage() {
             steps.push_back(call([this, card, value, scale] { convertCardToGold(card, value, scale); }));
         }
         runAction(engine::TargetedAction::create(card, engine::Sequence::create(steps)));
-        for (GVAnimatedSkeleton* body : skeletonChildren(card)) {
+        for (GVGameObject* body : skeletonChildren(card)) {
             body->runAction(engine::Sequence::create(GVFadeTo::create(0, 0), engine::DelayTime::create(delay),
                                                      engine::Show::create(), GVFadeTo::create(255, 0.2f), nullptr));
         }
@@ -629,7 +633,7 @@ void UIMapRewardsMenu::animateCardsOut(std::function<void()> done) {
             engine::Spawn::create(engine::MoveBy::create(0.4f, Vec2(0, 10)), GVFadeTo::create(200, 0.4f), nullptr),
             engine::Spawn::create(engine::MoveBy::create(0.4f, Vec2(0, -80)), GVFadeTo::create(0, 0.2f), nullptr),
             nullptr));
-        for (GVAnimatedSkeleton* body : skeletonChildren(node)) {
+        for (GVGameObject* body : skeletonChildren(node)) {
             body->runAction(
                 engine::Sequence::create(engine::DelayTime::create(delay), GVFadeTo::create(0, 0.4f), nullptr));
         }
@@ -719,17 +723,21 @@ engine::Node* UIMapRewardsMenu::createRewardCard(const std::string& type, int am
     } else {
         background = stringAt(cards->getCardFrameSprites(type, false), "background");
     }
-    engine::Sprite* card = engine::Sprite::createWithSpriteFrameName(background);
-    if (card == nullptr) {
+    // A game object used as a plain sprite: the background is its frame.
+    GVGameObject* card = GVGameObject::create();
+    if (card == nullptr) return nullptr;
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(background) != nullptr) {
+        card->setSpriteFrame(background);
+    } else {
         engine::log("UIMapRewardsMenu: no card background \"%s\" for \"%s\"", background.c_str(), type.c_str());
-        card = engine::Sprite::create();
         card->setContentSize(engine::Size(116, 150));
     }
     card->setName("reward_card");
     card->setAnchorPoint(Vec2(0.5f, 0.5f));
     const std::string icon = stringAt(definition, "icon");
     if (!icon.empty()) {
-        if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(icon)) {
+        if (GVGameObject* picture = GVGameObject::create()) {
+            picture->setSpriteFrame(icon);
             picture->setName("icon");
             picture->setAnchorPoint(Vec2(0, 0));
             picture->setCascadeOpacityEnabled(true);
@@ -757,7 +765,7 @@ engine::Node* UIMapRewardsMenu::createRewardCard(const std::string& type, int am
 
     const engine::Size size = card->getContentSize();
     if (recapCount <= 0) {
-        GVAnimatedSkeleton* effect = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("newcardfx_animations.plist"));
+        GVMenuObject* effect = GVMenuObject::createFromFile("newcardfx_animations.plist");
         effect->setName("new_effect");
         effect->setScale(0.7f);
         effect->setPosition(Vec2(size.width / 2, size.height / 2));
@@ -781,7 +789,7 @@ engine::Node* UIMapRewardsMenu::createRewardCard(const std::string& type, int am
         }
         return card;
     }
-    GVAnimatedSkeleton* sign = GVAnimatedSkeleton::create("signbig");
+    GVMenuObject* sign = GVMenuObject::createWithSkeleton("signbig");
     sign->setName("new_sign");
     sign->setCascadeOpacityEnabled(true);
     sign->setAnchorPoint(Vec2(0, 0));
@@ -790,14 +798,14 @@ engine::Node* UIMapRewardsMenu::createRewardCard(const std::string& type, int am
     sign->playAnimation("idleBig", true);
     const std::string newText = GVUtils::localize("CARD_NEW");
     const std::string newFont = GVUtils::getFontPath("Freeroad Bold.ttf");
-    if (sign->getSkeleton() != nullptr) {
+    if (sign->getExoSkeleton() != nullptr) {
         // The sign's text rides its "new_card" point, with the pose's
         // opacity and scale.
         if (auto* point = GVExoSkeletonAttachPointLabel::create(
-                newText, engine::Color3B(0, 0, 0), newFont, 18, sign->getSkeleton(), "new_card",
+                newText, engine::Color3B(0, 0, 0), newFont, 18, sign->getExoSkeleton(), "new_card",
                 engine::Size(100, 18), 0, Vec2(0.5f, 0.5f))) {
             point->getLabel()->setName("new_text");
-            sign->getSkeleton()->addChild(point);
+            sign->getExoSkeleton()->addChild(point);
         }
     } else if (engine::Label* text = GVUtils::createLabelWithDimensions(
                    newText, newFont, 18, engine::Color3B(0, 0, 0), engine::Size(100, 18), 1, 1, 0,
@@ -808,7 +816,7 @@ engine::Node* UIMapRewardsMenu::createRewardCard(const std::string& type, int am
     card->addChild(sign);
     const Value* kind = valueAt(definition, "type");
     const bool tower = kind != nullptr && CardManager::isTowerType(kind->asInt());
-    GVAnimatedSkeleton* glow = GVAnimatedSkeleton::create(tower ? "summary_square_glow" : "summary_pointed_glow");
+    GVMenuObject* glow = GVMenuObject::createWithSkeleton(tower ? "summary_square_glow" : "summary_pointed_glow");
     glow->setName("new_glow");
     glow->setCascadeOpacityEnabled(true);
     glow->setPosition(Vec2(size.width / 2, size.height / 2));
@@ -828,18 +836,18 @@ void UIMapRewardsMenu::convertCardToGold(engine::Node* card, int gold, float sca
                                              GVFadeOut::create(0.05f), engine::RemoveSelf::create(true), nullptr));
     // The icon and the effects whiten with the card; its amount does not.
     for (engine::Node* child : card->getChildren()) {
-        if (dynamic_cast<GVAnimatedSkeleton*>(child) == nullptr && child->getName() != "icon") continue;
+        if (dynamic_cast<GVGameObject*>(child) == nullptr) continue;
         child->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                                   GVActionBrightness::create(0, 1, 0.2f), nullptr));
     }
     coins->setVisible(false);
     coins->setScale(scale * 1.12f);
-    GVAnimatedSkeleton* claim = GVAnimatedSkeleton::create("QuestRewardAnim");
+    GVMenuObject* claim = GVMenuObject::createWithSkeleton("QuestRewardAnim");
     claim->setName("claim_effect");
     claim->setPosition(coins->getContentSize().width / 2, coins->getContentSize().height / 2 + 29);
     claim->setScale(0.66f);
     claim->setTag(777);
-    claim->runAction(claim->createAnimateAction("claim"));
+    claim->playAnimation("claim", false);
     coins->addChild(claim, -1);
     runAction(engine::TargetedAction::create(
         coins, engine::Sequence::create(
@@ -850,7 +858,7 @@ void UIMapRewardsMenu::convertCardToGold(engine::Node* card, int gold, float sca
                    engine::ScaleTo::create(0.1f, scale * 0.98f), engine::ScaleTo::create(0.1f, scale * 0.9f),
                    engine::ScaleTo::create(0.1f, scale), nullptr)));
     for (engine::Node* child : coins->getChildren()) {
-        if (dynamic_cast<GVAnimatedSkeleton*>(child) == nullptr || child->getTag() == 777) continue;
+        if (dynamic_cast<GVGameObject*>(child) == nullptr || child->getTag() == 777) continue;
         child->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                                   GVActionBrightness::create(1, 0, 0.2f), nullptr));
     }

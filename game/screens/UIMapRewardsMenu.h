@@ -19,7 +19,7 @@ class Scene;
 class Touch;
 }  // namespace engine
 
-class GVAnimatedSkeleton;
+class GVMenuObject;
 class GVButton;
 
 // One staged reward: a card name, or "coins" or "plutonium".
@@ -92,8 +92,8 @@ public:
     const std::vector<RewardEntry>& getGoldRecapList() const { return goldRecapList_; }
     const std::vector<RewardEntry>& getChestQueue() const { return chestQueue_; }
     const std::vector<engine::Node*>& getRecapNodes() const { return recapNodes_.items(); }
-    GVAnimatedSkeleton* getChest() const { return chest_; }
-    engine::Node* getCardHolder() const { return cardHolder_; }
+    GVMenuObject* getChest() const { return chest_; }
+    GVMenuObject* getCardHolder() const { return cardHolder_; }
     // The card now shown from the chest, on the holder.
     engine::Node* getChestCard() const { return chestCard_; }
     GVButton* getExitButton() const { return exitButton_; }
@@ -140,15 +140,15 @@ private:
     GVButton* nextButton_ = nullptr;
     engine::ValueMap currentReward_;
     engine::ValueVector rewardList_;
-    GVAnimatedSkeleton* chest_ = nullptr;
-    GVAnimatedSkeleton* sparks_ = nullptr;
+    GVMenuObject* chest_ = nullptr;
+    GVMenuObject* sparks_ = nullptr;
     engine::Node* cover_ = nullptr;
     bool flashRunning_ = false;
     std::vector<RewardEntry> recapList_;
     std::vector<RewardEntry> goldRecapList_;
     std::vector<RewardEntry> chestQueue_;
     GVRetainedList<engine::Node> recapNodes_;
-    engine::Node* cardHolder_ = nullptr;
+    GVMenuObject* cardHolder_ = nullptr;
     engine::Node* chestCard_ = nullptr;
     bool packMode_ = false;
     int chestIndex_ = 0;

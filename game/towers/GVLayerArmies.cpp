@@ -166,6 +166,8 @@ void GVLayerArmies::createHero() {
         type, nullptr, 1, 0, 0, std::max(1, cards->getCardLevel(card)), position);
     if (unit == nullptr) return;
     unit->setSkillList(cards->getCardSkillsData(card, false));
+    // The card rule of the unit's own set-up misses the first stage's
+    // borrowed hero, which would then not be the stage's hero.
     unit->setHero(true);
     // Made before it was the hero, the unit fills its card's bar only now.
     unit->resetHealthBars();
@@ -195,6 +197,8 @@ void GVLayerArmies::countSquad(GVSquad* squad) {
 
 void GVLayerArmies::uncountSquad(GVSquad* squad) {
     if (squad == nullptr || !squad->isCounted()) return;
+    // Uncounted once: a second release would take the count of another
+    // squad of the same card.
     squad->setCounted(false);
     uncount(unitCounts_, squad->getCardKey());
 }

@@ -16,6 +16,7 @@
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/core/GVMovement.h"
@@ -417,6 +418,10 @@ void GVUnit::initCustomFills() {
     const Value& fills = data["custom_fills"];
     if (fills.getType() != Value::Type::MAP) return;
     for (const auto& [name, value] : fills.asValueMap()) setStateValue(name, value.asBool() ? 1 : 0);
+}
+
+void GVUnit::onInitFinished() {
+    hero = getName() == CardManager::getInstance()->getEquippedHeroUnit();
 }
 
 void GVUnit::setupAnimations() {

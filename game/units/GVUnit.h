@@ -80,6 +80,8 @@ public:
     bool snapsOnArrival() const override { return walkType != WalkPath; }
     void initCustomFills() override;
     void setupAnimations() override;
+    // A unit of the equipped hero card's type is the player's hero.
+    void onInitFinished() override;
     // The health bar keeps its side of the unit and the modifiers' effects
     // turn with it.
     void setFlippedX(bool flipped) override;
@@ -686,8 +688,9 @@ protected:
     int sectorForAngle(int angle) const;
     // Mirrors toward x when the unit mirrors on facing.
     void mirrorToward(float x);
-    // Starts the unit's `name` animation (looping unless `once`).
-    void startAnimation(const std::string& name);
+    // Starts the unit's `name` animation as a loop, tagged `tag` unless it
+    // is -1 (the engine's "no tag").
+    void startAnimation(const std::string& name, int tag = -1);
     // The walk loop of the facing sector and the idle loop (with its prefix
     // and pending suffix), started without stopping what runs.
     void startWalkLoop();

@@ -260,11 +260,10 @@ void GVUnit::engageInPlace(GVUnit* target) {
         destination = blockPosition;
         facingSector = SectorNone;
     }
-    // A target already held by another unit keeps that partner.
-    if (target->partner.get() == nullptr) {
-        becomeMainPartnerOf(target);
-        target->setFlippedX(target->getPositionX() > getPositionX());
-    }
+    // The target fights this unit as its main partner, also when another
+    // unit held it before.
+    becomeMainPartnerOf(target);
+    target->setFlippedX(target->getPositionX() > getPositionX());
     faceTowards(true, target->getPositionX(), target->getPositionY());
 }
 

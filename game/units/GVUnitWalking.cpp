@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/2d/Action.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
@@ -23,6 +24,9 @@ using engine::Vec2;
 namespace {
 
 bool isZero(const Vec2& point) { return point.x == 0.0f && point.y == 0.0f; }
+
+// The idle loop's action tag.
+constexpr int kIdleLoopTag = 111;
 
 // Whether the record holds a non-null value under `key` (adds nothing).
 bool holds(const engine::ValueMap& map, const char* key) {
@@ -454,7 +458,9 @@ void GVUnit::startIdleLoop() {
     if ((animationKind == KindLayered || animationKind == KindFrames) && !hasAnimationNamed(name)) {
         name = "idle";
     }
-    startAnimation(name);
+    // The first pose shows at once; the loop takes over from the next tick.
+    if (hasAnimationNamed(name)) showAnimationFrame(name, 0);
+    startAnimation(name, kIdleLoopTag);
 }
 
 bool GVUnit::shouldUseIdleBlock() const {
@@ -473,12 +479,14 @@ bool GVUnit::hasAnimationNamed(const std::string& name) const {
     return animations->second.asValueMap().count(name) != 0;
 }
 
-void GVUnit::startAnimation(const std::string& name) {
+void GVUnit::startAnimation(const std::string& name, int tag) {
     currentAnimation = name;
     // Walk and idle cycles loop until the unit changes what it does; a body
     // without that animation shows its current frame.
     if (auto* cycle = dynamic_cast<engine::ActionInterval*>(createAnimateAction(name))) {
-        runAction(engine::RepeatForever::create(cycle));
+        engine::Action* loop = engine::RepeatForever::create(cycle);
+        if (tag != engine::Action::INVALID_TAG) loop->setTag(tag);
+        runAction(loop);
     }
 }
 

@@ -21,7 +21,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/screens/DialogueSystem.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/MainMenu.h"

@@ -11,7 +11,7 @@
 #include "game/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/towers/GVLayerArmies.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusW.h"

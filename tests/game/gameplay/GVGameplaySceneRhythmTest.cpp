@@ -25,7 +25,7 @@
 #include "tests/game/meta/FakeTutorialStage.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVUtils.h"

@@ -28,7 +28,7 @@
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/towers/GVRange.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/settings/GameSettings.h"

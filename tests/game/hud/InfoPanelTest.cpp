@@ -208,9 +208,25 @@ protected:
         GameSettings::getInstance()->guiIngameSettings =
             engine::FileUtils::getInstance()->getValueMapFromFile(
                 fnd::sourceTreePath() + "/bundle/gui_ingame_settings.plist");
-        // The enemies' standing frames, which their panels show.
+        // The enemies' pictures, which their panels show.
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            fnd::sourceTreePath() + "/bundle/sprites/testland-units.plist");
+            fnd::sourceTreePath() + "/bundle/sprites/notifications.plist");
+    }
+    // The picture the shipped units' settings give an enemy's panel.
+    static std::string shippedPicture(const std::string& unit) {
+        const ValueMap units = engine::FileUtils::getInstance()->getValueMapFromFile(
+            fnd::sourceTreePath() + "/bundle/units_settings.plist");
+        const auto enemies = units.find("enemies");
+        if (enemies == units.end()) return "";
+        const ValueMap& records = enemies->second.asValueMap();
+        const auto record = records.find(unit);
+        if (record == records.end()) return "";
+        const ValueMap& data = record->second.asValueMap();
+        const auto info = data.find("info");
+        if (info == data.end()) return "";
+        const ValueMap& fields = info->second.asValueMap();
+        const auto picture = fields.find("display_bottom_image");
+        return picture == fields.end() ? "" : picture->second.asString();
     }
     // The node and its visible children, drawn boxes in the panel's space.
     static engine::Rect boxIn(engine::Node* node, engine::Node* panel) {
@@ -253,7 +269,7 @@ TEST_F(ShippedInfoPanelTest, NameStatsPictureAndButtonKeepApartInsideThePanel) {
         {"an armoured enemy with its picture",
          ValueMap{{"basic_info", Value(ValueMap{{"type", Value("enemy")}, {"army", Value(0)},
                                                 {"display_name", Value("Grunt chief")},
-                                                {"display_bottom_image", Value("grunt_idle_0001.png")}})},
+                                                {"display_bottom_image", Value(shippedPicture("grunt"))}})},
                   {"health", Value(80)}, {"initHealth", Value(80)}, {"damage", Value(damage)},
                   {"armor_0", Value(40)}, {"skulls", Value(2)}}},
         {"a soldier", ValueMap{{"basic_info", Value(ValueMap{{"type", Value("soldier")},
@@ -280,6 +296,7 @@ TEST_F(ShippedInfoPanelTest, NameStatsPictureAndButtonKeepApartInsideThePanel) {
         if (panel->getPicture()->isVisible()) {
             parts.emplace_back("picture", boxIn(panel->getPicture(), back));
             EXPECT_GT(parts.back().second.size.height, 20.0f) << "the picture is not drawn";
+            EXPECT_FLOAT_EQ(panel->getPicture()->getScale(), 1.0f) << "the picture is drawn as it is";
         }
         if (panel->getInfoButton()->isVisible())
             parts.emplace_back("info button", boxIn(panel->getInfoButton(), back));

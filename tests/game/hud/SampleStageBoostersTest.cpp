@@ -13,7 +13,7 @@
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/meta/GameBoosters.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Value.h"
 #include "engine/2d/ActionManager.h"
 #include "game/level/GVGenericSpawner.h"
@@ -160,6 +161,37 @@ TEST_F(SpawnerEventsTest, AWaveWithoutAnEventChangesNothing) {
     root->onWaveStarted(7);
     run(4.0f);
     EXPECT_EQ(group->getSpawners().size(), 1u);
+}
+
+// A tower that registers its controller under a taken name replaces the one
+// whose set-up waits for a spawner object's action; that set-up still runs,
+// on the controller it was planned for.
+TEST_F(CustomSpawnerTest, ASetUpWaitingOnAnObjectOutlivesItsControllersReplacement) {
+    const ValueMap gate{{"key", Value("spawner")},
+                        {"action_time", Value(2.0f)},
+                        {"position", Value(ValueMap{{"x", Value(50)}, {"y", Value(50)}})}};
+    const ValueMap record{
+        {"objects", Value(ValueVector{Value(gate)})},
+        {"events",
+         Value(ValueMap{{"open",
+                         Value(ValueVector{Value(ValueMap{
+                             {"group", Value("g")},
+                             {"object", Value(0)},
+                             {"config", Value(config({Value(unitEntry(1, 0.0f))}, 0.0f))}})})}})},
+        {"groups", Value(ValueMap{{"g", Value(ValueVector{Value("group1")})}})}};
+    auto* root = GVMegaGenericSpawnerController::create(record);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getObjects().size(), 1u);
+    scene->addChild(root);
+    root->addSpawnerController("group1", GVGenericSpawnerController::create());
+    root->runEvents("open", false);
+    root->getActionManager()->update(kTick);  // the object acts; the set-up waits 2 s
+    auto* replacement = GVGenericSpawnerController::create();
+    root->addSpawnerController("group1", replacement);
+    // Nothing but the waiting set-up holds the first controller now.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    for (int i = 0; i < 12; ++i) root->getActionManager()->update(kTick);
+    EXPECT_TRUE(replacement->getSpawners().empty());
 }
 
 TEST_F(SpawnerEventsTest, AnObjectIndexOutsideThePlacedObjectsIsSkipped) {

@@ -25,7 +25,7 @@
 #include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
 #include "tests/game/settings/SettingsTestSupport.h"
 #include "tests/support/TempDir.h"

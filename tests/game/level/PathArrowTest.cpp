@@ -102,6 +102,14 @@ TEST_F(PathArrowTest, HidingPutsArrowsBackAndStopsTheTicks) {
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(second->isMoving());
     EXPECT_EQ(second->getPosition(), nodePoint(0, 0) + Vec2(0.0f, 100.0f));
+
+    // Shown again before the hide's fade has ended: the arrows stay shown.
+    paths.show(1);
+    paths.hide();
+    paths.show(1);
+    for (int i = 0; i < 12; ++i) second->getActionManager()->update(kStep);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->isMoving());
 }
 
 }  // namespace

@@ -110,7 +110,9 @@ TEST_F(SampleStageFlagTest, TwoTapsOpenAndCloseTheTooltipWithThePathArrows) {
     const auto& [firstType, firstCount] = *flag->getEnemies().begin();
     EXPECT_EQ(firstType, "grunt");
     EXPECT_EQ(rows[0].asValueMap().at("name").asString(), "Grunt x" + std::to_string(firstCount));
-    EXPECT_EQ(rows[0].asValueMap().at("image").asString(), "grunt_idle_0001.png");
+    const std::string picture = rows[0].asValueMap().at("image").asString();
+    EXPECT_EQ(picture, "gui_bottom_info_picture_grunt.png");
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture), nullptr);
 
     EXPECT_TRUE(tap(at));
     EXPECT_FALSE(flag->isTooltipOpen());

@@ -45,6 +45,8 @@ protected:
                                                  {"power_up_type", Value("GV4_POWER_UP_DRILL_MINE")},
                                                  {"infinite", Value(true)}});
         cards["plain_card"] = card(2, 0, {{"object", decal}});
+        cards["limited_squad_card"] =
+            card(1, 0, {{"unit", Value("soldier")}, {"count", Value(1)}, {"qty_limit", Value(1)}});
         CardManager::getInstance()->setSettings(settings);
     }
     void TearDown() override {
@@ -119,6 +121,19 @@ TEST_F(CardCastTest, ALimitedUnitCardCountsEachUnitAndAnUnlimitedOneNone) {
     ASSERT_TRUE(play("walker_card", point));
     EXPECT_EQ(layer->getUnitCount("card_walker"), 2);
     EXPECT_EQ(unitsNamed("card_walker").size(), 3u);
+}
+
+// A limit holds units, objects and towers of a card on the map, not the
+// soldiers of a squad card.
+TEST_F(CardCastTest, ASquadCardPlaysAgainWhateverItsLimit) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"limited_squad_card"})));
+    const Vec2 point(400.0f, 300.0f);
+    ASSERT_TRUE(play("limited_squad_card", point));
+    EXPECT_EQ(unitsNamed("limited_squad_card").size(), 1u);
+    GVPowerCard* fresh = cardOf("limited_squad_card");
+    fresh->endCooldown();
+    EXPECT_TRUE(fresh->isAvailable());
+    EXPECT_TRUE(play("limited_squad_card", point));
 }
 
 // A power-up card spends the player's stock at each use and shows what is

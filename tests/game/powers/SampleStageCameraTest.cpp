@@ -9,7 +9,7 @@
 #include "engine/base/Touch.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVStageLayers.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 
 namespace {
 

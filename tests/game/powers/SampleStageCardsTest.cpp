@@ -20,7 +20,7 @@
 #include "engine/base/EventMouse.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"

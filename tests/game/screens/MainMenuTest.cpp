@@ -6,7 +6,7 @@
 
 #include "engine/base/EventKeyboard.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/SaveSlotsMenu.h"
@@ -16,7 +16,9 @@
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/services/ServicesController.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "tests/game/screens/AccessPointSpy.h"
+#include "tests/game/screens/BundleAnimations.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -240,12 +242,28 @@ TEST_F(MainMenuTest, AFailedRestoreAnsweredDuringTheIntroBuildsTheMainScreenOnce
     alert->onOkTouch(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_TRUE(menu->isMainScreenActive());
     run(3.0f);
-    int fronts = 0;
+    int sceneries = 0;
     for (engine::Node* child : menu->getChildren()) {
-        auto* body = dynamic_cast<GVAnimatedSkeleton*>(child);
-        if (body != nullptr && body->getSkeletonKey() == "main_menu_front") ++fronts;
+        if (dynamic_cast<GVGameObject*>(child) != nullptr) ++sceneries;
     }
-    EXPECT_EQ(fronts, 1) << "the intro's end does not build a second main screen";
+    EXPECT_EQ(sceneries, 2) << "one back and one front: the intro's end does not build a second main screen";
+}
+
+TEST_F(MainMenuTest, TheLogoFadesWithTheMainScreen) {
+    test::BundleAnimations art({"menulogo_animations.plist"});
+    MainMenu* menu = mainScreen();
+    GVGameObject* logo = menu->getMenuLogo();
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(logo->getExoSkeleton(), nullptr);
+    EXPECT_FLOAT_EQ(logo->getExoSkeleton()->getOpacityFactor(), 1.0f);
+    menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(logo->getExoSkeleton()->getOpacityFactor(), 0.0f) << "the save-slot menu hides the logo";
+    menu->showMainScreen();
+    run(0.5f);
+    EXPECT_FLOAT_EQ(logo->getExoSkeleton()->getOpacityFactor(), 1.0f) << "and it drops back in";
+    director->replaceScene(engine::Scene::create());
+    frame();
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameNotifications.h"
 #include "game/screens/DialogueSystem.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/NewCardScreenPopup.h"
 #include "game/screens/RateMeDialogPopup.h"
@@ -166,16 +169,18 @@ TEST_F(MapArrivalTest, TheStagesChestsOpenOneAfterTheOtherBeforeTheArrivalGoesOn
         return menu->getState() == state;
     };
     const auto tap = [&] { menu->onTouchEnded(nullptr, nullptr); };
-    std::vector<std::string> chests;
+    std::vector<GVExoSkeletonDataAsset*> chests;
     for (int chest = 0; chest < 2; ++chest) {
         ASSERT_TRUE(runUntil(RewardMenuState::ChestWaiting));
         ASSERT_NE(menu->getChest(), nullptr);
-        chests.push_back(menu->getChest()->getSkeletonKey());
+        ASSERT_NE(menu->getChest()->getExoSkeleton(), nullptr);
+        chests.push_back(menu->getChest()->getExoSkeleton()->getData()->getAsset());
         tap();
         ASSERT_TRUE(runUntil(RewardMenuState::CardShown));
         tap();
     }
-    EXPECT_EQ(chests, (std::vector<std::string>{"wood_crate", "military_crate"}));
+    GVExoSkeletonDataCache* skeletons = GVExoSkeletonDataCache::getInstance();
+    EXPECT_EQ(chests, (std::vector<GVExoSkeletonDataAsset*>{skeletons->find("wood_crate"), skeletons->find("military_crate")}));
     run(2.0f);
     ASSERT_EQ(menu->getRecapNodes().size(), 2u) << "the recap shows the chests' coins and plutonium";
     ASSERT_TRUE(menu->getExitButton()->isEnabled());

@@ -18,7 +18,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameChallenges.h"
 #include "game/meta/QuestSystem.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/VLUIMapMissions.h"
 #include "game/screens/UIMapAlertIcon.h"

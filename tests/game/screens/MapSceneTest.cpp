@@ -12,7 +12,7 @@
 #include "game/meta/GameNotifications.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
-#include "game/screens/MapPanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/MapTestSupport.h"
@@ -170,9 +170,9 @@ TEST_F(MapSceneTest, ReturningFromAStageCentresItsFlag) {
 TEST_F(MapSceneTest, TheCameraKeepsTheMapOverTheScreen) {
     MapScene* map = showMap();
     ASSERT_NE(map, nullptr);
-    MapPanZoomLayer* camera = map->getPanZoomLayer();
-    camera->setClampedPosition(Vec2(100000, -100000));
-    const engine::Rect bounds = camera->getPanBounds();
+    PanZoomLayer* camera = map->getPanZoomLayer();
+    camera->setPositionInBounds(100000, -100000);
+    const engine::Rect bounds = camera->getPanBoundsRect();
     const Vec2 lowerLeft = camera->convertToWorldSpace(Vec2(bounds.getMinX(), bounds.getMinY()));
     const Vec2 upperRight = camera->convertToWorldSpace(Vec2(bounds.getMaxX(), bounds.getMaxY()));
     EXPECT_NEAR(lowerLeft.x, 0, 1e-2);
@@ -212,6 +212,8 @@ TEST_F(MapSceneTest, OneFingerDragsTheMapAndTwoPinchItAboutTheirMiddle) {
     };
     const Case cases[] = {
         {"a finger drags", {middle}, {middle + Vec2(-40, 30)}, false, 1.0f, Vec2(-40, 30)},
+        {"a finger inside the dead zone stays", {middle}, {middle + Vec2(-29, 0)}, false, 1.0f,
+         Vec2::ZERO},
         {"two fingers closing zoom out",
          {middle + Vec2(-100, 0), middle + Vec2(100, 0)},
          {middle + Vec2(-75, 0), middle + Vec2(75, 0)}, false, 0.75f, Vec2::ZERO},
@@ -222,7 +224,7 @@ TEST_F(MapSceneTest, OneFingerDragsTheMapAndTwoPinchItAboutTheirMiddle) {
         SCOPED_TRACE(c.name);
         MapScene* map = showMap();
         ASSERT_NE(map, nullptr);
-        MapPanZoomLayer* camera = map->getPanZoomLayer();
+        PanZoomLayer* camera = map->getPanZoomLayer();
         const float scale = camera->getScaleX();
         const Vec2 under = camera->convertToNodeSpace(middle);
         if (c.locked) map->lockPanZoom();
@@ -292,14 +294,22 @@ TEST_F(MapSceneTest, ARevealedWorldIsShownOnceAndItsFlagCleared) {
     EXPECT_TRUE(map->isRevealingWorld());
     EXPECT_EQ(GameWorlds::getInstance()->getNewWorld(), "");
     EXPECT_FLOAT_EQ(map->getArrivalDelay(), 2.0f);
-    // The opening zooms out from the closest view: the map stays over the
-    // screen all the way, with no bare margin at its edges.
-    MapPanZoomLayer* camera = map->getPanZoomLayer();
+    // The opening zooms out from the closest view: while the map is drawn
+    // larger than the screen it stays over it, with no bare margin.
+    PanZoomLayer* camera = map->getPanZoomLayer();
     const float closest = camera->getScale();
     for (int step = 0; step < 150; ++step) {
         frame();
-        const Vec2 at = camera->getPosition();
-        ASSERT_EQ(at, camera->clampPosition(at)) << "frame " << step << " at scale " << camera->getScaleX();
+        const engine::Rect bounds = camera->getPanBoundsRect();
+        const float s = camera->getScaleX();
+        const engine::Size window = director->getWinSize();
+        // A map drawn smaller than the window cannot cover it.
+        if (bounds.size.width * s < window.width || bounds.size.height * s < window.height) continue;
+        const Vec2 lowerLeft = camera->convertToWorldSpace(Vec2(bounds.getMinX(), bounds.getMinY()));
+        const Vec2 upperRight = camera->convertToWorldSpace(Vec2(bounds.getMaxX(), bounds.getMaxY()));
+        ASSERT_TRUE(lowerLeft.x <= 0.01f && lowerLeft.y <= 0.01f && upperRight.x >= window.width - 0.01f &&
+                    upperRight.y >= window.height - 0.01f)
+            << "frame " << step << " at scale " << s;
     }
     EXPECT_LT(camera->getScaleX(), closest) << "the opening zoomed out";
 }

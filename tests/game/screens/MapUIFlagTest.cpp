@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/MapPanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssets.h"

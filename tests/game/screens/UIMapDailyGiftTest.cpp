@@ -17,7 +17,10 @@
 #include "game/meta/GameCurrencies.h"
 #include "game/screens/UIMapDailyGift.h"
 #include "game/screens/UIMapDailyGiftItem.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "tests/game/screens/BundleAnimations.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -224,6 +227,24 @@ TEST_F(UIMapDailyGiftTest, ClaimingCopiesAddsWhatTheCardShowsAndTheSuccessorTake
     run(0.8f);
     EXPECT_EQ(claimed->getParent(), nullptr) << "the fade-away removed the card";
     EXPECT_TRUE(successor->acceptsInput());
+    claimed->release();
+}
+
+TEST_F(UIMapDailyGiftTest, TheClaimAnimationFadesAwayWithItsCard) {
+    test::BundleAnimations art({"RewardDailyAnim_animations.plist"});
+    offer(booster(1800), booster(1800), booster(1800));
+    UIMapDailyGift* screen = nullptr;
+    UIMapDailyGiftItem* claimed = openAndClaimFirst(&screen);
+    ASSERT_NE(claimed, nullptr);
+    GVExoSkeletonNode* body = claimed->claimAnimation->getExoSkeleton();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(claimed->claimAnimation->isVisible());
+    EXPECT_FLOAT_EQ(body->getOpacityFactor(), 1.0f);
+    // The card flies away, fading its container; the animation on it fades too.
+    for (int i = 0; i < 120 && claimed->cardContainer->getDisplayedOpacity() > 64; ++i) frame();
+    ASSERT_LE(claimed->cardContainer->getDisplayedOpacity(), 64);
+    ASSERT_NE(claimed->getParent(), nullptr);
+    EXPECT_LE(body->getOpacityFactor(), 0.26f);
     claimed->release();
 }
 

@@ -13,9 +13,12 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
-#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVMenuObject.h"
 #include "game/screens/RewardsArt.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -125,10 +128,12 @@ TEST_F(UIMapRewardsMenuTest, AListMergesItsRewardsAndTurnsGoldCopiesIntoCoins) {
     EXPECT_TRUE(menu->getRecapList()[0].isNew);
     EXPECT_EQ(menu->getRecapList()[1].type, "plutonium");
     ASSERT_EQ(menu->getGoldRecapList().size(), 1u);
-    EXPECT_EQ(menu->getChest() == nullptr || menu->getChest()->getOpacity() == 0, true)
-        << "list mode opens no chest";
+    ASSERT_NE(menu->getChest(), nullptr) << "the second reward's chest is made";
+    GVExoSkeletonNode* chest = menu->getChest()->getExoSkeleton();
+    ASSERT_NE(chest, nullptr);
 
     run(0.35f);
+    EXPECT_FLOAT_EQ(chest->getOpacityFactor(), 0.0f) << "list mode opens no chest: it is never seen";
     ASSERT_EQ(menu->getRecapNodes().size(), 3u);
     EXPECT_EQ(amountOf(menu->getRecapNodes()[0]), "x5");
     EXPECT_EQ(amountOf(menu->getRecapNodes()[1]), "+0");
@@ -160,7 +165,9 @@ TEST_F(UIMapRewardsMenuTest, ASingleChestLandsItsCardsTapByTapThenTheRecap) {
     UIMapRewardsMenu* menu = show(UIMapRewardsMenu::create(reward));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->getChest(), nullptr);
-    EXPECT_EQ(menu->getChest()->getSkeletonKey(), "ammo_crate");
+    ASSERT_NE(menu->getChest()->getExoSkeleton(), nullptr);
+    EXPECT_EQ(menu->getChest()->getExoSkeleton()->getData()->getAsset(),
+              GVExoSkeletonDataCache::getInstance()->find("ammo_crate"));
     run(0.25f);
     EXPECT_EQ(menu->getState(), State::Busy);
     tap(menu);

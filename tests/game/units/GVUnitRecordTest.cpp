@@ -167,6 +167,24 @@ TEST_F(GVUnitRecordTest, FlyingSetsTheNamedState) {
     EXPECT_TRUE(unit->hasStateValue("isFlying", 1));
 }
 
+TEST_F(GVUnitRecordTest, AUnitOfTheEquippedHeroCardsTypeIsTheHero) {
+    CardManager* cards = CardManager::getInstance();
+    const std::string heroBefore = cards->getEquippedHero();
+    struct Case {
+        const char* name;
+        const char* cardUnit;
+        bool hero;
+    } cases[] = {{"the card's unit", "grunt", true}, {"another unit", "someone", false}};
+    for (const Case& c : cases) {
+        cards->setSettings({{"cards", Value(ValueMap{{"card_test_hero",
+                                                      Value(ValueMap{{"unit", Value(c.cardUnit)}})}})}});
+        cards->setEquippedHero("card_test_hero");
+        EXPECT_EQ(make(ValueMap{{"health", Value(50)}}, 1)->isHero(), c.hero) << c.name;
+    }
+    cards->setSettings({});
+    cards->setEquippedHero(heroBefore);
+}
+
 TEST_F(GVUnitRecordTest, InitJoinsTheScenesObjectList) {
     GVUnit* unit = make(ValueMap{});
     const auto& objects = scene->getGameObjects();

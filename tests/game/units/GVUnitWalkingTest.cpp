@@ -1,6 +1,7 @@
 // Walking along lanes and to points, escaping at the lane's end, facing,
 // and the predictions that aimers use.
 #include "UnitTestSupport.h"
+#include "AnimatedUnitSupport.h"
 
 #include <cmath>
 #include <vector>
@@ -247,6 +248,23 @@ TEST_F(GVUnitWalkingTest, OnlyFlipLateralKeepsTheMirroringWhileHeadingUp) {
     EXPECT_FALSE(unit->isFlippedX());
     unit->faceTowards(false, 190.0f, 300.0f);  // up again: kept
     EXPECT_FALSE(unit->isFlippedX());
+}
+
+using IdleAnimationTest = AnimatedUnitTest;
+
+// The idle loop takes over only at the next tick: its first pose must show
+// at once, not the frame the walk left behind.
+TEST_F(IdleAnimationTest, TheIdleLoopShowsItsFirstPoseAtOnceAndCarriesItsTag) {
+    GVUnit* unit = make(ValueMap{{"health", Value(10)}, {"animations", animations()}});
+    layer->addChild(unit);
+    unit->showAnimationFrame("walkEnd", 2);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_EQ(unit->getSpriteFrame(),
+              frames->getSpriteFrameByName(animation_test::frameName("animated_unit", 3)));
+    unit->runIdleAnimation();
+    EXPECT_EQ(unit->getSpriteFrame(),
+              frames->getSpriteFrameByName(animation_test::frameName("animated_unit", 1)));
+    EXPECT_NE(unit->getActionByTag(111), nullptr);
 }
 
 TEST_F(GVUnitWalkingTest, IdleSuffixIsUsedOnce) {

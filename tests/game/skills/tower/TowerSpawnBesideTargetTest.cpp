@@ -81,9 +81,9 @@ TEST_F(TowerSpawnBesideTarget, UnitSpawnerStandsBesideTargetAndEngagesAfterEntra
     EXPECT_FALSE(skill->isValidTarget(guard)) << "engaged units are never chosen";
 }
 
-// A target another unit already holds keeps that partner; the new unit
-// still fights it.
-TEST_F(TowerSpawnBesideTarget, AHeldTargetKeepsItsPartner) {
+// A target another unit already holds turns to the new unit, which it now
+// fights as its main partner.
+TEST_F(TowerSpawnBesideTarget, AHeldTargetTakesTheNewUnitAsItsPartner) {
     GVUnit* target = enemyAt(Vec2(300, 300));
     auto* skill = makeSkill<GVSkillTowerUnitSpawner>(
         record("unit_spawner",
@@ -98,7 +98,8 @@ TEST_F(TowerSpawnBesideTarget, AHeldTargetKeepsItsPartner) {
     director->getEventDispatcher()->dispatchCustomEvent("gv_event_on_spawn_end", guard);
     EXPECT_TRUE(guard->isEngaged());
     EXPECT_EQ(guard->getPartner(), target);
-    EXPECT_EQ(target->getPartner(), holder);
+    EXPECT_EQ(target->getPartner(), guard);
+    EXPECT_EQ(target->isFlippedX(), target->getPositionX() > guard->getPositionX());
 }
 
 TEST_F(TowerSpawnBesideTarget, SpawnOnTargetFillsTheTowerUpToMaxTargets) {

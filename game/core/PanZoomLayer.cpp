@@ -1,4 +1,4 @@
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVStage.h"
-#include "game/level/GVStageLayers.h"
 
 namespace {
 
@@ -109,6 +108,8 @@ void PanZoomLayer::setPosition3D(const engine::Vec3& position) {
 void PanZoomLayer::positionRange(engine::Vec2& low, engine::Vec2& high) const {
     // The layer shows its points q with x + s q in [0, W]: the bounds cover
     // the window while x stays within [W - s maxX, -s minX] (likewise y).
+    // Fault mended: the range [s minX + W, s maxX] keeps the mirrored bounds
+    // in view, so off-centre bounds would show bare margins past the world.
     const float s = getScale();
     const engine::Size size = getContentSize();
     low = engine::Vec2(size.width - panBounds_.getMaxX() * s, size.height - panBounds_.getMaxY() * s);
@@ -301,11 +302,8 @@ void PanZoomLayer::pinch(const engine::Touch* first, const engine::Touch* second
 
 void PanZoomLayer::suppressMapTapAfterLongGesture() const {
     if (secondsSince(gestureStart_) <= kTapTime) return;
-    GVStage* scene = GVStage::current();
-    if (scene == nullptr) return;
-    if (auto* map = dynamic_cast<GVLayerBackground*>(scene->getStageLayer("background"))) {
-        map->setIgnoreNextTouchEnd(true);
-    }
+    // Only a stage has a background that takes taps; the campaign map has not.
+    if (GVStage* scene = GVStage::current()) scene->ignoreNextMapTouchEnd();
 }
 
 void PanZoomLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
@@ -326,9 +324,9 @@ void PanZoomLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches
 // ---- Coasting ----
 
 void PanZoomLayer::update(float dt) {
-    // A finger resting on the screen brakes the coast to come on every
-    // frame, a long one as much as a regular one: on a slow device a map
-    // held still and then let go must not fly off.
+    // Fault mended: skipped on long frames, the brake left a map held still
+    // on a slow device flying off when let go; each frame brakes, a long one
+    // as much as a regular one.
     if (heldTouches_.size() == 1) {
         coastSpeed_ *= static_cast<double>(std::min(dt, kLongestCoastFrame)) * 40.0 * 0.95;
     }

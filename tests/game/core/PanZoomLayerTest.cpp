@@ -8,7 +8,7 @@
 #include "TapSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Touch.h"
-#include "game/level/PanZoomLayer.h"
+#include "game/core/PanZoomLayer.h"
 
 namespace {
 
