@@ -455,14 +455,14 @@ UNITS = {
                 },
             ],
         },
-        # A pack leader's pup: small and quick to bite. It trots beside its
-        # leader (a little faster, to keep up on the bends), and is hit where
-        # it stands, not where its leader does.
+        # A pack leader's pup: small and quick to bite. It keeps to the place
+        # it was made at, and is hit where it stands, not where its leader
+        # does.
         "pack_pup": {
             "walk_type": 0,
             "health": [16, 20, 24],
             "armor": 0,
-            "speed": 30.0,
+            "speed": 24.0,
             "gold": 1,
             "scale": 0.9,
             "life_bar": {"x": 0, "y": 20, "size": 1},

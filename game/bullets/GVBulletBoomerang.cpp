@@ -38,12 +38,7 @@ engine::ActionInterval* inbound(float duration, const Vec2& to) {
 }
 }  // namespace
 
-GVBulletBoomerang::~GVBulletBoomerang() { releaseUnitsHit(); }
-
-void GVBulletBoomerang::releaseUnitsHit() {
-    for (GVUnit* unit : unitsHit) unit->release();
-    unitsHit.clear();
-}
+GVBulletBoomerang::~GVBulletBoomerang() = default;
 
 void GVBulletBoomerang::runStartAnimation() {
     GVBullet::runStartAnimation();
@@ -178,7 +173,7 @@ bool GVBulletBoomerang::throwFromHere() {
 }
 
 void GVBulletBoomerang::onTurn() {
-    releaseUnitsHit();
+    unitsHit.clear();
     if (has(data, "damage_return_mult")) damageMultiplier = floatAt(data, "damage_return_mult");
 }
 
@@ -208,11 +203,10 @@ void GVBulletBoomerang::update(float dt) {
 }
 
 void GVBulletBoomerang::sweepUnit(GVUnit* unit) {
-    if (std::find(unitsHit.begin(), unitsHit.end(), unit) != unitsHit.end()) return;
+    if (unitsHit.contains(unit)) return;
     if (!unit->isActive() || unit->isDead() || !unit->canBeTargeted()) return;
     const int width = intAt(data, "range");
     if (!GVUtils::isInsideEllipse(width, unit->getHitPosition(), getPosition())) return;
-    unit->retain();
     unitsHit.push_back(unit);
     const GVBulletServices& services = GVBulletServices::get();
     const int amount = engine::truncateSaturating<int>(
@@ -234,11 +228,9 @@ void GVBulletBoomerang::sweepUnit(GVUnit* unit) {
 
 void GVBulletBoomerang::forgetObject(GVGameObject* object) {
     GVBullet::forgetObject(object);
-    for (auto it = unitsHit.begin(); it != unitsHit.end(); ++it) {
-        if (*it == object) {
-            GVUnit* unit = *it;
-            unitsHit.erase(it);
-            unit->release();
+    for (size_t index = 0; index < unitsHit.size(); ++index) {
+        if (unitsHit[index] == object) {
+            unitsHit.eraseAt(index);
             break;
         }
     }

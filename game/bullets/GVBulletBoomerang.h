@@ -4,6 +4,7 @@
 
 #include "engine/base/Vec2.h"
 #include "game/bullets/GVBullet.h"
+#include "game/core/GVRetainedList.h"
 
 // Thrown out past its target to the edge of the shooter's range and back to
 // where it left. It never hits one target: every damage tick it sweeps the
@@ -34,11 +35,10 @@ public:
     float getSpeed() const { return speed; }
     float getFlightDuration() const { return flightTime; }
     float getDamageMultiplier() const { return damageMultiplier; }
-    const std::vector<GVUnit*>& getUnitsHit() const { return unitsHit; }
+    const std::vector<GVUnit*>& getUnitsHit() const { return unitsHit.items(); }
     const engine::Vec2& getStartPoint() const { return startPoint; }
 
 private:
-    void releaseUnitsHit();
     // Runs the flight out to the destination and back; false (with a log
     // line) when the speed would never bring it back.
     bool throwFromHere();
@@ -47,6 +47,6 @@ private:
     float damageTick = 0.0f;
     float tickTimer = 0.0f;
     int sweptArmy = 0;
-    std::vector<GVUnit*> unitsHit;  // each retained
+    GVRetainedList<GVUnit> unitsHit;
     float damageMultiplier = 1.0f;
 };

@@ -1,4 +1,5 @@
 #include "game/core/GVGameObject.h"
+#include "game/uikit/GVRetained.h"
 #include "game/core/GVRetainedList.h"
 #include "game/uikit/GVGameObjectHooks.h"
 
@@ -61,25 +62,11 @@ void walkHeld(const std::vector<T*>& list, Visit&& visit) {
     GVHeldSnapshot<T>(list).walkWhile(visit);
 }
 // The skills a list holds, as the skill class (no reference taken).
-std::vector<GVSkill*> skillsOf(const std::vector<GVSkillBase*>& list) {
+std::vector<GVSkill*> skillsOf(const GVRetainedList<GVSkillBase>& list) {
     std::vector<GVSkill*> result;
     result.reserve(list.size());
     for (GVSkillBase* skill : list) result.push_back(skill->asSkill());
     return result;
-}
-template <typename T>
-void releaseAll(std::vector<T*>& list) {
-    for (T* entry : list) entry->release();
-    list.clear();
-}
-// Erases the first occurrence of `entry` and releases it; true when found.
-template <typename T>
-bool eraseFirst(std::vector<T*>& list, T* entry) {
-    auto found = std::find(list.begin(), list.end(), entry);
-    if (found == list.end()) return false;
-    list.erase(found);
-    entry->release();
-    return true;
 }
 
 }  // namespace
@@ -171,14 +158,14 @@ GVGameObject::~GVGameObject() {
         followParentSkill = nullptr;
     }
     for (GVModifierBase* modifier : modifiers) modifier->detachFromObject();
-    releaseAll(modifiers);
-    releaseAll(createdObjectsSubset);
-    releaseAll(createdObjects);
-    releaseAll(attachedUnits);
-    releaseAll(queuedSkills);
-    for (auto& entry : eventSkills) releaseAll(entry.second);
+    modifiers.clear();
+    createdObjectsSubset.clear();
+    createdObjects.clear();
+    attachedUnits.clear();
+    queuedSkills.clear();
+    eventSkills.clear();
     skills.removeAll();
-    for (auto& entry : frameAnimations) entry.second->release();
+    frameAnimations.clear();
 }
 
 bool GVGameObject::init() {
@@ -225,7 +212,7 @@ bool GVGameObject::initWithData(const ValueMap& record, const Vec2& position) {
     canBeMoved = data["can_be_moved"].asBool();
     armyType = holdsValue(data["army_type"]) ? data["army_type"].asInt() : 1;
     for (const char* event : {"on_wave", "on_no_more_enemies", "on_level_start"}) {
-        releaseAll(eventSkills[event]);
+        eventSkills[event].clear();
     }
     setHeight(data["y_position_adjust"].asFloat());
     if (holdsValue(data["anchor"])) setAnchorPoint(readPoint(data["anchor"], "anchor"));
@@ -333,10 +320,10 @@ void GVGameObject::removeSkill(GVSkillBase* skill) {
     skills.remove(skill);
     // A removed skill must not start later from the queue or an event, nor
     // stay behind as the object's active or attack skill.
-    while (eraseFirst(queuedSkills, skill)) {
+    while (queuedSkills.erase(skill)) {
     }
     for (auto& entry : eventSkills) {
-        while (eraseFirst(entry.second, skill)) {
+        while (entry.second.erase(skill)) {
         }
     }
     if (activeSkill == skill) activeSkill = nullptr;
@@ -391,7 +378,6 @@ void GVGameObject::triggerSkill(const std::string& id) {
 }
 
 void GVGameObject::addSkillToEvent(GVSkillBase* skill, const std::string& event) {
-    skill->retain();
     eventSkills[event].push_back(skill);
 }
 
@@ -402,17 +388,16 @@ std::vector<GVSkill*> GVGameObject::getEventSkills(const std::string& event) con
 
 void GVGameObject::runEventActions(const std::string& event) {
     // Starting a skill may change the lists; walk a held copy.
-    const GVRetainedList<GVSkillBase> list(eventSkills[event]);
+    const GVRetainedList<GVSkillBase> list(eventSkills[event].items());
     for (GVSkillBase* skill : list) startOrQueueSkill(skill);
 
-    const GVRetainedList<GVGameObject> units(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits.items());
     for (GVGameObject* unit : units) unit->runEventActions(event);
 }
 
 bool GVGameObject::startOrQueueSkill(GVSkillBase* skill) {
     if (skill->getLevel() == 0 && skill->getId() != "ultimate") return false;
     if (activeSkill) {
-        skill->retain();
         queuedSkills.push_back(skill);
         return false;
     }
@@ -421,26 +406,24 @@ bool GVGameObject::startOrQueueSkill(GVSkillBase* skill) {
 }
 
 bool GVGameObject::isSkillQueued(const GVSkillBase* skill) const {
-    return std::find(queuedSkills.begin(), queuedSkills.end(), skill) != queuedSkills.end();
+    return queuedSkills.contains(skill);
 }
 
 std::vector<GVSkill*> GVGameObject::getQueuedSkills() const { return skillsOf(queuedSkills); }
 
 void GVGameObject::enqueueSkill(GVSkillBase* skill) {
-    skill->retain();
     queuedSkills.push_back(skill);
 }
 
-void GVGameObject::clearQueuedSkills() { releaseAll(queuedSkills); }
+void GVGameObject::clearQueuedSkills() { queuedSkills.clear(); }
 
 bool GVGameObject::startNextQueuedSkill() {
     if (queuedSkills.empty()) return false;
-    GVSkillBase* next = queuedSkills.front();
-    queuedSkills.erase(queuedSkills.begin());
     // The skill list normally still holds it; hold it across its start in
     // case it does not.
+    const GVRetained<GVSkillBase> next(queuedSkills.front());
+    queuedSkills.eraseAt(0);
     next->start();
-    next->release();
     return true;
 }
 
@@ -461,19 +444,19 @@ bool GVGameObject::cancelAllSkills(bool force) {
     }
     if (!accepted) return false;
 
-    const GVRetainedList<GVGameObject> units(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits.items());
     for (GVGameObject* unit : units) unit->cancelAllSkills(force);
     return true;
 }
 
 void GVGameObject::silenceSkills() {
-    const GVRetainedList<GVGameObject> units(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits.items());
     for (GVGameObject* unit : units) unit->silenceSkills();
     for (GVSkillBase* skill : skills) skill->silence();
 }
 
 void GVGameObject::unsilenceSkills() {
-    const GVRetainedList<GVGameObject> units(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits.items());
     for (GVGameObject* unit : units) unit->unsilenceSkills();
     for (GVSkillBase* skill : skills) skill->unsilence();
 }
@@ -502,33 +485,32 @@ void GVGameObject::setFollowParentSkill(GVSkillBase* skill) {
 // --- Modifiers, excluded keys and named states ---
 
 void GVGameObject::addModifier(GVModifierBase* modifier) {
-    modifier->retain();
     modifiers.push_back(modifier);
 }
 
-void GVGameObject::removeModifier(GVModifierBase* modifier) { eraseFirst(modifiers, modifier); }
+void GVGameObject::removeModifier(GVModifierBase* modifier) { modifiers.erase(modifier); }
 
 void GVGameObject::updateModifiers() {
-    walkHeld(modifiers, [this](GVModifierBase* modifier) {
+    walkHeld(modifiers.items(), [this](GVModifierBase* modifier) {
         modifier->step(deltaTime);
         return true;
     });
 }
 
 void GVGameObject::removeAllModifiers() {
-    const GVRetainedList<GVModifierBase> copy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers.items());
     for (GVModifierBase* modifier : copy) modifier->remove();
 }
 
 void GVGameObject::removeModifierById(const std::string& id) {
-    const GVRetainedList<GVModifierBase> copy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers.items());
     for (GVModifierBase* modifier : copy) {
         if (modifier->getId() == id) modifier->remove();
     }
 }
 
 void GVGameObject::endModifierById(const std::string& id) {
-    const GVRetainedList<GVModifierBase> copy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers.items());
     for (GVModifierBase* modifier : copy) {
         if (modifier->getId() == id) modifier->customRemove();
     }
@@ -551,7 +533,7 @@ void GVGameObject::removeModifiersById(const Value& value) {
 }
 
 void GVGameObject::removeModifiers(const ValueVector& keepIds, GVModifierBase* except) {
-    const GVRetainedList<GVModifierBase> copy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers.items());
     for (GVModifierBase* modifier : copy) {
         if (modifier == except) continue;
         const bool keep = std::any_of(keepIds.begin(), keepIds.end(), [&](const Value& id) {
@@ -605,7 +587,7 @@ void GVGameObject::refreshModifierEffects() {
 
 bool GVGameObject::notifyModifiersOfTouch() {
     // Every modifier hears of the tap, even after one refused it.
-    const GVRetainedList<GVModifierBase> copy(modifiers);
+    const GVRetainedList<GVModifierBase> copy(modifiers.items());
     bool all = true;
     for (GVModifierBase* modifier : copy) all = modifier->allowsSelection() && all;
     return all;
@@ -763,19 +745,17 @@ void GVGameObject::startFloating(const Vec2& from, const Vec2& to, float duratio
 }
 
 void GVGameObject::addCreatedObject(GVGameObject* object) {
-    object->retain();
     createdObjects.push_back(object);
-    object->retain();
     createdObjectsSubset.push_back(object);
 }
 
 void GVGameObject::removeDecorations() {
     // A unit kept here (a tower's hidden respawning soldier) leaves play
     // whole, its lists and registrations with it.
-    const GVRetainedList<GVGameObject> copy(createdObjects);
+    const GVRetainedList<GVGameObject> copy(createdObjects.items());
     for (GVGameObject* object : copy) object->remove(false);
-    for (GVGameObject* object : createdObjects) eraseFirst(createdObjectsSubset, object);
-    releaseAll(createdObjects);
+    for (GVGameObject* object : createdObjects) createdObjectsSubset.erase(object);
+    createdObjects.clear();
 }
 
 void GVGameObject::setDecorationsVisible(bool visible) {
@@ -914,7 +894,7 @@ void GVGameObject::removeFromGame() {
     {
         const GVRetainedList<GVSkillBase> owned(skills.items());
         for (GVSkillBase* skill : owned) skill->onOwnerRemoved();
-        const GVRetainedList<GVGameObject> units(attachedUnits);
+        const GVRetainedList<GVGameObject> units(attachedUnits.items());
         for (GVGameObject* unit : units) unit->remove(false);
     }
     leaveGameForHandles();
@@ -934,7 +914,7 @@ void GVGameObject::forgetObject(GVGameObject* object) {
         const GVSkillList::Walk walk(skills);
         for (size_t i = 0; i < walk.size(); ++i) walk[i]->removeTarget(object);
     }
-    eraseFirst(attachedUnits, object);
+    attachedUnits.erase(object);
     if (!handlesMayNameIt) return;
     if (holder.is(object)) holder.reset();
     // A modifier only drops its handles to the object: nothing it does
@@ -945,27 +925,23 @@ void GVGameObject::forgetObject(GVGameObject* object) {
 // --- Attached units and alternating skills ---
 
 GVRetainedList<GVGameObject> GVGameObject::getAttachedUnits() const {
-    return GVRetainedList<GVGameObject>(attachedUnits);
+    return GVRetainedList<GVGameObject>(attachedUnits.items());
 }
 
 bool GVGameObject::hasAttachedUnit(const GVGameObject* unit) const {
-    return std::find(attachedUnits.begin(), attachedUnits.end(), unit) != attachedUnits.end();
+    return attachedUnits.contains(unit);
 }
 
 void GVGameObject::addAttachedUnit(GVGameObject* unit) {
-    unit->retain();
     attachedUnits.push_back(unit);
     unit->setHolder(this);
 }
 
 void GVGameObject::removeAttachedUnit(GVGameObject* unit) {
-    const auto it = std::find(attachedUnits.begin(), attachedUnits.end(), unit);
-    if (it == attachedUnits.end()) return;
-    attachedUnits.erase(it);
-    unit->release();
+    attachedUnits.erase(unit);
 }
 
-void GVGameObject::clearAttachedUnits() { releaseAll(attachedUnits); }
+void GVGameObject::clearAttachedUnits() { attachedUnits.clear(); }
 
 namespace {
 
@@ -1065,7 +1041,7 @@ void GVGameObject::resetAlternatingTurns() {
 
 void GVGameObject::passAlternatingTurnsAway(const std::string& key) {
     if (attachedUnits.size() < 2) return;
-    const GVRetainedList<GVGameObject> units(attachedUnits);
+    const GVRetainedList<GVGameObject> units(attachedUnits.items());
     for (GVGameObject* unit : units) {
         if (GVSkillBase* skill = unit->getSkillBaseByKey(key)) skill->setManualType();
     }

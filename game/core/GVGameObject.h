@@ -11,6 +11,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
 #include "game/core/GVModifierBase.h"
+#include "game/uikit/GVRetained.h"
 #include "game/core/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/core/GVSkillList.h"
@@ -289,7 +290,7 @@ public:
     bool hasModifierWithAnyId(const engine::ValueVector& ids) const;
     GVModifier* getModifierById(const std::string& id, bool includeEnding) const;
     int countModifiersWithId(const std::string& id) const;
-    GVModifierList getModifiers() const { return GVModifierList(modifiers); }
+    GVModifierList getModifiers() const { return GVModifierList(modifiers.items()); }
     void showModifierEffects();
     void hideModifierEffects();
     void refreshModifierEffects();
@@ -432,28 +433,28 @@ protected:
     float touchMargins[4] = {0, 0, 0, 0};  // left, right, up, down
     engine::Node* bodyContainer = nullptr;  // a child
     AnimationKind animationKind = KindNone;
-    std::unordered_map<std::string, engine::Animation*> frameAnimations;  // values retained
+    std::unordered_map<std::string, GVRetained<engine::Animation>> frameAnimations;
     std::unordered_map<std::string, int32_t> layerAnimationIndex;
     GVNodeAnimatedByLayers* layeredBody = nullptr;  // a child
     GVExoSkeletonNode* exoSkeleton = nullptr;       // a child
     std::vector<int32_t> disabledTouchLayers;
     std::unordered_map<std::string, GVGameObject*> childObjects;  // children of the body
     GVSkillList skills;
-    std::map<std::string, std::vector<GVSkillBase*>> eventSkills;  // retained
+    std::map<std::string, GVRetainedList<GVSkillBase>> eventSkills;
     GVSkillBase* activeSkill = nullptr;  // one of `skills`
     GVSkillBase* attackSkill = nullptr;  // one of `skills`
-    std::vector<GVSkillBase*> queuedSkills;  // retained
+    GVRetainedList<GVSkillBase> queuedSkills;
     int32_t skillsUpgrades = 0;
     bool canBeMoved = false;
     engine::Vec2 rangeOffset;
     engine::ValueVector excludedModifierKeys;
-    std::vector<GVGameObject*> attachedUnits;        // retained
+    GVRetainedList<GVGameObject> attachedUnits;
     int32_t attachedUnitIndex = 0;
-    std::vector<GVGameObject*> createdObjects;       // retained
-    std::vector<GVGameObject*> createdObjectsSubset; // retained
+    GVRetainedList<GVGameObject> createdObjects;
+    GVRetainedList<GVGameObject> createdObjectsSubset;
     std::map<std::string, int32_t> namedStates;
     std::string animationSuffix;
-    std::vector<GVModifierBase*> modifiers;  // retained
+    GVRetainedList<GVModifierBase> modifiers;
     engine::ValueMap customData;
     engine::ValueMap customFills;
     ShaderController* shaderController = nullptr;  // a child

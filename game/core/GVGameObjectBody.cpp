@@ -156,10 +156,7 @@ void GVGameObject::loadAnimationsFromData(const std::string& file) {
                             file.c_str());
                 continue;
             }
-            animation->retain();
-            engine::Animation*& slot = frameAnimations[shortName(key)];
-            if (slot) slot->release();
-            slot = animation;
+            frameAnimations[shortName(key)].reset(animation);
         }
         return;
     }
@@ -207,10 +204,7 @@ void GVGameObject::initLayeredAnimations(const ValueMap& animations) {
 void GVGameObject::initFrameAnimations(const ValueMap& animations) {
     animationKind = KindFrames;
     const auto keep = [this](const std::string& key, engine::Animation* animation) {
-        animation->retain();
-        engine::Animation*& slot = frameAnimations[key];
-        if (slot) slot->release();
-        slot = animation;
+        frameAnimations[key].reset(animation);
     };
     // A record may write its animations out in place, each entry naming its
     // frames in playing order; such a record needs no "items".
@@ -242,7 +236,7 @@ void GVGameObject::initFrameAnimations(const ValueMap& animations) {
 
 engine::Animation* GVGameObject::getFrameAnimation(const std::string& name) const {
     const auto found = frameAnimations.find(name + animationSuffix);
-    return found == frameAnimations.end() ? nullptr : found->second;
+    return found == frameAnimations.end() ? nullptr : found->second.get();
 }
 
 bool GVGameObject::hasAnimation(const std::string& name) const {

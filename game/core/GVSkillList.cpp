@@ -1,43 +1,39 @@
 #include "game/core/GVSkillList.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "game/core/GVSkillBase.h"
 
 GVSkillList::~GVSkillList() {
-    for (GVSkillBase* skill : list_) skill->release();
-    for (GVSkillBase* skill : leftDuringWalks_) skill->release();
+    list_.clear();
+    leftDuringWalks_.clear();
 }
 
 void GVSkillList::add(GVSkillBase* skill) {
     beforeChange();
-    skill->retain();
     list_.push_back(skill);
     if (skill->holdsObjectsByPointer()) ++pointerHolders_;
 }
 
 bool GVSkillList::remove(GVSkillBase* skill) {
-    const auto found = std::find(list_.begin(), list_.end(), skill);
-    if (found == list_.end()) return false;
+    if (!list_.contains(skill)) return false;
     beforeChange();
-    list_.erase(found);
     if (skill->holdsObjectsByPointer()) --pointerHolders_;
-    drop(skill);
+    keepForWalks(skill);
+    list_.erase(skill);
     return true;
 }
 
 void GVSkillList::removeAll() {
     if (list_.empty()) return;
     beforeChange();
-    std::vector<GVSkillBase*> taken;
-    taken.swap(list_);
+    const GVRetainedList<GVSkillBase> taken = std::move(list_);
     pointerHolders_ = 0;
-    for (GVSkillBase* skill : taken) drop(skill);
+    for (GVSkillBase* skill : taken) keepForWalks(skill);
 }
 
 void GVSkillList::beforeChange() {
-    if (walks_ > 0 && walkedSinceChange_) held_.emplace_back(version_, list_);
+    if (walks_ > 0 && walkedSinceChange_) held_.emplace_back(version_, list_.items());
     walkedSinceChange_ = false;
     ++version_;
 }
@@ -49,15 +45,11 @@ const std::vector<GVSkillBase*>& GVSkillList::heldAt(uint32_t version) const {
         if (it->first == version) return it->second;
     }
     assert(false && "a walk outlived a change that kept no copy for it");
-    return list_;
+    return list_.items();
 }
 
-void GVSkillList::drop(GVSkillBase* skill) {
-    if (walks_ > 0) {
-        leftDuringWalks_.push_back(skill);
-    } else {
-        skill->release();
-    }
+void GVSkillList::keepForWalks(GVSkillBase* skill) {
+    if (walks_ > 0) leftDuringWalks_.push_back(skill);
 }
 
 GVSkillList::Walk::Walk(GVSkillList& list)
@@ -69,8 +61,6 @@ GVSkillList::Walk::Walk(GVSkillList& list)
 GVSkillList::Walk::~Walk() {
     if (--list_.walks_ > 0) return;
     list_.held_.clear();
-    if (list_.leftDuringWalks_.empty()) return;
-    std::vector<GVSkillBase*> left;
-    left.swap(list_.leftDuringWalks_);
-    for (GVSkillBase* skill : left) skill->release();
+    // Taken off first: whatever the skills' going runs sees the list empty.
+    const GVRetainedList<GVSkillBase> left = std::move(list_.leftDuringWalks_);
 }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/GVRetainedList.h"
+
 class GVSkillBase;
 
 // The skills a game object keeps, in the order they tick; every entry holds
@@ -15,7 +17,7 @@ class GVSkillBase;
 // has to visit.
 class GVSkillList {
 public:
-    using const_iterator = std::vector<GVSkillBase*>::const_iterator;
+    using const_iterator = GVRetainedList<GVSkillBase>::const_iterator;
 
     GVSkillList() = default;
     GVSkillList(const GVSkillList&) = delete;
@@ -27,7 +29,7 @@ public:
     size_t size() const { return list_.size(); }
     bool empty() const { return list_.empty(); }
     GVSkillBase* operator[](size_t index) const { return list_[index]; }
-    const std::vector<GVSkillBase*>& items() const { return list_; }
+    const std::vector<GVSkillBase*>& items() const { return list_.items(); }
 
     // Appends the skill and takes a reference on it.
     void add(GVSkillBase* skill);
@@ -72,9 +74,10 @@ private:
     // that began since the last change, when one is running.
     void beforeChange();
     const std::vector<GVSkillBase*>& heldAt(uint32_t version) const;
-    void drop(GVSkillBase* skill);
+    // Keeps a skill taken off the list alive while walks run.
+    void keepForWalks(GVSkillBase* skill);
 
-    std::vector<GVSkillBase*> list_;
+    GVRetainedList<GVSkillBase> list_;
     uint32_t pointerHolders_ = 0;
     // Moves on with every change.
     uint32_t version_ = 0;
@@ -85,5 +88,5 @@ private:
     // outlived it; kept until the last walk ends.
     std::vector<std::pair<uint32_t, std::vector<GVSkillBase*>>> held_;
     // Skills taken off while walks run; retained until the last one ends.
-    std::vector<GVSkillBase*> leftDuringWalks_;
+    GVRetainedList<GVSkillBase> leftDuringWalks_;
 };

@@ -167,6 +167,8 @@ public:
     virtual std::string getChallengeMode() const = 0;
     virtual void setChallengeMode(const std::string& value) = 0;
     virtual bool isBotMode() const = 0;
+    // Set as the stage starts, before its level is loaded.
+    virtual bool isStageStarted() const = 0;
     // Once the stage has started, a touch near a tower (within 60 points)
     // may pick it.
     virtual bool isNearTowerPickEnabled() const { return false; }

@@ -170,12 +170,10 @@ void PanZoomLayer::forgetTouchWithId(int id) {
     auto held = std::find_if(heldTouches_.begin(), heldTouches_.end(),
                              [id](const engine::Touch* touch) { return touch->getID() == id; });
     if (held == heldTouches_.end()) return;
-    (*held)->release();
-    heldTouches_.erase(held);
+    heldTouches_.eraseAt(static_cast<size_t>(held - heldTouches_.begin()));
 }
 
 void PanZoomLayer::releaseTouches() {
-    for (engine::Touch* touch : heldTouches_) touch->release();
     heldTouches_.clear();
 }
 
@@ -235,13 +233,10 @@ engine::Vec2 PanZoomLayer::mapBoundsToWindow(float x, float y) const {
 void PanZoomLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
     if (locked_) return;
     for (engine::Touch* touch : touches) {
-        if (std::find(heldTouches_.begin(), heldTouches_.end(), touch) != heldTouches_.end()) {
-            continue;
-        }
+        if (heldTouches_.contains(touch)) continue;
         // A tap that the map played ends there, unseen here: a finger that
         // comes down under the same id has lifted since and is let go.
         forgetTouchWithId(touch->getID());
-        touch->retain();
         heldTouches_.push_back(touch);
     }
     dragSum_ = engine::Vec2::ZERO;
@@ -309,10 +304,7 @@ void PanZoomLayer::suppressMapTapAfterLongGesture() const {
 void PanZoomLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
     if (locked_) return;
     for (engine::Touch* touch : touches) {
-        auto held = std::find(heldTouches_.begin(), heldTouches_.end(), touch);
-        if (held == heldTouches_.end()) continue;
-        heldTouches_.erase(held);
-        touch->release();
+        heldTouches_.erase(touch);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/2d/LayerColor.h"
 #include "engine/base/Geometry.h"
+#include "game/core/GVRetainedList.h"
 
 namespace engine {
 class Event;
@@ -102,7 +103,7 @@ private:
     void suppressMapTapAfterLongGesture() const;
     void forgetTouchWithId(int id);
 
-    std::vector<engine::Touch*> heldTouches_;
+    GVRetainedList<engine::Touch> heldTouches_;
     engine::Vec2 dragSum_;
     engine::Vec2 lastStep_;
     double coastSpeed_ = 0.0;

@@ -51,26 +51,6 @@ using engine::ValueMap;
 
 namespace {
 
-template <typename T>
-void append(std::vector<T*>& list, T* entry) {
-    entry->retain();
-    list.push_back(entry);
-}
-
-template <typename T>
-void removeFirst(std::vector<T*>& list, T* entry) {
-    auto found = std::find(list.begin(), list.end(), entry);
-    if (found == list.end()) return;
-    list.erase(found);
-    entry->release();
-}
-
-template <typename T>
-void releaseAll(std::vector<T*>& list) {
-    for (T* entry : list) entry->release();
-    list.clear();
-}
-
 // One pass over a copy of an object list, so that hooks may add and remove objects while
 // the copy is walked. The passes run several times a step over every object,
 // and the forget pass once per object that leaves, so the copy neither
@@ -81,8 +61,8 @@ void releaseAll(std::vector<T*>& list) {
 // and end first.
 class ObjectPass {
 public:
-    ObjectPass(const std::vector<GVGameObject*>& list, int& passes,
-             std::vector<GVGameObject*>& leftDuringPasses)
+    ObjectPass(const GVRetainedList<GVGameObject>& list, int& passes,
+             GVRetainedList<GVGameObject>& leftDuringPasses)
         : base_(buffer().size()), passes_(passes), left_(leftDuringPasses) {
         buffer().insert(buffer().end(), list.begin(), list.end());
         end_ = buffer().size();
@@ -91,9 +71,8 @@ public:
     ~ObjectPass() {
         buffer().resize(base_);
         if (--passes_ > 0 || left_.empty()) return;
-        std::vector<GVGameObject*> left;
-        left.swap(left_);
-        releaseAll(left);
+        // Taken off first: whatever the objects' going runs sees the list empty.
+        const GVRetainedList<GVGameObject> left = std::move(left_);
     }
     ObjectPass(const ObjectPass&) = delete;
     ObjectPass& operator=(const ObjectPass&) = delete;
@@ -121,21 +100,16 @@ private:
     size_t base_;
     size_t end_ = 0;
     int& passes_;
-    std::vector<GVGameObject*>& left_;
+    GVRetainedList<GVGameObject>& left_;
 };
 
 // Takes `object` off an object list; while a pass runs, the list's
 // reference is kept until the last pass ends.
-void dropFromList(std::vector<GVGameObject*>& list, GVGameObject* object, int passes,
-                  std::vector<GVGameObject*>& leftDuringPasses) {
-    const auto found = std::find(list.begin(), list.end(), object);
-    if (found == list.end()) return;
-    list.erase(found);
-    if (passes > 0) {
-        leftDuringPasses.push_back(object);
-    } else {
-        object->release();
-    }
+void dropFromList(GVRetainedList<GVGameObject>& list, GVGameObject* object, int passes,
+                  GVRetainedList<GVGameObject>& leftDuringPasses) {
+    if (!list.contains(object)) return;
+    if (passes > 0) leftDuringPasses.push_back(object);
+    list.erase(object);
 }
 
 }  // namespace
@@ -195,13 +169,13 @@ GVGameplayScene::~GVGameplayScene() {
     }
     engine::safeRelease(backgroundLut);
     engine::safeRelease(unitsLut);
-    releaseAll(lateUpdateList);
-    releaseAll(preUpdateList);
-    releaseAll(priorityUpdateList);
-    releaseAll(updateList);
-    releaseAll(gameObjects);
-    releaseAll(objectsLeftDuringPasses);
-    releaseAll(showAffectedModifiers);
+    lateUpdateList.clear();
+    preUpdateList.clear();
+    priorityUpdateList.clear();
+    updateList.clear();
+    gameObjects.clear();
+    objectsLeftDuringPasses.clear();
+    showAffectedModifiers.clear();
 }
 
 ValueMap GVGameplayScene::getLevelInfo() const {
@@ -213,7 +187,7 @@ ValueMap GVGameplayScene::getLevelInfo() const {
 
 // --- Object lists ---
 
-void GVGameplayScene::addPreUpdateObject(GVGameObject* object) { append(preUpdateList, object); }
+void GVGameplayScene::addPreUpdateObject(GVGameObject* object) { preUpdateList.push_back(object); }
 
 void GVGameplayScene::removePreUpdateObject(GVGameObject* object) {
     dropFromList(preUpdateList, object, objectPasses, objectsLeftDuringPasses);
@@ -221,14 +195,13 @@ void GVGameplayScene::removePreUpdateObject(GVGameObject* object) {
 
 void GVGameplayScene::addUpdateObject(GVGameObject* object) {
     if (object->getUpdatePriority() == 0) {
-        append(updateList, object);
+        updateList.push_back(object);
         return;
     }
-    append(priorityUpdateList, object);
-    std::sort(priorityUpdateList.begin(), priorityUpdateList.end(),
-              [](const GVGameObject* a, const GVGameObject* b) {
-                  return a->getUpdatePriority() > b->getUpdatePriority();
-              });
+    priorityUpdateList.push_back(object);
+    priorityUpdateList.sort([](const GVGameObject* a, const GVGameObject* b) {
+        return a->getUpdatePriority() > b->getUpdatePriority();
+    });
 }
 
 void GVGameplayScene::removeUpdateObject(GVGameObject* object) {
@@ -237,14 +210,14 @@ void GVGameplayScene::removeUpdateObject(GVGameObject* object) {
 }
 
 void GVGameplayScene::addLateUpdateObject(GVGameObject* object) {
-    append(lateUpdateList, object);
+    lateUpdateList.push_back(object);
 }
 
 void GVGameplayScene::removeLateUpdateObject(GVGameObject* object) {
     dropFromList(lateUpdateList, object, objectPasses, objectsLeftDuringPasses);
 }
 
-void GVGameplayScene::registerGameObject(GVGameObject* object) { append(gameObjects, object); }
+void GVGameplayScene::registerGameObject(GVGameObject* object) { gameObjects.push_back(object); }
 
 void GVGameplayScene::removeGameObject(GVGameObject* object) {
     dropFromList(gameObjects, object, objectPasses, objectsLeftDuringPasses);
@@ -262,18 +235,18 @@ void GVGameplayScene::forgetObject(GVGameObject* object) {
 }
 
 void GVGameplayScene::addShowAffectedModifier(GVModifier* modifier) {
-    append(showAffectedModifiers, modifier);
+    showAffectedModifiers.push_back(modifier);
 }
 
 void GVGameplayScene::removeShowAffectedModifier(GVModifier* modifier) {
-    removeFirst(showAffectedModifiers, modifier);
+    showAffectedModifiers.erase(modifier);
 }
 
 void GVGameplayScene::clearShowAffectedModifiers() {
     // A removal may end the modifier, and its end takes it off the list.
-    const GVRetainedList<GVModifier> held(showAffectedModifiers);
+    const GVRetainedList<GVModifier> held(showAffectedModifiers.items());
     for (GVModifier* modifier : held) modifier->remove();
-    releaseAll(showAffectedModifiers);
+    showAffectedModifiers.clear();
 }
 
 // --- Frame ---

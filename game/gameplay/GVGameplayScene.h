@@ -10,6 +10,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/core/GVWeak.h"
 #include "game/screens/GVScene.h"
@@ -127,7 +128,7 @@ public:
     virtual void setGameOver(bool value) { gameOver = value; }
     virtual bool isWinHeld() const { return winHeld; }
     void setWinHeld(bool value) override { winHeld = value; }
-    virtual bool isStageStarted() const { return stageStarted; }
+    bool isStageStarted() const override { return stageStarted; }
     virtual void setStageStarted(bool value) { stageStarted = value; }
     float getWaveEnemySpeedMultiplier() const override { return enemySpeedMultiplier; }
     void setEnemySpeedMultiplier(float value) override { enemySpeedMultiplier = value; }
@@ -335,13 +336,15 @@ public:
     void removeShowAffectedModifier(GVModifier* modifier) override;
     void clearShowAffectedModifiers() override;
 
-    const std::vector<GVGameObject*>& getGameObjects() const override { return gameObjects; }
-    const std::vector<GVGameObject*>& getPreUpdateList() const { return preUpdateList; }
-    const std::vector<GVGameObject*>& getPriorityUpdateList() const { return priorityUpdateList; }
-    const std::vector<GVGameObject*>& getUpdateList() const { return updateList; }
-    const std::vector<GVGameObject*>& getLateUpdateList() const { return lateUpdateList; }
+    const std::vector<GVGameObject*>& getGameObjects() const override { return gameObjects.items(); }
+    const std::vector<GVGameObject*>& getPreUpdateList() const { return preUpdateList.items(); }
+    const std::vector<GVGameObject*>& getPriorityUpdateList() const {
+        return priorityUpdateList.items();
+    }
+    const std::vector<GVGameObject*>& getUpdateList() const { return updateList.items(); }
+    const std::vector<GVGameObject*>& getLateUpdateList() const { return lateUpdateList.items(); }
     const std::vector<GVModifier*>& getShowAffectedModifiers() const {
-        return showAffectedModifiers;
+        return showAffectedModifiers.items();
     }
 
     // --- Frame and state ---
@@ -591,16 +594,16 @@ protected:
     bool startDialoguePending = false;
     bool endDialogueStarted = false;
     engine::ValueMap newCardsData;
-    std::vector<GVModifier*> showAffectedModifiers;  // retained
-    std::vector<GVGameObject*> gameObjects;          // retained
+    GVRetainedList<GVModifier> showAffectedModifiers;
+    GVRetainedList<GVGameObject> gameObjects;
     // Passes in progress over the object lists, and the objects taken off a
     // list meanwhile: the list's reference is dropped at the last pass's end.
     int objectPasses = 0;
-    std::vector<GVGameObject*> objectsLeftDuringPasses;  // retained
-    std::vector<GVGameObject*> updateList;               // retained
-    std::vector<GVGameObject*> priorityUpdateList;       // retained
-    std::vector<GVGameObject*> preUpdateList;            // retained
-    std::vector<GVGameObject*> lateUpdateList;           // retained
+    GVRetainedList<GVGameObject> objectsLeftDuringPasses;
+    GVRetainedList<GVGameObject> updateList;
+    GVRetainedList<GVGameObject> priorityUpdateList;
+    GVRetainedList<GVGameObject> preUpdateList;
+    GVRetainedList<GVGameObject> lateUpdateList;
     engine::TMXTiledMap* tileMap = nullptr;
     engine::Vec2 dragLineStart;
     engine::Vec2 dragLineEnd;

@@ -129,17 +129,15 @@ GVRetainedList<GVAStarNode> GVAStar::findPath(int mask, float startX, float star
     start->f = start->h;
 
     GVRetainedList<GVAStarNode> found;
-    if (search(mask)) found = GVRetainedList<GVAStarNode>(path_);
+    if (search(mask)) found = std::move(path_);
     clearSearch();
     return found;
 }
 
 void GVAStar::clearSearch() {
-    for (GVAStarNode* node : path_) node->release();
     path_.clear();
-    for (GVAStarNode* node : openList_) {
-        if (grid_) open_[indexOf(node)] = false;
-        node->release();
+    if (grid_) {
+        for (GVAStarNode* node : openList_) open_[indexOf(node)] = false;
     }
     openList_.clear();
     if (grid_) {
@@ -182,7 +180,6 @@ bool GVAStar::search(int mask) {
                     n->g = g;
                     n->h = h;
                     n->parent = current;
-                    n->retain();
                     openList_.push_back(n);
                     open_[index] = true;
                 }
@@ -197,23 +194,20 @@ bool GVAStar::search(int mask) {
             if (openList_[i]->f < openList_[best]->f) best = i;
         }
         current = openList_[best];
-        openList_.erase(openList_.begin() + static_cast<std::ptrdiff_t>(best));
+        openList_.eraseAt(best);  // the grid still holds it
         open_[indexOf(current)] = false;
-        current->release();  // the grid still holds it
     }
     buildPath();
     return true;
 }
 
 void GVAStar::buildPath() {
-    for (GVAStarNode* node : path_) node->release();
     path_.clear();
     GVAStarNode* const start = grid_->getStartNode();
     GVAStarNode* n = grid_->getGoalNode();
     if (n == start) return;
     do {
         if (debugDraw_) addDebugMarker(n);
-        n->retain();
         path_.push_back(n);
         n = n->parent;
     } while (n != start && n != nullptr);

@@ -62,8 +62,8 @@ private:
     GVAStarGrid* grid_ = nullptr;
     double straightCost_ = 1.0;
     double diagonalCost_ = 1.414;
-    std::vector<GVAStarNode*> openList_;
-    std::vector<GVAStarNode*> path_;
+    GVRetainedList<GVAStarNode> openList_;
+    GVRetainedList<GVAStarNode> path_;
     std::vector<bool> closed_;
     // Whether a cell is in the open list, so membership needs no scan.
     std::vector<bool> open_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
@@ -21,11 +22,7 @@ GVAStarGrid* GVAStarGrid::create(const Columns& columns) {
                                       [&](GVAStarGrid* grid) { return grid->init(columns); });
 }
 
-GVAStarGrid::~GVAStarGrid() {
-    for (auto& column : nodes_) {
-        for (GVAStarNode* node : column) node->release();
-    }
-}
+GVAStarGrid::~GVAStarGrid() = default;
 
 bool GVAStarGrid::init(const Columns& columns) {
     const size_t rows = columns.empty() ? 0 : columns.front().size();
@@ -36,21 +33,22 @@ bool GVAStarGrid::init(const Columns& columns) {
             return false;
         }
     }
-    nodes_ = columns;
+    // The new cells are held before the old ones are given back.
+    std::vector<GVRetainedList<GVAStarNode>> held;
+    held.reserve(columns.size());
+    for (const auto& column : columns) held.emplace_back(column);
+    nodes_ = std::move(held);
     columns_ = columns.size();
     rows_ = rows;
     const float height = static_cast<float>(rows_) * kCellSize;
-    for (auto& column : nodes_) {
-        for (GVAStarNode* node : column) {
-            node->retain();
-            node->mapHeight = height;
-        }
+    for (const auto& column : nodes_) {
+        for (GVAStarNode* node : column) node->mapHeight = height;
     }
     return true;
 }
 
 GVAStarNode* GVAStarGrid::getNode(unsigned column, unsigned row) const {
-    return nodes_.at(column).at(row);
+    return nodes_.at(column).items().at(row);
 }
 
 int GVAStarGrid::getColumnForX(float x) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "game/core/GVRetainedList.h"
 
 class GVAStarNode;
 
@@ -44,7 +45,7 @@ protected:
 private:
     GVAStarNode* startNode_ = nullptr;  // not owned; set during a search
     GVAStarNode* goalNode_ = nullptr;   // not owned; set during a search
-    Columns nodes_;
+    std::vector<GVRetainedList<GVAStarNode>> nodes_;
     uint64_t columns_ = 0;
     uint64_t rows_ = 0;
 };

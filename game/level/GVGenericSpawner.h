@@ -10,6 +10,8 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/uikit/GVRetained.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 class GVGenericSpawnerController;
@@ -124,14 +126,14 @@ public:
     void runEvent(const engine::ValueMap& record);
     void stopAll();
     void addRunSpawnerSkill(engine::Ref* skill);
-    const std::vector<GVGameObject*>& getObjects() const { return objects_; }
+    const std::vector<GVGameObject*>& getObjects() const { return objects_.items(); }
 
 protected:
     GVMegaGenericSpawnerController() = default;
 
 private:
-    std::unordered_map<std::string, GVGenericSpawnerProtocol*> controllers_;
-    std::vector<GVGameObject*> objects_;
-    std::vector<engine::Ref*> runSpawnerSkills_;
+    std::unordered_map<std::string, GVRetained<GVGenericSpawnerProtocol>> controllers_;
+    GVRetainedList<GVGameObject> objects_;
+    GVRetainedList<engine::Ref> runSpawnerSkills_;
     engine::ValueMap record_;
 };

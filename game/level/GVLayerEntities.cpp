@@ -92,7 +92,7 @@ GVLayerEntities::~GVLayerEntities() {
     }
     engine::safeRelease(towerGrid_);
     engine::safeRelease(megaSpawner_);
-    for (GVHolderCache* cache : holderCaches_) cache->release();
+    holderCaches_.clear();
     engine::safeRelease(aStar_);
     engine::safeRelease(gridGenerator_);
 }
@@ -159,7 +159,6 @@ const GVLane* GVLayerEntities::laneOf(int path, int lane) const {
 
 void GVLayerEntities::addHolderCache(GVHolderCache* cache) {
     if (cache == nullptr) return;
-    cache->retain();
     holderCaches_.push_back(cache);
 }
 

@@ -430,7 +430,7 @@ public:
     void fillHolderCache(GVHolderCache* cache);
     GVHolderCache* findHolderCacheAt(float x, float y) const;
     void addHolderCache(GVHolderCache* cache);
-    const std::vector<GVHolderCache*>& getHolderCaches() const { return holderCaches_; }
+    const std::vector<GVHolderCache*>& getHolderCaches() const { return holderCaches_.items(); }
 
     // Path finding --------------------------------------------------------------
 
@@ -518,7 +518,7 @@ private:
     std::vector<std::shared_ptr<GVPath>> paths_;
     GVPathSegmentController segments_;
     engine::ValueMap pathsWidth_;
-    std::vector<GVHolderCache*> holderCaches_;
+    GVRetainedList<GVHolderCache> holderCaches_;
     GVAStar* aStar_ = nullptr;
     AStarGridGenerator* gridGenerator_ = nullptr;
 

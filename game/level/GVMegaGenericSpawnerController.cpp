@@ -33,9 +33,9 @@ GVMegaGenericSpawnerController* GVMegaGenericSpawnerController::create(
 }
 
 GVMegaGenericSpawnerController::~GVMegaGenericSpawnerController() {
-    for (auto& [name, controller] : controllers_) controller->release();
-    for (GVGameObject* object : objects_) object->release();
-    for (engine::Ref* skill : runSpawnerSkills_) skill->release();
+    controllers_.clear();
+    objects_.clear();
+    runSpawnerSkills_.clear();
 }
 
 bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
@@ -73,7 +73,6 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
         } else {
             engine::log("Custom spawners: no layer \"%s\" for object %zu", name.c_str(), i);
         }
-        object->retain();
         objects_.push_back(object);
     }
     return true;
@@ -83,27 +82,20 @@ void GVMegaGenericSpawnerController::update(float dt) {
     // A controller's spawn may register another one; tick a snapshot.
     GVRetainedList<GVGenericSpawnerProtocol> controllers;
     controllers.reserve(controllers_.size());
-    for (auto& [name, controller] : controllers_) controllers.push_back(controller);
+    for (auto& [name, controller] : controllers_) controllers.push_back(controller.get());
     for (GVGenericSpawnerProtocol* controller : controllers) controller->update(dt);
 }
 
 void GVMegaGenericSpawnerController::addSpawnerController(const std::string& name,
                                                           GVGenericSpawnerProtocol* controller) {
     if (!controller) return;
-    controller->retain();
-    auto it = controllers_.find(name);
-    if (it != controllers_.end()) {
-        it->second->release();
-        it->second = controller;
-    } else {
-        controllers_.emplace(name, controller);
-    }
+    controllers_[name].reset(controller);
 }
 
 GVGenericSpawnerProtocol* GVMegaGenericSpawnerController::getSpawnerController(
     const std::string& name) const {
     auto it = controllers_.find(name);
-    return it == controllers_.end() ? nullptr : it->second;
+    return it == controllers_.end() ? nullptr : it->second.get();
 }
 
 void GVMegaGenericSpawnerController::onWaveStarted(int waveNumber) {
@@ -190,6 +182,5 @@ void GVMegaGenericSpawnerController::stopAll() {
 
 void GVMegaGenericSpawnerController::addRunSpawnerSkill(engine::Ref* skill) {
     if (!skill) return;
-    skill->retain();
     runSpawnerSkills_.push_back(skill);
 }

@@ -39,7 +39,7 @@ GVPathSegment::GVPathSegment(const engine::ValueMap& record, int mirrorLastNode)
 
 GVPathSegment::GVPathSegment(const GVPathSegment& other)
     : units_(other.units_),
-      decorations_(other.decorations_),
+      decorations_(other.decorations_.items()),
       start_(other.start_),
       end_(other.end_),
       path_(other.path_),
@@ -47,16 +47,13 @@ GVPathSegment::GVPathSegment(const GVPathSegment& other)
       illegal_(other.illegal_),
       freesTowerGrid_(other.freesTowerGrid_),
       towerGridOffset_(other.towerGridOffset_),
-      data_(other.data_) {
-    for (engine::Node* deco : decorations_) deco->retain();
-}
+      data_(other.data_) {}
 
 GVPathSegment& GVPathSegment::operator=(const GVPathSegment& other) {
     if (this == &other) return *this;
-    for (engine::Node* deco : other.decorations_) deco->retain();
-    releaseDecorations();
+    // The copy is held before the old decorations are given back.
+    decorations_ = GVRetainedList<engine::Node>(other.decorations_.items());
     units_ = other.units_;
-    decorations_ = other.decorations_;
     start_ = other.start_;
     end_ = other.end_;
     path_ = other.path_;
@@ -68,12 +65,7 @@ GVPathSegment& GVPathSegment::operator=(const GVPathSegment& other) {
     return *this;
 }
 
-GVPathSegment::~GVPathSegment() { releaseDecorations(); }
-
-void GVPathSegment::releaseDecorations() {
-    for (engine::Node* deco : decorations_) deco->release();
-    decorations_.clear();
-}
+GVPathSegment::~GVPathSegment() = default;
 
 bool GVPathSegment::tryAddUnit(GVGameObject* unit, int path, int node) {
     if (unit == nullptr || !contains(path, node)) return false;
@@ -139,7 +131,6 @@ void GVPathSegment::createDecos(const std::vector<engine::Node*>& layers) {
                         name.c_str());
             continue;
         }
-        found->retain();
         decorations_.push_back(found);
     }
 }

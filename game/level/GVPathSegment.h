@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 namespace engine {
@@ -54,10 +55,9 @@ public:
     int getPath() const { return path_; }
     const engine::Value& getModifier() const { return modifier_; }
     const engine::ValueMap& getData() const { return data_; }
-    const std::vector<engine::Node*>& getDecorations() const { return decorations_; }
+    const std::vector<engine::Node*>& getDecorations() const { return decorations_.items(); }
 
 private:
-    void releaseDecorations();
     void switchDecorations(bool on);
 
     bool contains(int path, int node) const {
@@ -65,7 +65,7 @@ private:
     }
 
     std::vector<GVWeak<GVGameObject>> units_;
-    std::vector<engine::Node*> decorations_;
+    GVRetainedList<engine::Node> decorations_;
     int32_t start_ = 0;
     int32_t end_ = 0;
     int32_t path_ = 0;

@@ -1,6 +1,7 @@
 #include "game/meta/DeckTutorial.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -76,7 +77,7 @@ DeckTutorial::DeckTutorial() {
 
 DeckTutorial::~DeckTutorial() {
     forgetNodes();
-    releasePages();
+    pages_.clear();
     if (runner_ != nullptr) {
         runner_->stopAllActions();
         runner_->removeFromParent();
@@ -214,17 +215,11 @@ void DeckTutorial::runLater(float delay, std::function<void()> function) {
     runner_->runAction(engine::Sequence::create(wait(delay), call(std::move(function)), nullptr));
 }
 
-void DeckTutorial::releasePages() {
-    for (engine::Action* page : pages_) page->release();
-    pages_.clear();
-}
-
 void DeckTutorial::runPages(std::vector<engine::FiniteTimeAction*> pages) {
-    releasePages();
-    for (engine::FiniteTimeAction* page : pages) {
-        page->retain();
-        pages_.push_back(page);
-    }
+    // The new pages are held before the old ones are given back.
+    GVRetainedList<engine::Action> held;
+    for (engine::FiniteTimeAction* page : pages) held.push_back(page);
+    pages_ = std::move(held);
     pageIndex_ = 0;
     runner_->stopAllActions();
     runPage();

@@ -6,6 +6,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Action;
@@ -158,7 +159,6 @@ private:
     void runLater(float delay, std::function<void()> call);
     void runPages(std::vector<engine::FiniteTimeAction*> pages);
     void runPage();
-    void releasePages();
     void setFlag(void (GameSave::*set)(bool), bool saveNow);
     void finishLesson();
 
@@ -180,7 +180,7 @@ private:
     int kind_ = Deck;
     GVUITooltip* tooltip_ = nullptr;
     engine::ValueMap tooltipStyle_;
-    std::vector<engine::Action*> pages_;
+    GVRetainedList<engine::Action> pages_;
     int pageIndex_ = 0;
     float uiScale_ = 1.0f;
     engine::Sprite* cardShine_ = nullptr;

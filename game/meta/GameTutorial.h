@@ -84,6 +84,9 @@ public:
     bool isWaitingMisfitsDrop() const { return step_ == 3; }
     bool isWaitingKegDrop() const { return step_ == 14; }
     bool isWaitingWaveCall() const { return step_ == 12; }
+    // Whether the towers' abilities cool down while the lessons run. No
+    // lesson lets them: the ability lesson readies the one it teaches.
+    bool isCooldownEnabled() const { return false; }
     // A finger at the map point over the lesson's target; turns the circle
     // green within 25 points and plain again outside.
     bool isTouchOnTarget(const engine::Vec2& point);

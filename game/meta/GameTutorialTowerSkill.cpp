@@ -1,5 +1,7 @@
 #include "game/meta/GameTutorialTowerSkill.h"
 
+#include <utility>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionInterval.h"
@@ -95,16 +97,16 @@ void GameTutorialTowerSkill::keepTowerOnScreen() {
 // ---- Sequences ----
 
 void GameTutorialTowerSkill::setSequences(std::vector<engine::FiniteTimeAction*> sequences) {
-    clearSequences();
+    // The new ones are held before the old ones are given back.
+    GVRetainedList<engine::FiniteTimeAction> held;
     for (engine::FiniteTimeAction* sequence : sequences) {
-        if (sequence == nullptr) continue;
-        sequence->retain();
-        sequences_.push_back(sequence);
+        if (sequence != nullptr) held.push_back(sequence);
     }
+    clearSequences();
+    sequences_ = std::move(held);
 }
 
 void GameTutorialTowerSkill::clearSequences() {
-    for (engine::FiniteTimeAction* sequence : sequences_) sequence->release();
     sequences_.clear();
     sequenceIndex_ = 0;
 }

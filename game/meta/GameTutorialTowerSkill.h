@@ -4,6 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -79,6 +80,6 @@ private:
     bool coverShown_ = false;
     engine::Node* actionHost_ = nullptr;  // retained
     engine::Vec2 towerPoint_;
-    std::vector<engine::FiniteTimeAction*> sequences_;  // retained
+    GVRetainedList<engine::FiniteTimeAction> sequences_;
     size_t sequenceIndex_ = 0;
 };

@@ -123,10 +123,6 @@ bool hasName(const ValueVector& names, const std::string& name) {
 
 }  // namespace
 
-Quest::~Quest() {
-    for (engine::EventListenerCustom* listener : listeners) listener->release();
-}
-
 void QuestSystem::setUnitReader(UnitReader reader) { unitReader() = std::move(reader); }
 
 void QuestSystem::setStageNotice(StageNotice notice) { stageNotice() = std::move(notice); }
@@ -229,7 +225,6 @@ void QuestSystem::fillUnitDisplayName(Quest& quest) {
 void QuestSystem::createListenerForQuestEvent(Quest& quest) {
     for (engine::EventListenerCustom* listener : quest.listeners) {
         dispatcher()->removeEventListener(listener);
-        listener->release();
     }
     quest.listeners.clear();
     Quest* counted = &quest;
@@ -237,10 +232,7 @@ void QuestSystem::createListenerForQuestEvent(Quest& quest) {
         quest.eventName, [this, counted](engine::EventCustom* event) { count(*counted, event); });
     auto* announcement =
         engine::EventListenerCustom::create(quest.eventName, [counted](engine::EventCustom*) { announce(*counted); });
-    for (auto* listener : {rule, announcement}) {
-        listener->retain();
-        quest.listeners.push_back(listener);
-    }
+    for (auto* listener : {rule, announcement}) quest.listeners.push_back(listener);
 }
 
 void QuestSystem::count(Quest& quest, engine::EventCustom* event) {

@@ -7,11 +7,21 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class EventCustom;
 class EventListenerCustom;
 }  // namespace engine
+
+// The listeners a quest has made. They count for the quest they were made
+// for, so a copy of a quest (a model read once for several targets) starts
+// with none.
+struct QuestListeners : GVRetainedList<engine::EventListenerCustom> {
+    QuestListeners() = default;
+    QuestListeners(const QuestListeners&) : GVRetainedList() {}
+    QuestListeners& operator=(const QuestListeners&) = delete;
+};
 
 // One long-running task of the player: counts one custom event of the game
 // with the rule its description selects, completes at its target and pays
@@ -36,9 +46,7 @@ struct Quest {
     std::string unitName;
     std::vector<std::string> unitsSecondary;
     engine::ValueVector founds;
-    std::vector<engine::EventListenerCustom*> listeners;  // retained
-
-    ~Quest();
+    QuestListeners listeners;
 };
 
 // The player's quests, built from "quest_settings.plist" at start and at

@@ -43,9 +43,7 @@ GVCOTeleportPortal* GVCOTeleportPortal::create(ValueMap record, const Vec2& posi
     return createInstance<GVCOTeleportPortal>(record, position, target, source);
 }
 
-GVCOTeleportPortal::~GVCOTeleportPortal() {
-    for (GVCOWithLoopAnimation* fx : endEffects) fx->release();
-}
+GVCOTeleportPortal::~GVCOTeleportPortal() = default;
 
 void GVCOTeleportPortal::configure(const ValueMap& record) {
     GVCOWithLoopAnimation::configure(record);
@@ -86,7 +84,6 @@ bool GVCOTeleportPortal::init(ValueMap record, Vec2 position, GVTarget* target,
                             "it is left to end by itself");
                 continue;
             }
-            looping->retain();
             endEffects.push_back(looping);
         }
     }
@@ -206,11 +203,9 @@ void GVCOTeleportPortal::goEnd() {
     retain();
     GVCOWithLoopAnimation::goEnd();
     // Their own ends run on them; the list lets them go.
-    std::vector<GVCOWithLoopAnimation*> effects;
-    effects.swap(endEffects);
-    for (GVCOWithLoopAnimation* fx : effects) {
-        fx->goEnd();
-        fx->release();
+    {
+        const GVRetainedList<GVCOWithLoopAnimation> effects = std::move(endEffects);
+        for (GVCOWithLoopAnimation* fx : effects) fx->goEnd();
     }
     if (const Value& list = valueAt(data, "effects_portal");
         list.getType() == Value::Type::VECTOR) {

@@ -48,5 +48,5 @@ private:
     int teleportedCount = 0;
     float delayToTeleport = 0.0f;
     int targetArmyMode = 0;
-    std::vector<GVCOWithLoopAnimation*> endEffects;  // retained
+    GVRetainedList<GVCOWithLoopAnimation> endEffects;
 };

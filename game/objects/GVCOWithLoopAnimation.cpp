@@ -48,9 +48,7 @@ GVCOWithLoopAnimation* GVCOWithLoopAnimation::create(ValueMap record, const Vec2
     return createInstance<GVCOWithLoopAnimation>(record, position, target, source);
 }
 
-GVCOWithLoopAnimation::~GVCOWithLoopAnimation() {
-    for (GVCommonObject* fx : endWithLoopFx) fx->release();
-}
+GVCOWithLoopAnimation::~GVCOWithLoopAnimation() = default;
 
 void GVCOWithLoopAnimation::configure(const ValueMap& /*record*/) {
     if (isPresent(data, "duration_max")) {
@@ -199,7 +197,6 @@ void GVCOWithLoopAnimation::spawnLoopFx(ValueMap record) {
         layer->addChild(fx);
     }
     if (valueAt(record, "end_with_loop").asBool()) {
-        fx->retain();
         endWithLoopFx.push_back(fx);
     }
 }
@@ -264,11 +261,8 @@ bool GVCOWithLoopAnimation::applyModifierToUnit(GVUnit* unit, const std::string&
 void GVCOWithLoopAnimation::goEnd() {
     if (ended) return;
     ended = true;
-    for (GVCommonObject* fx : endWithLoopFx) {
-        fx->removeFromParentAndCleanup(true);
-        fx->release();
-    }
-    endWithLoopFx.clear();
+    const GVRetainedList<GVCommonObject> effects = std::move(endWithLoopFx);
+    for (GVCommonObject* fx : effects) fx->removeFromParentAndCleanup(true);
     const Value& fadeSound = valueAt(data, "fadeout_sound");
     const auto fadeSoundAfter = [this, &fadeSound](float length) {
         if (!isPresent(fadeSound) || loopingSoundId < 0) return;

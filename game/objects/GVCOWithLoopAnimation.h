@@ -7,6 +7,7 @@
 #include "engine/base/Value.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/uikit/GVRetainedList.h"
 
 class GVUnit;
 
@@ -65,7 +66,7 @@ protected:
     bool targetHit = false;
     int maxUnits = 0;
     float tickTime = 0.0f;
-    std::vector<GVCommonObject*> endWithLoopFx;  // retained
+    GVRetainedList<GVCommonObject> endWithLoopFx;
     bool ended = false;
     bool notTickOnFadeout = false;
 };

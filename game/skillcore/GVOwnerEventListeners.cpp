@@ -8,9 +8,9 @@
 GVOwnerEventListeners::~GVOwnerEventListeners() {
     // The owner node may outlive the skill: its listeners must not call
     // into a destroyed skill.
+    if (dispatcher_ == nullptr) return;
     for (engine::EventListenerCustom* listener : listeners_) {
-        if (dispatcher_) dispatcher_->removeEventListener(listener);
-        listener->release();
+        dispatcher_->removeEventListener(listener);
     }
 }
 
@@ -20,7 +20,6 @@ void GVOwnerEventListeners::listen(engine::Node* owner, const std::string& event
     engine::EventListenerCustom* listener =
         engine::EventListenerCustom::create(eventName, std::move(handler));
     if (listener == nullptr) return;
-    listener->retain();
     listeners_.push_back(listener);
     dispatcher_ = owner->getEventDispatcher();
     dispatcher_->addEventListenerWithSceneGraphPriority(listener, owner);

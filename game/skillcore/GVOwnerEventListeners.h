@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GVRetainedList.h"
+
 namespace engine {
 class EventCustom;
 class EventDispatcher;
@@ -24,6 +26,6 @@ public:
                 std::function<void(engine::EventCustom*)> handler);
 
 private:
-    std::vector<engine::EventListenerCustom*> listeners_;  // each retained
+    GVRetainedList<engine::EventListenerCustom> listeners_;
     engine::EventDispatcher* dispatcher_ = nullptr;        // the director's, lives on
 };

@@ -23,6 +23,7 @@
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -97,6 +98,7 @@ GVTower::~GVTower() {
         focusMarker->release();
     }
     if (holderCache) holderCache->release();
+    if (squad) squad->release();
     if (relocationMouse) {
         if (dispatcher != nullptr) dispatcher->removeEventListener(relocationMouse);
         relocationMouse->release();
@@ -198,6 +200,12 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
         if (entry.getType() != Value::Type::MAP || !has(entry.asValueMap(), "key")) continue;
         const ValueMap& addOn = entry.asValueMap();
         addAddOn(get(addOn, "key").asString(), pointAt(addOn, "position"));
+    }
+    // On a started stage a build spot is hidden, its patch with it; towers
+    // are built on it all the same.
+    if (scene && scene->isStageStarted() && getName() == "holder") {
+        setVisible(false);
+        if (terrainPatch) terrainPatch->setVisible(false);
     }
     if (has(data, "power")) {
         abilityCooldownBase = get(mapAt(data, "power"), "cooldown").asFloat();

@@ -172,17 +172,20 @@ public:
     // --- Crew ---
     // The configuration the soldiers' squad is made from.
     engine::ValueMap buildSquadConfig();
+    // A new squad at the rally point, made from the tower's squad options.
     void createSquad();
     const engine::ValueMap& getSquadConfig() const { return squadConfig; }
     void createShooters();
     void createSoldiers();
     void createSoldier(const std::string& type);
-    // The tower's soldiers stand in one squad around the rally point: made
-    // when the tower has none in play, and every soldier of the tower not
-    // yet in a squad joins it.
+    // Reads the squad options of the tower's data again; the next squad is
+    // made from them.
     void configureSquad();
-    // Null when the tower has no soldiers (the squad goes with the last).
-    GVSquad* getSquad() const;
+    // The tower holds its squad. The squad may have ended (its last soldier
+    // left): the tower's next soldier then starts a new one.
+    virtual GVSquad* getSquad() const { return squad; }
+    // Holds the new squad, then lets the old one go.
+    virtual void setSquad(GVSquad* newSquad);
     void addShooter(GVTowerUnit* shooter);
     GVRetainedList<GVTowerUnit> getShooters() const;
     // The shooter whose turn it is; null when the tower has none.
@@ -392,7 +395,7 @@ protected:
     bool countedBuild = false;
     float abilityCooldown = 0.0f;
     float abilityCooldownBase = 0.0f;
-    GVWeak<GVSquad> squad;  // each soldier retains it
+    GVSquad* squad = nullptr;  // retained; each soldier retains it too
     GVWeak<GVModifier> touchSilencer;  // read null once the silence is removed
     bool holding = false;
     GVRetainedList<GVTowerUnit> shooters;

@@ -80,6 +80,15 @@ ValueMap GVTower::buildSquadConfig() {
 
 void GVTower::createSquad() {
     squadConfig = buildSquadConfig();
+    setSquad(GVSquad::create(squadConfig, rallyPoint));
+}
+
+void GVTower::setSquad(GVSquad* newSquad) {
+    if (newSquad == squad) return;
+    if (newSquad) newSquad->retain();
+    GVSquad* old = squad;
+    squad = newSquad;
+    if (old) old->release();
 }
 
 void GVTower::createShooters() {
@@ -122,22 +131,14 @@ void GVTower::createSoldier(const std::string& type) {
     if (hasSkillWithKey("door")) unit->setPosition(getPosition() + Vec2(0.0f, 1.0f));
     attachUnitToDoor(unit);
     addUnit(unit);
-    configureSquad();
+    // A squad that ended with its last soldier has left the stage: soldiers
+    // given to it would stand in a squad the stage no longer knows.
+    if (squad == nullptr || squad->hasEnded()) createSquad();
+    if (squad) squad->addUnit(unit);
 }
 
-GVSquad* GVTower::getSquad() const { return squad.get(); }
-
 void GVTower::configureSquad() {
-    const std::string type = get(mapAt(data, "soldiers"), "type").asString();
-    for (GVUnit* unit : units) {
-        if (unit->getSquad() != nullptr || unit->getName() != type) continue;
-        if (squad.get() == nullptr) {
-            GVSquad* made = GVSquad::create(squadConfig, rallyPoint);
-            if (made == nullptr) return;
-            squad = made;
-        }
-        squad.get()->addUnit(unit);
-    }
+    squadConfig = buildSquadConfig();
 }
 
 void GVTower::attachUnitToDoor(GVUnit* unit) {

@@ -50,6 +50,10 @@ bool isHolderName(const std::string& name) {
     return name == "holder";
 }
 
+bool levelTutorialRuns(GVStage* scene) {
+    return scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+}
+
 }  // namespace
 
 void GVTower::update(float dt) {
@@ -63,7 +67,10 @@ void GVTower::update(float dt) {
     updateSkills();
 
     const bool build = isBuildPhase();
-    if (!build && !isSilenced()) abilityCooldown -= dt;
+    // The lessons hold the abilities' cooldowns unless they let them run.
+    const bool heldByLessons = levelTutorialRuns(GVStage::current()) &&
+                               !GameTutorial::getInstance()->isCooldownEnabled();
+    if (!build && !heldByLessons && !isSilenced()) abilityCooldown -= dt;
 
     if (build || abilityArrow == nullptr || isSilenced()) {
         if (abilityArrow) abilityArrow->setVisible(false);
@@ -146,10 +153,6 @@ void GVTower::onTapped() {
 }
 
 namespace {
-
-bool levelTutorialRuns(GVStage* scene) {
-    return scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive();
-}
 
 // While the level tutorial runs, a tap opens the tower menu only at the
 // lesson's wave call: before that a sale could take away a tower a lesson

@@ -173,7 +173,6 @@ void TowerGhost::createGhostUnits() {
                                                                 nullptr, getArmyType(), 0, 0, 1,
                                                                 pointAt(record, "position"));
         if (unit == nullptr) continue;
-        unit->retain();
         attachedUnits.push_back(unit);
         unit->setHolder(this);
         // Its position is in the ghost's space: it stands on the ghost, then

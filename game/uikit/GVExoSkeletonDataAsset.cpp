@@ -97,12 +97,7 @@ GVExoSkeletonAnimation* GVExoSkeletonAnimation::create() {
     return engine::initAndAutorelease(new (std::nothrow) GVExoSkeletonAnimation());
 }
 
-GVExoSkeletonAnimation::~GVExoSkeletonAnimation() {
-    for (GVExoSkeletonAnimationFrame* frame : frames) frame->release();
-}
-
 void GVExoSkeletonAnimation::addFrame(GVExoSkeletonAnimationFrame* frame) {
-    frame->retain();
     frames.push_back(frame);
 }
 
@@ -113,7 +108,7 @@ GVExoSkeletonDataAsset* GVExoSkeletonDataAsset::create() {
 }
 
 GVExoSkeletonDataAsset::~GVExoSkeletonDataAsset() {
-    for (GVExoSkeletonAnimation* animation : animations_) animation->release();
+    animations_.clear();
     if (texture_ != nullptr) texture_->release();
 }
 
@@ -272,7 +267,6 @@ void GVExoSkeletonDataAsset::loadAnimation(const engine::ValueMap& entry) {
         animation->addFrame(frame);
         previous = &source;
     }
-    animation->retain();
     animations_.push_back(animation);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "engine/base/Vec3.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Texture2D;
@@ -66,14 +67,13 @@ protected:
 class GVExoSkeletonAnimation : public engine::Ref {
 public:
     static GVExoSkeletonAnimation* create();
-    ~GVExoSkeletonAnimation() override;
     virtual bool init() { return true; }
 
     // Takes a reference to the frame.
     void addFrame(GVExoSkeletonAnimationFrame* frame);
 
     std::string name;
-    std::vector<GVExoSkeletonAnimationFrame*> frames;
+    GVRetainedList<GVExoSkeletonAnimationFrame> frames;
     // The sum of the frames' durations after folding.
     float totalDuration = 0.0f;
 
@@ -106,7 +106,9 @@ public:
     static int32_t convertAlpha(const engine::Value& alpha);
 
     const std::vector<GVExoSkeletonPart>& getParts() const { return parts_; }
-    const std::vector<GVExoSkeletonAnimation*>& getAnimations() const { return animations_; }
+    const std::vector<GVExoSkeletonAnimation*>& getAnimations() const {
+        return animations_.items();
+    }
     engine::Texture2D* getTexture() const { return texture_; }
     // The frame, or null when either index is out of range.
     GVExoSkeletonAnimationFrame* getFrame(int animationIndex, int frameIndex) const;
@@ -120,6 +122,6 @@ private:
     int32_t findPart(const std::string& imageName) const;
 
     std::vector<GVExoSkeletonPart> parts_;
-    std::vector<GVExoSkeletonAnimation*> animations_;
+    GVRetainedList<GVExoSkeletonAnimation> animations_;
     engine::Texture2D* texture_ = nullptr;  // retained
 };

@@ -14,25 +14,18 @@ GVExoSkeletonDataCache::GVExoSkeletonDataCache() {
 
 void GVExoSkeletonDataCache::add(GVExoSkeletonDataAsset* asset, const std::string& key) {
     if (asset == nullptr) return;
-    asset->retain();
-    auto it = assets_.find(key);
-    if (it != assets_.end()) {
-        it->second->release();
-        assets_.erase(it);
-    }
-    assets_.emplace(key, asset);
+    assets_[key].reset(asset);
 }
 
 void GVExoSkeletonDataCache::remove(const std::string& key) {
     auto it = assets_.find(key);
     if (it == assets_.end()) return;
-    it->second->release();
     assets_.erase(it);
 }
 
 GVExoSkeletonDataAsset* GVExoSkeletonDataCache::find(const std::string& key) const {
     auto it = assets_.find(key);
-    return it == assets_.end() ? nullptr : it->second;
+    return it == assets_.end() ? nullptr : it->second.get();
 }
 
 std::string GVExoSkeletonDataCache::keyForFileName(const std::string& fileName) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "game/uikit/GVRetained.h"
+
 class GVExoSkeletonDataAsset;
 
 // The loaded skeletons by key (a skeleton file's name without
@@ -25,5 +27,5 @@ private:
     GVExoSkeletonDataCache();
     ~GVExoSkeletonDataCache() = default;
 
-    std::unordered_map<std::string, GVExoSkeletonDataAsset*> assets_;
+    std::unordered_map<std::string, GVRetained<GVExoSkeletonDataAsset>> assets_;
 };

@@ -51,7 +51,7 @@ GVNodeAnimatedByLayers* GVNodeAnimatedByLayers::create() {
 
 GVNodeAnimatedByLayers::~GVNodeAnimatedByLayers() {
     GVUtils::releaseAnimationLists(animations_);
-    for (engine::Sprite* layer : layers_) layer->release();
+    layers_.clear();
 }
 
 bool GVNodeAnimatedByLayers::initWithAnimations(const std::vector<LayerAnimations>& animations,
@@ -59,10 +59,7 @@ bool GVNodeAnimatedByLayers::initWithAnimations(const std::vector<LayerAnimation
     GVUtils::retainAnimationLists(animations);
     GVUtils::releaseAnimationLists(animations_);
     animations_ = animations;
-    for (engine::Sprite* layer : layers_) {
-        layer->removeFromParentAndCleanup(true);
-        layer->release();
-    }
+    for (engine::Sprite* layer : layers_) layer->removeFromParentAndCleanup(true);
     layers_.clear();
     if (animations_.empty() || animations_.front().empty()) {
         engine::log("GVNodeAnimatedByLayers: no animation with layers; the node shows nothing");
@@ -72,7 +69,6 @@ bool GVNodeAnimatedByLayers::initWithAnimations(const std::vector<LayerAnimation
             if (layer == nullptr) return false;
             layer->setAnchorPoint(engine::Vec2(anchorX, anchorY));
             addChild(layer, layer->getLocalZOrder());
-            layer->retain();
             layers_.push_back(layer);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/Value.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Animation;
@@ -42,7 +43,7 @@ public:
     // for an animation index out of range.
     int addShiftedAnimation(int animationIndex, int startFrame);
 
-    const std::vector<engine::Sprite*>& getLayerSprites() const { return layers_; }
+    const std::vector<engine::Sprite*>& getLayerSprites() const { return layers_.items(); }
     const std::vector<LayerAnimations>& getAnimations() const { return animations_; }
 
     // A snow emitter for a stage's weather map (see the .cpp for the keys);
@@ -59,7 +60,7 @@ protected:
     GVNodeAnimatedByLayers() = default;
 
 private:
-    std::vector<engine::Sprite*> layers_;      // retained
+    GVRetainedList<engine::Sprite> layers_;
     std::vector<LayerAnimations> animations_;  // every Animation retained
     bool flippedX_ = false;
     bool flippedY_ = false;

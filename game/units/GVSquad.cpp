@@ -98,6 +98,7 @@ void GVSquad::removeUnit(GVUnit* unit) {
                                [](const GVWeak<GVUnit>& h) { return h.get() == nullptr; }),
                 units.end());
     if (units.empty() && !destroyIfEmpty) {
+        ended = true;
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
             "vl_event_squad_destroyed", this);
         if (GVStage* scene = GVStage::current(); scene && counted) {

@@ -61,6 +61,8 @@ public:
     // Every soldier takes these skill configurations.
     void setUnitsSkillList(const engine::ValueVector& skills);
 
+    // The last soldier left and the squad went with it; it takes no more.
+    bool hasEnded() const { return ended; }
     bool isCounted() const { return counted; }
     void setCounted(bool value) { counted = value; }
     const std::string& getCardKey() const { return cardKey; }
@@ -96,4 +98,5 @@ private:
     bool delayed = true;
     bool clampedToRange = false;
     bool selected = false;
+    bool ended = false;
 };

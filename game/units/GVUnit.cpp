@@ -98,15 +98,10 @@ GVUnit::~GVUnit() {
 
 void GVUnit::addPetSkill(GVPetKeeper* skill) {
     if (skill == nullptr) return;
-    skill->retainKeeper();
-    petSkills.push_back(skill);
+    holdKeeper(petSkills, skill);
 }
 
-void GVUnit::releasePetSkills() {
-    std::vector<GVPetKeeper*> held;
-    held.swap(petSkills);
-    for (GVPetKeeper* skill : held) skill->releaseKeeper();
-}
+void GVUnit::releasePetSkills() { petSkills.clear(); }
 
 void GVUnit::setShadowSprite(engine::Sprite* sprite) {
     if (sprite == shadowSprite) return;

@@ -604,6 +604,9 @@ public:
     void setEngaged(bool value) { engaged = value; }
     bool isFighting() const { return fighting; }
     void setFighting(bool value) { fighting = value; }
+    // Engaged where it stands (`engageInPlace`) rather than by walking to a
+    // claimed target: it holds its block from there.
+    bool holdsBlockInPlace() const { return engaged && blockHeldInPlace; }
 
     // The accessor pairs of the unit, in their slot order.
     GVSquad* getSquad() const { return squad; }
@@ -628,7 +631,7 @@ public:
     // themselves.
     void addPetSkill(GVPetKeeper* skill);
     void releasePetSkills();
-    const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills; }
+    const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills.items(); }
     void setReturnToPathSkill(GVSkillBase* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
     // Removed with a delay and still in the scene: a hidden body the scene
@@ -773,6 +776,8 @@ protected:
     bool walkingAndBlocking = true;
     engine::Vec2 blockPosition;
     bool fighting = false;
+    // Set by `engageInPlace`; a claim of either side clears it.
+    bool blockHeldInPlace = false;
     float rtsMeleeRange = 0.0f;
     bool keepCorpse = false;
     bool deathAnimationFinished = false;
@@ -810,7 +815,7 @@ protected:
     bool spawning = false;
     GVSkillBase* movementSkill = nullptr;  // one of the unit's own skills
     GVSkillBase* returnToPathSkill = nullptr;  // one of the unit's own skills
-    std::vector<GVPetKeeper*> petSkills;  // each retained
+    GVRetainedList<GVPetKeeper> petSkills;
     bool raisable = false;
     bool levitating = false;
     bool hero = false;

@@ -127,6 +127,7 @@ void GVUnit::becomeMainPartnerOf(GVUnit* target) {
     GVSkillBase* busy = target->getActiveSkillBase();
     if (busy == nullptr || busy->onBlocked()) target->runIdleAnimation();
     target->engaged = true;
+    target->blockHeldInPlace = false;
     target->fighting = false;
     target->partner = this;
     target->sideSlotCounts[0] = target->sideSlotCounts[1] = target->sideSlotCounts[2] = 0;
@@ -137,6 +138,7 @@ void GVUnit::becomeMainPartnerOf(GVUnit* target) {
 void GVUnit::startBlock(GVUnit* target) {
     if (target == nullptr) return;
     engaged = true;
+    blockHeldInPlace = false;
     partner = target;
     setWalkSpeed(blockSpeed);
     if (holds(data, "block_walk_prefix")) walkPrefix = data["block_walk_prefix"].asString();
@@ -256,6 +258,7 @@ void GVUnit::engageInPlace(GVUnit* target) {
     partner = target;
     blockPosition = getPosition();
     fighting = true;
+    blockHeldInPlace = true;
     if (GVSkillBase* busy = getActiveSkillBase(); busy == nullptr || busy->onBlocked()) {
         destination = blockPosition;
         facingSector = SectorNone;

@@ -502,6 +502,7 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower,
     next->partner = partner;
     next->sideSlot = sideSlot;
     next->engaged = engaged;
+    next->blockHeldInPlace = blockHeldInPlace;
     next->fighting = fighting;
     if (isMoving()) next->walkToPoint(destination);
     // The melee partner now fights the new unit.

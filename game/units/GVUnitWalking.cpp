@@ -133,8 +133,6 @@ void GVUnit::advanceAlongPath() {
                 scene->addGold(engine::truncateSaturating<int>(gold * factor), false);
             }
         }
-        // The pets walking beside it go out with it.
-        orderPets(petSkills, [](GVPetKeeper* skill) { skill->removeFollowers(); });
         remove(false);
         return;
     }

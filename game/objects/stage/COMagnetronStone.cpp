@@ -130,8 +130,7 @@ void COMagnetronStone::pullTarget(GVTarget* record, const Vec2& slotOffset) {
             onTargetArrived(record);
         }),
         nullptr);
-    drag->retain();
-    pulls.push_back({record, drag});
+    pulls.push_back({record, GVRetained<engine::Action>(drag)});
     unit->runAction(drag);
 }
 
@@ -139,11 +138,10 @@ void COMagnetronStone::dropPull(GVTarget* record, bool stop) {
     const auto found = std::find_if(pulls.begin(), pulls.end(),
                                     [record](const Pull& pull) { return pull.record == record; });
     if (found == pulls.end()) return;
-    engine::Action* drag = found->action;
+    const GVRetained<engine::Action> drag = std::move(found->action);
     pulls.erase(found);
     GVUnit* unit = record->getObject();
-    if (stop && unit != nullptr) unit->stopAction(drag);
-    drag->release();
+    if (stop && unit != nullptr) unit->stopAction(drag.get());
 }
 
 void COMagnetronStone::onTargetArrived(GVTarget* record) {

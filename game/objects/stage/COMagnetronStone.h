@@ -8,6 +8,7 @@
 #include "game/core/GVRetainedList.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
 #include "game/objects/stage/GVMagnetronAttractor.h"
+#include "game/uikit/GVRetained.h"
 
 namespace engine {
 class Action;
@@ -57,7 +58,7 @@ private:
     // stopped when the stone goes first.
     struct Pull {
         GVTarget* record;
-        engine::Action* action;
+        GVRetained<engine::Action> action;
     };
     void finishPendingPulls();
     // Forgets the drag; `stop` ends the enemy's action too.

@@ -31,7 +31,6 @@ COSandStormController* COSandStormController::create(ValueMap record, const Vec2
 }
 
 COSandStormController::~COSandStormController() {
-    for (COSandstormCloud* cloud : clouds) cloud->release();
     if (tintLayer != nullptr) tintLayer->release();
 }
 
@@ -56,7 +55,6 @@ bool COSandStormController::init(ValueMap record, Vec2 position, GVTarget* targe
 
 void COSandStormController::addCloud(COSandstormCloud* cloud) {
     if (cloud == nullptr) return;
-    cloud->retain();
     clouds.push_back(cloud);
 }
 

@@ -33,7 +33,7 @@ public:
     // `sign` on a lane of `nodeCount` nodes.
     int targetNode(int busiest, int sign, int nodeCount) const;
 
-    const std::vector<COSandstormCloud*>& getClouds() const { return clouds; }
+    const std::vector<COSandstormCloud*>& getClouds() const { return clouds.items(); }
     engine::LayerColor* getTintLayer() const { return tintLayer; }
 
 protected:
@@ -41,7 +41,7 @@ protected:
     friend class GVCommonObject;
 
 private:
-    std::vector<COSandstormCloud*> clouds;  // retained
+    GVRetainedList<COSandstormCloud> clouds;
     int twisterNodesToTarget = 0;
     int safeNodes = 0;
     float cloudsFadeIn = 0.0f;

@@ -52,9 +52,7 @@ COSimonController* COSimonController::create(ValueMap record, const Vec2& positi
     return createInstance<COSimonController>(record, position, target, source);
 }
 
-COSimonController::~COSimonController() {
-    for (COSimonObjects* pad : simonObjects) pad->release();
-}
+COSimonController::~COSimonController() = default;
 
 bool COSimonController::init(ValueMap record, Vec2 position, GVTarget* target,
                              GVGameObject* source) {
@@ -82,7 +80,6 @@ bool COSimonController::init(ValueMap record, Vec2 position, GVTarget* target,
             }
             pad->setController(this);
             pad->setIndex(static_cast<int>(simonObjects.size()));
-            pad->retain();
             simonObjects.push_back(pad);
         }
     }

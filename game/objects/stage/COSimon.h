@@ -5,6 +5,7 @@
 
 #include "game/core/GVWeak.h"
 #include "game/objects/GVCOTouch.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Sprite;
@@ -41,7 +42,7 @@ public:
     const std::vector<int>& getSequence() const { return sequence; }
     int getSequenceLength() const { return sequenceLength; }
     int getSequenceProgress() const { return sequenceProgress; }
-    const std::vector<COSimonObjects*>& getPads() const { return simonObjects; }
+    const std::vector<COSimonObjects*>& getPads() const { return simonObjects.items(); }
 
 protected:
     COSimonController() = default;
@@ -53,7 +54,7 @@ private:
     int startLevel() const;
     void playNamedSound(const char* key) const;
 
-    std::vector<COSimonObjects*> simonObjects;  // retained
+    GVRetainedList<COSimonObjects> simonObjects;
     std::vector<int> sequence;
     int sequenceLength = 0;
     int sequenceProgress = 0;

@@ -52,12 +52,7 @@ int scatter(int offset) {
 
 }  // namespace
 
-COStormController::~COStormController() { releaseStormObjects(); }
-
-void COStormController::releaseStormObjects() {
-    for (GVCommonObject* object : stormObjects) object->release();
-    stormObjects.clear();
-}
+COStormController::~COStormController() = default;
 
 bool COStormController::init(ValueMap record, Vec2 position, GVTarget* target,
                              GVGameObject* sourceObject) {
@@ -161,7 +156,7 @@ bool COStormController::isValidTowerTarget(GVTower* tower) {
 
 void COStormController::endStorm() {
     for (GVCommonObject* object : stormObjects) object->removeFromParentAndCleanup(true);
-    releaseStormObjects();
+    stormObjects.clear();
     stormActive = false;
     cooldownTimer = GVUtils::randomFloat(cooldownMin, cooldownMax);
 }
@@ -246,10 +241,7 @@ void COStormController::tileObjects(const ValueVector& records, bool keep) {
                     at.y += static_cast<float>(scatter(offsetY));
                 }
                 GVCommonObject* object = weather::placeObject(resolved, at);
-                if (keep && object != nullptr) {
-                    object->retain();
-                    stormObjects.push_back(object);
-                }
+                if (keep && object != nullptr) stormObjects.push_back(object);
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/uikit/GVRetainedList.h"
 
 class GVTower;
 class GVUnit;
@@ -41,7 +42,7 @@ public:
     bool isStormActive() const { return stormActive; }
     float getCooldownTimer() const { return cooldownTimer; }
     float getObjectTimer() const { return objectTimer; }
-    const std::vector<GVCommonObject*>& getStormObjects() const { return stormObjects; }
+    const std::vector<GVCommonObject*>& getStormObjects() const { return stormObjects.items(); }
 
 protected:
     COStormController() { joinsUpdate = true; }
@@ -67,10 +68,9 @@ protected:
     float objectTimer = 0.0f;
     float objectCooldown = 0.0f;
     bool stormActive = false;
-    std::vector<GVCommonObject*> stormObjects;  // retained
+    GVRetainedList<GVCommonObject> stormObjects;
     std::vector<int> wavesOff;
 
 private:
     bool isSuspended() const;
-    void releaseStormObjects();
 };

@@ -19,6 +19,7 @@
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/stage/WeatherSupport.h"
+#include "game/uikit/GVRetained.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVPetKeeper.h"
 #include "game/units/GVSquad.h"
@@ -347,10 +348,9 @@ void COTwister::damageEatenUnit(GVUnit* unit) {
         unit->receiveDamage(damageEaten, damageType, 0, nullptr, nullptr, 0.0f);
         return;
     }
-    unit->retain();
+    const GVRetained<GVUnit> hold(unit);
     dropHeld(unit);
     unit->instakill(false, false, nullptr);
-    unit->release();
 }
 
 bool COTwister::damageUnitInArea(GVUnit* unit) {
@@ -431,7 +431,11 @@ void COTwister::spawnScreenEffect(const ValueMap& description, bool high) {
 }
 
 void COTwister::finish() {
-    for (GVUnit* unit : eatenUnits) releaseUnit(unit);
+    // A captive put down may leave play at once, and the list with it.
+    {
+        const GVRetainedList<GVUnit> held(eatenUnits.items());
+        for (GVUnit* unit : held) releaseUnit(unit);
+    }
     stopAllActions();
     ended = true;
     stopLoopingSound();

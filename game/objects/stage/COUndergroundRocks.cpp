@@ -122,9 +122,7 @@ COUndergroundRocksController* COUndergroundRocksController::create(ValueMap reco
     return createInstance<COUndergroundRocksController>(record, position, target, source);
 }
 
-COUndergroundRocksController::~COUndergroundRocksController() {
-    for (COUndergroundRocks* pile : rocks) pile->release();
-}
+COUndergroundRocksController::~COUndergroundRocksController() = default;
 
 bool COUndergroundRocksController::init(ValueMap record, Vec2 position, GVTarget* target,
                                         GVGameObject* sourceObject) {
@@ -137,17 +135,12 @@ bool COUndergroundRocksController::init(ValueMap record, Vec2 position, GVTarget
 }
 
 void COUndergroundRocksController::addRocks(COUndergroundRocks* pile) {
-    pile->retain();
     rocks.push_back(pile);
 }
 
 void COUndergroundRocksController::explodeAll(bool animate) {
-    std::vector<COUndergroundRocks*> piles;
-    piles.swap(rocks);
-    for (COUndergroundRocks* pile : piles) {
-        pile->explode(animate);
-        pile->release();
-    }
+    const GVRetainedList<COUndergroundRocks> piles = std::move(rocks);
+    for (COUndergroundRocks* pile : piles) pile->explode(animate);
 }
 
 void COUndergroundRocksController::update(float dt) {

@@ -6,6 +6,7 @@
 #include "engine/base/Vec2.h"
 #include "game/objects/GVCOWithForeverAnimation.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/uikit/GVRetainedList.h"
 
 // A pile of rock that blocks a path ("path") until its controller explodes
 // it. It registers at `init` with the first controller of the top layer that
@@ -64,7 +65,7 @@ public:
     void activatePaths();
 
     const engine::ValueVector& getPathsToActivate() const { return pathsToActivate; }
-    const std::vector<COUndergroundRocks*>& getRocks() const { return rocks; }
+    const std::vector<COUndergroundRocks*>& getRocks() const { return rocks.items(); }
     bool hasExploded() const { return exploded; }
 
 protected:
@@ -75,7 +76,7 @@ private:
     // Every pile explodes and is let go.
     void explodeAll(bool animate);
 
-    std::vector<COUndergroundRocks*> rocks;  // retained
+    GVRetainedList<COUndergroundRocks> rocks;
     engine::ValueVector pathsToActivate;
     float delayToExplode = 0.0f;
     bool onBase = false;

@@ -45,7 +45,6 @@ VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerSimpleAnimationRangeLocked)
 
 GVSkillTowerSimpleAnimationRangeLocked::~GVSkillTowerSimpleAnimationRangeLocked() {
     if (sparkles) sparkles->release();
-    releaseBeams();
 }
 
 bool GVSkillTowerSimpleAnimationRangeLocked::init(GVGameObject* ownerObject, ValueMap record) {
@@ -176,7 +175,6 @@ void GVSkillTowerSimpleAnimationRangeLocked::shootBeamAt(GVTarget* aim) {
         GVBulletFactory::getInstance()->createBullet(ray, from, aim, ownerObject, rayLevel);
     if (bullet == nullptr) return;
     bullet->setHeight(bullet->getPositionY() - ownerObject->getPositionY() + 1.0f);
-    bullet->retain();
     beams.push_back(bullet);
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer != nullptr) {
@@ -207,24 +205,23 @@ void GVSkillTowerSimpleAnimationRangeLocked::updateCustom() {
     if (beams.empty()) return;
     if (instakill) {
         // The one-shot rays are not tracked: the cast ends once they are over.
-        const std::vector<GVBullet*> held = beams;
-        for (GVBullet* ray : held) {
+        for (GVBullet* ray : beams) {
             if (ray->getParent() != nullptr) return;
         }
-        releaseBeams();
+        beams.clear();
         endBeams();
         return;
     }
     if (beamDuration > 0.0f) beamTimeLeft -= deltaTime;
-    const std::vector<GVBullet*> held = beams;
+    // A ray that stops may leave the list by itself; the copy holds them all.
+    const GVRetainedList<GVBullet> held(beams.items());
     for (GVBullet* ray : held) {
         GVTarget* aim = ray->getTarget();
         const bool stays = beamTimeLeft > 0.0f && aim != nullptr && aim->isTargetAlive() &&
                            isValidTarget(aim->getObject());
         if (stays) continue;
         ray->stopBullet();
-        beams.erase(std::find(beams.begin(), beams.end(), ray));
-        ray->release();
+        beams.erase(ray);
     }
     if (beams.empty()) {
         endBeams();
@@ -270,7 +267,7 @@ void GVSkillTowerSimpleAnimationRangeLocked::endBeams() {
 void GVSkillTowerSimpleAnimationRangeLocked::finish() {
     incrementLevel = 1;
     incrementTimer = incrementCooldown;
-    releaseBeams();
+    beams.clear();
     notifyInfoChanged();
     // A cancel already handed the turn on: the closing animation that
     // follows it must not end another skill's cast.
@@ -281,9 +278,9 @@ void GVSkillTowerSimpleAnimationRangeLocked::finish() {
 void GVSkillTowerSimpleAnimationRangeLocked::cancelActiveCustom() {
     if (!beams.empty()) {
         notifyInfoChanged();
-        const std::vector<GVBullet*> held = beams;
+        const GVRetainedList<GVBullet> held(beams.items());
         for (GVBullet* ray : held) ray->stopBullet();
-        releaseBeams();
+        beams.clear();
     }
     endBeams();
 }
@@ -298,13 +295,5 @@ void GVSkillTowerSimpleAnimationRangeLocked::removeTarget(GVGameObject* object) 
     GVSkill::removeTarget(object);
     const auto found = std::find(beams.begin(), beams.end(), object);
     if (found == beams.end()) return;
-    GVBullet* ray = *found;
-    beams.erase(found);
-    ray->release();
-}
-
-void GVSkillTowerSimpleAnimationRangeLocked::releaseBeams() {
-    std::vector<GVBullet*> held;
-    held.swap(beams);
-    for (GVBullet* ray : held) ray->release();
+    beams.eraseAt(static_cast<size_t>(found - beams.begin()));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 #include "game/skillcore/GVSkill.h"
 
@@ -46,7 +47,7 @@ public:
     void showSparkles();
     void endBeams();
 
-    const std::vector<GVBullet*>& getBeams() const { return beams; }
+    const std::vector<GVBullet*>& getBeams() const { return beams.items(); }
     int getIncrementLevel() const { return incrementLevel; }
     int getIncrementMax() const { return incrementMax; }
     bool isInstakill() const { return instakill; }
@@ -60,10 +61,9 @@ protected:
     // The node every animation of the cast runs on: the beam tower, or the
     // owner itself when it is another kind of object.
     GVGameObject* animationNode() const;
-    void releaseBeams();
 
     // Fields in declaration order.
-    std::vector<GVBullet*> beams;  // each retained
+    GVRetainedList<GVBullet> beams;
     GVGameObject* sparkles = nullptr;  // retained
     GVWeak<GVTowerDarkArmyBlazingWatcher> watcherTower;
     float incrementTimer = 0.0f;

@@ -11,6 +11,7 @@
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/skills/tower/GVTowerShotEffects.h"
 #include "game/towers/GVTower.h"
+#include "game/uikit/GVRetained.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -37,14 +38,7 @@ GVSkillTowerSimpleAnimationRangeModifier* GVSkillTowerSimpleAnimationRangeModifi
     return createSkillObject<GVSkillTowerSimpleAnimationRangeModifier>(owner, std::move(record));
 }
 
-GVSkillTowerSimpleAnimationRangeModifier::~GVSkillTowerSimpleAnimationRangeModifier() {
-    releaseDeferredUnits();
-}
-
-void GVSkillTowerSimpleAnimationRangeModifier::releaseDeferredUnits() {
-    for (GVUnit* unit : deferredUnits) unit->release();
-    deferredUnits.clear();
-}
+GVSkillTowerSimpleAnimationRangeModifier::~GVSkillTowerSimpleAnimationRangeModifier() = default;
 
 bool GVSkillTowerSimpleAnimationRangeModifier::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillTowerSimpleAnimationRange::init(ownerObject, std::move(record))) return false;
@@ -84,7 +78,7 @@ bool GVSkillTowerSimpleAnimationRangeModifier::isValidTarget(GVUnit* unit) {
 }
 
 void GVSkillTowerSimpleAnimationRangeModifier::execAction() {
-    releaseDeferredUnits();
+    deferredUnits.clear();
     GVGameObject* ownerObject = getOwner();
     GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
@@ -95,7 +89,7 @@ void GVSkillTowerSimpleAnimationRangeModifier::execAction() {
                       intOr(data, "max_units", 0),
                       [this](GVUnit* unit) { return tryApplyModifier(unit); },
                       [this](int count) { applyToDeferredUnits(count); }, false);
-    releaseDeferredUnits();
+    deferredUnits.clear();
     release();
 }
 
@@ -104,7 +98,6 @@ bool GVSkillTowerSimpleAnimationRangeModifier::tryApplyModifier(GVUnit* unit) {
     const Value& modifier = get(data, "modifier");
     if (preferBetterTargets && skill_record::isMap(modifier) &&
         unit->hasModifierWithId(stringOf(modifier.asValueMap(), "id"))) {
-        unit->retain();
         deferredUnits.push_back(unit);
         return false;
     }
@@ -116,10 +109,10 @@ void GVSkillTowerSimpleAnimationRangeModifier::applyToDeferredUnits(int count) {
     if (!preferBetterTargets) return;
     const int most = intOr(data, "max_units", 0);
     while (count < most && !deferredUnits.empty()) {
-        GVUnit* unit = deferredUnits.front();
-        deferredUnits.erase(deferredUnits.begin());
-        applyModifierTo(unit);
-        unit->release();
+        // Held across the modifier, which may end it or drop it from the list.
+        const GVRetained<GVUnit> unit(deferredUnits.front());
+        deferredUnits.eraseAt(0);
+        applyModifierTo(unit.get());
         ++count;
     }
 }
@@ -137,6 +130,5 @@ void GVSkillTowerSimpleAnimationRangeModifier::removeTarget(GVGameObject* object
     GVSkillTowerSimpleAnimationRange::removeTarget(object);
     const auto it = std::find(deferredUnits.begin(), deferredUnits.end(), object);
     if (it == deferredUnits.end()) return;
-    (*it)->release();
-    deferredUnits.erase(it);
+    deferredUnits.eraseAt(static_cast<size_t>(it - deferredUnits.begin()));
 }

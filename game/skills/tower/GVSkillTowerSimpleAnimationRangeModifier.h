@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/core/GVRetainedList.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 
 class GVUnit;
@@ -39,10 +40,8 @@ protected:
     // The deferred units are kept by pointer.
     GVSkillTowerSimpleAnimationRangeModifier() { holdObjectsByPointer(); }
 
-    void releaseDeferredUnits();
-
     // Fields in declaration order.
     bool preferBetterTargets = false;
     bool excludeByModifierKey = false;
-    std::vector<GVUnit*> deferredUnits;  // each retained, for one action
+    GVRetainedList<GVUnit> deferredUnits;  // for one action
 };

@@ -11,6 +11,7 @@
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
+#include "game/uikit/GVRetained.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -44,9 +45,7 @@ GVSkillUnitAnimationMultipleTargetOnArea* GVSkillUnitAnimationMultipleTargetOnAr
     return createSkillObject<GVSkillUnitAnimationMultipleTargetOnArea>(owner, std::move(record));
 }
 
-GVSkillUnitAnimationMultipleTargetOnArea::~GVSkillUnitAnimationMultipleTargetOnArea() {
-    releaseDeferredTargets();
-}
+GVSkillUnitAnimationMultipleTargetOnArea::~GVSkillUnitAnimationMultipleTargetOnArea() = default;
 
 bool GVSkillUnitAnimationMultipleTargetOnArea::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
@@ -192,7 +191,7 @@ void GVSkillUnitAnimationMultipleTargetOnArea::execAction() {
         playSoundWhileActive(get(data, "loop_sound").asValueMap());
     }
     addExperience();
-    releaseDeferredTargets();
+    deferredTargets.clear();
     hitUnderWay = true;
     // The hit pass and the effects below may take the owner out of play.
     retain();
@@ -245,7 +244,6 @@ bool GVSkillUnitAnimationMultipleTargetOnArea::isValidAreaTarget(GVUnit* candida
     const Value& description = get(data, "modifier");
     if (preferBetterTargets && skill_record::isMap(description) &&
         candidate->hasModifierWithId(get(description.asValueMap(), "id").asString())) {
-        candidate->retain();
         deferredTargets.push_back(candidate);
         return false;
     }
@@ -256,13 +254,16 @@ bool GVSkillUnitAnimationMultipleTargetOnArea::isValidAreaTarget(GVUnit* candida
 void GVSkillUnitAnimationMultipleTargetOnArea::hitDeferredTargets(int hitCount) {
     if (!preferBetterTargets) return;
     const int most = skill_record::intOr(data, "max_units", 0);
-    while (hitCount < most && !deferredTargets.empty()) {
-        GVUnit* unit = deferredTargets.front();
-        deferredTargets.erase(deferredTargets.begin());
-        hitUnit(unit);
-        unit->release();
-        ++hitCount;
-    }
+    while (hitCount < most && hitFirstDeferredTarget()) ++hitCount;
+}
+
+bool GVSkillUnitAnimationMultipleTargetOnArea::hitFirstDeferredTarget() {
+    if (deferredTargets.empty()) return false;
+    // Held across its hit, which may end it or drop it from the list.
+    const GVRetained<GVUnit> unit(deferredTargets.front());
+    deferredTargets.eraseAt(0);
+    hitUnit(unit.get());
+    return true;
 }
 
 void GVSkillUnitAnimationMultipleTargetOnArea::hitUnit(GVUnit* unit) {
@@ -317,17 +318,12 @@ void GVSkillUnitAnimationMultipleTargetOnArea::cancelActiveCustom() {
 
 void GVSkillUnitAnimationMultipleTargetOnArea::removeTarget(GVGameObject* object) {
     GVSkillUnitAnimation::removeTarget(object);
-    const auto found = std::find(deferredTargets.begin(), deferredTargets.end(), object);
-    if (found == deferredTargets.end()) return;
-    GVUnit* unit = *found;
-    deferredTargets.erase(found);
-    unit->release();
-}
-
-void GVSkillUnitAnimationMultipleTargetOnArea::releaseDeferredTargets() {
-    std::vector<GVUnit*> old;
-    old.swap(deferredTargets);
-    for (GVUnit* unit : old) unit->release();
+    for (size_t index = 0; index < deferredTargets.size(); ++index) {
+        if (deferredTargets[index] == object) {
+            deferredTargets.eraseAt(index);
+            return;
+        }
+    }
 }
 
 // --- Heal ---

@@ -6,6 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
+#include "game/core/GVRetainedList.h"
 #include "game/skillcore/GVSkillUnitAnimation.h"
 
 // The animated skill that, at its action point, acts on every valid unit of
@@ -56,7 +57,7 @@ public:
         damageMin = minimum;
         damageMax = maximum;
     }
-    const std::vector<GVUnit*>& getDeferredTargets() const { return deferredTargets; }
+    const std::vector<GVUnit*>& getDeferredTargets() const { return deferredTargets.items(); }
 
 protected:
     template <typename T>
@@ -68,7 +69,9 @@ protected:
     int targetArmyOfOwner() const;
     // The "area_damage" of one hit (no instant kill).
     void dealAreaDamage(GVUnit* target);
-    void releaseDeferredTargets();
+    // Takes the first deferred target off the list and hits it; false when
+    // none is left.
+    bool hitFirstDeferredTarget();
     // The owner's anchor world position or its position.
     engine::Vec2 basePoint(bool realPosition) const;
 
@@ -89,7 +92,7 @@ protected:
     engine::Vec2 lookForwardOrigin;
     bool excludeByModifierKey = false;
     bool preferBetterTargets = false;
-    std::vector<GVUnit*> deferredTargets;  // each retained
+    GVRetainedList<GVUnit> deferredTargets;
     bool usePredictedNode = true;
     engine::Vec2 lookForwardTargetPos;
     bool hasRange = false;

@@ -183,11 +183,12 @@ bool GVSkillUnitAnimationRange::canStartShot(bool meleeHolds) {
     GVUnit* unit = ownerAsUnit();
     const bool chargeFull =
         !hasPreCharge || static_cast<int>(chargedProjectiles.size()) >= preChargeMax;
-    // Units do not keep a hold-in-place flag: every engaged unit counts as
-    // tied up in its block.
+    // A unit engaged where it stands may still shoot from there.
     bool found = false;
-    const bool blocked = (meleeHolds && unit && (unit->isEngaged() || unit->isInMelee(false))) ||
-                         !(found = findTargets());
+    const bool blocked =
+        (meleeHolds && unit &&
+         ((unit->isEngaged() && !unit->holdsBlockInPlace()) || unit->isInMelee(false))) ||
+        !(found = findTargets());
     if (blocked) {
         if (lockPending) {
             if (lockedShots > 0) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/EventCustom.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerCustom.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
@@ -38,14 +36,8 @@ GVSkillUnitAnimationRangeAtPath* GVSkillUnitAnimationRangeAtPath::create(GVGameO
     return createSkillObject<GVSkillUnitAnimationRangeAtPath>(owner, std::move(record));
 }
 
-GVSkillUnitAnimationRangeAtPath::~GVSkillUnitAnimationRangeAtPath() {
-    // The owner node may outlive the skill: its listeners must not call
-    // into a destroyed skill.
-    for (engine::EventListenerCustom* listener : listeners) {
-        if (dispatcher) dispatcher->removeEventListener(listener);
-        listener->release();
-    }
-}
+// The listeners go with the skill: the owner node may outlive it.
+GVSkillUnitAnimationRangeAtPath::~GVSkillUnitAnimationRangeAtPath() = default;
 
 bool GVSkillUnitAnimationRangeAtPath::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimationRange::init(ownerObject, std::move(record))) return false;
@@ -65,15 +57,7 @@ bool GVSkillUnitAnimationRangeAtPath::init(GVGameObject* ownerObject, ValueMap r
 
 void GVSkillUnitAnimationRangeAtPath::listen(const std::string& eventName,
                                              std::function<void(engine::EventCustom*)> handler) {
-    GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr) return;
-    engine::EventListenerCustom* listener =
-        engine::EventListenerCustom::create(eventName, std::move(handler));
-    if (listener == nullptr) return;
-    listener->retain();
-    listeners.push_back(listener);
-    dispatcher = ownerObject->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(listener, ownerObject);
+    listeners.listen(getOwner(), eventName, std::move(handler));
 }
 
 void GVSkillUnitAnimationRangeAtPath::readLimits() {

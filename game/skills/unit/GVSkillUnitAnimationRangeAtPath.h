@@ -6,12 +6,11 @@
 
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
+#include "game/skillcore/GVOwnerEventListeners.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 
 namespace engine {
 class EventCustom;
-class EventDispatcher;
-class EventListenerCustom;
 }  // namespace engine
 
 // A ranged attack that shoots at a random point of its owner's path a few
@@ -57,6 +56,5 @@ protected:
     int maxObjects = 1;
     int objectsPlaced = 0;
     std::vector<engine::Vec2> usedPoints;
-    std::vector<engine::EventListenerCustom*> listeners;  // each retained
-    engine::EventDispatcher* dispatcher = nullptr;        // the director's, lives on
+    GVOwnerEventListeners listeners;
 };

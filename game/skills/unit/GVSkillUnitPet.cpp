@@ -102,7 +102,7 @@ void GVSkillUnitPet::createPets() {
                                      0, "spawn", level, at.x, at.y);
             if (unit == nullptr) continue;
             adoptSkills(unit, level);
-            listPet(unit, at - ownerObject->getPosition());
+            pets.push_back(unit);
         }
     }
     created = true;
@@ -157,64 +157,6 @@ bool GVSkillUnitPet::onDeath(bool) {
     return true;
 }
 
-void GVSkillUnitPet::update(float dt) {
-    GVSkill::update(dt);
-    followOwner();
-}
-
-namespace {
-
-// Farther than this from its place, a standing pet sets off after its owner.
-constexpr float kFollowSlack = 3.0f;
-
-// A pet that fights, casts, makes its entrance, is carried or cannot move
-// is left where it is.
-bool freeToFollow(const GVUnit* pet) {
-    return pet->getWalkType() == GVUnit::WalkFree && !pet->isDead() && !pet->isRemoved() &&
-           !pet->isSpawning() && !pet->isEngaged() && !pet->hasActiveSkill() &&
-           !pet->isStunned() && !pet->isHeld() && pet->getHolder() == nullptr;
-}
-
-void walkToward(GVUnit* pet, const Vec2& place) {
-    if (pet->isMoving()) {
-        // Steered rather than sent again, so that its walk goes on unbroken.
-        pet->setHomePoint(place);
-        pet->setDestination(place);
-        pet->faceTowards(true, place.x, place.y);
-    } else if (pet->getPosition().distance(place) > kFollowSlack) {
-        // Engaging on its way: it stays in play, a target and ready to bite.
-        pet->moveToRally(true, true, place);
-    }
-}
-
-}  // namespace
-
-void GVSkillUnitPet::followOwner() {
-    auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    if (unit == nullptr || followOffsets.empty() || unit->getWalkType() != GVUnit::WalkPath ||
-        unit->isDead() || unit->isRemoved()) {
-        return;
-    }
-    const Vec2 ownerAt = unit->getPosition();
-    // Handles: an order to a pet may take it out of play.
-    const GVRetainedList<GVUnit> copy = getPets();
-    for (GVUnit* pet : copy) {
-        const auto offset = followOffsets.find(pet);
-        if (offset != followOffsets.end() && freeToFollow(pet)) {
-            walkToward(pet, ownerAt + offset->second);
-        }
-    }
-}
-
-void GVSkillUnitPet::removeFollowers() {
-    const GVRetainedList<GVUnit> copy = getPets();
-    for (GVUnit* pet : copy) {
-        if (followOffsets.count(pet) != 0 && !pet->isDead() && !pet->isRemoved()) {
-            pet->remove(false);
-        }
-    }
-}
-
 void GVSkillUnitPet::removeTarget(GVGameObject* object) {
     GVSkill::removeTarget(object);
     // Every object that leaves passes by here: only one of the pets needs
@@ -229,7 +171,6 @@ void GVSkillUnitPet::removeTarget(GVGameObject* object) {
 
 void GVSkillUnitPet::dropPet(GVUnit* unit) {
     if (!pets.contains(unit)) return;
-    followOffsets.erase(unit);
     unlinkFollower(unit, this);
     // Last: the list's reference may be the unit's last.
     pets.erase(unit);
@@ -238,19 +179,12 @@ void GVSkillUnitPet::dropPet(GVUnit* unit) {
 GVRetainedList<GVUnit> GVSkillUnitPet::getPets() const { return GVRetainedList<GVUnit>(pets.items()); }
 
 void GVSkillUnitPet::addPets(const std::vector<GVUnit*>& units) {
-    GVGameObject* ownerObject = getOwner();
     for (GVUnit* unit : units) {
         if (unit == nullptr) continue;
         adoptSkills(unit, level);
-        listPet(unit, ownerObject != nullptr ? unit->getPosition() - ownerObject->getPosition()
-                                             : Vec2::ZERO);
+        pets.push_back(unit);
     }
     created = true;
-}
-
-void GVSkillUnitPet::listPet(GVUnit* unit, const Vec2& offset) {
-    pets.push_back(unit);
-    followOffsets[unit] = offset;
 }
 
 void GVSkillUnitPet::setPetsData(const Value& value) {

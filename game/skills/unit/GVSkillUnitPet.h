@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -36,8 +35,6 @@ public:
     void levelUp() override;
     void setLevel(int level) override;
     bool onDeath(bool flag) override;
-    // Also keeps the pets of a path-walking owner beside it.
-    void update(float dt) override;
     // A pet that is dead or out of play leaves the list; a living one stays.
     void removeTarget(GVGameObject* object) override;
 
@@ -58,14 +55,10 @@ public:
     // Kills (or, for a pet carried by a twister, removes) every pet and
     // cancels their respawns.
     void killPets();
-    // The pets walking beside the owner leave the stage with it (an owner
-    // that walks out at the end of its path).
-    void removeFollowers() override;
     // Casting, or the pets already made: starting again would double them.
     bool isRunning() const override;
     void startPets() override { start(); }
-    void retainKeeper() final { retain(); }
-    void releaseKeeper() final { release(); }
+    engine::Ref* keeperRef() final { return this; }
 
 protected:
     template <typename T>
@@ -77,13 +70,8 @@ protected:
     // Every skill of `unit` at `skillLevel`; its "follow" skill, when it has
     // one, gets this skill as its parent.
     void adoptSkills(GVUnit* unit, int skillLevel);
-    // Appends `unit` (retained) to the list; it keeps `offset` from a
-    // path-walking owner.
-    void listPet(GVUnit* unit, const engine::Vec2& offset);
     // Takes `unit` off the list and releases it.
     void dropPet(GVUnit* unit);
-    // Sends every free pet toward its place beside a path-walking owner.
-    void followOwner();
     // Waiting to come back: for its tower, or on its own "respawn" skill.
     static bool waitsForRespawn(GVUnit* unit);
     // The unit's respawn wait is cleared and its "respawn" skill silenced.
@@ -92,9 +80,6 @@ protected:
     bool destroyPetOnDeath = false;
     GVRetainedList<GVUnit> pets;
     bool created = false;
-    // Each listed pet's place beside a path-walking owner; compared, never
-    // dereferenced.
-    std::map<const GVUnit*, engine::Vec2> followOffsets;
 };
 
 // Carried by a pet: links it to the pet skill that made it, lends it the

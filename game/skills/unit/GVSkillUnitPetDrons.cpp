@@ -48,7 +48,6 @@ GVSkillUnitPetDrons::~GVSkillUnitPetDrons() {
         GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
         if (follow != nullptr && follow->getDronsSkill() == this) follow->setDronsSkill(nullptr);
     }
-    for (Assignment& entry : assignments) entry.target->release();
 }
 
 bool GVSkillUnitPetDrons::init(GVGameObject* ownerObject, ValueMap record) {
@@ -197,7 +196,7 @@ void GVSkillUnitPetDrons::releaseInvalidAssignments() {
     std::vector<Assignment> kept;
     std::vector<Assignment> dropped;
     for (Assignment& entry : assignments) {
-        (wouldRelease(entry) ? dropped : kept).push_back(entry);
+        (wouldRelease(entry) ? dropped : kept).push_back(std::move(entry));
     }
     assignments.swap(kept);
     // The drops come after the list is settled: a drop redraws the ring.
@@ -205,7 +204,7 @@ void GVSkillUnitPetDrons::releaseInvalidAssignments() {
         if (GVUnit* drone = entry.drone.get()) {
             if (GVSkillUnitAttackFollowing* follow = droneSkillOf(drone)) follow->dropTarget();
         }
-        entry.target->release();
+        entry.target.reset();
     }
 }
 
@@ -228,9 +227,10 @@ void GVSkillUnitPetDrons::assignTargets() {
         const size_t chosen =
             static_cast<size_t>(std::min_element(counts.begin(), counts.end()) - counts.begin());
         GVTarget* record = found[chosen];
-        record->retain();
+        // Held before the drone's old assignment lets go: it may be the same.
+        GVRetained<GVTarget> held(record);
         dropAssignment(drone);
-        assignments.push_back({drone, drone, record});
+        assignments.push_back({drone, drone, std::move(held)});
         follow->setTarget(record);
         follow->setDummy(false);
         ++counts[chosen];
@@ -240,16 +240,16 @@ void GVSkillUnitPetDrons::assignTargets() {
 void GVSkillUnitPetDrons::dropAssignment(const GVUnit* drone) {
     for (auto it = assignments.begin(); it != assignments.end(); ++it) {
         if (it->key != drone) continue;
-        GVTarget* old = it->target;
+        // Let go once the list is settled.
+        const GVRetained<GVTarget> old = std::move(it->target);
         assignments.erase(it);
-        old->release();
         return;
     }
 }
 
 GVTarget* GVSkillUnitPetDrons::getAssignment(const GVUnit* drone) const {
     for (const Assignment& entry : assignments) {
-        if (entry.key == drone) return entry.target;
+        if (entry.key == drone) return entry.target.get();
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "game/core/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
+#include "game/uikit/GVRetained.h"
 
 class GVSkillUnitAttackFollowing;
 class GVTarget;
@@ -50,7 +51,7 @@ protected:
     struct Assignment {
         const GVUnit* key;     // identity only
         GVWeak<GVUnit> drone;  // null once it left play
-        GVTarget* target;      // retained
+        GVRetained<GVTarget> target;
     };
 
     // One drone of a "drons" entry at the owner's position plus `offset`.

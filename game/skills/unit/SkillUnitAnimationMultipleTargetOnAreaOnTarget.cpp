@@ -59,7 +59,6 @@ bool SkillUnitAnimationMultipleTargetOnAreaOnTarget::isValidAreaTarget(GVUnit* u
         const Value& description = get(data, "modifier");
         if (preferBetterTargets && skill_record::isMap(description) &&
             unit->hasModifierWithId(get(description.asValueMap(), "id").asString())) {
-            unit->retain();
             deferredTargets.push_back(unit);
         } else {
             hitUnit(unit);
@@ -72,13 +71,7 @@ bool SkillUnitAnimationMultipleTargetOnAreaOnTarget::isValidAreaTarget(GVUnit* u
 
 void SkillUnitAnimationMultipleTargetOnAreaOnTarget::hitDeferredTargets(int hitCount) {
     if (!preferBetterTargets) return;
-    while (hitCount < remaining && !deferredTargets.empty()) {
-        GVUnit* unit = deferredTargets.front();
-        deferredTargets.erase(deferredTargets.begin());
-        hitUnit(unit);
-        unit->release();
-        ++hitCount;
-    }
+    while (hitCount < remaining && hitFirstDeferredTarget()) ++hitCount;
 }
 
 void SkillUnitAnimationMultipleTargetOnAreaOnTarget::execAction() {
@@ -88,7 +81,7 @@ void SkillUnitAnimationMultipleTargetOnAreaOnTarget::execAction() {
         playSoundWhileActive(get(data, "loop_sound").asValueMap());
     }
     addExperience();
-    releaseDeferredTargets();
+    deferredTargets.clear();
     hitUnderWay = true;
     // The hits below may take the owner out of play, or drop the target.
     retain();

@@ -73,8 +73,8 @@ GVFocus::~GVFocus() {
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         for (engine::EventListener* listener : mouseListeners) {
             dispatcher->removeEventListener(listener);
-            listener->release();
         }
+        mouseListeners.clear();
     }
     engine::safeRelease(focusSprite);
     engine::safeRelease(focusMarker);
@@ -295,7 +295,6 @@ void GVFocus::registerMouseListener(engine::Sprite* sprite) {
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listener, sprite);
-    listener->retain();
     mouseListeners.push_back(listener);
 }
 

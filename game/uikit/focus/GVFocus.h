@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Vec2.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class EventListener;
@@ -151,7 +152,7 @@ protected:
 private:
     // Hover listeners made by registerMouseListener; retained and taken off
     // the dispatcher when the item goes, as their handlers point at it.
-    std::vector<engine::EventListener*> mouseListeners;
+    GVRetainedList<engine::EventListener> mouseListeners;
 
     void showHighlight(engine::Node* node, bool shown);
     void setHighlightVisible(bool visible);

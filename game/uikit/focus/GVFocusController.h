@@ -10,6 +10,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/uikit/GVRetained.h"
 
 namespace engine {
 class Controller;
@@ -294,7 +295,7 @@ private:
     bool syntheticTouch_ = false;
     std::vector<bool> triggerBits_;
     // Queued listener moves; nodes are retained while queued.
-    std::vector<std::pair<bool, engine::Node*>> attachQueue_;
+    std::vector<std::pair<bool, GVRetained<engine::Node>>> attachQueue_;
     // The node the dispatch listeners are attached to, retained meanwhile.
     engine::Node* attachedNode_ = nullptr;
     std::map<int, double> heldKeys_;

@@ -239,12 +239,11 @@ void GVFocusController::setCursorVisible(bool visible) {
 
 void GVFocusController::queueAttach(engine::Node* node) {
     if (node == nullptr) return;
-    node->retain();
-    attachQueue_.emplace_back(true, node);
+    attachQueue_.emplace_back(true, GVRetained<engine::Node>(node));
 }
 
 void GVFocusController::queueDetach() {
-    attachQueue_.emplace_back(false, nullptr);
+    attachQueue_.emplace_back(false, GVRetained<engine::Node>());
 }
 
 void GVFocusController::attachInputListeners(engine::Node* node) {
@@ -279,17 +278,16 @@ void GVFocusController::detachInputListeners() {
 // ---- The update ----
 
 void GVFocusController::update(float dt) {
-    std::vector<std::pair<bool, engine::Node*>> queue;
-    queue.swap(attachQueue_);
-    for (const auto& [attach, node] : queue) {
-        if (attach) {
-            attachInputListeners(node);
-        } else {
-            detachInputListeners();
+    {
+        std::vector<std::pair<bool, GVRetained<engine::Node>>> queue;
+        queue.swap(attachQueue_);
+        for (const auto& [attach, node] : queue) {
+            if (attach) {
+                attachInputListeners(node.get());
+            } else {
+                detachInputListeners();
+            }
         }
-    }
-    for (const auto& entry : queue) {
-        if (entry.second) entry.second->release();
     }
 
     if (!inputEnabled_) return;

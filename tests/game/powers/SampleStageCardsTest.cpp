@@ -147,8 +147,10 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKil
 }
 
 // A card dropped right on an empty build spot's ring builds there: the
-// tower takes the spot's place, and the spot's ring goes.
-TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlace) {
+// tower takes the spot's place, and the spot's ring goes. The spots of a
+// started stage are hidden; a sale leaves none, and a tower is built on the
+// sold tower's place again.
+TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlaceAlsoAfterASale) {
     ASSERT_TRUE(hand->isBuildPhase());
     GVPowerCard* archer = hand->findCard("card_tower_archer");
     ASSERT_NE(archer, nullptr);
@@ -179,6 +181,38 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlace
     EXPECT_EQ(built->getRangeCenter(), centre);
     EXPECT_EQ(holdersThere, 0) << "the empty spot stays under the tower";
     EXPECT_EQ(stage->getGold(), gold - cost);
+
+    const auto spotAt = [entities](const Vec2& at) -> GVTower* {
+        for (GVTower* tower : entities->getTowers()) {
+            if (tower->getName() == "holder" && tower->getRangeCenter() == at) return tower;
+        }
+        return nullptr;
+    };
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() != "holder") continue;
+        EXPECT_FALSE(tower->isVisible()) << "a loaded spot shows";
+    }
+    built->sellTower();
+    frames(2);
+    EXPECT_EQ(spotAt(centre), nullptr) << "a sale leaves a build spot";
+    ASSERT_TRUE(hand->isBuildPhase());
+    // Another tower card of the hand, ready now.
+    GVPowerCard* next = nullptr;
+    for (GVPowerCard* card : hand->getCards()) {
+        if (!card->getTowerKey().empty() && card->isPlayable() &&
+            card->getCost() <= stage->getGold() && next == nullptr)
+            next = card;
+    }
+    ASSERT_NE(next, nullptr) << "no tower card is ready";
+    const std::string nextTower = next->getTowerKey();
+    drag(next, worldOfMap(centre));
+    // Without the spot's ring the tower snaps to the tower grid's cell there.
+    GVTower* again = nullptr;
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() == nextTower && tower->getRangeCenter().distance(centre) < 10.0f)
+            again = tower;
+    }
+    EXPECT_NE(again, nullptr) << "the sold tower's place takes no new tower";
 }
 
 // Fire arrows raised to level 3 on the card: the tower built from it starts

@@ -42,9 +42,9 @@ protected:
         GVUnit* soldier = make({{"health", Value(100)}}, 1, 0, 1, at);
         soldier->setActive(true);
         layer->addUnitToLayer(soldier);
-        tower->getData()["soldiers"] = ValueMap{{"type", Value(soldier->getName())}};
         tower->addUnit(soldier);
-        tower->configureSquad();
+        // The squad the tower holds from its start.
+        tower->getSquad()->addUnit(soldier);
         return soldier;
     }
 };
@@ -133,7 +133,7 @@ TEST_F(TowerBurstShots, TheRallyShotAimsAtTheSoldier) {
     Rally* skill = rally();
     GVUnit* enemy = enemyAt(Vec2(560, 300));
     skill->ready();
-    EXPECT_FALSE(skill->canStart()) << "no squad, no shot";
+    EXPECT_FALSE(skill->canStart()) << "no soldier, no shot";
 
     GVUnit* soldier = soldierAt(Vec2(500, 300));
     ASSERT_NE(tower->getSquad(), nullptr);

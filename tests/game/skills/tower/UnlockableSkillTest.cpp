@@ -179,10 +179,25 @@ TEST_F(UnlockableSkills, ChangeSoldiersReplacesTheSquadByName) {
         return found;
     };
     ASSERT_EQ(names(), (std::vector<std::string>{"rookie", "rookie"}));
+    // The tower holds the squad its soldiers stand in.
+    GVSquad* rookies = owner->getSquad();
+    ASSERT_NE(rookies, nullptr);
+    for (GVUnit* unit : owner->getUnits()) EXPECT_EQ(unit->getSquad(), rookies);
+    rookies->retain();
 
     owner->getSkill("drill")->applyUnlock();
     EXPECT_EQ(names(), (std::vector<std::string>{"veteran", "veteran"}));
     for (GVUnit* unit : owner->getUnits()) EXPECT_EQ(unit->getLevel(), 2);
+    // The rookies' squad ended with the last of them; the veterans stand in
+    // a new one that the tower holds.
+    EXPECT_TRUE(rookies->hasEnded());
+    GVSquad* veterans = owner->getSquad();
+    ASSERT_NE(veterans, nullptr);
+    EXPECT_NE(veterans, rookies);
+    EXPECT_FALSE(veterans->hasEnded());
+    EXPECT_EQ(veterans->getUnits().size(), 2u);
+    for (GVUnit* unit : owner->getUnits()) EXPECT_EQ(unit->getSquad(), veterans);
+    rookies->release();
 
     // With "change_rally_point" the removal moves the rally point to the
     // soldier it finds, not to its squad.

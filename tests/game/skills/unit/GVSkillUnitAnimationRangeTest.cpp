@@ -270,6 +270,39 @@ TEST_F(RangedAttack, LosingTheTargetsDropsTheLock) {
     EXPECT_EQ(shooter->getActiveSkill(), nullptr);
 }
 
+// A unit tied up in a melee block does not shoot, unless it holds that
+// block where it stands.
+TEST_F(RangedAttack, OnlyABlockHeldInPlaceLeavesTheShotFree) {
+    struct Case {
+        const char* name;
+        void (*engage)(GVUnit* shooter, GVUnit* enemy);
+        bool shoots;
+    };
+    const Case cases[] = {
+        {"free", [](GVUnit*, GVUnit*) {}, true},
+        {"walking to a claimed enemy", [](GVUnit* s, GVUnit* e) { s->startBlock(e); }, false},
+        {"engaged where it stands", [](GVUnit* s, GVUnit* e) { s->engageInPlace(e); }, true},
+        {"claimed again after holding in place",
+         [](GVUnit* s, GVUnit* e) {
+             s->engageInPlace(e);
+             s->releaseBlock();
+             s->startBlock(e);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* enemy = enemyAt(Vec2(400, 300));
+        auto* skill = ranged();
+        c.engage(shooter, enemy);
+        EXPECT_EQ(cast(skill), c.shoots);
+        EXPECT_EQ(shotsAt(enemy), c.shoots ? 1 : 0);
+        shooter->releaseBlock();
+        shooter->cancelAllSkills(true);
+        layer->removeUnit(enemy);
+    }
+}
+
 TEST_F(RangedAttack, RangeEllipseAndMinimumRange) {
     // Range 200: an ellipse 200 wide and 140 high around the shooter.
     struct Case {

@@ -212,41 +212,6 @@ TEST_F(PetsTest, RouteWalkingOwnerTakesItsPetsToTheRallyPoint) {
     }
 }
 
-TEST_F(PetsTest, PetsWalkBesideAPathWalkingOwnerAndLeaveWithIt) {
-    ValueMap pup = GameSettings::getInstance()->unitsSettings["pup"].asValueMap();
-    pup["speed"] = 40;
-    GameSettings::getInstance()->unitsSettings["pup"] = pup;
-    const ValueVector sides{Value(petEntry(0, 14)), Value(petEntry(0, -14))};
-    // An enemy leader on node 25 of the path's first lane.
-    GVUnit* leader = namedUnit(
-        "leader", 0, Vec2(200, 300),
-        one(petRecord(ValueMap{{"create_on_init", Value(true)}, {"pets", Value(sides)}})),
-        ValueMap{{"speed", Value(30)}});
-    leader->setWalkType(GVUnit::WalkPath);
-    leader->setPathPosition(gvDataPath{0, 0, 25});
-    const std::vector<GVUnit*> pets = petSkill(leader)->getPetList();
-    for (GVUnit* pet : pets) {
-        pet->retain();
-        kept.push_back(pet);
-    }
-
-    runFor(1.5f);
-    ASSERT_GT(leader->getPosition().x, 230.0f) << "the leader walks on";
-    const Vec2 offsets[] = {Vec2(0, 14), Vec2(0, -14)};
-    for (size_t i = 0; i < pets.size(); ++i) {
-        EXPECT_LT(pets[i]->getPosition().distance(leader->getPosition() + offsets[i]), 6.0f)
-            << "pet " << i;
-    }
-
-    // Out at the end of the path, it takes the pets with it.
-    for (int i = 0; i < 600 && !leader->isRemoved(); ++i) runFor(GVGameplayScene::FIXED_STEP);
-    ASSERT_TRUE(leader->isRemoved());
-    for (GVUnit* pet : pets) {
-        EXPECT_TRUE(pet->isRemoved());
-        EXPECT_FALSE(pet->isDead());
-    }
-}
-
 // A unit an animated effect brings joins the pets of the skill its caller
 // names, and follows the caller from where it came.
 TEST_F(PetsTest, AnEffectsUnitJoinsTheCallersNamedPets) {

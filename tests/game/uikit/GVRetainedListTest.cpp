@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/base/Ref.h"
+#include "game/uikit/GVRetained.h"
 #include "game/core/GVRetainedList.h"
 
 namespace {
@@ -73,6 +76,63 @@ TEST(RetainedListTest, AnEntryThatGoesOnEraseIsNoLongerListed) {
     ASSERT_TRUE(list.erase(entry));
     EXPECT_FALSE(goneWhileListed);
     EXPECT_TRUE(list.empty());
+}
+
+struct RankedEntry : engine::Ref {
+    explicit RankedEntry(int rank) : rank(rank) {}
+    int rank;
+};
+
+TEST(RetainedListTest, SortMovesEachReferenceWithItsEntry) {
+    auto* low = new RankedEntry(1);
+    auto* high = new RankedEntry(5);
+    auto* mid = new RankedEntry(3);
+    {
+        GVRetainedList<RankedEntry> list;
+        for (RankedEntry* entry : {low, high, mid}) list.push_back(entry);
+        list.sort([](const RankedEntry* a, const RankedEntry* b) { return a->rank > b->rank; });
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(list[0], high);
+        EXPECT_EQ(list[1], mid);
+        EXPECT_EQ(list[2], low);
+        // An entry erased after the sort gives back its own reference, not
+        // the one of the entry that stood in its place before.
+        list.eraseAt(0);
+        EXPECT_EQ(high->getReferenceCount(), 1u);
+        EXPECT_EQ(mid->getReferenceCount(), 2u);
+        EXPECT_EQ(low->getReferenceCount(), 2u);
+    }
+    for (RankedEntry* entry : {low, high, mid}) {
+        EXPECT_EQ(entry->getReferenceCount(), 1u);
+        entry->release();
+    }
+}
+
+TEST(RetainedTest, HoldsOneReferenceAndGivesItBackOnce) {
+    auto* first = new WatchedEntry();
+    auto* second = new WatchedEntry();
+    {
+        GVRetained<WatchedEntry> handle(first);
+        EXPECT_EQ(first->getReferenceCount(), 2u);
+        // Pointed at what it holds, the only reference stays.
+        first->release();
+        handle.reset(first);
+        ASSERT_EQ(handle.get(), first);
+        EXPECT_EQ(first->getReferenceCount(), 1u);
+
+        first->retain();
+        handle.reset(second);
+        EXPECT_EQ(first->getReferenceCount(), 1u);
+        EXPECT_EQ(second->getReferenceCount(), 2u);
+
+        GVRetained<WatchedEntry> moved = std::move(handle);
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(moved.get(), second);
+        EXPECT_EQ(second->getReferenceCount(), 2u);
+    }
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+    first->release();
+    second->release();
 }
 
 }  // namespace
