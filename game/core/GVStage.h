@@ -301,6 +301,9 @@ public:
     // The stage point of a node of a lane of a path; the indices must exist.
     virtual engine::Vec2 getPathNodePosition(int path, int lane, int node) const = 0;
     virtual bool isPathNodeBlocked(int path, int node, bool includeSecondary) const = 0;
+    // Marks each listed path index active; an index off the path list gets a
+    // log line and is skipped.
+    virtual void activatePaths(const engine::ValueVector& paths) = 0;
     // The entities layer's answers; no place (-1 parts) and not blocked
     // while the scene has no entities layer.
     virtual gvDataPath findNearestPathNode(const engine::Vec2& point, int range, bool fromEnd,

@@ -416,6 +416,7 @@ public:
                                    int nearestMode, bool includeBlocked,
                                    bool includeSecondary) const override;
     bool isPathNodeBlocked(int path, int node, bool includeSecondary) const override;
+    void activatePaths(const engine::ValueVector& paths) override;
     bool pickPointOnPath(const std::vector<engine::Vec2>& points, engine::Vec2& out) const override;
     bool canMoveTo() const override;
     bool isGridFlagSet(int mask, float x, float y) const override;

@@ -11,6 +11,7 @@
 #include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/settings/GameSettings.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/GVTowerUnit.h"
 #include "game/units/GVUnit.h"
@@ -128,7 +129,35 @@ TEST_F(SampleStageTowerTest, APreBuiltTowerComesOutOnce) {
     GVTower* barracks = layer->getTowers().at(1);
     EXPECT_EQ(barracks->getName(), "barracks_tower");
     EXPECT_TRUE(barracks->isBuilt());
+    EXPECT_EQ(barracks->getSkill("build"), nullptr) << "its construction phase is dropped";
     EXPECT_EQ(barracks->getUnitCount(), 3);
+}
+
+// Only the construction skill is dropped from a pre-built tower: another
+// kind of skill that happens to be named "build" stays.
+TEST_F(SampleStageTowerTest, APreBuiltTowerKeepsAnotherKindOfSkillNamedBuild) {
+    const ValueMap& towers = GameSettings::getInstance()->towersSettings;
+    ASSERT_TRUE(towers.count("barracks_tower"));
+    engine::ValueVector skills =
+        towers.at("barracks_tower").asValueMap().at("skills").asValueVector();
+    bool replaced = false;
+    for (engine::Value& skill : skills) {
+        if (skill.asValueMap()["id"].asString() != "build") continue;
+        skill = ValueMap{{"key", engine::Value("dummy")}, {"id", engine::Value("build")}};
+        replaced = true;
+    }
+    ASSERT_TRUE(replaced);
+    const ValueMap prebuilt{{"tag", engine::Value(1)},
+                            {"type", engine::Value("barracks_tower")},
+                            {"skills", engine::Value(skills)}};
+    load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
+    ASSERT_TRUE(loaded);
+    GVTower* barracks = layer->getTowers().at(1);
+    ASSERT_EQ(barracks->getName(), "barracks_tower");
+    GVSkill* named = barracks->getSkill("build");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->getKey(), "dummy");
+    EXPECT_TRUE(barracks->isBuilt());
 }
 
 // The level's set-up tells its pre-built towers again that they stand; a
