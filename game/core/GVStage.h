@@ -249,6 +249,11 @@ public:
     // Hands the level's custom spawners the event `name` (a non-zero
     // `flag` resets their running cycles first).
     virtual void forwardSpawnerCall(const std::string& name, int flag) = 0;
+    // Runs the custom spawners' event `name`; with `reset` their pending
+    // events and running queues are dropped first.
+    virtual void runSpawnerEvent(const std::string& name, bool reset) = 0;
+    // Stops the custom spawners: their pending events and every queue.
+    virtual void stopSpawners() = 0;
     // The coming wave is announced, its countdown `duration` seconds (0:
     // until the player calls it). The wave flags show it once they exist.
     virtual void showWaveFlags(float duration) = 0;

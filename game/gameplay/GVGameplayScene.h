@@ -243,6 +243,8 @@ public:
     bool areAllWavesSpawned() const override { return allWavesSpawned; }
     bool isCurrentWaveDone() const override;
     void forwardSpawnerCall(const std::string& name, int flag) override;
+    void runSpawnerEvent(const std::string& name, bool reset) override;
+    void stopSpawners() override;
     // Lifts the wave list's hold (a boss's stop), so that the next launch
     // request spawns again.
     void releaseWaveHold();
