@@ -189,6 +189,19 @@ Image face(int width, int height, Rgba rarity, Emblem emblem) {
     return image;
 }
 
+// The sections' container. Its top 14 pixels stay clear: a section's title
+// hangs 11 points under its bar, over the container's top edge, and the
+// rim drawn below that band leaves the title whole. The top cap (58
+// pixels) keeps the band from stretching.
+Image sectionContainer() {
+    const Image inner = board(120, 96, kContainer, kGold, 4);
+    Image image(120, 110);
+    for (int y = 0; y < inner.height; ++y) {
+        for (int x = 0; x < inner.width; ++x) image.at(x, y + 14) = inner.pixels[size_t(y) * inner.width + x];
+    }
+    return image;
+}
+
 Image emptySlot(int width, int height, Rgba tint) {
     Image image = board(width, height, rgb(20, 24, 34, 0.8), shade(tint, 0.8), 3);
     image.rect(width / 2.0 - 3, height / 2.0 - 14, 6, 28, tint);
@@ -491,7 +504,7 @@ int main(int argc, char** argv) {
     frames.push_back({"deck_slot_tactic.png", emptySlot(72, 96, rgb(120, 200, 255))});
 
     // The screen.
-    frames.push_back({"deck_container.png", board(120, 110, kContainer, kGold, 4)});
+    frames.push_back({"deck_container.png", sectionContainer()});
     frames.push_back(
         {"shop_big_container_top_bar.png", board(880, 40, rgb(120, 40, 30), kGold, 3)});
     frames.push_back({"deck_border_gradients.png", gradient(64, 60, rgb(0, 0, 0, 0.8), true)});
@@ -506,7 +519,11 @@ int main(int argc, char** argv) {
     frames.push_back({"big_portraits_towers0017.png", board(200, 260, rgb(0, 0, 0, 0), kGold, 8)});
 
     // The pop-up.
-    frames.push_back({"card_info_container_big.png", board(490, 430, kPanel, kGold, 6)});
+    // Its left cap is 27 pixels and its right one the rest of the width, so
+    // the picture stays narrower than the smallest panel drawn from it (the
+    // hero room's 455): a wider one would halve both caps and stretch the
+    // left rim into a broad stripe.
+    frames.push_back({"card_info_container_big.png", board(120, 430, kPanel, kGold, 6)});
     // Its header and title box are the briefing's (sprites/map-popups, loaded
     // with the map).
     frames.push_back({"card_info_skill_booster0001.png", roleBadge(kGold, Role::Star)});

@@ -205,6 +205,14 @@ Image infinity() {
     return image;
 }
 
+// The armed booster's overlay lies over its icon: a ring of light round the
+// 56-pixel disc, open in the middle so the icon and its mark still show.
+Image armedOverlay() {
+    Image image(80, 80);
+    image.ring(40, 40, 38, 31, Rgba{1, 0.95, 0.6, 0.9});
+    return image;
+}
+
 Image strip() {
     Image image(24, 200);
     image.rect(6, 0, 12, 200, shade(kRim, 0.8));
@@ -431,7 +439,7 @@ int main(int argc, char** argv) {
     frames.push_back({"card_info_equip_button_hover.png", focusFrame(138, 58)});
     frames.push_back({"briefing_boosters_container_02.png", boxPanel(274, 300, kPanel)});
     frames.push_back({"boosters_left_frame.png", strip()});
-    frames.push_back({"briefing_booster_05.png", boxPanel(80, 80, shade(kPanel, 1.4))});
+    frames.push_back({"briefing_booster_05.png", armedOverlay()});
     frames.push_back({"daily_rewards_infinito.png", infinity()});
     frames.push_back({"asst_close_btn.png", pixel_art::closeButton()});
     frames.push_back({"asst_close_btn_hover.png", pixel_art::closeButtonFocus()});

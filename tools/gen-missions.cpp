@@ -84,9 +84,14 @@ Image padlock() {
     return image;
 }
 
+// The header hangs from the top of an 80-point gap above the first row of
+// cards; the level cap is written 35 points under it, and the road's chests
+// (96 high, with their amounts on their lower edge) hang 21 points under
+// its middle. At 52 points high neither reaches the cards, whose tops lie
+// 167 points under the header's top.
 Image header(Rgba fill) {
-    Image image = board(980, 130, fill, rgb(30, 24, 20), 5);
-    image.rect(5, 5, 970, 30, pixel_art::shade(fill, 0.75));
+    Image image = board(980, 52, fill, rgb(30, 24, 20), 5);
+    image.rect(5, 5, 970, 10, pixel_art::shade(fill, 0.75));
     return image;
 }
 

@@ -216,7 +216,9 @@ void MapScene::initAfterDialogues() {
         });
     } else {
         later(this, arrivalDelay_ + kHudReturnExtra, [hud] {
-            hud->showUnlockTooltips(true);
+            // Mended: the missions opened on the way back from a mission stay over a hidden HUD,
+            // whose return would bring its enabled buttons over the open menu; closing it brings the HUD.
+            if (hud->getMenuStack().empty()) hud->showUnlockTooltips(true);
             dispatchUpdateCurrencies();
         });
     }

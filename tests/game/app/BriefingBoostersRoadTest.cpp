@@ -1,3 +1,4 @@
+#include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/screens/BriefingBoosters.h"
@@ -27,6 +28,7 @@ TEST_F(BriefingBoostersRoadTest, TheBriefingShowsItsBoostersBesideItAndTheBarIts
                                                                                     {"level_index", Value(1)},
                                                                                     {"stars", Value(3)}})})}});
     GameCurrencies::getInstance()->addPlutonium(120);
+    GameBoosters::getInstance()->addBoosterQuantity("xp", 2);
     save->setTutorialMapTooltipBoosters(true);
     // The map's lesson of the next stage was seen too.
     save->setTutorialNextStageViewed(true);
@@ -73,6 +75,19 @@ TEST_F(BriefingBoostersRoadTest, TheBriefingShowsItsBoostersBesideItAndTheBarIts
     };
     EXPECT_GT(countNear(frame, centre(bar->getStarsContainer()), 40, 255, 217, 39), 80) << "the stars counter";
     EXPECT_GT(countNear(frame, centre(bar->getPlutoniumContainer()), 40, 140, 245, 85), 80) << "the plutonium counter";
+
+    // A first tap arms the XP booster: its overlay lies over the icon, which
+    // still shows through it.
+    UIButtonConfirm* xp = panel->getButton("xp");
+    const engine::Vec2 at = xp->getParent()->convertToWorldSpace(xp->getPosition());
+    tap(at);
+    ASSERT_EQ(xp->getState(), UIButtonConfirm::Armed) << "the first tap arms the booster";
+    launch_.host->runTurns(2);
+    FrameCapture armedCapture;
+    launch_.host->runTurns(1);
+    const CapturedFrame armed = armedCapture.wait();
+    ASSERT_FALSE(armed.empty());
+    EXPECT_GT(countNear(armed, at, 20, 64, 140, 242), 300) << "the armed overlay hides the booster's icon";
 }
 
 }  // namespace

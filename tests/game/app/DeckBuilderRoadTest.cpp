@@ -116,6 +116,14 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
                 countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 34, 44, 66),
             100)
             << "the towers' container";
+        // The section's title hangs 11 points under its bar, over the
+        // container's top edge: the container's rim runs below it.
+        engine::Node* container = screen->getSectionBackground(0);
+        const engine::Vec2 top = container->convertToWorldSpace(
+            engine::Vec2(200, container->getContentSize().height));
+        EXPECT_EQ(countNear(frame, top - engine::Vec2(0, 6), 5, 240, 196, 60), 0)
+            << "the container's rim runs through the section's title";
+        EXPECT_GT(countNear(frame, top - engine::Vec2(0, 16), 3, 240, 196, 60), 0) << "the container's rim";
     }
     {
         // Scrolled down, the list passes under the row of the back button

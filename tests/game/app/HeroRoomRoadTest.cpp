@@ -57,6 +57,12 @@ TEST_F(HeroRoomRoadTest, TheMapOpensItOnThePortraitsAndTheEquippedHerosCard) {
     EXPECT_TRUE(room->getHeroPicture()->isFrameDisplayed(
         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)));
     EXPECT_GT(countNear(frame, worldCentre(room->getDescriptionLabel()), 120, 46, 58, 84), 3000) << "the hero card";
+    // The box's gold rim stays at its edge, clear of the description's
+    // first letters.
+    engine::Label* description = room->getDescriptionLabel();
+    const engine::Vec2 firstLetters =
+        description->convertToWorldSpace(engine::Vec2(3, description->getContentSize().height - 12));
+    EXPECT_EQ(countNear(frame, firstLetters, 3, 240, 196, 60), 0) << "the description runs over the box's rim";
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "engine/2d/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/GameCampaign.h"
@@ -25,6 +28,14 @@ using test::countNear;
 // challenge, and the win records the mission's medal.
 class MissionsRoadTest : public test::FrontEndRoadTest {};
 
+// A node's box in the window.
+engine::Rect worldBox(engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const Vec2 low = node->getParent()->convertToWorldSpace(Vec2(box.getMinX(), box.getMinY()));
+    const Vec2 high = node->getParent()->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
 TEST_F(MissionsRoadTest, TheMissionsButtonShowsTheCardsAndTheRoadAndAMissionIsPlayedAsAChallenge) {
     ASSERT_TRUE(seasonSlotOne(6));
     GameChallenges* challenges = GameChallenges::getInstance();
@@ -39,6 +50,27 @@ TEST_F(MissionsRoadTest, TheMissionsButtonShowsTheCardsAndTheRoadAndAMissionIsPl
     ASSERT_NE(missions, nullptr) << "the missions button opens the missions";
     launch_.host->runTurns(50);
     ASSERT_EQ(missions->getItems().size(), challenges->getWorldMissions("wasteland").size());
+    {
+        // The header's texts and the road's chests (with the amounts on
+        // their lower edge) stay above the first row of cards, inside the
+        // window.
+        const engine::Rect firstCard = worldBox(missions->getItems()[0]);
+        engine::Label* cap = missions->getLevelCapLabel();
+        ASSERT_NE(cap, nullptr);
+        const engine::Rect capBox = worldBox(cap);
+        EXPECT_GE(capBox.getMinX(), 0);
+        EXPECT_GT(capBox.getMinY(), firstCard.getMaxY()) << "the level cap runs into the cards";
+        int chests = 0;
+        for (int count = 1; count <= 6; ++count) {
+            engine::Sprite* chest = missions->getChestAt(count);
+            if (chest == nullptr) continue;
+            ++chests;
+            float lowest = worldBox(chest).getMinY();
+            for (engine::Node* part : chest->getChildren()) lowest = std::min(lowest, worldBox(part).getMinY());
+            EXPECT_GE(lowest, firstCard.getMaxY()) << "the chest at " << count << " covers the cards";
+        }
+        EXPECT_GT(chests, 0) << "the road shows its chests";
+    }
 
     {
         FrameCapture capture;

@@ -257,6 +257,26 @@ TEST_F(MapArrivalTest, AStartMenuOpensHalfASecondAfterTheContinuation) {
     }
 }
 
+// Back from a mission the map's flag of the stage played delays the HUD's
+// return past the missions' opening: the HUD stays hidden under them until
+// they close.
+TEST_F(MapArrivalTest, TheMissionsOpenedOnTheWayBackFromAMissionKeepTheHudHiddenUntilTheyClose) {
+    setStages({{1, 3}});
+    MapScene* map = showMap(1, true, "missions");
+    ASSERT_NE(map, nullptr);
+    EXPECT_GT(map->getArrivalDelay(), 0.0f) << "the flag's completion delays the HUD";
+    run(0.55f);
+    MapLayerUI* hud = map->getMapLayerUI();
+    ASSERT_EQ(hud->getMenuStack().size(), 1u);
+    GVUIMapMenu* missions = hud->getMenuStack().front();
+    run(map->getArrivalDelay() + 1.0f);
+    EXPECT_FALSE(hud->isHudShown()) << "the HUD returns over the open missions";
+    missions->hide();
+    run(1.0f);
+    EXPECT_TRUE(hud->getMenuStack().empty());
+    EXPECT_TRUE(hud->isHudShown()) << "closing the missions brings the HUD back";
+}
+
 TEST_F(MapArrivalTest, TheHarderDifficultyIsOfferedWithItsCounterResetAndClosesIntoTheMap) {
     GameDifficulty* difficulty = GameDifficulty::getInstance();
     const ValueMap saved = difficulty->getSettings();
