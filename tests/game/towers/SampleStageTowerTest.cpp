@@ -39,6 +39,16 @@ protected:
         scene->setLayerEntities(layer);
         loaded = layer->loadLevel("testland", 1);
     }
+    // Loads the stage with holder `tag` pre-built as `type` with these
+    // skills; the tower standing there, or null.
+    GVTower* loadPrebuilt(int tag, const std::string& type, const engine::ValueVector& skills) {
+        const ValueMap prebuilt{{"tag", engine::Value(tag)},
+                                {"type", engine::Value(type)},
+                                {"skills", engine::Value(skills)}};
+        load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
+        if (!loaded || layer->getTowers().size() <= static_cast<size_t>(tag)) return nullptr;
+        return layer->getTowers().at(tag);
+    }
     void TearDown() override {
         scene->setLayerEntities(nullptr);
         scene->setLayerGUI(nullptr);
@@ -147,12 +157,8 @@ TEST_F(SampleStageTowerTest, APreBuiltTowerKeepsAnotherKindOfSkillNamedBuild) {
         replaced = true;
     }
     ASSERT_TRUE(replaced);
-    const ValueMap prebuilt{{"tag", engine::Value(1)},
-                            {"type", engine::Value("barracks_tower")},
-                            {"skills", engine::Value(skills)}};
-    load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
-    ASSERT_TRUE(loaded);
-    GVTower* barracks = layer->getTowers().at(1);
+    GVTower* barracks = loadPrebuilt(1, "barracks_tower", skills);
+    ASSERT_NE(barracks, nullptr);
     ASSERT_EQ(barracks->getName(), "barracks_tower");
     GVSkill* named = barracks->getSkill("build");
     ASSERT_NE(named, nullptr);
@@ -168,12 +174,8 @@ TEST_F(SampleStageTowerTest, APreBuiltTowerPlacesItsDecorationOnce) {
     engine::ValueVector skills = towers.at("archer_tower").asValueMap().at("skills").asValueVector();
     ASSERT_FALSE(skills.empty());
     skills[0].asValueMap()["add_deco"] = ValueMap{{"key", engine::Value("plain_deco")}};
-    const ValueMap prebuilt{{"tag", engine::Value(0)},
-                            {"type", engine::Value("archer_tower")},
-                            {"skills", engine::Value(skills)}};
-    load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
-    ASSERT_TRUE(loaded);
-    GVTower* archer = layer->getTowers().at(0);
+    GVTower* archer = loadPrebuilt(0, "archer_tower", skills);
+    ASSERT_NE(archer, nullptr);
     ASSERT_EQ(archer->getName(), "archer_tower");
     int decorations = 0;
     for (engine::Node* child : archer->getChildren()) {
