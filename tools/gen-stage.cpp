@@ -2,7 +2,9 @@
 // stage 1, into the bundle:
 //   maps/testland_campaign_stage_1.tmx, maps/testland-tiles.png: a 27 x 15
 //     orthogonal map of 80-unit tiles (grass, grass with flowers, stones,
-//     the dirt road under the path) with an object group "holders";
+//     the dirt road under the path, and the pieces of the stone build pads
+//     painted under the level's holders, since a started stage shows no
+//     holder sprite) with an object group "holders";
 //   levels/testland_level1_paths.plist: one path of three lanes, nodes 8
 //     units apart, entering on the left and leaving on the right;
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
@@ -60,7 +62,6 @@ constexpr int kWastelandStages = 6;
 constexpr int kTile = 80;
 constexpr int kColumns = 27;
 constexpr int kRows = 15;
-constexpr double kMapWidth = kTile * kColumns;
 constexpr double kMapHeight = kTile * kRows;
 constexpr double kNodeSpacing = 8.0;
 constexpr double kLaneOffset = 16.0;
