@@ -355,11 +355,11 @@ public:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         const std::string original = files->fullPathForFilename("testland_campaign_stage_1.tmx");
         std::string tmx = files->getStringFromFile(original);
-        const std::string image =
-            "<image source=\"testland-tiles.png\" width=\"320\" height=\"80\"/>";
-        EXPECT_NE(tmx.find(image), std::string::npos);
-        tmx.replace(tmx.find(image), image.size(),
-                    image + "<tile id=\"0\"><properties>" + tileProperties + "</properties></tile>");
+        // The tileset's image element, whatever size the sheet has.
+        const size_t image = tmx.find("<image source=\"testland-tiles.png\"");
+        EXPECT_NE(image, std::string::npos);
+        const size_t imageEnd = tmx.find("/>", image) + 2;
+        tmx.insert(imageEnd, "<tile id=\"0\"><properties>" + tileProperties + "</properties></tile>");
         tmx.replace(tmx.rfind("</map>"), 6, groups + "</map>");
         write("testland_campaign_stage_1.tmx", tmx);
         std::filesystem::copy_file(
