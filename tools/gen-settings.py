@@ -845,8 +845,10 @@ UNITS = {
             "health_icon": "icon_health.png",
         },
         "hero_captain": {
-            # Heroes are the one unit the player drags to a new place.
+            # Heroes are the one unit the player drags to a new place, also
+            # once chosen, while the tap-to-move it starts is pending.
             "can_be_moved": True,
+            "rally_on_select": True,
             "health": [300, 360, 420],
             "armor": 25,
             "speed": 70.0,
@@ -974,6 +976,8 @@ def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
 
 def ranged_hero(skill):
     return {
+        "can_be_moved": True,
+        "rally_on_select": True,
         "health": [220, 260, 300],
         "armor": 10,
         "speed": 70.0,
@@ -1172,6 +1176,7 @@ UNITS["enemies"].update({
 def close_in_hero(skills, animations, **extra):
     hero = {
         "can_be_moved": True,
+        "rally_on_select": True,
         "health": [260, 300, 340],
         "armor": 15,
         "speed": 70.0,
@@ -3685,11 +3690,11 @@ FILES = {
 }
 
 # ---- The front end ----
-# The campaign's first world's stages, "wasteland" 1 to 6, are the sample
-# stage again (its map and road come from tools/gen-stage.cpp), in a stage
-# folder of the game's search paths.
-# Stages 2 to 6 play the same map with waves of their own: a longer first
-# wave, with brutes from stage 2 on.
+# The campaign's first world's stages, "wasteland" 1 to 6, are made of the
+# sample stage (their maps and roads come from tools/gen-stage.cpp), in a
+# stage folder of the game's search paths.
+# Stages 2 to 6 have waves of their own: a longer first wave, with brutes
+# from stage 2 on; the third and the sixth have roads of their own.
 def wasteland_campaign(stage):
     if stage == 1:
         return TESTLAND_CAMPAIGN
@@ -3714,6 +3719,27 @@ for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
         "wasteland_level%d_campaign.plist" % _stage: wasteland_campaign(_stage),
         "wasteland_level%d_grid.plist" % _stage: {"grid": []},
     })
+
+
+# A stage with a road of its own (tools/gen-stage.cpp draws it and marks the
+# same holders): its holders, (place, rally point on the road) pairs in tag
+# order, the fourth past the first screen for the campaign's quake tower;
+# the lit stretch and its light and sign belong to the sample road alone.
+# Every holder past the third stands at level 1, as a card's towers do.
+def own_road_data(holders):
+    towers = []
+    for index, ((x, y), (rx, ry)) in enumerate(holders):
+        tower = {"type": "holder", "position": {"x": x, "y": y}, "rally_point": {"x": rx, "y": ry}}
+        if index >= 3:
+            tower["level"] = 1
+        towers.append(tower)
+    return dict(WASTELAND_DATA, towers=towers, objects=[])
+
+
+# The sixth stage enters low on the left and zigzags across the first screen.
+WASTELAND_LEVELS["wasteland_level6_data.plist"] = own_road_data(
+    [((160, 312), (160, 220)), ((520, 338), (520, 430)), ((940, 312), (940, 220)),
+     ((1650, 508), (1650, 600))])
 
 
 # ---- The necromancer and the pike post ----
@@ -3832,10 +3858,9 @@ TOWERS.update({
 # with the pikemen's stand inside the necromancer's range. Their skills
 # stand at level 1, as a card's towers do, so that the info panel shows
 # their figures.
-WASTELAND_LEVELS["wasteland_level3_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND_DATA["towers"] + [
-    {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}, "level": 1},
-    {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}, "level": 1},
-])
+WASTELAND_LEVELS["wasteland_level3_data.plist"] = own_road_data(
+    [((560, 392), (560, 300)), ((960, 388), (960, 480)), ((420, 210), (420, 300)),
+     ((1500, 392), (1500, 300)), ((60, 500), (60, 420)), ((160, 320), (160, 420))])
 WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
     wasteland_campaign(3),
     towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "pike_tower"}, {"tag": 5, "type": "necromancer_tower"}],
@@ -3957,13 +3982,13 @@ UNITS["allies"].update({
                    skills=[{"key": "skill_delver_guy", "id": "on_touch_skill"}]),
 })
 
-# The fourth stage shows the props beside the road's first screen. Its
-# holders keep clear of the counters, the hand and the props: left of the
-# road's first bend and right of its climb.
-WASTELAND4_TOWERS = copy.deepcopy(WASTELAND_DATA["towers"])
-WASTELAND4_TOWERS[0].update(position={"x": 100, "y": 330}, rally_point={"x": 200, "y": 330})
-WASTELAND4_TOWERS[2].update(position={"x": 860, "y": 420}, rally_point={"x": 690, "y": 420})
-WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(WASTELAND_DATA, towers=WASTELAND4_TOWERS, objects=TESTLAND_DATA["objects"] + [
+# The fourth stage has a road of its own: low and straight across the first
+# screen, up its climb and round by the map's top. It shows the props on
+# the grass above the straight. Its holders keep clear of the counters, the
+# hand and the props: above the straight and right of the climb.
+WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(own_road_data(
+    [((100, 330), (100, 230)), ((480, 320), (480, 230)), ((790, 410), (672, 410)),
+     ((1250, 910), (1250, 1000))]), objects=[
     {"type": "touch_crate", "position": {"x": 260, "y": 470}},
     {"type": "staged_lamp", "position": {"x": 380, "y": 500}},
     {"type": "warmup_barrel", "position": {"x": 680, "y": 470}},

@@ -29,8 +29,9 @@
 //     waiting as stone, standing up) and the recycler consuming, and the
 //     enemies' house.
 // The map and the road are written again as the stages of the campaign's
-// first world, "wasteland" 2 to 6 (maps/wasteland_campaign_stage_N.tmx,
-// stages/wasteland/wasteland_levelN_paths.plist). "wasteland" 1, the
+// first world, "wasteland" 2 and 5 (maps/wasteland_campaign_stage_N.tmx,
+// stages/wasteland/wasteland_levelN_paths.plist); "wasteland" 3, 4 and 6
+// have roads and holders of their own (`ownRoads`). "wasteland" 1, the
 // stage that teaches the game, has a short road of its own on the first
 // screen: it enters on the left, passes below two holders and leaves on
 // the right, where the hero waits.
@@ -104,6 +105,42 @@ std::vector<Point> resample(const std::vector<Point>& corners) {
 std::vector<Point> lessonRoad() {
     return resample({{-120, 240}, {200, 240}, {300, 175}, {520, 175}, {560, 250},
                      {640, 330}, {760, 420}, {1090, 420}});
+}
+
+// Stages of the campaign's first world with a road and holders of their own
+// (the others play the sample stage's road). The third keeps the sample
+// road's first straight, where its pike post and necromancer stand, then
+// turns down and winds right; the fourth runs low and straight across the
+// first screen, climbs and goes round by the map's top; the sixth enters low on the left and zigzags
+// across the first screen before it climbs to the far corner.
+struct OwnRoad {
+    int stage;
+    std::vector<Point> corners;
+    std::vector<Point> holders;
+};
+
+const std::vector<OwnRoad>& ownRoads() {
+    static const std::vector<OwnRoad> roads = {
+        {3,
+         {{-120, 420}, {200, 420}, {420, 300}, {700, 300}, {820, 480}, {1100, 480}, {1300, 300},
+          {1700, 300}, {1900, 700}, {2240, 700}},
+         {{560, 392}, {960, 388}, {420, 210}, {1500, 392}, {60, 500}, {160, 320}}},
+        {4,
+         {{-120, 230}, {620, 230}, {740, 640}, {900, 1000}, {1400, 1000}, {1700, 700}, {2240, 700}},
+         {{100, 330}, {480, 320}, {790, 410}, {1250, 910}}},
+        {6,
+         {{-120, 220}, {240, 220}, {360, 430}, {680, 430}, {800, 220}, {1250, 220}, {1450, 600},
+          {1850, 600}, {2000, 950}, {2240, 950}},
+         {{160, 312}, {520, 338}, {940, 312}, {1650, 508}}},
+    };
+    return roads;
+}
+
+const OwnRoad* ownRoadOf(int stage) {
+    for (const OwnRoad& road : ownRoads()) {
+        if (road.stage == stage) return &road;
+    }
+    return nullptr;
 }
 
 int lastOnScreen(const std::vector<Point>& nodes) {
@@ -661,7 +698,10 @@ void writePaths(const std::string& directory, const std::vector<Point>& centre) 
     // "wasteland" 2 to 6, where the game looks for them (a stage folder of
     // the search paths).
     for (int stage = 2; stage <= kWastelandStages; ++stage) {
-        png_writer::writeFile(kTool, directory + wastelandPathsName(stage), xml.data(), xml.size());
+        const OwnRoad* own = ownRoadOf(stage);
+        const std::string stageXml = own ? pathsFileXml({pathXml(resample(own->corners), "")}) : xml;
+        png_writer::writeFile(kTool, directory + wastelandPathsName(stage), stageXml.data(),
+                              stageXml.size());
     }
 }
 
@@ -752,9 +792,11 @@ void writeMap(const std::string& directory, const std::vector<Point>& centre) {
     png_writer::writeFile(kTool, directory + "maps/wasteland_campaign_stage_1.tmx", lesson.data(),
                           lesson.size());
     for (int stage = 2; stage <= kWastelandStages; ++stage) {
+        const OwnRoad* own = ownRoadOf(stage);
+        const std::string stageTmx = own ? mapXml({resample(own->corners)}, own->holders) : tmx;
         png_writer::writeFile(kTool,
                               directory + "maps/wasteland_campaign_stage_" + std::to_string(stage) + ".tmx",
-                              tmx.data(), tmx.size());
+                              stageTmx.data(), stageTmx.size());
     }
 }
 

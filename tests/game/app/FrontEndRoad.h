@@ -18,6 +18,7 @@
 #include "game/gameplay/GVComic.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/MenuEndGame.h"
+#include "game/main/StageStart.h"
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/screens/DialogueSystem.h"
@@ -267,6 +268,26 @@ protected:
     }
 
     static inline HeadlessLaunch launch_;
+};
+
+// The sample stage "testland" 1 launched in place of the title screen, as the
+// program's stage option launches it.
+class SampleStageRoadTest : public FrontEndRoadTest {
+protected:
+    static void SetUpTestSuite() {
+        RestoreContent::getInstance()->reset();
+        launch_.start(fnd::sourceTreePath() + "/bundle", {},
+                      [] { return velmora::makeStageScene("testland", 1); });
+    }
+    // The stage once it plays with its HUD; null when it does not come.
+    static GVGameplayScene* playingStage() {
+        GVGameplayScene* stage = nullptr;
+        const bool plays = runUntil(10, [&] {
+            stage = dynamic_cast<GVGameplayScene*>(running());
+            return stage != nullptr && stage->getLayerGUI() != nullptr && stage->isPlaying();
+        });
+        return plays ? stage : nullptr;
+    }
 };
 
 }  // namespace test

@@ -2,7 +2,6 @@
 #include "game/hud/GVLayerGUI.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/main/StageStart.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/screens/options/VLUIMenuBackground.h"
 #include "game/uikit/GVRadioButton.h"
@@ -15,21 +14,11 @@ using test::countNear;
 // The sample stage "testland" 1 launched in place of the title screen, as
 // the program's stage option launches it, and paused by the Escape key: the
 // cards' cooldowns wait with the stage.
-class IngameOptionsRoadTest : public test::FrontEndRoadTest {
-protected:
-    static void SetUpTestSuite() {
-        RestoreContent::getInstance()->reset();
-        launch_.start(fnd::sourceTreePath() + "/bundle", {},
-                      [] { return velmora::makeStageScene("testland", 1); });
-    }
-};
+class IngameOptionsRoadTest : public test::SampleStageRoadTest {};
 
 TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResumesIt) {
-    GVGameplayScene* stage = nullptr;
-    ASSERT_TRUE(runUntil(10, [&] {
-        stage = dynamic_cast<GVGameplayScene*>(running());
-        return stage != nullptr && stage->getLayerGUI() != nullptr && stage->isPlaying();
-    })) << "the sample stage plays";
+    GVGameplayScene* stage = playingStage();
+    ASSERT_NE(stage, nullptr) << "the sample stage plays";
     // The HUD has slid in and the first wave is on its way.
     launch_.host->runTurns(90);
     ASSERT_TRUE(stage->isPlaying());
@@ -58,14 +47,14 @@ TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResum
     EXPECT_FLOAT_EQ(cooldown->getPercentage(), pausedAt) << "a card's cooldown runs under the pause";
 
     {
-        // The panel's parchment around its middle, and the chosen tab's
+        // The panel's dark board around its middle, and the chosen tab's
         // gold plate beside it.
         FrameCapture capture;
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
         VLUIMenuBackground* panel = menu->getMenuBackground();
-        EXPECT_GT(countNear(frame, worldCentre(panel), 120, 236, 218, 176), 2000) << "the panel";
+        EXPECT_GT(countNear(frame, worldCentre(panel), 120, 48, 36, 50), 2000) << "the panel";
         GVRadioButton* tab = menu->getPageButtons().front();
         EXPECT_GT(countNear(frame, worldCentre(tab), 25, 232, 184, 56), 300) << "the tab column";
     }

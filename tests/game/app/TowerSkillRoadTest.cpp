@@ -4,7 +4,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
-#include "game/main/StageStart.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
@@ -21,13 +20,8 @@ const char* const kArcherCard = "card_tower_archer";
 // The sample stage "testland" 1, which is not the teaching stage, played
 // by a player who has unlocked the archer card's fire arrows but never used
 // a tower's skill.
-class TowerSkillRoadTest : public test::FrontEndRoadTest {
+class TowerSkillRoadTest : public test::SampleStageRoadTest {
 protected:
-    static void SetUpTestSuite() {
-        RestoreContent::getInstance()->reset();
-        launch_.start(fnd::sourceTreePath() + "/bundle", {},
-                      [] { return velmora::makeStageScene("testland", 1); });
-    }
 
     // Builds an archer tower from the hand at the map point; the tower, or
     // null when none came.
@@ -45,11 +39,8 @@ protected:
 };
 
 TEST_F(TowerSkillRoadTest, TheFirstTowerWithASkillTeachesItOnceAndTheSaveKeepsIt) {
-    GVGameplayScene* stage = nullptr;
-    ASSERT_TRUE(runUntil(10, [&] {
-        stage = dynamic_cast<GVGameplayScene*>(running());
-        return stage != nullptr && stage->getLayerGUI() != nullptr && stage->isPlaying();
-    })) << "the sample stage plays";
+    GVGameplayScene* stage = playingStage();
+    ASSERT_NE(stage, nullptr) << "the sample stage plays";
     launch_.host->runTurns(60);
     GameSave* save = GameSave::getInstance();
     save->setTutorialIngameTowerSkillViewed(false);

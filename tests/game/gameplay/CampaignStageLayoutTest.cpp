@@ -118,6 +118,38 @@ TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndT
     }
 }
 
+// Each stage's holders (and the towers built on them) fit its own road: none
+// stands on the road, and the soldiers of a barracks built there rally on it
+// within reach; the hero
+// waits on the road in the first screen.
+TEST_F(CampaignStageLayoutTest, EveryHolderStandsBesideItsStagesRoadAndRalliesOnIt) {
+    for (int number = 2; number <= 6; ++number) {
+        SCOPED_TRACE("wasteland " + std::to_string(number));
+        ASSERT_NO_FATAL_FAILURE(openStage(number));
+        GVLayerEntities* layer = stage->getLayerEntities();
+        int holders = 0;
+        for (GVTower* tower : layer->getTowers()) {
+            ++holders;
+            const Vec2 at = tower->getPosition();
+            const Vec2 rally = tower->getRallyPoint();
+            EXPECT_FALSE(layer->isPointOnPath(at.x, at.y))
+                << "the holder at (" << at.x << ", " << at.y << ") stands on the road";
+            EXPECT_TRUE(layer->isPointOnPath(rally.x, rally.y))
+                << "the holder at (" << at.x << ", " << at.y << ") rallies off the road";
+            // A barracks' soldiers reach 150 points across and 0.7 of that
+            // up and down.
+            const Vec2 off = rally - at;
+            EXPECT_LE(off.x * off.x / (150.0f * 150.0f) + off.y * off.y / (105.0f * 105.0f), 1.0f)
+                << "the holder at (" << at.x << ", " << at.y << ") rallies out of a barracks' reach";
+        }
+        EXPECT_GE(holders, 4);
+        const Vec2 hero = layer->getDefaultHeroPosition();
+        EXPECT_TRUE(layer->isPointOnPath(hero.x, hero.y));
+        EXPECT_TRUE(Rect(0, 0, 1068, 600).containsPoint(hero)) << "the hero waits off the first screen";
+        leaveStage();
+    }
+}
+
 // A pre-placed tower (the third stage's necromancer and pike post) and the
 // ghost of a dragged tower card are picked as a built archer is: each shows
 // a figure in every stat slot, never the empty "None".
