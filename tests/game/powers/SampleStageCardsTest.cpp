@@ -34,6 +34,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/TowerGhost.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVFocus.h"
@@ -914,6 +915,80 @@ TEST_F(CardClickTest, ATowerCardTakenWithTheKeysIsBuiltByReturn) {
     EXPECT_LT(stage->getGold(), gold) << card->getPowerId() << " was not paid for (context "
                                       << focus->getCurrentContext() << ")";
     EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), towers + 1) << "Return built nothing";
+}
+
+// The game's window is larger than the screen the stage is laid out for,
+// so a window pixel is not a point.
+class ScaledWindowCardTest : public CardFocusTest {
+protected:
+    void SetUp() override {
+        engine::Director* shared = engine::Director::getInstance();
+        if (shared->getOpenGLView() == nullptr) {
+            auto* view = test::CountingView::create(1280, 800);
+            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::FIXED_WIDTH);
+            shared->setOpenGLView(view);
+            ownView = true;
+        }
+        CardFocusTest::SetUp();
+    }
+};
+
+// Building by keyboard: the arrows walk the ghost of a tower card onto an
+// empty holder, and Return builds the tower on that holder, where the ghost
+// showed it, not beside it where some other point lies.
+TEST_F(ScaledWindowCardTest, ATowerCardAimedWithTheArrowsOntoAHolderIsBuiltOnThatHolder) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    GVLayerEntities* entities = stage->getLayerEntities();
+    GVTower* holder = nullptr;
+    const Vec2 middle(480.0f, 340.0f);
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() != "holder") continue;
+        if (holder == nullptr ||
+            tower->getRangeCenter().distance(middle) < holder->getRangeCenter().distance(middle)) {
+            holder = tower;
+        }
+    }
+    ASSERT_NE(holder, nullptr) << "the sample map has no empty holder";
+    const Vec2 centre = holder->getRangeCenter();
+    stage->addGold(500, false);
+    stage->cSetGuiState("idle");
+    frames(2);
+    key(Key::KEY_TAB);
+    key(Key::KEY_ARROW_RIGHT);
+    auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+    ASSERT_NE(card, nullptr);
+    key(Key::KEY_RETURN);
+    ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+    frames(30);
+    // The pointer starts a few steps off the holder; the player presses the
+    // arrow that brings the ghost's spot nearer until it shows the holder.
+    const Vec2 start = worldOfMap(centre) + Vec2(-60.0f, -40.0f);
+    GVCursor::getInstance()->setPosition(start.x, start.y);
+    key(Key::KEY_ARROW_RIGHT);
+    TowerGhost* ghost = card->getTowerGhost();
+    ASSERT_NE(ghost, nullptr);
+    for (int press = 0; press < 80 && ghost->getRangeCenter() != centre; ++press) {
+        ASSERT_TRUE(card->isGhostOnMap());
+        const Vec2 off = worldOfMap(centre) - worldOfMap(ghost->getRangeCenter());
+        if (std::fabs(off.x) >= std::fabs(off.y)) {
+            key(off.x > 0.0f ? Key::KEY_ARROW_RIGHT : Key::KEY_ARROW_LEFT);
+        } else {
+            key(off.y > 0.0f ? Key::KEY_ARROW_UP : Key::KEY_ARROW_DOWN);
+        }
+    }
+    ASSERT_EQ(ghost->getRangeCenter(), centre) << "the arrows never brought the ghost onto the holder";
+
+    const auto before = entities->getTowers();
+    const int gold = stage->getGold();
+    key(Key::KEY_RETURN);
+    frames(2);
+    EXPECT_EQ(stage->getGold(), gold - card->getCost()) << "Return did not build";
+    GVTower* built = nullptr;
+    for (GVTower* tower : entities->getTowers()) {
+        if (std::find(before.begin(), before.end(), tower) == before.end()) built = tower;
+    }
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getRangeCenter(), centre) << "the tower stands beside the holder its ghost showed";
 }
 
 namespace {
