@@ -159,14 +159,19 @@ inline void drawGear(Image& image, double cx, double cy, double unit, Rgba ink, 
 
 // The settings button: the title's and the stage's corner button and the
 // options' general tab. 64 square, so that it stays whole 33 points from the
-// screen's edge.
+// screen's edge. Its focus picture is drawn behind it at its size, so the
+// plate leaves a clear band of 5 round it, where that picture shows.
 inline const Rgba kSettingsFace = rgb(214, 190, 140);
 inline const Rgba kSettingsRim = rgb(24, 40, 70);
 inline const Rgba kSettingsInk = rgb(70, 46, 26);
 
 inline Image settingsButton() {
-    Image image = roundedBox(64, 64, kSettingsFace, kSettingsRim, 5, 16);
-    drawGear(image, 32, 32, 34 / 40.0, kSettingsInk, kSettingsFace);
+    const Image plate = roundedBox(54, 54, kSettingsFace, kSettingsRim, 5, 14);
+    Image image(64, 64);
+    for (int y = 0; y < plate.height; ++y) {
+        for (int x = 0; x < plate.width; ++x) image.at(x + 5, y + 5) = plate.pixels[size_t(y) * plate.width + x];
+    }
+    drawGear(image, 32, 32, 30 / 40.0, kSettingsInk, kSettingsFace);
     return image;
 }
 

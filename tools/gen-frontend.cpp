@@ -166,18 +166,6 @@ Image glow() {
     return image;
 }
 
-Image gear(int size, Rgba body, Rgba hole) {
-    Image image(size, size);
-    const double c = size / 2.0;
-    image.ellipse(c, c, c - 6, c - 6, body);
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * 3.14159265358979 / 4;
-        image.ellipse(c + std::cos(a) * (c - 6), c + std::sin(a) * (c - 6), 5, 5, body);
-    }
-    image.ellipse(c, c, c / 3, c / 3, hole);
-    return image;
-}
-
 Image joystick() {
     Image image(64, 40);
     image.panel(rgb(220, 220, 225), rgb(120, 120, 130), 3);
@@ -524,7 +512,9 @@ int main(int argc, char** argv) {
     frames.push_back({"Start_button0001.png", startButton()});
     frames.push_back({"Start_button0002.png", plate(236, 86, Rgba{0, 0, 0, 0}, rgb(255, 250, 200), 6)});
     frames.push_back({"asst_settings_menu_button0001.png", pixel_art::settingsButton()});
-    frames.push_back({"asst_settings_button_hover.png", gear(56, rgb(255, 230, 140), rgb(60, 60, 70))});
+    // The settings button's focus: a bright outline in the band its plate
+    // leaves clear.
+    frames.push_back({"asst_settings_button_hover.png", plate(64, 64, Rgba{0, 0, 0, 0}, rgb(255, 250, 200), 6)});
     frames.push_back({"asst_close_btn.png", pixel_art::closeButton()});
     frames.push_back({"asst_close_btn_hover.png", pixel_art::closeButtonFocus()});
     frames.push_back({"supp_input_bg.png", plate(120, 120, rgb(30, 24, 28, 0.85), rgb(120, 100, 80), 4)});

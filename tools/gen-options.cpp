@@ -1,7 +1,7 @@
 // Writes the art of the options screens into the bundle, drawn flat so that
 // each image is easy to tell apart on screen and in a screenshot:
 //   sprites/options.png, sprites/options.plist: the panel's nine-slice
-//     frame (parchment in a dark wood rim), its header bar and the bar's
+//     frame (a dark plum board in a wood rim, under the pages' pale texts), its header bar and the bar's
 //     striped fill, the title box, the language buttons (blue when not
 //     chosen, gold when chosen, and the white focus outline), the 32 name
 //     images "settings_lenguages_button_text_0001.png" to "..._0032.png"
@@ -49,8 +49,8 @@ constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhe
 const Rgba kButtonFace = rgb(46, 96, 160);
 const Rgba kChosenFace = rgb(232, 184, 56);
 const Rgba kButtonRim = rgb(24, 40, 70);
-// The panel: parchment in dark wood.
-const Rgba kParchment = rgb(236, 218, 176);
+// The panel: a dark board in wood, so the pages' pale texts read on it.
+const Rgba kPanel = rgb(48, 36, 50);
 const Rgba kWood = rgb(92, 58, 34);
 // The credits logo: the crimson plate of the game's logo.
 const Rgba kLogoPlate = rgb(190, 25, 45);
@@ -170,11 +170,11 @@ private:
 // The panel's frame: 202 x 202, so that its cap insets (57, 57, 88, 88)
 // leave corners of 57 on every side.
 Image panelFrame() {
-    Image image = roundedBox(202, 202, kParchment, kWood, 14, 30);
-    // A faint grain on the parchment.
+    Image image = roundedBox(202, 202, kPanel, kWood, 14, 30);
+    // A faint grain on the board.
     for (int y = 16; y < 186; ++y) {
         for (int x = 16; x < 186; ++x) {
-            if (pixel_art::speckle(x, y, 3) < 0.08) image.at(x, y) = pixel_art::shade(kParchment, 0.94);
+            if (pixel_art::speckle(x, y, 3) < 0.08) image.at(x, y) = pixel_art::shade(kPanel, 0.94);
         }
     }
     return image;

@@ -233,10 +233,22 @@ void Sprite::setProgramState(backend::ProgramState* programState) {
     alphaTextureLocation_ = programState_->getUniformLocation(backend::Uniform::TEXTURE1);
     setVertexLayout();
     updateProgramStateTexture();
-    if (locationValid(mvpMatrixLocation_)) {
-        const Mat4& projection = Director::getInstance()->getMatrix(kProjection);
-        programState_->setUniform(mvpMatrixLocation_, projection.m, sizeof(projection.m));
+    writtenProjection_ = kNoProjectionWritten;
+    writeProjection();
+}
+
+void Sprite::writeProjection() {
+    if (programState_ == nullptr || !locationValid(mvpMatrixLocation_)) return;
+    const Director* director = Director::getInstance();
+    const uint64_t version = director->getProjectionVersion();
+    if (version == writtenProjection_ &&
+        programState_->getContentsVersion() == writtenStateVersion_) {
+        return;
     }
+    const Mat4& projection = director->getMatrix(kProjection);
+    programState_->setUniform(mvpMatrixLocation_, projection.m, sizeof(projection.m));
+    writtenProjection_ = version;
+    writtenStateVersion_ = programState_->getContentsVersion();
 }
 
 void Sprite::setProgramStateFromSources(const std::string& vertexSource,
@@ -915,10 +927,7 @@ void Sprite::updateColor() {
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (texture_ == nullptr || texture_->getBackendTexture() == nullptr) return;
-    if (programState_ != nullptr && locationValid(mvpMatrixLocation_)) {
-        const Mat4& projection = Director::getInstance()->getMatrix(kProjection);
-        programState_->setUniform(mvpMatrixLocation_, projection.m, sizeof(projection.m));
-    }
+    writeProjection();
     const Camera* visiting = Camera::getVisitingCamera();
     if (visiting == nullptr) {
         insideBounds_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -165,6 +166,8 @@ protected:
 
     Sprite();
 
+    static constexpr uint64_t kNoProjectionWritten = ~uint64_t(0);
+
     virtual void setVertexLayout();
     virtual void updateBlendFunc();
     virtual void updateProgramStateTexture();
@@ -175,6 +178,9 @@ protected:
     virtual void updateFlippedY();
 
     void setProgramStateForProgramType(backend::ProgramType type);
+    // Writes the Director's projection into the program state, unless this
+    // sprite's last write is still in place.
+    void writeProjection();
     void updateStretchFactor();
     void updatePoly();
     void populateTriangleSlice9();
@@ -199,7 +205,12 @@ protected:
     // by size, so that no padding falls between them. The program state is
     // the node's.
     Texture2D* texture_ = nullptr;
+    // The projection version and the program state's contents version just
+    // after this sprite last wrote the projection into its state: while both
+    // hold, the state still carries that projection and the write is skipped.
+    uint64_t writtenProjection_ = kNoProjectionWritten;
     backend::UniformLocation mvpMatrixLocation_;
+    uint32_t writtenStateVersion_ = 0;
     RenderMode renderMode_ = RenderMode::QUAD;
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     bool insideBounds_ = true;

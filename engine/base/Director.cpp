@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
@@ -741,17 +742,44 @@ void Director::initMatrixStack() {
         stack->clear();
         stack->push_back(Mat4::IDENTITY);
     }
+    ++projectionVersion_;
 }
 
+// A camera pushes its projection every frame, mostly the one already in
+// force: the version moves only when the top's value does, to the bit.
+class Director::ProjectionWatch {
+public:
+    ProjectionWatch(Director* director, MatrixStackType type)
+        : director_(type == MatrixStackType::MATRIX_STACK_PROJECTION ? director : nullptr) {
+        if (director_ == nullptr) return;
+        std::memcpy(before_, director_->projectionMatrixStack_.back().m, sizeof(before_));
+    }
+    ~ProjectionWatch() {
+        if (director_ == nullptr) return;
+        const Mat4& after = director_->projectionMatrixStack_.back();
+        if (std::memcmp(before_, after.m, sizeof(before_)) != 0) ++director_->projectionVersion_;
+    }
+    ProjectionWatch(const ProjectionWatch&) = delete;
+    ProjectionWatch& operator=(const ProjectionWatch&) = delete;
+
+private:
+    Director* director_;
+    // Left unset for the other stacks, which the watch never compares.
+    float before_[16];
+};
+
 void Director::pushMatrix(MatrixStackType type) {
+    const ProjectionWatch watch(this, type);
     if (std::deque<Mat4>* stack = stackFor(type)) stack->push_back(stack->back());
 }
 
 void Director::pushMatrix(MatrixStackType type, const Mat4& mat) {
+    const ProjectionWatch watch(this, type);
     if (std::deque<Mat4>* stack = stackFor(type)) stack->push_back(mat);
 }
 
 void Director::popMatrix(MatrixStackType type) {
+    const ProjectionWatch watch(this, type);
     // The bottom matrix stays: an unmatched pop must not leave the stack
     // without a top to read.
     std::deque<Mat4>* stack = stackFor(type);
@@ -759,10 +787,12 @@ void Director::popMatrix(MatrixStackType type) {
 }
 
 void Director::loadMatrix(MatrixStackType type, const Mat4& mat) {
+    const ProjectionWatch watch(this, type);
     if (std::deque<Mat4>* stack = stackFor(type)) stack->back() = mat;
 }
 
 void Director::multiplyMatrix(MatrixStackType type, const Mat4& mat) {
+    const ProjectionWatch watch(this, type);
     if (std::deque<Mat4>* stack = stackFor(type)) stack->back() = stack->back() * mat;
 }
 

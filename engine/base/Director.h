@@ -176,6 +176,9 @@ public:
     void multiplyMatrix(MatrixStackType type, const Mat4& mat);
     // An unknown type answers the model-view top.
     const Mat4& getMatrix(MatrixStackType type) const;
+    // Grows with every change to the projection stack, so that a drawer can
+    // tell the projection it last wrote is still the one in force.
+    uint64_t getProjectionVersion() const { return projectionVersion_; }
 
     // View coordinates (origin top left, y down) to engine coordinates
     // (origin bottom left, y up) and back. Both need a view.
@@ -204,6 +207,8 @@ protected:
     uint32_t shownVertices_ = 0;
 
 private:
+    class ProjectionWatch;
+
     std::deque<Mat4>* stackFor(MatrixStackType type);
     void releaseStatsLabels();
 
@@ -251,6 +256,7 @@ private:
     std::deque<Mat4> modelViewMatrixStack_;
     std::deque<Mat4> textureMatrixStack_;
     std::deque<Mat4> projectionMatrixStack_;
+    uint64_t projectionVersion_ = 0;
     GLView* openGLView_ = nullptr;
     Projection projection_ = Projection::DEFAULT;
     Size winSizeInPoints_;

@@ -311,8 +311,7 @@ void VLOptionsGeneral::buildShortcutsPage(engine::Layer* layer, const std::vecto
         }
         if (engine::Label* text = GVUtils::createLabelWithDimensions(
                 GVUtils::getLocalizedString(rows[r].textKey),
-                // Dark, as the keys' captions: the page is pale parchment.
-                GVUtils::getFontPath("Freeroad Regular.ttf"), 18, engine::Color3B(73, 56, 52),
+                GVUtils::getFontPath("Freeroad Regular.ttf"), 18, engine::Color3B(255, 252, 224),
                 Size(255, 30), 0, 0, columnX, y - 20 + (isArabic() ? 5 : 0), 0, 0.5f)) {
             text->setName(rows[r].textKey);
             layer->addChild(text);

@@ -24,13 +24,13 @@ namespace {
 // The colours each screen shows once open (the deck's gold-rimmed
 // containers are DeckPlay.h's `rim`): the hero room's flyer violet, the
 // quests' open teal cards, the missions'
-// deep blue boards, the world cards' and the options' parchment, the daily
+// deep blue boards, the world cards' parchment, the options' dark board, the daily
 // gifts' navy boards; and the victory's stars and continue button.
 bool violet(const unsigned char* p) { return near(p, 150, 60, 210, 20); }
 bool openTeal(const unsigned char* p) { return near(p, 40, 110, 120, 20); }
 bool missionBlue(const unsigned char* p) { return near(p, 40, 70, 150, 14); }
 bool parchment(const unsigned char* p) { return near(p, 236, 214, 160, 12); }
-bool optionsParchment(const unsigned char* p) { return near(p, 236, 218, 176, 14); }
+bool optionsPanel(const unsigned char* p) { return near(p, 48, 36, 50, 12); }
 bool navy(const unsigned char* p) { return near(p, 28, 52, 110, 16); }
 bool starGold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
 // The victory's continue button.
@@ -140,7 +140,7 @@ TEST_F(CampaignPlayTest, WinningTheStagesInOrderOpensEveryScreenOfTheMap) {
     // The options, by the gear at the bar's right: the language button.
     const Screen options{
         "options", 1018, 32,
-        [this](const Shot& s, double) { return shareIn(s, 230, 100, 840, 530, optionsParchment) > 0.3; },
+        [this](const Shot& s, double) { return shareIn(s, 230, 100, 840, 530, optionsPanel) > 0.3; },
         354, 337};
     // The deck: the first card of its row opens the card's pop-up.
     const Screen deck{

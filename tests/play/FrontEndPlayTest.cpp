@@ -75,6 +75,21 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     });
     keep(shot(), "main-screen-focus");
     EXPECT_TRUE(focusShows) << "no focus shows on the Start button";
+    // The keys reach the settings button at the top right, whose focus shows
+    // as the same outline in the band its plate leaves clear.
+    const double settingsX = 499, settingsY = 35 - designHeight() / 2;
+    const auto settingsFocused = [&] {
+        const Shot s = shot();
+        return share(s, settingsX - 29.5, settingsY, 1.5, 14, focusOutline) > 0.5 &&
+               share(s, settingsX + 29.5, settingsY, 1.5, 14, focusOutline) > 0.5;
+    };
+    bool settingsFocus = false;
+    for (unsigned long step : {XK_Up, XK_Right}) {
+        key(step);
+        if ((settingsFocus = waitFor(5, settingsFocused))) break;
+    }
+    keep(shot(), "settings-focus");
+    EXPECT_TRUE(settingsFocus) << "no focus shows on the settings button";
 
     clickDesign(534, designHeight() / 2 + 208);
     // Three cards in a row, 233 points apart, their faces low down bare.

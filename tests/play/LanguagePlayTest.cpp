@@ -22,7 +22,7 @@
 namespace play {
 namespace {
 
-bool parchment(const unsigned char* p) { return near(p, 233, 216, 174, 14); }
+bool panel(const unsigned char* p) { return near(p, 48, 36, 50, 12); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
@@ -63,10 +63,10 @@ protected:
         ownFolder("XDG_DATA_HOME");
     }
 
-    bool optionsShow() { return shareIn(shot(), 230, 100, 840, 530, parchment) > 0.3; }
+    bool optionsShow() { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.3; }
     bool titleShows() {
         const Shot s = shot();
-        return shareIn(s, 434, 480, 634, 536, startColour) > 0.25 && shareIn(s, 230, 100, 840, 530, parchment) < 0.05;
+        return shareIn(s, 434, 480, 634, 536, startColour) > 0.25 && shareIn(s, 230, 100, 840, 530, panel) < 0.05;
     }
     // The middle of the rightmost flag's red pennant in design points: the
     // next stage's flag, right of those already won.
@@ -83,7 +83,7 @@ protected:
     bool mapShows() {
         const Shot s = shot();
         return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && findPennant(s).has_value() &&
-               shareIn(s, 230, 100, 840, 530, parchment) < 0.05;
+               shareIn(s, 230, 100, 840, 530, panel) < 0.05;
     }
     // The pixels of a box of design points that pass `test`, every one
     // looked at: a letter's thin stroke out of its place is found too.

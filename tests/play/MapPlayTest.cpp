@@ -27,9 +27,9 @@ bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] 
 bool briefingSlate(const unsigned char* p) { return near(p, 58, 84, 110, 20); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 // The solid cyan of a focus marker (its pulse dims it to 60 per cent), and
-// the options panel's parchment.
+// the options panel's dark board.
 bool focusCyan(const unsigned char* p) { return p[0] < 40 && p[1] > 140 && std::abs(p[1] - p[2]) < 25; }
-bool parchment(const unsigned char* p) { return near(p, 233, 216, 174, 14); }
+bool panel(const unsigned char* p) { return near(p, 48, 36, 50, 12); }
 
 class MapPlayTest : public PlayThroughTest {
 protected:
@@ -77,11 +77,11 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
         << "the keys' focus shows no marker on the options gear";
     keep(shot(), "focus");
     key(XK_Return);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, parchment) > 0.4; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.4; }))
         << "Return does not open the focused options";
     keep(shot(), "options");
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, parchment) < 0.05; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) < 0.05; }))
         << "the back key leaves the options open";
 
     // A tap on the flag's pole, just above its foot, opens its briefing: a

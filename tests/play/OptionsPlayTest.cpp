@@ -14,9 +14,9 @@
 namespace play {
 namespace {
 
-// The music slider's pale fill, the panel's parchment, the credits' page.
+// The music slider's pale fill, the panel's dark board, the credits' page.
 bool musicFill(const unsigned char* p) { return near(p, 255, 220, 110, 12); }
-bool parchment(const unsigned char* p) { return near(p, 233, 216, 174, 14); }
+bool panel(const unsigned char* p) { return near(p, 48, 36, 50, 12); }
 bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
 
 class OptionsPlayTest : public PlayThroughTest {
@@ -50,7 +50,7 @@ TEST_F(OptionsPlayTest, MusicDownAndTheCreditsFromTheTitleScreen) {
     keep(shot(), "credits");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, parchment) > 0.4; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.4; }))
         << "the back key does not bring the options back from the credits";
 
     // The panel's close button shows the title screen again; opened once
@@ -61,7 +61,7 @@ TEST_F(OptionsPlayTest, MusicDownAndTheCreditsFromTheTitleScreen) {
         << "the close button leaves the options open";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     clickDesign(1068 - 35, 35);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 230, 100, 840, 530, parchment) > 0.4; }))
+    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.4; }))
         << "the gear opens the options only once";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LT(shareIn(shot(), 390, 140, 680, 178, musicFill), 0.05) << "the music came back up";

@@ -134,6 +134,7 @@ ProgramState* ProgramState::clone() const {
 }
 
 ProgramState::Contents& ProgramState::ownContents() {
+    ++contentsVersion_;
     if (contents_->published || contents_.use_count() > 1) {
         auto own = std::make_shared<Contents>(*contents_);
         own->published = false;

@@ -109,6 +109,10 @@ public:
         uint64_t hash() const;
     };
 
+    // Grows with every change to this state's uniforms or textures: a value
+    // written at one version is still in place while the version holds.
+    uint32_t getContentsVersion() const { return contentsVersion_; }
+
 private:
     ProgramState() = default;
 
@@ -133,6 +137,7 @@ private:
     mutable int cachedLocation_[2] = {-1, -1};
     mutable const UniformInfo* cachedInfo_[2] = {nullptr, nullptr};
     uint8_t changingWrites_ = 0;
+    uint32_t contentsVersion_ = 0;
 };
 
 }  // namespace engine::backend

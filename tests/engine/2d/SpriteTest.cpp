@@ -264,6 +264,43 @@ TEST_F(SpriteTest, SpritesKeepTheirOwnUniformsOnceOneSetsOne) {
     EXPECT_TRUE(render_test::near(at(frame(b), 12, 11), texel(2, 4 + 7)));
 }
 
+// A sprite skips writing a projection its state already holds: a new
+// projection, or another value written into its state, must still be drawn
+// with.
+TEST_F(SpriteTest, ASpriteDrawsWithTheProjectionInForceWhateverItsStateHeldBefore) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->getTexture()->setAliasTexParameters();
+    sprite->setPosition(15, 15);
+    const Pixel corner = texel(2, 4 + 7);
+    const auto placed = frame(sprite);
+    ASSERT_TRUE(render_test::near(at(placed, 12, 11), corner));
+
+    // The view four points to the left: the picture shows four pixels right.
+    engine::Mat4 shifted;
+    engine::Mat4::createOrthographicOffCenter(-4, float(kSize) - 4, 0, float(kSize), -1024, 1024,
+                                              &shifted);
+    engine::Director* director = engine::Director::getInstance();
+    director->loadMatrix(engine::Director::MatrixStackType::MATRIX_STACK_PROJECTION, shifted);
+    const auto moved = frame(sprite);
+    EXPECT_TRUE(render_test::near(at(moved, 16, 11), corner));
+    EXPECT_TRUE(render_test::near(at(moved, 12, 11), kBlack));
+
+    // Someone else writes the canvas's own projection into the sprite's
+    // state while the shifted one is still in force.
+    engine::Mat4 own;
+    engine::Mat4::createOrthographicOffCenter(0, float(kSize), 0, float(kSize), -1024, 1024, &own);
+    engine::backend::ProgramState* state = sprite->getProgramState();
+    state->setUniform(state->getUniformLocation(engine::backend::Uniform::MVP_MATRIX), own.m,
+                      sizeof(own.m));
+    const auto again = frame(sprite);
+    EXPECT_TRUE(render_test::near(at(again, 16, 11), corner));
+    EXPECT_TRUE(render_test::near(at(again, 12, 11), kBlack));
+
+    canvas->loadProjection();
+    EXPECT_TRUE(render_test::near(at(frame(sprite), 12, 11), corner));
+}
+
 // Stretched nine-slice sprites: the corners keep their texels, edges and the
 // centre stretch; flips mirror the whole picture.
 TEST_F(SpriteTest, NineSliceKeepsCornersAndStretchesTheCentre) {

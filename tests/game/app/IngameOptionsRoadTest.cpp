@@ -47,14 +47,14 @@ TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResum
     EXPECT_FLOAT_EQ(cooldown->getPercentage(), pausedAt) << "a card's cooldown runs under the pause";
 
     {
-        // The panel's parchment around its middle, and the chosen tab's
+        // The panel's dark board around its middle, and the chosen tab's
         // gold plate beside it.
         FrameCapture capture;
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
         VLUIMenuBackground* panel = menu->getMenuBackground();
-        EXPECT_GT(countNear(frame, worldCentre(panel), 120, 236, 218, 176), 2000) << "the panel";
+        EXPECT_GT(countNear(frame, worldCentre(panel), 120, 48, 36, 50), 2000) << "the panel";
         GVRadioButton* tab = menu->getPageButtons().front();
         EXPECT_GT(countNear(frame, worldCentre(tab), 25, 232, 184, 56), 300) << "the tab column";
     }
