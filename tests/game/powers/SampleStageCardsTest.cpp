@@ -581,6 +581,19 @@ protected:
         return lessonCard;
     }
     void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f)); }
+    // The build phase's second card taken with Tab, Right and Return, paid
+    // for; null when the keys did not select it.
+    GVPowerCard* takeTowerCardWithKeys() {
+        stage->addGold(500, false);
+        stage->cSetGuiState("idle");
+        frames(2);
+        key(engine::EventKeyboard::KeyCode::KEY_TAB);
+        key(engine::EventKeyboard::KeyCode::KEY_ARROW_RIGHT);
+        auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+        if (card == nullptr) return nullptr;
+        key(engine::EventKeyboard::KeyCode::KEY_RETURN);
+        return card->isSelected() ? card : nullptr;
+    }
 
     GVFocusController* focus = nullptr;
     std::vector<GVPowerCard*> row;
@@ -896,15 +909,8 @@ TEST_F(CardClickTest, ATowerCardTakenWithTheKeysIsBuiltByReturn) {
     ASSERT_TRUE(hand->isBuildPhase());
     const Vec2 spot = buildSpotNear(mapOfWorld(Vec2(400.0f, 380.0f)));
     ASSERT_NE(spot, Vec2::ZERO);
-    stage->addGold(500, false);
-    stage->cSetGuiState("idle");
-    frames(2);
-    key(Key::KEY_TAB);
-    key(Key::KEY_ARROW_RIGHT);
-    auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
-    ASSERT_NE(card, nullptr);
-    key(Key::KEY_RETURN);
-    ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+    GVPowerCard* card = takeTowerCardWithKeys();
+    ASSERT_NE(card, nullptr) << "the keys took no tower card";
     const Vec2 at = worldOfMap(spot);
     GVCursor::getInstance()->setPosition(at.x, at.y);
     frames(2);
@@ -950,15 +956,8 @@ TEST_F(ScaledWindowCardTest, ATowerCardAimedWithTheArrowsOntoAHolderIsBuiltOnTha
     }
     ASSERT_NE(holder, nullptr) << "the sample map has no empty holder";
     const Vec2 centre = holder->getRangeCenter();
-    stage->addGold(500, false);
-    stage->cSetGuiState("idle");
-    frames(2);
-    key(Key::KEY_TAB);
-    key(Key::KEY_ARROW_RIGHT);
-    auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
-    ASSERT_NE(card, nullptr);
-    key(Key::KEY_RETURN);
-    ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+    GVPowerCard* card = takeTowerCardWithKeys();
+    ASSERT_NE(card, nullptr) << "the keys took no tower card";
     frames(30);
     // The pointer starts a few steps off the holder; the player presses the
     // arrow that brings the ghost's spot nearer until it shows the holder.
