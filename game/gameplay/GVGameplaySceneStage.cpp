@@ -424,10 +424,10 @@ void GVGameplayScene::unlockCard(const std::string& cardId) {
 }
 
 void GVGameplayScene::applyColorGrading(int weather) {
-    // Row 0, the plain weather, grades nothing: the stage is drawn as it is,
-    // without a look-up table.
+    // Row 0, the plain weather, and any unknown weather grade through the
+    // identity table.
     static const char* const kImages[][2] = {
-        {nullptr, nullptr},
+        {"lut_normal.png", "lut_normal.png"},
         {"wasteland_night_units.png", "wasteland_night_background.png"},
         {"wasteland_dawn_units.png", "wasteland_dawn_background.png"},
         {"wasteland_rain_units.png", "wasteland_rain_background.png"},
@@ -443,7 +443,6 @@ void GVGameplayScene::applyColorGrading(int weather) {
     unitsLut = nullptr;
     engine::safeRelease(backgroundLut);
     backgroundLut = nullptr;
-    if (row == 0) return;
     unitsLut = createArtSprite(kImages[row][0], "colour look-up");
     if (unitsLut) unitsLut->retain();
     backgroundLut = createArtSprite(kImages[row][1], "colour look-up");

@@ -234,9 +234,9 @@ void MenuEndGameBoosters::onCloseTouch(engine::Ref* /*sender*/, int type) {
 }
 
 void MenuEndGameBoosters::onBoosterTap(UIButtonConfirm* item) {
-    // Nothing to take along (no stock, or never had and not running): the
-    // tap only closes what was open.
-    if (item->getQty() == 0 && item->getTimeText().empty()) {
+    // No stock to take along, even on a running timer: the tap only closes
+    // what was open.
+    if (item->getQty() == 0) {
         for (UIButtonConfirm* other : boosterItems) {
             if (other->getState() == UIButtonConfirm::Armed) other->disarm();
         }

@@ -39,7 +39,7 @@ constexpr int kHudTooltipZ = 10;
 // The map HUD holds the panel's tooltips; over any other scene (a screen
 // shown on its own) the running scene does.
 engine::Node* tooltipHost() {
-    if (MapScene* map = MapScene::getRunning()) {
+    if (MapScene* map = GVUtils::getMapScene()) {
         if (map->getMapLayerUI() != nullptr) return map->getMapLayerUI();
     }
     return engine::Director::getInstance()->getRunningScene();
@@ -190,7 +190,7 @@ void BriefingBoosters::onBoosterSelected(UIButtonConfirm* button) {
     const ValueMap data = button->getData();
     hideStageTooltip();
     if (button->getQty() == 0) {
-        if (MapScene* map = MapScene::getRunning()) {
+        if (MapScene* map = GVUtils::getMapScene()) {
             if (MapLayerUI* hud = map->getMapLayerUI(); hud != nullptr && hud->getCurrenciesBar() != nullptr) {
                 hud->getCurrenciesBar()->addRefillBoosterGoToShopAlert(this, data);
             }

@@ -602,7 +602,7 @@ void MapLayerUI::onBackKey() {
         auto* alert = scene != nullptr ? dynamic_cast<UIAlertPopup*>(scene->getCurrentMenu()) : nullptr;
         if (alert != nullptr && alert->isExitAlert()) {
             alert->hide();
-        } else if (MapScene* map = MapScene::getRunning()) {
+        } else if (MapScene* map = GVUtils::getMapScene()) {
             map->addExitAlert();
         }
         return;

@@ -26,7 +26,7 @@ void playSound(const std::string& name) {
 }
 
 MapLayerUI* runningHud() {
-    MapScene* scene = MapScene::getRunning();
+    MapScene* scene = GVUtils::getMapScene();
     return scene != nullptr ? scene->getMapLayerUI() : nullptr;
 }
 

@@ -30,6 +30,7 @@
 #include "game/screens/UIAlertGoToMissions.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVPlatform.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 using engine::Value;
@@ -89,7 +90,9 @@ MapScene* MapScene::create(int stage, bool recentlyWon, const std::string& menu,
     });
 }
 
-MapScene* MapScene::getRunning() {
+// Checked, where the running scene is meant to be taken unchecked: a cast of
+// another scene to the map would hand back a pointer of the wrong type.
+MapScene* GVUtils::getMapScene() {
     return dynamic_cast<MapScene*>(engine::Director::getInstance()->getRunningScene());
 }
 
@@ -125,7 +128,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
     setName("MapScene");
     BridgeAnalytics::getInstance()->flushQueuedEvents();
     GameDifficulty::setRevealingWorldQuery([] {
-        auto* map = dynamic_cast<MapScene*>(engine::Director::getInstance()->getRunningScene());
+        MapScene* map = GVUtils::getMapScene();
         return map != nullptr && map->isRevealingWorld();
     });
     GVFocusController::getInstance()->reset();

@@ -40,8 +40,6 @@ public:
     // Null when the scene cannot be built (logged).
     static MapScene* create(int stage, bool recentlyWon, const std::string& menu,
                             const engine::ValueMap& params);
-    // The running scene when it is the map, else null.
-    static MapScene* getRunning();
 
     // Gives the screens that take part in the map lessons (the booster
     // panel, the currencies bar) their way to the lessons; once, at start.

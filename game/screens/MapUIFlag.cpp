@@ -160,7 +160,7 @@ void MapUIFlag::onFocusGained(bool gained) {
     const auto* focus = GVFocusController::getExistingInstance();
     const bool byMouse = focus != nullptr && focus->getInputMode() == GVFocusController::kInputMouse;
     if (!byMouse && !DeckTutorial::getInstance()->isActive()) {
-        if (MapScene* scene = MapScene::getRunning()) {
+        if (MapScene* scene = GVUtils::getMapScene()) {
             scene->moveCameraTo(getPositionX(), getPositionY(), 1.0f);
         }
     }
@@ -186,7 +186,7 @@ bool MapUIFlag::isSelectable() const {
 
 void MapUIFlag::click() {
     playSound("vl_sfx_togglebutton");
-    MapScene* scene = MapScene::getRunning();
+    MapScene* scene = GVUtils::getMapScene();
     MapLayerUI* hud = scene != nullptr ? scene->getMapLayerUI() : nullptr;
     if (hud == nullptr) return;
     if (UIMapStageBriefing* briefing = UIMapStageBriefing::create(stageNumber, opensStages || isBossStage)) {
@@ -206,7 +206,7 @@ void MapUIFlag::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/)
 
 void MapUIFlag::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (!isVisible() || !flagsEnabled) return;
-    MapScene* scene = MapScene::getRunning();
+    MapScene* scene = GVUtils::getMapScene();
     if (scene != nullptr && scene->getMapLayerUI() != nullptr &&
         scene->getMapLayerUI()->isStageBriefingOpen()) {
         return;
@@ -278,14 +278,14 @@ void MapUIFlag::animateCompletedStage(bool /*unused*/, const Vec2& target) {
     // A running lesson owns the camera: it points at the flag it waits for.
     if (target != Vec2::ZERO && !DeckTutorial::getInstance()->isActive()) {
         runAction(sequence({engine::DelayTime::create(0.033f), call([] {
-                                if (MapScene* scene = MapScene::getRunning()) scene->lockPanZoom();
+                                if (MapScene* scene = GVUtils::getMapScene()) scene->lockPanZoom();
                             })}));
         steps.push_back(call([target] {
-            if (MapScene* scene = MapScene::getRunning()) scene->zoomCameraTo(target.x, target.y, 1.0f, 1.0f);
+            if (MapScene* scene = GVUtils::getMapScene()) scene->zoomCameraTo(target.x, target.y, 1.0f, 1.0f);
         }));
         steps.push_back(engine::DelayTime::create(1.0f));
         steps.push_back(call([] {
-            if (MapScene* scene = MapScene::getRunning()) scene->unlockPanZoom();
+            if (MapScene* scene = GVUtils::getMapScene()) scene->unlockPanZoom();
         }));
     }
     steps.push_back(call([this] {
@@ -296,7 +296,7 @@ void MapUIFlag::animateCompletedStage(bool /*unused*/, const Vec2& target) {
 }
 
 void MapUIFlag::playBossPropDefeat() {
-    MapScene* scene = MapScene::getRunning();
+    MapScene* scene = GVUtils::getMapScene();
     engine::Node* prop = scene != nullptr ? scene->getBossProp() : nullptr;
     if (prop == nullptr) return;
     prop->setVisible(false);

@@ -333,7 +333,7 @@ void NewCardScreenPopup::startEffects() {
                   if (picture != nullptr) picture->runAction(engine::FadeIn::create(0.06667f));
                   CardManager::getInstance()->addShownCard(name);
                   if (!mapPortrait) return;
-                  if (MapScene* map = MapScene::getRunning()) map->createNewMapPortrait();
+                  if (MapScene* map = GVUtils::getMapScene()) map->createNewMapPortrait();
               }),
         after(2.3f, [] { playSound("vl_sfx_newcard"); }),
         after(2.36667f,

@@ -201,7 +201,7 @@ void UIAlertGoToMissions::onActionTouch(engine::Ref* sender, TouchType type) {
         return;
     }
     // The map HUD outlives this pop-up, which goes first.
-    MapScene* map = MapScene::getRunning();
+    MapScene* map = GVUtils::getMapScene();
     MapLayerUI* hud = map != nullptr ? map->getMapLayerUI() : nullptr;
     hide();
     if (hud != nullptr) {

@@ -73,7 +73,7 @@ std::string loopSoundOf(const std::string& currency) {
 Value colour(int r, int g, int b) { return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}}); }
 
 MapLayerUI* runningHud() {
-    MapScene* scene = MapScene::getRunning();
+    MapScene* scene = GVUtils::getMapScene();
     return scene != nullptr ? scene->getMapLayerUI() : nullptr;
 }
 
@@ -304,7 +304,7 @@ void UIMapCurrencies::addRefillBoosterGoToShopAlert(GVUIMapMenu* menu, const Val
         menu != nullptr ? menu->getWeakHandle() : std::weak_ptr<GVUIMapMenu* const>();
     auto purchase = [asker, name, price] {
         if (GameCurrencies::getInstance()->getPlutonium() < price) {
-            if (MapScene* map = MapScene::getRunning()) map->showGoToMissionsAlert();
+            if (MapScene* map = GVUtils::getMapScene()) map->showGoToMissionsAlert();
             return;
         }
         GameBoosters::getInstance()->addBoosterQuantity(name, kRefillAmount);

@@ -81,7 +81,7 @@ bool UIMapDailyGift::init() {
                          engine::ui::Button::TextureSource::SPRITE_FRAME, true, engine::Size::ZERO);
     if (backButton != nullptr) {
         float y = window.height - 28;
-        if (MapScene* map = MapScene::getRunning()) {
+        if (MapScene* map = GVUtils::getMapScene()) {
             if (MapLayerUI* hud = map->getMapLayerUI())
                 y = convertToNodeSpace(hud->getCurrenciesBarWorldPosition()).y + 1;
         }

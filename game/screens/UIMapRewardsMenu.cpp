@@ -493,7 +493,7 @@ void UIMapRewardsMenu::createFlash() {
     if (flashRunning_) return;
     engine::Node* parent = nullptr;
     if (rewardList_.empty()) {
-        MapScene* map = MapScene::getRunning();
+        MapScene* map = GVUtils::getMapScene();
         parent = map != nullptr ? static_cast<engine::Node*>(map->getMapLayerUI()) : nullptr;
     } else if (RewardsStageHost* host = findHost()) {
         parent = host->getHudLayer();

@@ -68,7 +68,7 @@ void playSound(const char* name) {
 }
 
 MapLayerUI* runningHud() {
-    MapScene* scene = MapScene::getRunning();
+    MapScene* scene = GVUtils::getMapScene();
     return scene != nullptr ? scene->getMapLayerUI() : nullptr;
 }
 
@@ -129,7 +129,7 @@ UIMapStageBriefing::~UIMapStageBriefing() {
 }
 
 std::string UIMapStageBriefing::worldKey() const {
-    if (MapScene* map = MapScene::getRunning()) return map->getMapKey();
+    if (MapScene* map = GVUtils::getMapScene()) return map->getMapKey();
     return GameWorlds::getInstance()->getSelectedWorld();
 }
 
@@ -384,7 +384,7 @@ std::string UIMapStageBriefing::getFlagSpriteName() const {
     // The map knows its boss stage; without it (a briefing over another
     // screen) the world's record tells.
     int boss = -1;
-    if (MapScene* map = MapScene::getRunning()) {
+    if (MapScene* map = GVUtils::getMapScene()) {
         boss = map->getBossStage();
     } else {
         const ValueMap world = GameWorlds::getInstance()->getSelectedWorldData();
@@ -500,7 +500,7 @@ void UIMapStageBriefing::listenForAd(engine::EventListenerCustom*& listener, con
             // Gone: destroyed, or taken off the screen.
             const auto alive = self.lock();
             if (alive == nullptr || !(*alive)->isRunning()) return;
-            if (MapScene* map = MapScene::getRunning()) map->removeAdAlert();
+            if (MapScene* map = GVUtils::getMapScene()) map->removeAdAlert();
             if (launches) static_cast<UIMapStageBriefing*>(*alive)->playLaunchAnim(true);
         });
     });

@@ -1005,7 +1005,7 @@ void VLOptionsGeneral::onToggleSfx() { toggleSound(false); }
 
 void VLOptionsGeneral::onDifficulty() {
     // The room opens over the map, on the HUD's menu stack, above this menu.
-    MapScene* map = MapScene::getRunning();
+    MapScene* map = GVUtils::getMapScene();
     if (closing_ || map == nullptr || map->getMapLayerUI() == nullptr) return;
     if (mode_ != "main") releaseAccessPoint();
     if (UIMapDifficulty* difficulty = UIMapDifficulty::create()) {
@@ -1036,7 +1036,7 @@ void VLOptionsGeneral::onCredits() {
     engine::Node* host = nullptr;
     if (mode_ == "main") {
         host = dynamic_cast<engine::Node*>(owner_);
-    } else if (auto* map = dynamic_cast<MapScene*>(engine::Director::getInstance()->getRunningScene())) {
+    } else if (MapScene* map = GVUtils::getMapScene()) {
         host = map->getMapLayerUI();
     }
     if (host == nullptr) host = engine::Director::getInstance()->getRunningScene();

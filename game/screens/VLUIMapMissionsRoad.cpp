@@ -125,7 +125,7 @@ void VLUIMapMissions::placeChest(int missions, engine::Sprite* chest) {
 }
 
 void VLUIMapMissions::createTrophyRoad() {
-    const MapScene* map = MapScene::getRunning();
+    const MapScene* map = GVUtils::getMapScene();
     const std::string world = map != nullptr ? map->getMapKey() : GameWorlds::getInstance()->getSelectedWorld();
     // Read afresh at every opening. A world with missions but no road (or a
     // file without the default reward) says so and shows an empty bar.
@@ -377,7 +377,7 @@ void VLUIMapMissions::showNewCard(const std::string& card) {
         engine::log("VLUIMapMissions: the announcement pop-up could not be built; %s goes unannounced", card.c_str());
         return;
     }
-    if (MapScene* map = MapScene::getRunning()) map->setNewCardPopup(popup);
+    if (MapScene* map = GVUtils::getMapScene()) map->setNewCardPopup(popup);
     popup->showCards({card}, [] {});
 }
 

@@ -37,6 +37,7 @@ class GVButton;
 class VLListViewOneTouch;
 
 class GVGameObject;
+class MapScene;
 
 namespace engine::backend {
 class Program;
@@ -58,6 +59,13 @@ struct GVPathLocation {
 // source file.
 class GVUtils {
 public:
+    // ---- Scene access ----
+
+    // The running scene as the campaign map scene; null while another scene
+    // runs. Defined with the map scene, in the screens library: only the
+    // screens and the folders above them call it.
+    static MapScene* getMapScene();
+
     GVUtils() = delete;
 
     // ---- Randomness ----
@@ -118,9 +126,13 @@ public:
 
     // "x" and "y"; a missing key logs and reads as 0.
     static engine::Vec2 vec2FromValueMap(const engine::ValueMap& map);
-    // "r", "g", "b", each kept to its low 8 bits.
+    // "r", "g", "b", each kept to its low 8 bits. A key the record lacks
+    // reads as 0 and is added to it holding null (find-or-insert); a record
+    // that cannot change (const or temporary) is only read.
+    static engine::Color3B colorFromValueMap(engine::ValueMap& map);
     static engine::Color3B colorFromValueMap(const engine::ValueMap& map);
-    // "path", "subpath", "node".
+    // "path", "subpath", "node", looked up as the colour's keys are.
+    static GVPathLocation pathLocationFromValueMap(engine::ValueMap& map);
     static GVPathLocation pathLocationFromValueMap(const engine::ValueMap& map);
     static bool isPathLocationValid(const GVPathLocation& location);
     // Lists are vectors of texts or null (no list). Excluded when the
@@ -205,15 +217,23 @@ public:
     // Unit vector from the node towards the middle of the design size; a
     // random one when the node is on it.
     static engine::Vec2 directionToScreenCentre(const engine::Node* node);
-    // The rectangle from the sprite quad's bottom-left to its top-right
-    // vertex, in the sprite's own space, grown by the margins.
+    // A new sprite over the texture of the sprite frame `frame` showing the
+    // texture window (2x - 197, 990 - 2y, width, height) in pixels: the
+    // part of a full-screen picture (2136 x 1200 pixels, 2 a point) around
+    // its point (x, y). It keeps the frame's rotation and offset, and its
+    // untrimmed size is the whole picture's, so the window sits at its
+    // middle. Null (logged) when there is no such frame.
+    static engine::Sprite* createSpriteFromScreenRect(const std::string& frame, float x, float y,
+                                                      float width, float height);
     // A cut of the map picture `frame` around map point (x, y): a window of
     // width/2 x height/2 points centred on the point, the picture drawn one
-    // pixel per map point (the window the campaign's 2 pixels per point
-    // picture gives at width x height pixels). Kept inside the picture; null
-    // (logged) when the frame is missing.
+    // pixel per map point. The sample bundle's map is such a picture; the
+    // cut above needs the map at 2 pixels a point. Kept inside the picture;
+    // null (logged) when the frame is missing or rotated.
     static engine::Sprite* createMapSnapshot(const std::string& frame, float x, float y, float width,
                                              float height);
+    // The rectangle from the sprite quad's bottom-left to its top-right
+    // vertex, in the sprite's own space, grown by the margins.
     static engine::Rect getSpriteQuadRect(const engine::Sprite* sprite, float left, float right,
                                           float top, float bottom);
 

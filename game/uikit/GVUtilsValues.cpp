@@ -120,6 +120,16 @@ GVPathLocation GVUtils::pathLocationFromValueMap(const ValueMap& map) {
                           valueAt(map, "node").asInt()};
 }
 
+engine::Color3B GVUtils::colorFromValueMap(ValueMap& map) {
+    return engine::Color3B(static_cast<uint8_t>(map["r"].asInt() & 0xff),
+                           static_cast<uint8_t>(map["g"].asInt() & 0xff),
+                           static_cast<uint8_t>(map["b"].asInt() & 0xff));
+}
+
+GVPathLocation GVUtils::pathLocationFromValueMap(ValueMap& map) {
+    return GVPathLocation{map["path"].asInt(), map["subpath"].asInt(), map["node"].asInt()};
+}
+
 bool GVUtils::isPathLocationValid(const GVPathLocation& location) {
     return location.path != -1 && location.subpath != -1 && location.node != -1;
 }

@@ -104,7 +104,7 @@ bool UIMapHeroRoom::init() {
     if (tutorial->isActive() && tutorial->isHeroRoomTutorial()) {
         GVFocusController::getInstance()->setContext("tutorial");
     }
-    if (MapScene* map = MapScene::getRunning()) map->setFlagsPointerFocus(false);
+    if (MapScene* map = GVUtils::getMapScene()) map->setFlagsPointerFocus(false);
     createBoosterClock();
     return true;
 }
@@ -695,7 +695,7 @@ void UIMapHeroRoom::hide() {
     if (closing_) return;
     closing_ = true;
     map_menu::beginClosing(this, backButton_);
-    if (MapScene* map = MapScene::getRunning()) map->setFlagsPointerFocus(true);
+    if (MapScene* map = GVUtils::getMapScene()) map->setFlagsPointerFocus(true);
     fadeOutCover(topGradient_);
     if (cover_ != nullptr) fadeOutCover(cover_);
     for (engine::Node* node : {static_cast<engine::Node*>(bigBox_), static_cast<engine::Node*>(statsPanel_),

@@ -76,7 +76,13 @@ bool GVSkillUnitAnimationNecromancer::isValidTarget(GVUnit* unit) {
     if (!GVUtils::isInsideRange(getSearchCentre(), unit->getPosition(), 0.0f, width, Vec2())) {
         return false;
     }
-    return !isClaimed(unit);
+    if (isClaimed(unit)) return false;
+    // Claimed as it is found, so that a second caster searching before this
+    // one's action moment does not start on the same corpse.
+    GVModifierFactory::getInstance()->applyModifiers(unit, get(data, "modifier"), level,
+                                                     GVModifierFactory::kSkipTargetRules,
+                                                     GVModifierFactory::kNoArmy, nullptr);
+    return true;
 }
 
 void GVSkillUnitAnimationNecromancer::execAction() {
@@ -91,7 +97,8 @@ void GVSkillUnitAnimationNecromancer::execAction() {
 
     const Value& decal = get(data, "decal");
     if (skill_record::isMap(decal)) {
-        melee_effects::placeDecal(melee_effects::resolve(decal, level), getSearchCentre());
+        melee_effects::applyColorGrading(
+            melee_effects::placeDecal(melee_effects::resolve(decal, level), getSearchCentre()));
     }
 }
 
@@ -101,13 +108,8 @@ bool GVSkillUnitAnimationNecromancer::raiseCorpse(GVTarget* record) {
     GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     if (corpse == nullptr || self == nullptr || layer == nullptr) return false;
-    // Gone, out of the walk, or raised by another caster since the search.
-    if (!corpse->isWalkingAndBlocking() || !isFreshCorpse(corpse) || isClaimed(corpse)) {
-        return false;
-    }
-    GVModifierFactory::getInstance()->applyModifiers(corpse, get(data, "modifier"), level,
-                                                     GVModifierFactory::kSkipTargetRules,
-                                                     GVModifierFactory::kNoArmy, nullptr);
+    // Gone or out of the walk since the search.
+    if (!corpse->isWalkingAndBlocking() || !isFreshCorpse(corpse)) return false;
     const Value& spawnValue = get(data, "spawn");
     const ValueMap spawn = skill_record::isMap(spawnValue) ? spawnValue.asValueMap() : ValueMap{};
     const gvDataPath place = corpse->getPathPosition(false, 0);

@@ -9,10 +9,9 @@ class GVUnit;
 
 // Raises fresh corpses around a point beside the caster: at the action
 // moment each corpse found becomes a unit of the caster's army (or a
-// common object) on the corpse's path place, and goes at once. A corpse is
-// claimed with the "modifier" marker only when it is raised, so a search
-// that comes to nothing claims nothing, and a second caster finds the
-// corpse taken.
+// common object) on the corpse's path place, and goes at once. The search
+// claims each corpse it finds with the "modifier" marker, so a second
+// caster searching meanwhile finds it taken and does not start on it.
 class GVSkillUnitAnimationNecromancer : public GVSkillUnitAnimation {
 public:
     static GVSkillUnitAnimationNecromancer* create(GVGameObject* owner, engine::ValueMap record);
@@ -20,11 +19,11 @@ public:
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     bool canStart() override;
     // A corpse about to go, inside the range around the search centre and
-    // not claimed yet. Claims nothing.
+    // not claimed yet; claims it.
     bool isValidTarget(GVUnit* unit) override;
     void execAction() override;
-    // Claims and raises the record's corpse; false when it was gone or
-    // taken.
+    // Raises the record's corpse, which the search claimed; false when it
+    // has gone or left the walk since.
     bool raiseCorpse(GVTarget* record);
 
     // The caster's position plus the offset, mirrored with the caster.

@@ -347,6 +347,7 @@ void GVSkillUnitCharge::spawnCommonObject(const ValueMap& description, gvDataPat
     definition.erase("layer");  // always among the entities
     GVGameObject* object = melee_effects::place(definition, at);
     if (object == nullptr) return;
+    melee_effects::applyColorGrading(object);
     if (boolOr(data, "flip_objects_to_parent", false) && at.x > unit->getPositionX()) {
         object->setFlippedX(true);
     }

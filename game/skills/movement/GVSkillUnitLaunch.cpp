@@ -198,6 +198,7 @@ void GVSkillUnitLaunch::emitParticle() {
     if (GVGameObject* puff = melee_effects::place(definition, at)) {
         puff->setHeight(unit->getHeight());
         puff->setLocalZOrder(-1);
+        melee_effects::applyColorGrading(puff);
     }
 }
 

@@ -463,6 +463,27 @@ protected:
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
 };
 
+// Every weather, the plain one and unknown numbers included, grades
+// through look-up tables of the bundle's "sprites/luts" folder.
+TEST_F(SampleStageTest, EveryWeatherFindsItsLookUpTablesInTheBundle) {
+    bundlePaths.reset();
+    bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "animations/",
+                                                           "sprites/", "sprites/luts/"});
+    enter("testland", 1);
+    EXPECT_NE(stage->getColorGradingSprite(), nullptr) << "the stage starts on the plain table";
+    for (int weather : {1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 0}) {
+        SCOPED_TRACE(weather);
+        stage->applyColorGrading(weather);
+        for (engine::Sprite* lut : {stage->getColorGradingSprite(), stage->getBackgroundGradingSprite()}) {
+            ASSERT_NE(lut, nullptr);
+            EXPECT_FLOAT_EQ(lut->getContentSize().width, 256.0f);
+            EXPECT_FLOAT_EQ(lut->getContentSize().height, 16.0f);
+        }
+    }
+    EXPECT_EQ(logCount("colour look-up"), 0);
+    leave();
+}
+
 TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {
     for (auto [multiplier, lives] : {std::pair{1.0f, 10}, {1.5f, 15}, {1.25f, 12}}) {
         SCOPED_TRACE(multiplier);

@@ -59,12 +59,20 @@ TEST(GVUtilsReaders, RecordsFromValueMaps) {
     EXPECT_FLOAT_EQ(partial.x, 3.0f);
     EXPECT_FLOAT_EQ(partial.y, 0.0f);
 
-    const ValueMap colour{{"r", Value(256 + 10)}, {"g", Value(255)}};
+    ValueMap colour{{"r", Value(256 + 10)}, {"g", Value(255)}};
     const engine::Color3B c = GVUtils::colorFromValueMap(colour);
     EXPECT_EQ(c.r, 10);
     EXPECT_EQ(c.g, 255);
     EXPECT_EQ(c.b, 0);
-    EXPECT_EQ(colour.size(), 2u) << "reading leaves the record as it was";
+    ASSERT_EQ(colour.count("b"), 1u) << "the missing key is added to the record";
+    EXPECT_EQ(colour.at("b").getType(), Value::Type::NONE);
+
+    ValueMap partialLocation{{"path", Value(3)}};
+    const GVPathLocation fromPartial = GVUtils::pathLocationFromValueMap(partialLocation);
+    EXPECT_EQ(fromPartial.subpath, 0);
+    EXPECT_EQ(fromPartial.node, 0);
+    EXPECT_EQ(partialLocation.size(), 3u);
+    EXPECT_EQ(partialLocation.at("node").getType(), Value::Type::NONE);
 
     const GVPathLocation location = GVUtils::pathLocationFromValueMap(
         {{"path", Value(2)}, {"subpath", Value(1)}, {"node", Value(40)}});

@@ -320,7 +320,7 @@ TEST_F(HeroRoomTest, EquippingMarksOnlyTheChosenHeroTellsTheGameOnceAndSavesOnCl
     room->hide();
     EXPECT_FALSE(GameSave::getInstance()->isSavePending());
     run(0.5f);
-    EXPECT_TRUE(MapScene::getRunning()->getMapLayerUI()->getMenuStack().empty());
+    EXPECT_TRUE(GVUtils::getMapScene()->getMapLayerUI()->getMenuStack().empty());
 }
 
 TEST_F(HeroRoomTest, ResetReturnsBothSkillsToZeroAndRefundsTheirPoints) {
@@ -766,7 +766,7 @@ TEST_F(HeroRoomTest, WhileItIsOpenThePointerCannotFocusTheMapsFlags) {
     setStandardHeroes();
     UIMapHeroRoom* room = open();
     ASSERT_NE(room, nullptr);
-    MapScene* map = MapScene::getRunning();
+    MapScene* map = GVUtils::getMapScene();
     auto flagsHoverable = [&](bool expected) {
         int flags = 0;
         for (engine::Node* child : map->getFlagsLayer()->getChildren()) {

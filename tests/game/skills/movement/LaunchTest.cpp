@@ -2,8 +2,16 @@
 // starts at 1, the landing on the target, exhaust only on the way up, the
 // status effects a launch keeps, a cancelled jump, and records that would
 // give flights of no length.
+#include <filesystem>
+#include <optional>
+
 #include "MovementTestSupport.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "game/skills/movement/GVSkillUnitLaunch.h"
+#include "game/uikit/GVAssetGroups.h"
+#include "system/foundation/SourceTree.h"
+#include "tests/support/TempDir.h"
 
 namespace movement_test {
 namespace {
@@ -72,6 +80,36 @@ TEST_F(LaunchTest, ExhaustOnlyWhileClimbing) {
         for (int i = 0; i < 120 && unit->getActiveSkill() != nullptr; ++i) steps(1);
         EXPECT_EQ(!effects.empty(), c.puffs) << c.name;
     }
+}
+
+// Puffs are drawn in the stage's colours like the units they trail.
+TEST_F(LaunchTest, ExhaustPuffsWearTheStagesColourGrading) {
+    gameplay_test::BundleSearchPaths shaders({"shaders/"});
+    GVAssetGroups::getInstance()->setupShaders();
+    test::TempDir art;
+    std::filesystem::copy_file(fnd::sourceTreePath() + "/bundle/sprites/invisible_button.png",
+                               art.path() / "wasteland_night_units.png");
+    engine::FileUtils::getInstance()->addSearchPath(art.str());
+    scene->applyColorGrading(1);
+    ASSERT_NE(scene->getColorGradingSprite(), nullptr);
+    const engine::backend::Program* grading =
+        engine::backend::ProgramCache::getInstance()->getCustomProgram("colorGrading");
+    ASSERT_NE(grading, nullptr);
+
+    ValueMap jetpack = tuning(10.0f, 4.0f, 8.0f, -2.0f);
+    jetpack["particle"] = ValueMap{{"object", Value(ValueMap{{"key", Value("exhaust_puff")}})}};
+    GVUnit* unit = soldier(jetpack);
+    sendTo(unit, Vec2(180, 300));
+    steps(3);
+    int puffs = 0;
+    for (engine::Node* child : layer->getChildren()) {
+        if (child == unit || dynamic_cast<GVCommonObject*>(child) == nullptr) continue;
+        ++puffs;
+        ASSERT_NE(child->getProgramState(), nullptr);
+        EXPECT_EQ(child->getProgramState()->getProgram(), grading);
+    }
+    EXPECT_GT(puffs, 0);
+    scene->applyColorGrading(0);
 }
 
 TEST_F(LaunchTest, ListedStatusEffectsSurviveTheLaunch) {

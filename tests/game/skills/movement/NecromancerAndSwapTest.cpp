@@ -1,5 +1,5 @@
-// Necromancers and unit swaps: a corpse is claimed only when it is raised,
-// the search centre follows the caster's mirror, the health share a swap
+// Necromancers and unit swaps: the search claims the corpse it finds, the
+// search centre follows the caster's mirror, the health share a swap
 // carries, and the limit of units a swap takes.
 #include "LayerTargetQueries.h"
 #include "MovementTestSupport.h"
@@ -53,13 +53,17 @@ protected:
     }
 };
 
-TEST_F(NecromancerTest, OnlyTheFirstOfTwoCastersRaisesTheCorpse) {
+// The first caster's search claims the corpse: a second one does not start
+// its cast on it, and the first raises it.
+TEST_F(NecromancerTest, ASecondCasterDoesNotStartOnACorpseTheFirstFound) {
     GVUnit* body = corpse(20);
-    GVSkillUnitAnimationNecromancer* first = necromancer(body->getPosition() + Vec2(10, 0));
-    GVSkillUnitAnimationNecromancer* second = necromancer(body->getPosition() - Vec2(10, 0));
-    ASSERT_TRUE(first->findTargets());
-    ASSERT_TRUE(second->findTargets());
-    EXPECT_TRUE(applied.empty()) << "finding a corpse claims nothing";
+    const ValueMap ready{{"cooldown_override", Value(true)}};
+    GVSkillUnitAnimationNecromancer* first = necromancer(body->getPosition() + Vec2(10, 0), ready);
+    GVSkillUnitAnimationNecromancer* second = necromancer(body->getPosition() - Vec2(10, 0), ready);
+    ASSERT_TRUE(first->canStart());
+    EXPECT_EQ(applied.size(), 1u) << "the search marks the corpse";
+    EXPECT_FALSE(second->canStart());
+    EXPECT_EQ(applied.size(), 1u);
     body->retain();
     first->execAction();
     second->execAction();
@@ -133,18 +137,6 @@ TEST_F(NecromancerTest, ACorpseOutOfTheWalkIsNotRaised) {
     skill->execAction();
     EXPECT_EQ(ghouls(), 0);
     EXPECT_FALSE(body->isRemoved());
-}
-
-TEST_F(NecromancerTest, AFailedSearchLeavesTheCorpseFree) {
-    GVUnit* body = corpse(20);
-    GVSkillUnitAnimationNecromancer* greedy =
-        necromancer(body->getPosition(), {{"min_targets", Value(2)}, {"max_targets", Value(3)}});
-    EXPECT_FALSE(greedy->findTargets());
-    EXPECT_TRUE(applied.empty());
-    GVSkillUnitAnimationNecromancer* other = necromancer(body->getPosition());
-    ASSERT_TRUE(other->findTargets());
-    other->execAction();
-    EXPECT_EQ(ghouls(), 1);
 }
 
 TEST_F(NecromancerTest, MirroredCasterSearchesOnItsLeft) {
