@@ -321,7 +321,9 @@ void GVPowerCard::aimAtCursor() {
     GVCursor* cursor = GVCursor::getInstance();
     const Vec2 world = cursor->getPosition();
     if (isOnTowerCard()) {
-        const Vec2 view = cursor->getViewPosition();
+        // Mends a ghost drawn off the cursor in a scaled window: the ghost takes
+        // a touch's view point (design points), not the window's pixels.
+        const Vec2 view = engine::Director::getInstance()->convertToUI(world);
         updateTowerGhost(view.x, view.y, world.x, world.y);
         return;
     }

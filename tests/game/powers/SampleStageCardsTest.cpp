@@ -34,6 +34,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/TowerGhost.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVFocus.h"
@@ -580,6 +581,19 @@ protected:
         return lessonCard;
     }
     void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f)); }
+    // The build phase's second card taken with Tab, Right and Return, paid
+    // for; null when the keys did not select it.
+    GVPowerCard* takeTowerCardWithKeys() {
+        stage->addGold(500, false);
+        stage->cSetGuiState("idle");
+        frames(2);
+        key(engine::EventKeyboard::KeyCode::KEY_TAB);
+        key(engine::EventKeyboard::KeyCode::KEY_ARROW_RIGHT);
+        auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+        if (card == nullptr) return nullptr;
+        key(engine::EventKeyboard::KeyCode::KEY_RETURN);
+        return card->isSelected() ? card : nullptr;
+    }
 
     GVFocusController* focus = nullptr;
     std::vector<GVPowerCard*> row;
@@ -895,15 +909,8 @@ TEST_F(CardClickTest, ATowerCardTakenWithTheKeysIsBuiltByReturn) {
     ASSERT_TRUE(hand->isBuildPhase());
     const Vec2 spot = buildSpotNear(mapOfWorld(Vec2(400.0f, 380.0f)));
     ASSERT_NE(spot, Vec2::ZERO);
-    stage->addGold(500, false);
-    stage->cSetGuiState("idle");
-    frames(2);
-    key(Key::KEY_TAB);
-    key(Key::KEY_ARROW_RIGHT);
-    auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
-    ASSERT_NE(card, nullptr);
-    key(Key::KEY_RETURN);
-    ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+    GVPowerCard* card = takeTowerCardWithKeys();
+    ASSERT_NE(card, nullptr) << "the keys took no tower card";
     const Vec2 at = worldOfMap(spot);
     GVCursor::getInstance()->setPosition(at.x, at.y);
     frames(2);
@@ -914,6 +921,73 @@ TEST_F(CardClickTest, ATowerCardTakenWithTheKeysIsBuiltByReturn) {
     EXPECT_LT(stage->getGold(), gold) << card->getPowerId() << " was not paid for (context "
                                       << focus->getCurrentContext() << ")";
     EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), towers + 1) << "Return built nothing";
+}
+
+// The game's window is larger than the screen the stage is laid out for,
+// so a window pixel is not a point.
+class ScaledWindowCardTest : public CardFocusTest {
+protected:
+    void SetUp() override {
+        engine::Director* shared = engine::Director::getInstance();
+        if (shared->getOpenGLView() == nullptr) {
+            auto* view = test::CountingView::create(1280, 800);
+            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::FIXED_WIDTH);
+            shared->setOpenGLView(view);
+            ownView = true;
+        }
+        CardFocusTest::SetUp();
+    }
+};
+
+// Building by keyboard: the arrows walk the ghost of a tower card onto an
+// empty holder, and Return builds the tower on that holder, where the ghost
+// showed it, not beside it where some other point lies.
+TEST_F(ScaledWindowCardTest, ATowerCardAimedWithTheArrowsOntoAHolderIsBuiltOnThatHolder) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    GVLayerEntities* entities = stage->getLayerEntities();
+    GVTower* holder = nullptr;
+    const Vec2 middle(480.0f, 340.0f);
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() != "holder") continue;
+        if (holder == nullptr ||
+            tower->getRangeCenter().distance(middle) < holder->getRangeCenter().distance(middle)) {
+            holder = tower;
+        }
+    }
+    ASSERT_NE(holder, nullptr) << "the sample map has no empty holder";
+    const Vec2 centre = holder->getRangeCenter();
+    GVPowerCard* card = takeTowerCardWithKeys();
+    ASSERT_NE(card, nullptr) << "the keys took no tower card";
+    frames(30);
+    // The pointer starts a few steps off the holder; the player presses the
+    // arrow that brings the ghost's spot nearer until it shows the holder.
+    const Vec2 start = worldOfMap(centre) + Vec2(-60.0f, -40.0f);
+    GVCursor::getInstance()->setPosition(start.x, start.y);
+    key(Key::KEY_ARROW_RIGHT);
+    TowerGhost* ghost = card->getTowerGhost();
+    ASSERT_NE(ghost, nullptr);
+    for (int press = 0; press < 80 && ghost->getRangeCenter() != centre; ++press) {
+        ASSERT_TRUE(card->isGhostOnMap());
+        const Vec2 off = worldOfMap(centre) - worldOfMap(ghost->getRangeCenter());
+        if (std::fabs(off.x) >= std::fabs(off.y)) {
+            key(off.x > 0.0f ? Key::KEY_ARROW_RIGHT : Key::KEY_ARROW_LEFT);
+        } else {
+            key(off.y > 0.0f ? Key::KEY_ARROW_UP : Key::KEY_ARROW_DOWN);
+        }
+    }
+    ASSERT_EQ(ghost->getRangeCenter(), centre) << "the arrows never brought the ghost onto the holder";
+
+    const auto before = entities->getTowers();
+    const int gold = stage->getGold();
+    key(Key::KEY_RETURN);
+    frames(2);
+    EXPECT_EQ(stage->getGold(), gold - card->getCost()) << "Return did not build";
+    GVTower* built = nullptr;
+    for (GVTower* tower : entities->getTowers()) {
+        if (std::find(before.begin(), before.end(), tower) == before.end()) built = tower;
+    }
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getRangeCenter(), centre) << "the tower stands beside the holder its ghost showed";
 }
 
 namespace {
