@@ -432,9 +432,12 @@ int main(int argc, char** argv) {
     // side of its middle.
     frames.push_back({"restart_confirm_bg.png", boxPanel(360, 150, kPanel)});
     frames.push_back({"SETTINGS_bg.png", boxPanel(300, 140, kPanel)});
-    frames.push_back({"restart_confirm_buttons_0001.png", button(130, 50, kGreen, checkMark)});
-    frames.push_back({"restart_confirm_buttons_0002.png", button(130, 50, kRed, crossMark)});
-    frames.push_back({"restart_confirm_buttons_0003.png", focusFrame(138, 58)});
+    // The yes and no buttons stand with their middles 25 points above the
+    // panel's bottom edge: 40 high, they and their focus frame (48 high)
+    // stay inside its 5-point rim.
+    frames.push_back({"restart_confirm_buttons_0001.png", button(130, 40, kGreen, checkMark)});
+    frames.push_back({"restart_confirm_buttons_0002.png", button(130, 40, kRed, crossMark)});
+    frames.push_back({"restart_confirm_buttons_0003.png", focusFrame(138, 48)});
     frames.push_back({"play_button.png", button(130, 50, kGreen, arrowMark)});
     frames.push_back({"card_info_equip_button_hover.png", focusFrame(138, 58)});
     frames.push_back({"briefing_boosters_container_02.png", boxPanel(274, 300, kPanel)});

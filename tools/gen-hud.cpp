@@ -235,18 +235,20 @@ Image counter(int w, int h, bool heart, bool coin, bool oil) {
     Image image(w, h);
     image.panel(kPanel, kRim, 2);
     const double cy = h / 2.0;
+    // The icons are drawn for a 30-high pill and scaled to this one.
+    const double k = h / 30.0;
     if (heart) {
-        image.ellipse(13, cy - 3, 5, 5, kFlagRed);
-        image.ellipse(21, cy - 3, 5, 5, kFlagRed);
-        image.triangle(8, cy - 1, 26, cy - 1, 17, cy + 10, kFlagRed);
+        image.ellipse(17 - 4 * k, cy - 3 * k, 5 * k, 5 * k, kFlagRed);
+        image.ellipse(17 + 4 * k, cy - 3 * k, 5 * k, 5 * k, kFlagRed);
+        image.triangle(17 - 9 * k, cy - k, 17 + 9 * k, cy - k, 17, cy + 10 * k, kFlagRed);
     }
     if (coin) {
-        image.ellipse(16, cy, 9, 9, shade(kGold, 0.75));
-        image.ellipse(16, cy, 7, 7, kGold);
+        image.ellipse(16, cy, 9 * k, 9 * k, shade(kGold, 0.75));
+        image.ellipse(16, cy, 7 * k, 7 * k, kGold);
     }
     if (oil) {
-        image.ellipse(80, cy + 3, 6, 6, kDark);
-        image.triangle(80, cy - 10, 74, cy + 2, 86, cy + 2, kDark);
+        image.ellipse(80, cy + 3 * k, 6 * k, 6 * k, kDark);
+        image.triangle(80, cy - 10 * k, 80 - 6 * k, cy + 2 * k, 80 + 6 * k, cy + 2 * k, kDark);
     }
     return image;
 }
@@ -700,11 +702,15 @@ int main(int argc, char** argv) {
     frames.push_back({"next_wave_tooltip.png", tooltipBox()});
     frames.push_back({"phases_build_corner.png", buildCorner()});
     frames.push_back({"phases_build_container.png", bannerHalf()});
-    frames.push_back({"asst_hud_ingame_container_lives.png", counter(80, 30, true, false, false)});
+    // The counters' numbers (12 points) stand 3 points above their pills'
+    // bottom edges, so the pills are 20 high to carry them in their middle;
+    // the lives pill (centred 50 in) ends where the wide resources pill
+    // (centred 150 in) begins, and both end above the wave counter.
+    frames.push_back({"asst_hud_ingame_container_lives.png", counter(60, 20, true, false, false)});
     frames.push_back(
-        {"asst_hud_ingame_container_junk_points.png", counter(140, 30, false, true, true)});
+        {"asst_hud_ingame_container_junk_points.png", counter(140, 20, false, true, true)});
     frames.push_back(
-        {"asst_hud_ingame_container_junk_points03.png", counter(90, 30, false, true, false)});
+        {"asst_hud_ingame_container_junk_points03.png", counter(90, 20, false, true, false)});
     frames.push_back({"asst_hud_ingame_container_wave_counter.png", waveCounter()});
     frames.push_back({"asst_hud_ingame_yellow_bit.png", phaseMarker()});
     frames.push_back({"next_wave_button_0001.png", nextWaveButton(green, false)});

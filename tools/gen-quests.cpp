@@ -111,10 +111,12 @@ Image towerIcon(Rgba fill, Rgba stone) {
     return image;
 }
 
+// The rate prompt's star: its five stand 10 points apart from 73 points
+// in, which centres the row on the 400-wide panel for a 54-wide star.
 Image star() {
-    Image image(40, 40);
-    image.triangle(20, 2, 7, 37, 33, 37, kStar);
-    image.triangle(1, 15, 39, 15, 20, 28, kStar);
+    Image image(54, 54);
+    image.triangle(27, 3, 9.5, 50, 44.5, 50, kStar);
+    image.triangle(1.5, 20, 52.5, 20, 27, 38, kStar);
     return image;
 }
 
@@ -163,7 +165,9 @@ int main(int argc, char** argv) {
     Image ring(64, 64);
     ring.ring(32, 32, 31, 27, rgb(255, 255, 255));
     frames.push_back({"quest_icon_0010.png", ring});
-    frames.push_back({"popup_rate_app_grid.png", board(340, 150, rgb(30, 45, 70), rgb(90, 120, 160), 3)});
+    // The rate prompt's backdrop, centred on its 340-high panel, holds its
+    // title (90 under the top), its text and its stars (95 over the bottom).
+    frames.push_back({"popup_rate_app_grid.png", board(340, 236, rgb(30, 45, 70), rgb(90, 120, 160), 3)});
     frames.push_back({"popup_rate_star.png", star()});
     pixel_art::writeSheet(kTool, bundle, "quests", frames);
 

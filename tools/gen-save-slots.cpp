@@ -130,9 +130,15 @@ Image medal(int width, int height) {
 
 // The info container: the slot's name on cream above the line, its save
 // time in cream on dark brown below it.
+// The slot's name (26 points, centred 120 under the card's top) sits on the
+// light upper band and the save time (16 points, 142 under the top) on the
+// dark lower band; the divider line runs 2 points above the plate's middle.
+// The plate is tall enough that the name's letters stay on it, clear of its
+// top edge and of the time's band.
 Image infoContainer(int width, int height) {
     Image image = box(width, height, rgb(250, 236, 200), rgb(150, 110, 70), 3);
-    image.rect(3, 25, width - 6, height - 28, rgb(80, 52, 30));
+    const int split = height / 2 - 2;
+    image.rect(3, split, width - 6, height - 3 - split, rgb(80, 52, 30));
     return image;
 }
 
@@ -189,8 +195,10 @@ int main(int argc, char** argv) {
         {"SLOT_selector_maps_BACK.png", box(300, 320, kCardFace, kCardFace, 0, 34, 10)});
     frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 34, 10)});
     frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(232, 300, rgb(255, 255, 255), 6)});
-    frames.push_back({"SLOT_BIG_backButton.png", cross(48, rgb(150, 30, 30), rgb(255, 230, 200))});
-    frames.push_back({"SLOT_BIG_backButton_hover.png", focusRing(48)});
+    // The delete button stands 80 in from the card's right edge, level with
+    // the slot's name: a small disc keeps clear of the name's letters.
+    frames.push_back({"SLOT_BIG_backButton.png", cross(40, rgb(150, 30, 30), rgb(255, 230, 200))});
+    frames.push_back({"SLOT_BIG_backButton_hover.png", focusRing(40)});
     frames.push_back({"slot_asst_alert_red.png", badge(36)});
     frames.push_back(
         {"save_slot_ALL_PORTRAIT0001.png", portrait(rgb(240, 170, 90), rgb(200, 150, 80))});
@@ -202,7 +210,7 @@ int main(int argc, char** argv) {
         {"save_slot_ALL_PORTRAIT0004.png", portrait(rgb(170, 170, 200), rgb(110, 110, 130))});
     frames.push_back(
         {"save_slot_ALL_PORTRAIT0005.png", portrait(rgb(60, 50, 70), rgb(30, 24, 36))});
-    frames.push_back({"SLOT_selector_info_container.png", infoContainer(200, 50)});
+    frames.push_back({"SLOT_selector_info_container.png", infoContainer(200, 66)});
     frames.push_back({"SLOT_selector_info_container_line.png",
                       box(180, 4, rgb(150, 110, 70), rgb(150, 110, 70), 0)});
     frames.push_back({"SLOT_stars_icon.png", star(44, rgb(247, 230, 0))});

@@ -2,7 +2,9 @@
 // stage 1, into the bundle:
 //   maps/testland_campaign_stage_1.tmx, maps/testland-tiles.png: a 27 x 15
 //     orthogonal map of 80-unit tiles (grass, grass with flowers, stones,
-//     the dirt road under the path) with an object group "holders";
+//     the dirt road under the path, and the pieces of the stone build pads
+//     painted under the level's holders, since a started stage shows no
+//     holder sprite) with an object group "holders";
 //   levels/testland_level1_paths.plist: one path of three lanes, nodes 8
 //     units apart, entering on the left and leaving on the right;
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
@@ -60,7 +62,6 @@ constexpr int kWastelandStages = 6;
 constexpr int kTile = 80;
 constexpr int kColumns = 27;
 constexpr int kRows = 15;
-constexpr double kMapWidth = kTile * kColumns;
 constexpr double kMapHeight = kTile * kRows;
 constexpr double kNodeSpacing = 8.0;
 constexpr double kLaneOffset = 16.0;
@@ -725,16 +726,97 @@ void writeBossPaths(const std::string& directory, const std::vector<Point>& cent
 const std::vector<Point> kHolders = {{120, 540}, {480, 340}, {560, 120}, {1250, 720}};
 // The teaching stage's: the first tower's and the sniper's.
 const std::vector<Point> kLessonHolders = {{460, 250}, {380, 360}};
+// The build spots each stage's level data (tools/gen-settings.py) sets out,
+// where a started stage shows no holder sprite: the map's art shows them.
+// "testland" 2 adds two beside the road's slant; the campaign's stages
+// that play the sample road move the first and the third clear of the
+// counters and the hand.
+const std::vector<Point> kTestland2Pads = {{120, 540}, {480, 340}, {560, 120}, {1250, 720},
+                                           {870, 650}, {1010, 890}};
+const std::vector<Point> kWastelandPads = {{300, 500}, {480, 340}, {762, 358}, {1250, 720}};
+// The holder node stands this far below its place ("position_offset").
+constexpr int kHolderDrop = 6;
 
-// The tile map over the given roads.
-std::string mapXml(const std::vector<std::vector<Point>>& roads,
-                   const std::vector<Point>& holders = kHolders) {
+// The tileset every stage map shares: the four ground tiles, then each
+// ground tile a build pad covers in part, with its piece of the pad painted
+// on, so that the map itself shows where towers go.
+class Tileset {
+public:
+    static constexpr int kColumnsPerRow = 16;
+
+    Tileset() {
+        for (int gid = 1; gid <= 4; ++gid) {
+            Image tile(kTile, kTile);
+            for (int y = 0; y < kTile; ++y) {
+                for (int x = 0; x < kTile; ++x) tile.at(x, y) = tilePixel(gid, x, y);
+            }
+            tiles_.push_back(tile);
+        }
+    }
+
+    // The gid of ground tile `base` with pads centred at `centres` (tile
+    // pixels, y down; they may lie beyond the tile) painted over it.
+    int withPads(int base, const std::vector<std::pair<int, int>>& centres) {
+        std::string key = std::to_string(base);
+        for (const auto& [x, y] : centres) key += ":" + std::to_string(x) + "," + std::to_string(y);
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i] == key) return int(i) + 5;
+        }
+        Image tile = tiles_[size_t(base - 1)];
+        const Image pad = holder();
+        for (const auto& [cx, cy] : centres) {
+            for (int y = 0; y < pad.height; ++y) {
+                for (int x = 0; x < pad.width; ++x) {
+                    const int tx = cx - pad.width / 2 + x, ty = cy - pad.height / 2 + y;
+                    const Rgba p = pad.pixels[size_t(y) * pad.width + x];
+                    if (tx < 0 || ty < 0 || tx >= kTile || ty >= kTile || p.a <= 0.0) continue;
+                    tile.at(tx, ty) = p;
+                }
+            }
+        }
+        keys_.push_back(key);
+        tiles_.push_back(tile);
+        return int(tiles_.size());
+    }
+
+    int imageWidth() const { return kTile * std::min<int>(kColumnsPerRow, int(tiles_.size())); }
+    int imageHeight() const { return kTile * ((int(tiles_.size()) + kColumnsPerRow - 1) / kColumnsPerRow); }
+
+    void write(const std::string& path) const {
+        Image image(imageWidth(), imageHeight());
+        for (size_t i = 0; i < tiles_.size(); ++i) {
+            const int left = int(i % kColumnsPerRow) * kTile, top = int(i / kColumnsPerRow) * kTile;
+            for (int y = 0; y < kTile; ++y) {
+                for (int x = 0; x < kTile; ++x) {
+                    image.at(left + x, top + y) = tiles_[i].pixels[size_t(y) * kTile + x];
+                }
+            }
+        }
+        const png_writer::Bytes png = png_writer::encode(image.bytes(), image.width, image.height, "");
+        png_writer::writeFile(kTool, path, png.data(), png.size());
+    }
+
+private:
+    std::vector<Image> tiles_;
+    std::vector<std::string> keys_;
+};
+
+// Stands in the map text for the tileset image's size, known once every
+// map has painted its pads.
+constexpr const char* kTilesetSize = "@TILESET_SIZE@";
+
+// The tile map over the given roads, with a build pad painted under each of
+// `pads` (the level data's holders).
+std::string mapXml(Tileset& tileset, const std::vector<std::vector<Point>>& roads,
+                   const std::vector<Point>& pads, const std::vector<Point>& holders = kHolders) {
     std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" "
                       "width=\"27\" height=\"15\" tilewidth=\"80\" tileheight=\"80\">\n"
                       " <tileset firstgid=\"1\" name=\"testland-tiles\" tilewidth=\"80\" "
                       "tileheight=\"80\">\n"
-                      "  <image source=\"testland-tiles.png\" width=\"320\" height=\"80\"/>\n"
+                      "  <image source=\"testland-tiles.png\" " +
+                      std::string(kTilesetSize) +
+                      "/>\n"
                       " </tileset>\n"
                       " <layer name=\"ground\" width=\"27\" height=\"15\">\n  <data encoding=\"csv\">\n";
     for (int row = 0; row < kRows; ++row) {
@@ -752,6 +834,16 @@ std::string mapXml(const std::vector<std::vector<Point>>& roads,
                 const double s = speckle(column, row, 5);
                 gid = s < 0.12 ? kStones : s < 0.3 ? kFlowers : kGrass;
             }
+            // The pads reaching into this tile, centred in its pixels.
+            std::vector<std::pair<int, int>> centres;
+            for (const Point& pad : pads) {
+                const int cx = int(pad.x) - column * kTile;
+                const int cy = int(kMapHeight - pad.y) + kHolderDrop - row * kTile;
+                if (cx + kTile / 2 > 0 && cx - kTile / 2 < kTile && cy + kTile / 4 > 0 && cy - kTile / 4 < kTile) {
+                    centres.push_back({cx, cy});
+                }
+            }
+            if (!centres.empty()) gid = tileset.withPads(gid, centres);
             tmx += std::to_string(gid);
             if (row + 1 < kRows || column + 1 < kColumns) tmx += ",";
         }
@@ -774,29 +866,27 @@ std::string mapXml(const std::vector<std::vector<Point>>& roads,
     return tmx;
 }
 
-void writeMap(const std::string& directory, const std::vector<Point>& centre) {
-    Image tiles(kTile * 4, kTile);
-    for (int gid = 1; gid <= 4; ++gid) {
-        for (int y = 0; y < kTile; ++y) {
-            for (int x = 0; x < kTile; ++x) tiles.at((gid - 1) * kTile + x, y) = tilePixel(gid, x, y);
-        }
-    }
-    const png_writer::Bytes png = png_writer::encode(tiles.bytes(), kTile * 4, kTile, "");
-    png_writer::writeFile(kTool, directory + "maps/testland-tiles.png", png.data(), png.size());
-
-    const std::string tmx = mapXml({centre});
-    for (const char* name : {"maps/testland_campaign_stage_1.tmx", "maps/testland_campaign_stage_2.tmx"}) {
-        png_writer::writeFile(kTool, directory + name, tmx.data(), tmx.size());
-    }
-    const std::string lesson = mapXml({lessonRoad()}, kLessonHolders);
-    png_writer::writeFile(kTool, directory + "maps/wasteland_campaign_stage_1.tmx", lesson.data(),
-                          lesson.size());
+// Every stage's map, then the tileset their pads filled.
+void writeMaps(const std::string& directory, const std::vector<Point>& centre) {
+    Tileset tileset;
+    std::vector<std::pair<std::string, std::string>> maps;
+    maps.push_back({"testland_campaign_stage_1", mapXml(tileset, {centre}, kHolders)});
+    maps.push_back({"testland_campaign_stage_2", mapXml(tileset, {centre}, kTestland2Pads)});
+    maps.push_back({"testland_campaign_stage_3", mapXml(tileset, {centre, bossSecondRoad()}, kHolders)});
+    maps.push_back({"wasteland_campaign_stage_1",
+                    mapXml(tileset, {lessonRoad()}, kLessonHolders, kLessonHolders)});
     for (int stage = 2; stage <= kWastelandStages; ++stage) {
         const OwnRoad* own = ownRoadOf(stage);
-        const std::string stageTmx = own ? mapXml({resample(own->corners)}, own->holders) : tmx;
-        png_writer::writeFile(kTool,
-                              directory + "maps/wasteland_campaign_stage_" + std::to_string(stage) + ".tmx",
-                              stageTmx.data(), stageTmx.size());
+        maps.push_back({"wasteland_campaign_stage_" + std::to_string(stage),
+                        own ? mapXml(tileset, {resample(own->corners)}, own->holders, own->holders)
+                            : mapXml(tileset, {centre}, kWastelandPads)});
+    }
+    tileset.write(directory + "maps/testland-tiles.png");
+    const std::string size = "width=\"" + std::to_string(tileset.imageWidth()) + "\" height=\"" +
+                             std::to_string(tileset.imageHeight()) + "\"";
+    for (auto& [name, tmx] : maps) {
+        tmx.replace(tmx.find(kTilesetSize), std::string(kTilesetSize).size(), size);
+        png_writer::writeFile(kTool, directory + "maps/" + name + ".tmx", tmx.data(), tmx.size());
     }
 }
 
@@ -806,11 +896,8 @@ int main(int argc, char** argv) {
     if (argc != 2) fail("usage: gen-stage BUNDLE_DIRECTORY");
     const std::string directory = std::string(argv[1]) + "/";
     const std::vector<Point> centre = laneZero();
-    writeMap(directory, centre);
+    writeMaps(directory, centre);
     writePaths(directory, centre);
-    const std::string bossMap = mapXml({centre, bossSecondRoad()});
-    png_writer::writeFile(kTool, directory + "maps/testland_campaign_stage_3.tmx", bossMap.data(),
-                          bossMap.size());
     writeBossPaths(directory, centre);
 
     std::vector<Frame> frames;

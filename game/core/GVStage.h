@@ -249,6 +249,11 @@ public:
     // Hands the level's custom spawners the event `name` (a non-zero
     // `flag` resets their running cycles first).
     virtual void forwardSpawnerCall(const std::string& name, int flag) = 0;
+    // Runs the custom spawners' event `name`; with `reset` their pending
+    // events and running queues are dropped first.
+    virtual void runSpawnerEvent(const std::string& name, bool reset) = 0;
+    // Stops the custom spawners: their pending events and every queue.
+    virtual void stopSpawners() = 0;
     // The coming wave is announced, its countdown `duration` seconds (0:
     // until the player calls it). The wave flags show it once they exist.
     virtual void showWaveFlags(float duration) = 0;
@@ -301,6 +306,9 @@ public:
     // The stage point of a node of a lane of a path; the indices must exist.
     virtual engine::Vec2 getPathNodePosition(int path, int lane, int node) const = 0;
     virtual bool isPathNodeBlocked(int path, int node, bool includeSecondary) const = 0;
+    // Marks each listed path index active; an index off the path list gets a
+    // log line and is skipped.
+    virtual void activatePaths(const engine::ValueVector& paths) = 0;
     // The entities layer's answers; no place (-1 parts) and not blocked
     // while the scene has no entities layer.
     virtual gvDataPath findNearestPathNode(const engine::Vec2& point, int range, bool fromEnd,

@@ -519,6 +519,10 @@ bool GVGameplayScene::isPathNodeBlocked(int path, int node, bool includeSecondar
     return layerEntities != nullptr && layerEntities->isPathNodeBlocked(path, node, includeSecondary);
 }
 
+void GVGameplayScene::activatePaths(const engine::ValueVector& paths) {
+    if (layerEntities != nullptr) layerEntities->setPathsActive(engine::ValueVector(paths));
+}
+
 bool GVGameplayScene::pickPointOnPath(const std::vector<engine::Vec2>& points,
                                       engine::Vec2& out) const {
     return layerEntities != nullptr && layerEntities->pickPointOnPath(points, out);

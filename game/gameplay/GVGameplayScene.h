@@ -243,6 +243,8 @@ public:
     bool areAllWavesSpawned() const override { return allWavesSpawned; }
     bool isCurrentWaveDone() const override;
     void forwardSpawnerCall(const std::string& name, int flag) override;
+    void runSpawnerEvent(const std::string& name, bool reset) override;
+    void stopSpawners() override;
     // Lifts the wave list's hold (a boss's stop), so that the next launch
     // request spawns again.
     void releaseWaveHold();
@@ -423,6 +425,7 @@ public:
                                    int nearestMode, bool includeBlocked,
                                    bool includeSecondary) const override;
     bool isPathNodeBlocked(int path, int node, bool includeSecondary) const override;
+    void activatePaths(const engine::ValueVector& paths) override;
     bool pickPointOnPath(const std::vector<engine::Vec2>& points, engine::Vec2& out) const override;
     bool canMoveTo() const override;
     bool isGridFlagSet(int mask, float x, float y) const override;

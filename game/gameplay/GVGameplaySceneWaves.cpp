@@ -388,7 +388,15 @@ bool GVGameplayScene::isCurrentWaveDone() const {
 }
 
 void GVGameplayScene::forwardSpawnerCall(const std::string& name, int flag) {
-    if (layerEntities != nullptr) layerEntities->triggerSpawnerEvent(name, flag != 0);
+    runSpawnerEvent(name, flag != 0);
+}
+
+void GVGameplayScene::runSpawnerEvent(const std::string& name, bool reset) {
+    if (layerEntities != nullptr) layerEntities->triggerSpawnerEvent(name, reset);
+}
+
+void GVGameplayScene::stopSpawners() {
+    if (layerEntities != nullptr) layerEntities->stopCustomSpawners();
 }
 
 void GVGameplayScene::releaseWaveHold() {

@@ -4,7 +4,6 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "game/core/GVStage.h"
-#include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/uikit/GVUtils.h"
 
@@ -54,10 +53,7 @@ float GVGenericSpawnerObject::activate(engine::ValueMap /*config*/) {
         runAction(engine::Sequence::create(
             engine::DelayTime::create(delay ? delay->asFloat() : 0.0f),
             engine::CallFunc::create([list] {
-                GVStage* scene = GVStage::current();
-                if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
-                    layer->setPathsActive(list);
-                }
+                if (GVStage* scene = GVStage::current()) scene->activatePaths(list);
             })));
     }
     const engine::Value* actionTime = find(data, "action_time");

@@ -467,8 +467,11 @@ void GVLayerArmies::createHolders(const ValueVector& holders, const ValueVector&
         addTowerUncounted(tower);
         if (isPresent(data, "level")) tower->setSkillsLevel(valueAt(data, "level").asInt());
         if (prebuilt) {
-            // A tower without a construction phase finished as it was made.
-            if (GVSkill* build = tower->getSkill("build")) {
+            // A pre-built tower skips its construction phase. Only the
+            // construction skill (type key "build") is one: a skill merely
+            // named "build" stays.
+            GVSkill* build = tower->getSkill("build");
+            if (build != nullptr && build->getKey() == "build") {
                 tower->removeSkill(build);
                 tower->onBuildFinished();
             }

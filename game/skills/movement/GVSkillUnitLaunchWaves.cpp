@@ -86,7 +86,7 @@ void GVSkillUnitLaunchWaves::start() {
 }
 
 void GVSkillUnitLaunchWaves::runEvent(const std::string& name) const {
-    if (GVStage* scene = GVStage::current()) scene->forwardSpawnerCall(name, stopOldCycles ? 1 : 0);
+    if (GVStage* scene = GVStage::current()) scene->runSpawnerEvent(name, stopOldCycles);
 }
 
 void GVSkillUnitLaunchWaves::fireTier() {

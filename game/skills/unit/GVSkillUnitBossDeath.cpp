@@ -53,7 +53,7 @@ bool GVSkillUnitBossDeath::onDeath(bool /*withAnimation*/) {
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return true;
     layer->killUnitsOfArmy(ownerObject->getArmyType(), true);
-    layer->stopCustomSpawners();
+    scene->stopSpawners();
     if (!has(data, "win_level_delay")) return true;
     if (GVWaveList* waves = layer->getWaveList()) waves->halt();
     scene->asNode()->runAction(

@@ -1,3 +1,4 @@
+#include "engine/2d/ActionManager.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -56,6 +57,60 @@ TEST_F(FrontEndRoadTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     EXPECT_EQ(stage->getStageIndex(), 1);
     EXPECT_TRUE(runUntil(3, [&] { return stage->getLayerEntities() != nullptr; }))
         << "the stage's level loads and play starts";
+}
+
+}  // namespace
+
+namespace {
+
+// A played slot's card on the save-slots screen.
+class SaveSlotCardRoadTest : public test::FrontEndRoadTest {};
+
+TEST_F(SaveSlotCardRoadTest, APlayedSlotsNameDateAndDeleteButtonStandApart) {
+    ASSERT_TRUE(seasonSlotOne(2));
+    GameSave* save = GameSave::getInstance();
+    save->setSavePending(true);
+    save->save();
+    MainMenu* menu = titleScreen(8);
+    ASSERT_NE(menu, nullptr);
+    tap(worldCentre(menu->getStartButton()));
+    SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
+    ASSERT_NE(slots, nullptr);
+    ASSERT_TRUE(runUntil(3, [&] { return !slots->getSlotCard(3)->isLocked(); }));
+    SaveSlotItem* card = slots->getSlotCard(1);
+    engine::Node* remove = card->getChildByName("delete_button");
+    for (engine::Node* child : card->getChildren()) {
+        if (remove == nullptr) remove = child->getChildByName("delete_button");
+    }
+    ASSERT_NE(remove, nullptr) << "a played slot has its delete button";
+    // Until the button has slid into place.
+    ASSERT_TRUE(runUntil(2, [&] {
+        engine::ActionManager* actions = card->getActionManager();
+        return actions->getNumberOfRunningActionsInTarget(remove) == 0 &&
+               actions->getNumberOfRunningActionsInTarget(card) == 0;
+    }));
+    FrameCapture capture;
+    launch_.host->runTurns(1);
+    const CapturedFrame frame = capture.wait();
+    ASSERT_FALSE(frame.empty());
+    const engine::Size size = card->getContentSize();
+    const auto at = [&](float x, float y) { return card->convertToWorldSpace(engine::Vec2(x, y)); };
+    // The name (dark letters, centred 120 under the card's top) stands on the
+    // info plate's light band: light plate just above and below its letters.
+    for (float dy : {-8.0f, 12.0f}) {
+        EXPECT_GT(countNear(frame, at(size.width / 2 - 45, size.height - 120 + dy), 2, 250, 236, 200), 8)
+            << "plate at " << dy;
+    }
+    // The date under it stands on the plate's dark band.
+    EXPECT_GT(countNear(frame, at(size.width / 2 - 95, size.height - 142), 2, 80, 52, 30), 8);
+    // No letter of the name under the delete button's disc.
+    const engine::Vec2 button = remove->getParent()->convertToWorldSpace(remove->getPosition());
+    const float radius = remove->getContentSize().width / 2;
+    int letters = 0;
+    for (float x = button.x - radius; x < button.x; x += 2) {
+        letters += countNear(frame, engine::Vec2(x, at(0, size.height - 120).y), 1, 51, 28, 5);
+    }
+    EXPECT_EQ(letters, 0);
 }
 
 }  // namespace

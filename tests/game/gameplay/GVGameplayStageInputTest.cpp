@@ -228,7 +228,10 @@ TEST_F(StageInputTest, ThePauseMenuPausesTheStagesSoundsAndClosingPlaysThemOn) {
     active.name = uik::UIApplicationDidBecomeActiveNotification;
     uik::NotificationCenter::defaultCenter().postNotification(active);
     ASSERT_TRUE(engine::AudioEngine::lazyInit());
+    // Sounds earlier tests started on the loopback device may still hold
+    // every instance their profile allows.
     GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
+    sounds->stopAllSounds();
     const int loop = sounds->playSound("vl_sfx_bar_charging");
     ASSERT_NE(loop, -1);
     const auto state = [loop] {

@@ -85,6 +85,15 @@ TEST_F(GameMenuPauseConfirmTest, EachConfigurationHasItsTitleAndButtons) {
             // Focused, the button still shows its face and caption.
             EXPECT_FALSE(focus_test::highlightHidesFace(button));
         }
+        // The yes and no buttons, and the focus frame round either, stand
+        // clear of the panel's bottom edge.
+        for (GVButton* button : {c.twoButtons ? menu->getYesButton() : nullptr, menu->getNoButton()}) {
+            if (button == nullptr) continue;
+            EXPECT_GT(button->getPositionY() - button->getContentSize().height / 2, 0.0f);
+            if (const engine::Sprite* frame = button->getFocusSprite()) {
+                EXPECT_GT(button->getPositionY() - frame->getContentSize().height / 2, 0.0f);
+            }
+        }
         if (c.twoButtons) {
             // Only the no caption is upper-cased.
             EXPECT_EQ(captionOf(menu->getYesButton()),

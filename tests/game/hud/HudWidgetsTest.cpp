@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameplayTestSupport.h"
@@ -13,6 +14,7 @@
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/level/StageSheets.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -89,6 +91,35 @@ TEST_F(HudWidgetsTest, HudSlidesInOnceAndTurnsBackMidway) {
     hud->hide();
     run(0.25f);
     EXPECT_EQ(hud->getPosition(), shown + Vec2(0.0f, 200.0f));
+}
+
+TEST_F(HudWidgetsTest, TheCountersStandInTheMiddleOfTheirPillsAndThePillsApart) {
+    loadStageSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
+    GVGameHud* hud = GVGameHud::create();
+    scene->addChild(hud);
+    engine::Sprite* lives = hud->getLivesContainer();
+    engine::Sprite* resources = hud->getResourcesContainer();
+    engine::Sprite* wave = hud->getWaveContainer();
+    ASSERT_TRUE(lives != nullptr && resources != nullptr && wave != nullptr);
+    const struct {
+        engine::Label* label;
+        engine::Sprite* pill;
+    } counters[] = {{hud->getLivesLabel(), lives}, {hud->getGoldLabel(), resources},
+                    {hud->getWaveLabel(), wave}};
+    for (const auto& c : counters) {
+        SCOPED_TRACE(c.label->getString());
+        const float middle = c.label->getPositionY() + c.label->getContentSize().height / 2;
+        EXPECT_NEAR(middle, c.pill->getContentSize().height / 2, 2.5f);
+    }
+    engine::Sprite* pills[] = {lives, resources, wave};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i + 1; j < 3; ++j) {
+            const engine::Rect a = pills[i]->getBoundingBox(), b = pills[j]->getBoundingBox();
+            const float across = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+            const float up = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+            EXPECT_FALSE(across > 0.5f && up > 0.5f) << "pills " << i << " and " << j << " overlap";
+        }
+    }
 }
 
 TEST_F(HudWidgetsTest, EachPhaseSwingsTheWaveCounterFourteenPoints) {

@@ -61,7 +61,7 @@ TEST_F(SampleStageHudScreenshot, ShowsTheCountersAndTheNextWaveButtonInTheirCorn
         const Match* match;
     };
     for (const Case& c : {Case{"lives panel", 74, 562, 14, 14, &kPanelBlue},
-                          Case{"gold panel", 180, 562, 14, 14, &kPanelBlue},
+                          Case{"gold panel", 202, 562, 14, 14, &kPanelBlue},
                           Case{"wave counter", 22, 540, 100, 16, &kPanelBlue},
                           Case{"next-wave button", 998, 34, 8, 6, &kButtonGreen}}) {
         SCOPED_TRACE(c.name);

@@ -3,17 +3,22 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/ParticleSystemQuad.h"
+#include "engine/2d/TMXLayerInfo.h"
+#include "engine/2d/TMXMapInfo.h"
 #include "engine/2d/TMXObjectGroup.h"
+#include "engine/2d/TMXTilesetInfo.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
@@ -264,6 +269,84 @@ TEST(MapObjectTest, CentreModePrefixAndOrder) {
     EXPECT_EQ(GVLayerEntities::getPropSize({{"prop_size", Value("huge")}}).width, 40);
 }
 
+// A started stage hides its holder sprites, so each stage's map must show
+// its build spots itself: under every holder the level sets out (the
+// teaching stage lists none and builds on its map's holders) the ground
+// tile shows the pad's earthen floor.
+TEST(StageMapArtTest, EveryStagesGroundShowsAPadUnderEachHolder) {
+    const gameplay_test::BundleSearchPaths paths({"", "levels/", "maps/", "stages/wasteland/"});
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    struct Stage {
+        const char* world;
+        int number;
+    };
+    const Stage stages[] = {{"testland", 1},  {"testland", 2},  {"testland", 3},
+                            {"wasteland", 1}, {"wasteland", 2}, {"wasteland", 3},
+                            {"wasteland", 4}, {"wasteland", 5}, {"wasteland", 6}};
+    for (const Stage& stage : stages) {
+        const std::string name = std::string(stage.world) + " " + std::to_string(stage.number);
+        SCOPED_TRACE(name);
+        engine::TMXMapInfo* map = engine::TMXMapInfo::create(std::string(stage.world) + "_campaign_stage_" +
+                                                             std::to_string(stage.number) + ".tmx");
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(map->getLayers().size(), 1u);
+        ASSERT_EQ(map->getTilesets().size(), 1u);
+        const engine::TMXLayerInfo* ground = map->getLayers()[0];
+        engine::TMXTilesetInfo* tileset = map->getTilesets()[0];
+        ASSERT_NE(ground->tiles, nullptr);
+        const std::unique_ptr<engine::Image, void (*)(engine::Image*)> decoded(
+            new engine::Image(), [](engine::Image* owned) { owned->release(); });
+        ASSERT_TRUE(decoded->initWithImageFile(tileset->sourceImage));
+        const engine::Image& image = *decoded;
+        ASSERT_GE(image.getDataLen(), int64_t(image.getWidth()) * image.getHeight() * 4);
+        // As the layer does once its texture is loaded.
+        tileset->imageSize = engine::Size(float(image.getWidth()), float(image.getHeight()));
+
+        std::vector<engine::Vec2> holders;
+        const ValueMap data = files->getValueMapFromFile(std::string(stage.world) + "_level" +
+                                                         std::to_string(stage.number) + "_data.plist");
+        ASSERT_FALSE(data.empty());
+        for (const Value& tower : data.at("towers").asValueVector()) {
+            const ValueMap& entry = tower.asValueMap();
+            if (entry.at("type").asString() != "holder") continue;
+            const ValueMap& at = entry.at("position").asValueMap();
+            holders.emplace_back(at.at("x").asFloat(), at.at("y").asFloat());
+        }
+        if (holders.empty()) {
+            for (const engine::TMXObjectGroup* group : map->getObjectGroups()) {
+                if (group->name != "holders") continue;
+                for (const Value& object : group->objects) {
+                    holders.push_back(GVLayerEntities::getMapObjectCentre(object.asValueMap()));
+                }
+            }
+        }
+        ASSERT_FALSE(holders.empty());
+
+        const float tile = map->getTileSize().width;
+        const float mapHeight = map->getMapSize().height * map->getTileSize().height;
+        for (const engine::Vec2& holder : holders) {
+            SCOPED_TRACE(name + " holder (" + std::to_string(int(holder.x)) + ", " + std::to_string(int(holder.y)) + ")");
+            // The map's cells run top-down; y in the map runs up.
+            const float down = mapHeight - holder.y;
+            const int column = int(holder.x / tile), row = int(down / tile);
+            ASSERT_TRUE(column >= 0 && row >= 0 && column < int(ground->layerSize.width) &&
+                        row < int(ground->layerSize.height));
+            const uint32_t gid = ground->tiles[size_t(row) * size_t(ground->layerSize.width) + size_t(column)];
+            ASSERT_GE(gid, uint32_t(tileset->firstGid));
+            const engine::Rect source = tileset->getRectForGID(gid);
+            const int px = int(source.origin.x + holder.x - float(column) * tile);
+            const int py = int(source.origin.y + down - float(row) * tile);
+            ASSERT_TRUE(px >= 0 && py >= 0 && px < image.getWidth() && py < image.getHeight());
+            const unsigned char* pixel = image.getData() + (size_t(py) * size_t(image.getWidth()) + size_t(px)) * 4;
+            // The pad's floor: brown, redder than it is green, unlike grass,
+            // flowers, stones or the paler road.
+            EXPECT_NEAR(pixel[0], 115, 3);
+            EXPECT_NEAR(pixel[1], 92, 3);
+            EXPECT_NEAR(pixel[2], 66, 3);
+        }
+    }
+}
+
 // The sample map with the first tile given `tileProperties` (property
 // elements) and `groups` (object-group elements) appended.
 class EditedStageMap : public StageFileOverlay {
@@ -272,11 +355,11 @@ public:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         const std::string original = files->fullPathForFilename("testland_campaign_stage_1.tmx");
         std::string tmx = files->getStringFromFile(original);
-        const std::string image =
-            "<image source=\"testland-tiles.png\" width=\"320\" height=\"80\"/>";
-        EXPECT_NE(tmx.find(image), std::string::npos);
-        tmx.replace(tmx.find(image), image.size(),
-                    image + "<tile id=\"0\"><properties>" + tileProperties + "</properties></tile>");
+        // The tileset's image element, whatever size the sheet has.
+        const size_t image = tmx.find("<image source=\"testland-tiles.png\"");
+        EXPECT_NE(image, std::string::npos);
+        const size_t imageEnd = tmx.find("/>", image) + 2;
+        tmx.insert(imageEnd, "<tile id=\"0\"><properties>" + tileProperties + "</properties></tile>");
         tmx.replace(tmx.rfind("</map>"), 6, groups + "</map>");
         write("testland_campaign_stage_1.tmx", tmx);
         std::filesystem::copy_file(

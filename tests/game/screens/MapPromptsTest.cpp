@@ -4,12 +4,18 @@
 // prompt that nothing closes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/screens/RateMeDialogPopup.h"
 #include "game/screens/UIMapUpdateGamePopup.h"
 #include "game/uikit/GVButton.h"
+#include "system/foundation/SourceTree.h"
 #include "system/storekit/StoreReviewController.h"
 #include "tests/game/screens/BoostersTestSupport.h"
 
@@ -129,6 +135,36 @@ TEST_F(MapPromptsTest, TheArabicTitleBoxIsNarrowerAndLower) {
         EXPECT_FLOAT_EQ(popup->getTitleLabel()->getPositionY(), popup->getContainer()->getContentSize().height - c.below);
         popup->removeFromParent();
     }
+}
+
+TEST_F(MapPromptsTest, OnTheBundlesArtTheBackdropHoldsTheTitleAndTheCentredStars) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const std::string sheet = fnd::sourceTreePath() + "/bundle/sprites/quests.plist";
+    // The bundle's star in place of the fixture's stand-in.
+    frames->removeSpriteFramesFromFile(sheet);
+    frames->addSpriteFramesWithFile(sheet);
+    RateMeDialogPopup* popup = showRate();
+    ASSERT_NE(popup, nullptr);
+    engine::Node* grid = nullptr;
+    std::vector<engine::Node*> stars;
+    for (engine::Node* child : popup->getContainer()->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite == nullptr || sprite->getSpriteFrame() == nullptr) continue;
+        if (sprite->getSpriteFrame() == frames->getSpriteFrameByName("popup_rate_app_grid.png")) grid = sprite;
+        if (sprite->getSpriteFrame() == frames->getSpriteFrameByName("popup_rate_star.png")) stars.push_back(sprite);
+    }
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(stars.size(), 5u);
+    const engine::Rect backdrop = grid->getBoundingBox();
+    const auto inside = [&](const engine::Rect& box) {
+        return box.getMinX() >= backdrop.getMinX() && box.getMaxX() <= backdrop.getMaxX() &&
+               box.getMinY() >= backdrop.getMinY() && box.getMaxY() <= backdrop.getMaxY();
+    };
+    EXPECT_TRUE(inside(popup->getTitleLabel()->getBoundingBox())) << "the title on the backdrop";
+    for (engine::Node* star : stars) EXPECT_TRUE(inside(star->getBoundingBox())) << "a star on the backdrop";
+    const float row = (stars.front()->getBoundingBox().getMinX() + stars.back()->getBoundingBox().getMaxX()) / 2;
+    EXPECT_NEAR(row, popup->getContainer()->getContentSize().width / 2, 4.0f) << "the stars' row centred";
+    frames->removeSpriteFramesFromFile(sheet);
 }
 
 TEST_F(MapPromptsTest, NothingClosesTheUpdatePrompt) {

@@ -11,6 +11,7 @@
 #include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/settings/GameSettings.h"
+#include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/GVTowerUnit.h"
 #include "game/units/GVUnit.h"
@@ -37,6 +38,16 @@ protected:
         scene->addChild(layer);
         scene->setLayerEntities(layer);
         loaded = layer->loadLevel("testland", 1);
+    }
+    // Loads the stage with holder `tag` pre-built as `type` with these
+    // skills; the tower standing there, or null.
+    GVTower* loadPrebuilt(int tag, const std::string& type, const engine::ValueVector& skills) {
+        const ValueMap prebuilt{{"tag", engine::Value(tag)},
+                                {"type", engine::Value(type)},
+                                {"skills", engine::Value(skills)}};
+        load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
+        if (!loaded || layer->getTowers().size() <= static_cast<size_t>(tag)) return nullptr;
+        return layer->getTowers().at(tag);
     }
     void TearDown() override {
         scene->setLayerEntities(nullptr);
@@ -128,7 +139,31 @@ TEST_F(SampleStageTowerTest, APreBuiltTowerComesOutOnce) {
     GVTower* barracks = layer->getTowers().at(1);
     EXPECT_EQ(barracks->getName(), "barracks_tower");
     EXPECT_TRUE(barracks->isBuilt());
+    EXPECT_EQ(barracks->getSkill("build"), nullptr) << "its construction phase is dropped";
     EXPECT_EQ(barracks->getUnitCount(), 3);
+}
+
+// Only the construction skill is dropped from a pre-built tower: another
+// kind of skill that happens to be named "build" stays.
+TEST_F(SampleStageTowerTest, APreBuiltTowerKeepsAnotherKindOfSkillNamedBuild) {
+    const ValueMap& towers = GameSettings::getInstance()->towersSettings;
+    ASSERT_TRUE(towers.count("barracks_tower"));
+    engine::ValueVector skills =
+        towers.at("barracks_tower").asValueMap().at("skills").asValueVector();
+    bool replaced = false;
+    for (engine::Value& skill : skills) {
+        if (skill.asValueMap()["id"].asString() != "build") continue;
+        skill = ValueMap{{"key", engine::Value("dummy")}, {"id", engine::Value("build")}};
+        replaced = true;
+    }
+    ASSERT_TRUE(replaced);
+    GVTower* barracks = loadPrebuilt(1, "barracks_tower", skills);
+    ASSERT_NE(barracks, nullptr);
+    ASSERT_EQ(barracks->getName(), "barracks_tower");
+    GVSkill* named = barracks->getSkill("build");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->getKey(), "dummy");
+    EXPECT_TRUE(barracks->isBuilt());
 }
 
 // The level's set-up tells its pre-built towers again that they stand; a
@@ -139,12 +174,8 @@ TEST_F(SampleStageTowerTest, APreBuiltTowerPlacesItsDecorationOnce) {
     engine::ValueVector skills = towers.at("archer_tower").asValueMap().at("skills").asValueVector();
     ASSERT_FALSE(skills.empty());
     skills[0].asValueMap()["add_deco"] = ValueMap{{"key", engine::Value("plain_deco")}};
-    const ValueMap prebuilt{{"tag", engine::Value(0)},
-                            {"type", engine::Value("archer_tower")},
-                            {"skills", engine::Value(skills)}};
-    load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
-    ASSERT_TRUE(loaded);
-    GVTower* archer = layer->getTowers().at(0);
+    GVTower* archer = loadPrebuilt(0, "archer_tower", skills);
+    ASSERT_NE(archer, nullptr);
     ASSERT_EQ(archer->getName(), "archer_tower");
     int decorations = 0;
     for (engine::Node* child : archer->getChildren()) {

@@ -2,8 +2,11 @@
 // stage, a death that loses it, a timed explosion, shots on death and the
 // extra gold of a shooter's kills.
 #include "UnitSkillStageSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVStageServices.h"
+#include "game/level/GVGenericSpawner.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/movement/spawning/GVSkillSpawnProjectileOnDeath.h"
@@ -40,6 +43,16 @@ TEST_F(DeathSkillsTest, BossHoldsTheWinThenItsDeathEndsItsArmyAndWinsAfterTheDel
     GVUnit* grunt = namedUnit("grunt", 0, Vec2(260, 300), one(telltaleOnDeath()));
     GVUnit* soldier = namedUnit("soldier", 1, Vec2(230, 300));
 
+    // A spawner event still waiting when the boss dies never runs.
+    layer->setupCustomSpawners(ValueMap{
+        {"events", Value(ValueMap{{"later", Value(ValueVector{Value(ValueMap{
+                                                {"delay", Value(100.0f)}, {"group", Value("g")}})})}})},
+        {"groups", Value(ValueMap{{"g", Value(ValueVector{})}})}});
+    GVMegaGenericSpawnerController* spawners = layer->getMegaSpawnerController();
+    ASSERT_NE(spawners, nullptr);
+    spawners->runEvents("later", false);
+    ASSERT_EQ(spawners->getActionManager()->getNumberOfRunningActionsInTarget(spawners), 1u);
+
     scene->onAllWavesSpawned();
     EXPECT_TRUE(scene->isWinHeld());
     scene->winStage();
@@ -47,6 +60,7 @@ TEST_F(DeathSkillsTest, BossHoldsTheWinThenItsDeathEndsItsArmyAndWinsAfterTheDel
     EXPECT_EQ(wins.count, 0) << "no win while the boss lives";
 
     kill(boss);
+    EXPECT_EQ(spawners->getActionManager()->getNumberOfRunningActionsInTarget(spawners), 0u) << "the custom spawners stop";
     EXPECT_TRUE(grunt->isDead()) << "the boss's army dies with it";
     EXPECT_FALSE(soldier->isDead());
     runFor(0.1f);
