@@ -451,6 +451,13 @@ public:
     virtual void startHeroCardCooldown(float seconds) = 0;
     // The health bar on the hero's card; null without a hero card.
     virtual GVHealthBar* getHeroCardHealthBar() const = 0;
+    // The centre of the tower-grid cell under `point` when a tower's
+    // footprint there is inside the grid and free, else (0, 0); (0, 0)
+    // without a grid.
+    virtual engine::Vec2 findTowerPosition(const engine::Vec2& point) const = 0;
+    // Occupies or releases a tower's footprint around `point` on the tower
+    // grid (nothing without a grid).
+    virtual void setTowerFootprint(const engine::Vec2& point, bool occupy) = 0;
     // An enemy kind met for the first time in this save is announced.
     virtual void announceNewEnemy(const std::string& name) = 0;
 };

@@ -413,6 +413,13 @@ public:
     void panTo(float dx, float dy, float duration) override;
     engine::Vec2 getCameraPosition() const;
     void setCameraBounds(const engine::Rect& bounds) { setPanBounds(bounds); }
+    // Optionally stops the camera's actions, then eases its scale to `scale`.
+    void zoomCameraTo(bool stopFirst, float scale, float duration);
+    // The camera stops moving and drops its pending actions until resumed.
+    void stopPanZoom();
+    void resumePanZoom();
+    engine::Vec2 findTowerPosition(const engine::Vec2& point) const override;
+    void setTowerFootprint(const engine::Vec2& point, bool occupy) override;
     void stopMusic() override;
     gvDataPath findNearestPathNode(const engine::Vec2& point, int range, bool fromEnd,
                                    int nearestMode, bool includeBlocked,
@@ -528,6 +535,8 @@ public:
     void showHeroCardSelected(bool selected) override;
     void startHeroCardCooldown(float seconds) override;
     GVHealthBar* getHeroCardHealthBar() const override;
+    // The hand's hero card; null before the hand is dealt or without a hero.
+    GVPowerCard* getHeroCard() const;
     void announceNewEnemy(const std::string& name) override;
 
 protected:

@@ -56,6 +56,11 @@ void GVGameplayScene::startHeroCardCooldown(float seconds) {
     if (GVPowerCard* card = hand ? hand->getHeroCard() : nullptr) card->startCooldown(seconds, 100.0f);
 }
 
+GVPowerCard* GVGameplayScene::getHeroCard() const {
+    GVPowerController* hand = getPowerController();
+    return hand ? hand->getHeroCard() : nullptr;
+}
+
 GVHealthBar* GVGameplayScene::getHeroCardHealthBar() const {
     GVPowerController* hand = getPowerController();
     GVPowerCard* card = hand ? hand->getHeroCard() : nullptr;

@@ -13,6 +13,7 @@
 #include "game/save/GameSave.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
+#include "game/uikit/TowerGrid.h"
 
 using engine::Value;
 
@@ -148,6 +149,30 @@ void GVGameplayScene::panTo(float dx, float dy, float duration) {
 
 engine::Vec2 GVGameplayScene::getCameraPosition() const {
     return panZoomLayer ? panZoomLayer->getPosition() : engine::Vec2::ZERO;
+}
+
+void GVGameplayScene::zoomCameraTo(bool stopFirst, float scale, float duration) {
+    if (panZoomLayer) panZoomLayer->zoomTo(stopFirst, scale, duration);
+}
+
+void GVGameplayScene::stopPanZoom() {
+    if (panZoomLayer) panZoomLayer->lock();
+}
+
+void GVGameplayScene::resumePanZoom() {
+    if (panZoomLayer) panZoomLayer->unlock();
+}
+
+// --- Tower grid ---
+
+engine::Vec2 GVGameplayScene::findTowerPosition(const engine::Vec2& point) const {
+    TowerGrid* grid = layerEntities ? layerEntities->getTowerGrid() : nullptr;
+    return grid ? grid->findTowerPosition(point) : engine::Vec2::ZERO;
+}
+
+void GVGameplayScene::setTowerFootprint(const engine::Vec2& point, bool occupy) {
+    if (TowerGrid* grid = layerEntities ? layerEntities->getTowerGrid() : nullptr)
+        grid->setTowerFootprint(point, occupy);
 }
 
 

@@ -268,22 +268,15 @@ void GVGameplayTutorialStage::zoomOut(bool stopRunning) {
     // A lesson's zoom-out also keeps the player's fingers off the camera
     // until the lesson lets it move again.
     if (stopRunning) stopPanZoom();
-    camera->zoomTo(stopRunning, camera->getMinScale(), 0.5f);
+    scene_->zoomCameraTo(stopRunning, camera->getMinScale(), 0.5f);
 }
 
-void GVGameplayTutorialStage::stopPanZoom() {
-    if (PanZoomLayer* camera = scene_->getPanZoomLayer()) camera->lock();
-}
+void GVGameplayTutorialStage::stopPanZoom() { scene_->stopPanZoom(); }
 
-void GVGameplayTutorialStage::resumePanZoom() {
-    if (PanZoomLayer* camera = scene_->getPanZoomLayer()) camera->unlock();
-}
+void GVGameplayTutorialStage::resumePanZoom() { scene_->resumePanZoom(); }
 
 void GVGameplayTutorialStage::moveCameraBy(const Vec2& offset, float duration) {
-    if (PanZoomLayer* camera = scene_->getPanZoomLayer()) {
-        camera->moveToPosition(camera->getPositionX() + offset.x, camera->getPositionY() + offset.y,
-                               duration);
-    }
+    scene_->panTo(offset.x, offset.y, duration);
 }
 
 void GVGameplayTutorialStage::scrollIntoView(const Vec2& mapPoint) {

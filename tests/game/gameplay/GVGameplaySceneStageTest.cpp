@@ -589,6 +589,30 @@ TEST_F(SampleStageTest, ATouchFindsTheBuiltTowerUnderItOrNearIt) {
     }
 }
 
+// Towers and lessons reach the grid and the camera through the scene: a
+// standing tower's place reads as taken until the scene releases it, and the
+// camera stops and resumes at the scene's word.
+TEST_F(SampleStageTest, TheSceneForwardsTheTowerGridAndTheCameraControls) {
+    const ValueMap prebuilt{{"tag", Value(1)}, {"type", Value("barracks_tower")}};
+    enter("testland", 1, ValueMap{{"towers", Value(ValueVector{Value(prebuilt)})}});
+    GVLayerEntities* layer = stage->getLayerEntities();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getTowerGrid(), nullptr);
+    const engine::Vec2 foot = layer->getTowers().at(1)->getPosition();
+    EXPECT_EQ(stage->findTowerPosition(foot), engine::Vec2::ZERO);
+    stage->setTowerFootprint(foot, false);
+    EXPECT_NE(stage->findTowerPosition(foot), engine::Vec2::ZERO);
+    stage->setTowerFootprint(foot, true);
+    EXPECT_EQ(stage->findTowerPosition(foot), engine::Vec2::ZERO);
+
+    PanZoomLayer* camera = stage->getPanZoomLayer();
+    ASSERT_NE(camera, nullptr);
+    stage->stopPanZoom();
+    EXPECT_TRUE(camera->isLocked());
+    stage->resumePanZoom();
+    EXPECT_FALSE(camera->isLocked());
+}
+
 // The circles the scene is asked for are drawn on the ground, under the
 // units, and go together; the rally circle is squashed like the others.
 TEST_F(SampleStageTest, RangeCirclesAreDrawnOnTheGroundAndHiddenTogether) {
