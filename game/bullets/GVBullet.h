@@ -7,7 +7,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/uikit/GVUtils.h"

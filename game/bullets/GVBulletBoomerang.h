@@ -4,7 +4,7 @@
 
 #include "engine/base/Vec2.h"
 #include "game/bullets/GVBullet.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 // Thrown out past its target to the edge of the shooter's range and back to
 // where it left. It never hits one target: every damage tick it sweeps the

@@ -1,6 +1,6 @@
 #include "game/core/GVGameObject.h"
 #include "game/uikit/GVRetained.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/uikit/GVGameObjectHooks.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "engine/base/Value.h"
 #include "game/core/GVModifierBase.h"
 #include "game/uikit/GVRetained.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/core/GVSkillList.h"
 #include "game/core/GVWeak.h"

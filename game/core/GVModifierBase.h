@@ -7,7 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 class GVGameObject;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 class GVSkillBase;
 

@@ -6,7 +6,7 @@
 
 #include "engine/2d/LayerColor.h"
 #include "engine/base/Geometry.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Event;

@@ -19,7 +19,7 @@
 #include "engine/base/Log.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayNewCardHost.h"
 #include "game/gameplay/GVGameplayRewardsHost.h"

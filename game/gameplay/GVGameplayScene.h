@@ -10,7 +10,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/core/GVWeak.h"
 #include "game/screens/GVScene.h"

@@ -8,7 +8,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Sprite;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Action;

@@ -6,7 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Size;

@@ -11,7 +11,7 @@
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
 #include "game/uikit/GVRetained.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 class GVGenericSpawnerController;

@@ -12,7 +12,7 @@
 #include "engine/base/Vector.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/core/GVCommonObjectMaker.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVSpawnerOwner.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 class GVUnit;
 class ModifierSilenceFinalBoss;

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVSkillBase.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"

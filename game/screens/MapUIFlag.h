@@ -5,7 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {

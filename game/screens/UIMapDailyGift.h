@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Widget.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/screens/GVUIMapMenu.h"
 

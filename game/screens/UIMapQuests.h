@@ -4,7 +4,7 @@
 
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {

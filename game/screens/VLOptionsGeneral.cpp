@@ -22,7 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameTutorial.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/ui/ScrollView.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class EventCustom;

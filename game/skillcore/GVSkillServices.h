@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 
 class GVGameObject;

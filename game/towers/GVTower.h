@@ -8,7 +8,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/focus/GVFocusGO.h"
 #include "game/units/GVOwnerTower.h"

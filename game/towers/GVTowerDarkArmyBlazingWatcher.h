@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/towers/GVTower.h"
 
 // The watcher tower of the dark army (also "ray_tower"): mage figures and a

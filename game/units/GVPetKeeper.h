@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 class GVUnit;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/level/GVPath.h"
 #include "game/units/GVUnitShield.h"
 #include "game/uikit/focus/GVFocusGO.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
 #include "game/objects/stage/GVMagnetronAttractor.h"
 #include "game/uikit/GVRetained.h"

@@ -13,7 +13,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {

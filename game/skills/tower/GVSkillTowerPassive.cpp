@@ -6,7 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillAnimationReads.h"

@@ -8,7 +8,7 @@
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/core/GVGameObject.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 #include "game/skillcore/GVSkill.h"
 

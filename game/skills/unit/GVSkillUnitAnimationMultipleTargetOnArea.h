@@ -6,7 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/skillcore/GVSkillUnitAnimation.h"
 
 // The animated skill that, at its action point, acts on every valid unit of

@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/skillcore/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVWeak.h"
 #include "game/skillcore/GVSkillUnitAnimation.h"
 

@@ -8,7 +8,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "game/bullets/GVHealingCredit.h"
 #include "game/core/GVGameplayActions.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"

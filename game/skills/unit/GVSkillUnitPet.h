@@ -5,7 +5,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVParentFollower.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/objects/GVPetAdopter.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/units/GVPetKeeper.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "game/uikit/GVRetained.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
-#include "game/core/GVRetainedList.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
