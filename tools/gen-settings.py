@@ -4131,8 +4131,9 @@ ASSET_LISTS = {
         hero_room=asset_entry(["hero-room.plist"],
                               ["chargedbar_animations.plist", "charged_bar_stripes_animations.plist"]),
         # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp);
-        # the stage's unit sheet lends each enemy's strip picture.
-        encyclopedia=asset_entry(["encyclopedia.plist", "testland-units.plist"],
+        # the stage's unit sheet lends the enemies' frames, and the stage's
+        # notifications sheet each enemy's 50x35 strip picture.
+        encyclopedia=asset_entry(["encyclopedia.plist", "testland-units.plist", "notifications.plist"],
                                  ["encyclopedia_polaroids_wasteland_animations.plist",
                                   "encyclopedia_polaroids_swamp_animations.plist",
                                   "encyclopedia_polaroids_unknown_animations.plist"]),
