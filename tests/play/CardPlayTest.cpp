@@ -206,7 +206,9 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     // The strike took its 20 oil, and the oil income pays a few drops at a
     // time: the rain of fire beside it (25) cannot be paid. Having no limit,
     // it keeps its colours all the same; a drop would be refused.
-    EXPECT_GT(cardShare(kRainX, rainOrange), 0.7) << "the unlimited rain of fire is greyed for want of oil";
+    // The hand comes back from its dimming while the strike lands: await it.
+    EXPECT_TRUE(waitFor(10, [&] { return cardShare(kRainX, rainOrange) > 0.7; }))
+        << "the unlimited rain of fire is greyed for want of oil";
 
 
     // Last, the first new enemies' buttons open their cards, one after the
