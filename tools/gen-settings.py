@@ -963,7 +963,9 @@ def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
         "main": True,
         "targets_flying_units": True,
         "animation_start": "shoot",
-        "action_time": 0.1,
+        # The arrow leaves on the second of the shot's two frames: the idle
+        # or walk after the shot stops what it still has pending.
+        "action_time": 0.033,
         "proyectile": hero_arrow(damage),
         "stats_data": {
             **level_damage(damage),
@@ -1013,7 +1015,7 @@ UNITS["enemies"].update({
         special_chance=0.25,
         special_proyectile_adds={"ignore_armor_points": 20},
         animation_startSpecial="shoot",
-        action_timeSpecial=0.1,
+        action_timeSpecial=0.033,
     )),
     # Now and then an arrow that bounces on to two more enemies.
     "hero_marne": ranged_hero(hero_ranged_skill(
