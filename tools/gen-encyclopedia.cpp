@@ -195,6 +195,15 @@ int main(int argc, char** argv) {
     frames.push_back({"unknown.png", strip});
     frames.push_back({"terrain_title_header_container_wasteland.png", header(rgb(150, 96, 48))});
     frames.push_back({"terrain_title_header_container_swamp.png", header(rgb(52, 110, 70))});
+    // The screen sets each tab half the panel's width + 50 in from the
+    // panel's left edge (35 while not chosen), its name 20 into the tab at
+    // size 24 with no shrinking, and the list of cards from 282 points on
+    // (the cards from 294). A panel that held a tab with its name would be
+    // at least 140 + 2 x the name's width: 348 for "Wasteland" (104), 434
+    // for the longest shipped name, "Landa desolata" (147), so it would hide
+    // the left of every card, strip picture and all. The panel stays
+    // narrow, and the tabs (150 wide, to 280) stand out from it into the
+    // free band before the list, clear of the cards.
     frames.push_back({"left_frame.png", pixel_art::plate(160, 480, kPanel, kPanelRim, 6)});
     frames.push_back({"bullet_point_terrains_names_0001.png", bullet(kGold, false)});
     frames.push_back({"bullet_point_terrains_names_0002.png", bullet(rgb(200, 200, 200), false)});
