@@ -19,7 +19,7 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/hud/UICurrenciesIngame.h"
 #include "game/meta/CardManager.h"
-#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVActionBrightness.h"
 #include "game/uikit/GVActionNumberIncrement.h"
@@ -337,8 +337,8 @@ void MenuEndGame::showDeckCards() {
     int index = 0;
     // The hand's hero card: the first stage lends one the player may not
     // have equipped.
-    const GVPowerCard* heroCard = scene->getHeroCard();
-    const std::string hero = heroCard != nullptr ? heroCard->getPowerId() : std::string();
+    const GVPowerController* hand = scene->getPowerController();
+    const std::string hero = hand != nullptr ? hand->getHeroCardId() : std::string();
     if (!hero.empty()) {
         createCardLevelBar(hero, at, index++, o);
         at.x += step;
