@@ -1045,7 +1045,15 @@ void Node::updateRotationQuat() {
     const bool flat = hx == 0.0f && hy == 0.0f;
     const float cx = flat ? 1.0f : std::cos(hx), sx = flat ? hx : std::sin(hx);
     const float cy = flat ? 1.0f : std::cos(hy), sy = flat ? hy : std::sin(hy);
-    const float cz = std::cos(hz), sz = std::sin(hz);
+    float cz = 0.0f, sz = 0.0f;
+#if defined(__GLIBC__)
+    // One call for both: glibc's sincosf runs the very steps of its sinf and
+    // cosf, so the values are the same to the bit.
+    ::sincosf(hz, &sz, &cz);
+#else
+    cz = std::cos(hz);
+    sz = std::sin(hz);
+#endif
     rotationQuat_.x = sx * cy * cz - cx * sy * sz;
     rotationQuat_.y = cx * sy * cz + sx * cy * sz;
     rotationQuat_.z = cx * cy * sz - sx * sy * cz;
