@@ -368,14 +368,8 @@ void Sprite::showFrameQuad(SpriteFrame* frame) {
         texture_ == nullptr) {
         updatePoly();
         if (texture_ == nullptr) return;
-        shown.valid = true;
-        shown.flippedX = flippedX_;
-        shown.flippedY = flippedY_;
-        shown.pixelsWide = wide;
-        shown.pixelsHigh = high;
-        shown.contentScale = scale;
-        shown.offsetPosition = offsetPosition_;
-        shown.quad = quad_;
+        shown = SpriteFrame::ShownQuad{true, flippedX_, flippedY_, wide, high, scale,
+                                       offsetPosition_, quad_};
         return;
     }
     offsetPosition_ = shown.offsetPosition;

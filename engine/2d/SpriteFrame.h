@@ -76,9 +76,11 @@ public:
         // Positions and texture coordinates; the colours are not used.
         TexturedQuad quad;
     };
-    ShownQuad& shownQuad() const { return shownQuad_; }
 
 private:
+    friend class Sprite;
+    ShownQuad& shownQuad() const { return shownQuad_; }
+
     // The cache's texture of the file name, or null without one.
     Texture2D* textureOfFile() const;
 
