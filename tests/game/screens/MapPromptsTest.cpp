@@ -4,12 +4,15 @@
 // prompt that nothing closes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/StringUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/screens/RateMeDialogPopup.h"
@@ -165,6 +168,56 @@ TEST_F(MapPromptsTest, OnTheBundlesArtTheBackdropHoldsTheTitleAndTheCentredStars
     const float row = (stars.front()->getBoundingBox().getMinX() + stars.back()->getBoundingBox().getMaxX()) / 2;
     EXPECT_NEAR(row, popup->getContainer()->getContentSize().width / 2, 4.0f) << "the stars' row centred";
     frames->removeSpriteFramesFromFile(sheet);
+}
+
+// The plea under the title wraps in its box so that its last line never
+// holds a lone word, in every language the game speaks.
+TEST_F(MapPromptsTest, TheRatingPleaEndsOnALineOfMoreThanOneWord) {
+    for (int language = 0; language < 16; ++language) {
+        GameSave::getInstance()->setLanguage(language);
+        SCOPED_TRACE(language);
+        RateMeDialogPopup* popup = showRate();
+        ASSERT_NE(popup, nullptr);
+        const std::string plea = GVUtils::getLocalizedString("RATE_US_POPUP_TEXT");
+        engine::Label* text = nullptr;
+        for (engine::Node* child : popup->getContainer()->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label != nullptr && label->getString() == plea) text = label;
+        }
+        ASSERT_NE(text, nullptr);
+        std::u32string letters;
+        ASSERT_TRUE(engine::StringUtils::UTF8ToUTF32(plea, letters));
+        text->getContentSize();
+        // The letters of the lowest line, by their sprites' height.
+        float lowest = 0;
+        bool any = false;
+        for (size_t i = 0; i < letters.size(); ++i) {
+            if (engine::Node* letter = text->getLetterSprite(int32_t(i))) {
+                if (!any || letter->getPositionY() < lowest - 1) lowest = letter->getPositionY();
+                any = true;
+            }
+        }
+        ASSERT_TRUE(any);
+        std::u32string last;
+        for (size_t i = 0; i < letters.size(); ++i) {
+            engine::Node* letter = text->getLetterSprite(int32_t(i));
+            if (letter == nullptr ? !last.empty() : std::fabs(letter->getPositionY() - lowest) < 1) {
+                last += letters[i];
+            }
+        }
+        // Words where the text has spaces; letters, not counting the
+        // closing marks, where it has none.
+        const bool spaced = letters.find(U' ') != std::u32string::npos;
+        size_t words = 0;
+        char32_t before = U' ';
+        for (char32_t c : last) {
+            const bool mark = std::u32string_view(U"!?.,:;！？。，：；、").find(c) != std::u32string_view::npos;
+            if (spaced ? c != U' ' && before == U' ' : !mark) ++words;
+            before = c;
+        }
+        EXPECT_GE(words, 2u) << plea << " ends on a line of its own";
+        popup->removeFromParent();
+    }
 }
 
 TEST_F(MapPromptsTest, NothingClosesTheUpdatePrompt) {
