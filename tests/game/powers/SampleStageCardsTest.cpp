@@ -1009,7 +1009,7 @@ TEST_F(ScaledWindowCardTest, ATacticTakenWithTheKeysAimsFromTheMiddleOfTheView) 
     for (int i = 0; i < 3; ++i) key(Key::KEY_ARROW_RIGHT);
     auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
     ASSERT_NE(card, nullptr);
-    ASSERT_FALSE(card->isOnTowerCard());
+    ASSERT_EQ(card->getTowerGhost(), nullptr) << "a tower card";
     key(Key::KEY_RETURN);
     ASSERT_TRUE(card->isSelected()) << card->getPowerId();
     ASSERT_EQ(focus->getCurrentContext(), "power");

@@ -4,15 +4,14 @@
 // prompt that nothing closes.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/StringUtils.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/screens/RateMeDialogPopup.h"
@@ -173,51 +172,46 @@ TEST_F(MapPromptsTest, OnTheBundlesArtTheBackdropHoldsTheTitleAndTheCentredStars
 // The plea under the title wraps in its box so that its last line never
 // holds a lone word, in every language the game speaks.
 TEST_F(MapPromptsTest, TheRatingPleaEndsOnALineOfMoreThanOneWord) {
+    // The bundle's own texts, as the game reads them.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPathsAsGiven();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization/");
     for (int language = 0; language < 16; ++language) {
         GameSave::getInstance()->setLanguage(language);
         SCOPED_TRACE(language);
         RateMeDialogPopup* popup = showRate();
         ASSERT_NE(popup, nullptr);
         const std::string plea = GVUtils::getLocalizedString("RATE_US_POPUP_TEXT");
+        ASSERT_NE(plea, "RATE_US_POPUP_TEXT") << "no text for the plea";
         engine::Label* text = nullptr;
         for (engine::Node* child : popup->getContainer()->getChildren()) {
             auto* label = dynamic_cast<engine::Label*>(child);
             if (label != nullptr && label->getString() == plea) text = label;
         }
         ASSERT_NE(text, nullptr);
+        // The plea without its last word, in a label of the same font and
+        // width: one line fewer means that word stood alone. Where the
+        // text has no spaces its last letter stands for the word.
         std::u32string letters;
         ASSERT_TRUE(engine::StringUtils::UTF8ToUTF32(plea, letters));
-        text->getContentSize();
-        // The letters of the lowest line, by their sprites' height.
-        float lowest = 0;
-        bool any = false;
-        for (size_t i = 0; i < letters.size(); ++i) {
-            if (engine::Node* letter = text->getLetterSprite(int32_t(i))) {
-                if (!any || letter->getPositionY() < lowest - 1) lowest = letter->getPositionY();
-                any = true;
-            }
+        size_t cut = letters.rfind(U' ');
+        if (cut == std::u32string::npos) {
+            cut = letters.find_last_not_of(U"!?.,:;！？。，：；、");
+            ASSERT_NE(cut, std::u32string::npos);
         }
-        ASSERT_TRUE(any);
-        std::u32string last;
-        for (size_t i = 0; i < letters.size(); ++i) {
-            engine::Node* letter = text->getLetterSprite(int32_t(i));
-            if (letter == nullptr ? !last.empty() : std::fabs(letter->getPositionY() - lowest) < 1) {
-                last += letters[i];
-            }
-        }
-        // Words where the text has spaces; letters, not counting the
-        // closing marks, where it has none.
-        const bool spaced = letters.find(U' ') != std::u32string::npos;
-        size_t words = 0;
-        char32_t before = U' ';
-        for (char32_t c : last) {
-            const bool mark = std::u32string_view(U"!?.,:;！？。，：；、").find(c) != std::u32string_view::npos;
-            if (spaced ? c != U' ' && before == U' ' : !mark) ++words;
-            before = c;
-        }
-        EXPECT_GE(words, 2u) << plea << " ends on a line of its own";
+        std::string shorter;
+        engine::StringUtils::UTF32ToUTF8(letters.substr(0, cut), shorter);
+        const auto height = [&](const std::string& words) {
+            engine::Label* probe =
+                engine::Label::createWithTTF(words, text->getTrueTypeConfig().fontFile, text->getTrueTypeConfig().fontSize,
+                                             engine::Size(text->getDimensions().width, 0));
+            probe->setLineSpacing(text->getLineSpacing());
+            return probe->getContentSize().height;
+        };
+        EXPECT_FLOAT_EQ(height(shorter), height(plea)) << plea << ": its last word stands alone on its line";
         popup->removeFromParent();
     }
+    files->setSearchPaths(paths);
 }
 
 TEST_F(MapPromptsTest, NothingClosesTheUpdatePrompt) {
