@@ -172,13 +172,23 @@ void tapAt(engine::Director* director, const engine::Vec2& world) {
 }
 
 // A tap on the pike post, the mercenaries' bar, selects it and fades in its
-// two offers, pikemen and soldiers, over it; a second tap on the selected
-// bar shows them again.
-TEST_F(SampleStageNecromancer, ATapOnTheBarOffersItsMercenaries) {
+// two offers, pikemen and soldiers, over it. A first tap on an offer only
+// arms it; a second hires two of its units onto the road for its price, or,
+// without the gold, hires no one and costs nothing.
+TEST_F(SampleStageNecromancer, ATapOnTheBarOffersItsMercenariesAndTwoTapsOnAnOfferHireThem) {
+    struct Case {
+        const char* name;
+        int gold;
+        size_t hired;
+    };
+    const Case cases[] = {{"enough gold", 100, 2}, {"too little gold", 10, 0}};
+    // A window, so that taps find the widgets they land on.
+    useScreen();
     const engine::Vec2 bar =
         pikePost->getParent()->convertToWorldSpace(pikePost->getPosition() + engine::Vec2(0, 30));
-    for (int tap = 1; tap <= 2; ++tap) {
-        SCOPED_TRACE(tap);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->addGold(c.gold - stage->getGold(), false);
         tapAt(director, bar);
         frames(20);
         EXPECT_EQ(stage->getSelectedObject(), pikePost);
@@ -191,11 +201,26 @@ TEST_F(SampleStageNecromancer, ATapOnTheBarOffersItsMercenaries) {
         }
         EXPECT_EQ(pikemen->getUnit(), "pikeman");
         EXPECT_EQ(soldiers->getUnit(), "soldier");
+
+        const size_t before = living("pikeman").size();
+        const engine::Vec2 onOffer = pikemen->convertToWorldSpace(
+            engine::Vec2(pikemen->getContentSize().width / 2, pikemen->getContentSize().height / 2));
+        tapAt(director, onOffer);
+        frames(2);
+        EXPECT_TRUE(pikemen->isArmed()) << "the first tap did not arm the offer";
+        EXPECT_EQ(stage->getGold(), c.gold) << "the first tap on an offer hired";
+        // The armed offer shows the confirm icon, where the second tap goes.
+        const engine::Vec2 onConfirm = pikemen->convertToWorldSpace(
+            engine::Vec2(pikemen->getContentSize().width / 2, pikemen->getContentSize().height / 2));
+        tapAt(director, onConfirm);
+        frames(60);
+        EXPECT_EQ(living("pikeman").size(), before + c.hired);
+        EXPECT_EQ(stage->getGold(), c.hired > 0 ? c.gold - pikemen->getPrice() : c.gold);
+        // Leaving the bar takes its offers away.
+        stage->setSelectedObject(nullptr);
+        frames(30);
+        EXPECT_EQ(pikemen->getOpacity(), 0);
     }
-    // Leaving the bar takes its offers away.
-    stage->setSelectedObject(nullptr);
-    frames(30);
-    EXPECT_EQ(pikePost->getRecruitButtonA()->getOpacity(), 0);
 }
 
 }  // namespace
