@@ -14,6 +14,7 @@ class ProgressFromTo;
 class ProgressTimer;
 }  // namespace engine
 
+class GVUITooltip;
 class GVUnit;
 
 // Something the player casts at a point of the map: the base of the cards of
@@ -76,6 +77,13 @@ public:
     void applyCardUpgrades(engine::ValueMap& data, const engine::ValueVector& skills) const;
     // Shortens a running cooldown by whole seconds; the bar keeps its speed.
     void reduceCooldown(float seconds);
+    // The tooltip open for this power (null for none); the power holds it
+    // until it is closed or replaced.
+    GVUITooltip* getTooltip() const { return tooltip; }
+    void setTooltip(GVUITooltip* value);
+    // Hides the open tooltip with its fade (it ends invisible) and forgets
+    // it; nothing without one.
+    void closeTooltip();
 
     // The hero of the stage when it is alive and its "ultimate" skill may
     // start now; null otherwise.
@@ -103,6 +111,8 @@ public:
     engine::ProgressTimer* getCooldownBar() const { return cooldownBar; }
     engine::ProgressFromTo* getCooldownAction() const { return cooldownAction; }
 
+    ~GVPower() override;
+
 protected:
     GVPower() = default;
 
@@ -124,6 +134,7 @@ protected:
     int type = -1;
     int quantityLimit = 0;
     bool selected = false;
+    GVUITooltip* tooltip = nullptr;  // retained
     int32_t powerUpId = 0;
     bool infinite = false;
     engine::Label* powerUpCounter = nullptr;  // a child, consumables only

@@ -12,6 +12,9 @@ class GVPowerController;
 
 namespace engine {
 class Event;
+class Mat4;
+class Renderer;
+class RenderTexture;
 class EventListenerCustom;
 class EventListenerTouchOneByOne;
 class Label;
@@ -48,6 +51,11 @@ public:
                                bool firstHand, int level, int quantity,
                                const engine::ValueMap& dragSettings);
     ~GVPowerCard() override;
+
+    // The first draw also draws the card's face into its cooldown veil.
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+               uint32_t parentFlags) override;
+    using GVPower::visit;
 
     virtual bool init(const std::string& cardId, const engine::Vec2& position, bool firstHand,
                       int level, int quantity, const engine::ValueMap& dragSettings);
@@ -231,6 +239,9 @@ protected:
 private:
     void buildFace();
     void buildCooldownBar();
+    // Queues the one pass that draws the face snapshot into the veil's
+    // texture, then lets go of both.
+    void renderCooldownSnapshot(engine::Renderer* renderer);
     void listen(const std::string& event, void (GVPowerCard::*handler)());
     void pollCooldownStart();
     void bounce();
@@ -315,6 +326,10 @@ private:
     bool heroCard = false;
     bool exhaustedLook = false;
     bool usable = true;
+    // The face drawn into the cooldown veil, and the veil's target, held
+    // until the card's first draw queues that pass; null after.
+    engine::Sprite* snapshotFace = nullptr;         // retained
+    engine::RenderTexture* snapshotTarget = nullptr;  // retained
 
     // Dragging.
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
