@@ -56,6 +56,8 @@ public:
     void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
                uint32_t parentFlags) override;
     using GVPower::visit;
+    // A card off the stage takes no more touches: its listener goes.
+    void onExit() override;
 
     virtual bool init(const std::string& cardId, const engine::Vec2& position, bool firstHand,
                       int level, int quantity, const engine::ValueMap& dragSettings);
@@ -232,6 +234,9 @@ public:
     static constexpr int kCooldownPollTag = 1;
     // Press, dim and restore animations of the hand.
     static constexpr int kHandTag = 71;
+    // The card's touch listener: after the scene's own listeners, before
+    // the wave flags, units, towers and the map.
+    static constexpr int kTouchPriority = 4;
 
 protected:
     GVPowerCard() = default;
