@@ -8,10 +8,12 @@
 #include "game/core/GVGameObject.h"
 
 namespace engine {
+class Event;
 class Label;
 class Node;
 class ProgressFromTo;
 class ProgressTimer;
+class Touch;
 }  // namespace engine
 
 class GVUITooltip;
@@ -45,6 +47,10 @@ public:
     virtual void endCooldown();
     // Whether the power may be cast at the point now.
     virtual bool canCastAt(engine::Vec2& point);
+    // What the power's touch listener calls; ended also serves a cancel.
+    virtual bool ontouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return false; }
+    virtual void ontouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+    virtual void ontouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
     // Pays for a cast and reports it.
     virtual void consume() {}
     // Places the tower of a tower card.

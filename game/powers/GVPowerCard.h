@@ -65,14 +65,14 @@ public:
     // --- Touch: press, drag, aim and drop ---
     // Claims a touch that lands on the card while no other card of the hand
     // is pressed or dragged.
-    bool ontouchBegan(engine::Touch* touch, engine::Event* event);
+    bool ontouchBegan(engine::Touch* touch, engine::Event* event) override;
     // Past 10 points from where the touch began the card is dragged: it
     // follows the finger, a tower card shows its ghost, a tactic slows the
     // game and shows where it would land.
-    void ontouchMoved(engine::Touch* touch, engine::Event* event);
+    void ontouchMoved(engine::Touch* touch, engine::Event* event) override;
     // A drag ends in a drop (played or refused, then the flight home); a
     // touch that never left the card is a tap. `event` may be null.
-    void ontouchEnded(engine::Touch* touch, engine::Event* event);
+    void ontouchEnded(engine::Touch* touch, engine::Event* event) override;
     // The hand takes the card back mid-drag: the finger's release is then
     // ignored.
     void cancelDrag(bool visible);
