@@ -3703,19 +3703,10 @@ def wasteland_campaign(stage):
     return dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
 
 
-# The campaign's stages show their first screen with the counters at the top
-# left and the hand along the bottom: two of the sample stage's holders
-# would lie under them (a card dragged there is still over the hand), so
-# these stand on open ground beside the road's bends instead, their soldiers
-# rallying on the road. The tags stay in order.
-WASTELAND_DATA = dict(TESTLAND_DATA, towers=copy.deepcopy(TESTLAND_DATA["towers"]))
-WASTELAND_DATA["towers"][0].update(position={"x": 300, "y": 500}, rally_point={"x": 225, "y": 440})
-WASTELAND_DATA["towers"][2].update(position={"x": 762, "y": 358}, rally_point={"x": 679, "y": 358})
-
+# Each stage's level data (its road's holders) follows below.
 WASTELAND_LEVELS = {}
 for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
     WASTELAND_LEVELS.update({
-        "wasteland_level%d_data.plist" % _stage: WASTELAND_DATA,
         "wasteland_level%d_campaign.plist" % _stage: wasteland_campaign(_stage),
         "wasteland_level%d_grid.plist" % _stage: {"grid": []},
     })
@@ -3725,7 +3716,10 @@ for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
 # same holders): its holders, (place, rally point on the road) pairs in tag
 # order, the fourth past the first screen for the campaign's quake tower;
 # the lit stretch and its light and sign belong to the sample road alone.
-# Every holder past the third stands at level 1, as a card's towers do.
+# Every holder past the third stands at level 1, as a card's towers do. On
+# the first screen the holders keep clear of the counters at the top left
+# and of the hand along the bottom (a card dragged there is still over the
+# hand).
 def own_road_data(holders):
     towers = []
     for index, ((x, y), (rx, ry)) in enumerate(holders):
@@ -3733,8 +3727,22 @@ def own_road_data(holders):
         if index >= 3:
             tower["level"] = 1
         towers.append(tower)
-    return dict(WASTELAND_DATA, towers=towers, objects=[])
+    return dict(TESTLAND_DATA, towers=towers, objects=[])
 
+
+# The second and the fifth stage's roads lie whole on the first screen: the
+# second crosses it in an S, the fifth runs in low, turns back at a hairpin
+# and leaves by the top. The camera keeps to that screen (the pan bounds
+# default to it), so that the player sees where the enemies enter and
+# leave without panning.
+WASTELAND_LEVELS["wasteland_level2_data.plist"] = own_road_data(
+    [((200, 350), (200, 440)), ((560, 360), (560, 260)), ((900, 300), (840, 380)),
+     ((1000, 320), (1000, 420)), ((660, 170), (660, 260))])
+WASTELAND_LEVELS["wasteland_level5_data.plist"] = own_road_data(
+    [((300, 300), (300, 200)), ((600, 300), (600, 200)), ((380, 540), (480, 500)),
+     ((740, 540), (700, 450)), ((140, 300), (140, 200))])
+for _stage in (2, 5):
+    del WASTELAND_LEVELS["wasteland_level%d_campaign.plist" % _stage]["pan_bounds"]
 
 # The sixth stage enters low on the left and zigzags across the first screen.
 WASTELAND_LEVELS["wasteland_level6_data.plist"] = own_road_data(

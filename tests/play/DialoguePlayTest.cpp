@@ -4,12 +4,19 @@
 // larger and still shows them whole with their "Tap to continue"; then
 // the scout and the captain talk in the opening dialogue, a line a click (a
 // quick one, let go at once, counts too) or a stroke of Return; after its
-// last line the dialogue goes and the stage is there to play.
+// last line the dialogue goes and the stage is there to play. The game's
+// clock runs three times as fast (each step awaits what it needs on
+// screen). Nothing is built, and the enemies walk the whole road, in at the
+// left edge and out at the right one, until the stage is lost; its retry
+// plays it again in a build phase, where archers and barracks dragged onto
+// the stage's holders and waves called early win it.
 
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "PlayThrough.h"
 
@@ -25,6 +32,13 @@ bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
 // The comic's continue marker's pale yellow face, and the black around a page.
 bool markerFace(const unsigned char* p) { return near(p, 255, 240, 150, 20); }
 bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
+// The end screens: the dimmed stage and the defeat's orange retry; the
+// victory's gold stars. The tower cards' red roofs, dark while they cool
+// down.
+bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
+bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
+bool starGold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
+bool roof(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:
@@ -64,10 +78,22 @@ protected:
     }
     Shot before_;
     void pause(double seconds) { waitFor(seconds, [] { return false; }); }
+
+    double bottom(double up) const { return designHeight() - up; }
+    bool defeatShows() {
+        const Shot s = shot();
+        return shareIn(s, 20, 30, 210, 180, dark) > 0.8 && shareIn(s, 590, 455, 620, 475, orange) > 0.5;
+    }
+    bool victoryShows() { return shareIn(shot(), 529, 80, 539, 90, starGold) > 0.5; }
+    // The archer's card (the first tower card, at 492) or the barracks'
+    // (the second, at 577) shows its red roof: its cooldown is over.
+    bool towerCardReady(double x) {
+        return shareIn(shot(), x - 22, bottom(96), x + 22, bottom(70), roof) > (x < 530 ? 0.05 : 0.2);
+    }
 };
 
 TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7", "--speed", "3"}));
     ASSERT_TRUE(waitFor(60, [&] { return firstPageShows(); })) << "no comic page";
     keep(shot(), "page1");
 
@@ -114,7 +140,45 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
         << "Return does not end the dialogue";
     const bool stageUp = waitFor(30, [&] { return stageShows(); });
     keep(shot(), "stage");
-    EXPECT_TRUE(stageUp) << "the stage does not come up";
+    ASSERT_TRUE(stageUp) << "the stage does not come up";
+
+    // The first view holds the whole road: the first wave walks in from the
+    // left edge, and the stage is lost once enough of it, and of the waves
+    // after it, has walked out at the right one.
+    ASSERT_TRUE(waitFor(300, [&] { return defeatShows(); })) << "the stage is not lost";
+    keep(shot(), "lost");
+
+    // Retry asks first; yes plays the stage again from its build phase.
+    clickDesign(633, 465);
+    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing";
+    clickDesign(615, 342);
+    ASSERT_TRUE(waitFor(120, [&] {
+        if (nextWaveButtonShows()) return true;
+        clickDesign(534, 300, 0);  // a dialogue before it goes by clicks
+        return waitFor(1.5, [&] { return nextWaveButtonShows(); });
+    })) << "the stage played again offers no build phase";
+
+    // Each tower card, once it has cooled down, goes onto the next free
+    // holder, an archer first; the waves are called as soon as they may be.
+    const std::vector<std::pair<double, double>> holders = freeHolders("wasteland", 2);
+    ASSERT_GE(holders.size(), 4u) << "the stage has too few free holders";
+    size_t built = 0;
+    const bool won = waitFor(600, [&] {
+        if (victoryShows()) return true;
+        if (defeatShows()) return false;
+        for (const double card : {492.0, 577.0}) {
+            if (built < holders.size() && towerCardReady(card)) {
+                dragDesign(card, bottom(60), holders[built].first, holders[built].second);
+                ++built;
+                pause(0.5);
+            }
+        }
+        if (nextWaveButtonShows()) callNextWave();
+        return false;
+    });
+    keep(shot(), "won");
+    EXPECT_EQ(built, holders.size()) << "a holder stayed empty";
+    EXPECT_TRUE(won) << "the stage played with towers on its holders is not won";
 }
 
 }  // namespace
