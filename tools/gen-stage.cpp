@@ -108,16 +108,16 @@ std::vector<Point> lessonRoad() {
 }
 
 // The stages of the campaign's first world after the first, each with a
-// road and holders of its own. The second and the fifth lie whole on the
-// first screen (their stages keep the camera there), so that a new player
-// sees where the enemies come in and where they leave: the second crosses
-// it in an S from the left edge to the right one, the fifth runs in low on
-// the left, turns back at a hairpin on the right and leaves by the top. The
+// road and holders of its own, whole on the first screen (their stages keep
+// the camera there), so that a new player sees where the enemies come in
+// and where they leave. They leave by the top or the bottom edge, never by
+// the right one, where the new enemies' buttons stand in a column. The
+// second crosses the screen in an S and climbs out at the top right; the
 // third keeps the sample road's first straight, where its pike post and
-// necromancer stand, then turns down and winds right; the fourth runs low
-// and straight across the first screen, climbs and goes round by the map's
-// top; the sixth enters low on the left and zigzags across the first screen
-// before it climbs to the far corner.
+// necromancer stand, then turns down, winds right and climbs out; the
+// fourth runs low and straight across the screen and climbs out; the fifth
+// runs in low, turns back at a hairpin on the right and leaves by the top;
+// the sixth zigzags across and leaves by the bottom, right of the hand.
 struct OwnRoad {
     int stage;
     std::vector<Point> corners;
@@ -127,22 +127,20 @@ struct OwnRoad {
 const std::vector<OwnRoad>& ownRoads() {
     static const std::vector<OwnRoad> roads = {
         {2,
-         {{-120, 440}, {300, 440}, {420, 260}, {760, 260}, {880, 420}, {1190, 420}},
-         {{200, 350}, {560, 360}, {900, 300}, {1000, 320}, {660, 170}}},
+         {{-120, 440}, {300, 440}, {420, 260}, {760, 260}, {880, 420}, {880, 720}},
+         {{200, 350}, {560, 360}, {900, 300}, {780, 520}, {660, 170}}},
+        {3,
+         {{-120, 420}, {200, 420}, {420, 300}, {700, 300}, {820, 480}, {940, 480}, {940, 720}},
+         {{560, 392}, {960, 388}, {420, 210}, {650, 210}, {60, 500}, {160, 320}}},
+        {4,
+         {{-120, 230}, {620, 230}, {752, 680}},
+         {{100, 330}, {480, 320}, {790, 410}, {820, 520}}},
         {5,
          {{-120, 200}, {700, 200}, {840, 330}, {700, 450}, {480, 450}, {480, 720}},
          {{300, 300}, {600, 300}, {380, 540}, {740, 540}, {140, 300}}},
-        {3,
-         {{-120, 420}, {200, 420}, {420, 300}, {700, 300}, {820, 480}, {1100, 480}, {1300, 300},
-          {1700, 300}, {1900, 700}, {2240, 700}},
-         {{560, 392}, {960, 388}, {420, 210}, {1500, 392}, {60, 500}, {160, 320}}},
-        {4,
-         {{-120, 230}, {620, 230}, {740, 640}, {900, 1000}, {1400, 1000}, {1700, 700}, {2240, 700}},
-         {{100, 330}, {480, 320}, {790, 410}, {1250, 910}}},
         {6,
-         {{-120, 220}, {240, 220}, {360, 430}, {680, 430}, {800, 220}, {1250, 220}, {1450, 600},
-          {1850, 600}, {2000, 950}, {2240, 950}},
-         {{160, 312}, {520, 338}, {940, 312}, {1650, 508}}},
+         {{-120, 220}, {240, 220}, {360, 430}, {680, 430}, {800, 220}, {900, 220}, {900, -120}},
+         {{160, 312}, {520, 338}, {800, 130}, {600, 520}}},
     };
     return roads;
 }

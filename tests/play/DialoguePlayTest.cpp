@@ -35,10 +35,10 @@ bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
 // The end screens: the dimmed stage and the defeat's orange retry; the
 // victory's gold stars. The tower cards' red roofs, dark while they cool
 // down.
-bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
-bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
-bool starGold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
-bool roof(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
+bool endDim(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
+bool retryOrange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
+bool victoryStar(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
+bool towerRoof(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:
@@ -82,13 +82,13 @@ protected:
     double bottom(double up) const { return designHeight() - up; }
     bool defeatShows() {
         const Shot s = shot();
-        return shareIn(s, 20, 30, 210, 180, dark) > 0.8 && shareIn(s, 590, 455, 620, 475, orange) > 0.5;
+        return shareIn(s, 20, 30, 210, 180, endDim) > 0.8 && shareIn(s, 590, 455, 620, 475, retryOrange) > 0.5;
     }
-    bool victoryShows() { return shareIn(shot(), 529, 80, 539, 90, starGold) > 0.5; }
+    bool victoryShows() { return shareIn(shot(), 529, 80, 539, 90, victoryStar) > 0.5; }
     // The archer's card (the first tower card, at 492) or the barracks'
     // (the second, at 577) shows its red roof: its cooldown is over.
     bool towerCardReady(double x) {
-        return shareIn(shot(), x - 22, bottom(96), x + 22, bottom(70), roof) > (x < 530 ? 0.05 : 0.2);
+        return shareIn(shot(), x - 22, bottom(96), x + 22, bottom(70), towerRoof) > (x < 530 ? 0.05 : 0.2);
     }
 };
 
@@ -145,8 +145,14 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     // The first view holds the whole road: the first wave walks in from the
     // left edge, and the stage is lost once enough of it, and of the waves
     // after it, has walked out at the right one.
-    ASSERT_TRUE(waitFor(300, [&] { return defeatShows(); })) << "the stage is not lost";
+    // The scout's word before the second wave goes by clicks.
+    const bool lost = waitFor(400, [&] {
+        if (defeatShows()) return true;
+        if (boxShows()) tapMiddle(0);
+        return false;
+    });
     keep(shot(), "lost");
+    ASSERT_TRUE(lost) << "the stage is not lost";
 
     // Retry asks first; yes plays the stage again from its build phase.
     clickDesign(633, 465);
@@ -166,6 +172,7 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     const bool won = waitFor(600, [&] {
         if (victoryShows()) return true;
         if (defeatShows()) return false;
+        if (boxShows()) tapMiddle(0);
         for (const double card : {492.0, 577.0}) {
             if (built < holders.size() && towerCardReady(card)) {
                 dragDesign(card, bottom(60), holders[built].first, holders[built].second);
