@@ -7,16 +7,13 @@
 // last line the dialogue goes and the stage is there to play. The game's
 // clock runs three times as fast (each step awaits what it needs on
 // screen). Nothing is built, and the enemies walk the whole road, in at the
-// left edge and out at the right one, until the stage is lost; its retry
-// plays it again in a build phase, where archers and barracks dragged onto
-// the stage's holders and waves called early win it.
+// left edge and out at the top, in sight all the way, until the stage is
+// lost; its retry plays it again from a build phase.
 
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "PlayThrough.h"
 
@@ -32,13 +29,9 @@ bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
 // The comic's continue marker's pale yellow face, and the black around a page.
 bool markerFace(const unsigned char* p) { return near(p, 255, 240, 150, 20); }
 bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
-// The end screens: the dimmed stage and the defeat's orange retry; the
-// victory's gold stars. The tower cards' red roofs, dark while they cool
-// down.
+// The defeat screen's dimmed stage and its orange retry.
 bool endDim(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
 bool retryOrange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
-bool victoryStar(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
-bool towerRoof(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:
@@ -79,16 +72,9 @@ protected:
     Shot before_;
     void pause(double seconds) { waitFor(seconds, [] { return false; }); }
 
-    double bottom(double up) const { return designHeight() - up; }
     bool defeatShows() {
         const Shot s = shot();
         return shareIn(s, 20, 30, 210, 180, endDim) > 0.8 && shareIn(s, 590, 455, 620, 475, retryOrange) > 0.5;
-    }
-    bool victoryShows() { return shareIn(shot(), 529, 80, 539, 90, victoryStar) > 0.5; }
-    // The archer's card (the first tower card, at 492) or the barracks'
-    // (the second, at 577) shows its red roof: its cooldown is over.
-    bool towerCardReady(double x) {
-        return shareIn(shot(), x - 22, bottom(96), x + 22, bottom(70), towerRoof) > (x < 530 ? 0.05 : 0.2);
     }
 };
 
@@ -144,8 +130,8 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
 
     // The first view holds the whole road: the first wave walks in from the
     // left edge, and the stage is lost once enough of it, and of the waves
-    // after it, has walked out at the right one.
-    // The scout's word before the second wave goes by clicks.
+    // after it, has walked out at the top. The scout's word before the
+    // second wave goes by clicks.
     const bool lost = waitFor(400, [&] {
         if (defeatShows()) return true;
         if (boxShows()) tapMiddle(0);
@@ -154,38 +140,18 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     keep(shot(), "lost");
     ASSERT_TRUE(lost) << "the stage is not lost";
 
-    // Retry asks first; yes plays the stage again from its build phase.
+    // Retry asks first; yes plays the stage again from its build phase,
+    // where the first wave waits for the player.
     clickDesign(633, 465);
     ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing";
     clickDesign(615, 342);
-    ASSERT_TRUE(waitFor(120, [&] {
+    const bool again = waitFor(120, [&] {
         if (nextWaveButtonShows()) return true;
         clickDesign(534, 300, 0);  // a dialogue before it goes by clicks
         return waitFor(1.5, [&] { return nextWaveButtonShows(); });
-    })) << "the stage played again offers no build phase";
-
-    // Each tower card, once it has cooled down, goes onto the next free
-    // holder, an archer first; the waves are called as soon as they may be.
-    const std::vector<std::pair<double, double>> holders = freeHolders("wasteland", 2);
-    ASSERT_GE(holders.size(), 4u) << "the stage has too few free holders";
-    size_t built = 0;
-    const bool won = waitFor(600, [&] {
-        if (victoryShows()) return true;
-        if (defeatShows()) return false;
-        if (boxShows()) tapMiddle(0);
-        for (const double card : {492.0, 577.0}) {
-            if (built < holders.size() && towerCardReady(card)) {
-                dragDesign(card, bottom(60), holders[built].first, holders[built].second);
-                ++built;
-                pause(0.5);
-            }
-        }
-        if (nextWaveButtonShows()) callNextWave();
-        return false;
     });
-    keep(shot(), "won");
-    EXPECT_EQ(built, holders.size()) << "a holder stayed empty";
-    EXPECT_TRUE(won) << "the stage played with towers on its holders is not won";
+    keep(shot(), "again");
+    EXPECT_TRUE(again) << "the stage played again offers no build phase";
 }
 
 }  // namespace

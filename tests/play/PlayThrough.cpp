@@ -552,6 +552,34 @@ bool PlayThroughTest::stageShows() {
                         }) > 0.6;
 }
 
+bool PlayThroughTest::busiestSpot(double& x, double& y) {
+    const Shot a = shot();
+    pause(400);
+    const Shot b = shot();
+    if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+    const double toX = a.width / kDesignWidth, toY = a.height / designHeight();
+    constexpr int kCell = 40;
+    int best = 0;
+    // Below the counters, above the hand and left of the next-wave button.
+    for (double cy = 80; cy + kCell < designHeight() - 160; cy += kCell / 2) {
+        for (double cx = 20; cx + kCell < 1000; cx += kCell / 2) {
+            int moved = 0;
+            for (int py = int(cy * toY); py < int((cy + kCell) * toY); py += 2) {
+                for (int px = int(cx * toX); px < int((cx + kCell) * toX); px += 2) {
+                    const unsigned char *p = a.at(px, py), *q = b.at(px, py);
+                    if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90) ++moved;
+                }
+            }
+            if (moved > best) {
+                best = moved;
+                x = cx + kCell / 2.0;
+                y = cy + kCell / 2.0;
+            }
+        }
+    }
+    return best > 20;
+}
+
 std::vector<std::pair<double, double>> PlayThroughTest::freeHolders(const std::string& world, int stage) const {
     const auto read = [](const std::string& path) {
         std::ifstream in(path);
