@@ -3703,28 +3703,23 @@ FILES = {
 # sample stage (their maps and roads come from tools/gen-stage.cpp), in a
 # stage folder of the game's search paths.
 # Stages 2 to 6 have waves of their own: a longer first wave, with brutes
-# from stage 2 on; the third and the sixth have roads of their own.
+# from stage 2 on. Their roads lie whole on the first screen, so they leave
+# out the sample stage's pan bounds: the camera's own bounds keep it there,
+# and the player sees where the enemies enter and leave without panning.
 def wasteland_campaign(stage):
     if stage == 1:
         return TESTLAND_CAMPAIGN
     first = {"subwaves": [{"path_index": 0,
                            "spawns": [spawn("grunt", 4 + stage, 40), spawn("grunt_brute", stage // 2, 60)]}]}
-    return dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
+    campaign = dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
+    del campaign["pan_bounds"]
+    return campaign
 
 
-# The campaign's stages show their first screen with the counters at the top
-# left and the hand along the bottom: two of the sample stage's holders
-# would lie under them (a card dragged there is still over the hand), so
-# these stand on open ground beside the road's bends instead, their soldiers
-# rallying on the road. The tags stay in order.
-WASTELAND_DATA = dict(TESTLAND_DATA, towers=copy.deepcopy(TESTLAND_DATA["towers"]))
-WASTELAND_DATA["towers"][0].update(position={"x": 300, "y": 500}, rally_point={"x": 225, "y": 440})
-WASTELAND_DATA["towers"][2].update(position={"x": 762, "y": 358}, rally_point={"x": 679, "y": 358})
-
+# Each stage's level data (its road's holders) follows below.
 WASTELAND_LEVELS = {}
 for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
     WASTELAND_LEVELS.update({
-        "wasteland_level%d_data.plist" % _stage: WASTELAND_DATA,
         "wasteland_level%d_campaign.plist" % _stage: wasteland_campaign(_stage),
         "wasteland_level%d_grid.plist" % _stage: {"grid": []},
     })
@@ -3732,9 +3727,12 @@ for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
 
 # A stage with a road of its own (tools/gen-stage.cpp draws it and marks the
 # same holders): its holders, (place, rally point on the road) pairs in tag
-# order, the fourth past the first screen for the campaign's quake tower;
-# the lit stretch and its light and sign belong to the sample road alone.
-# Every holder past the third stands at level 1, as a card's towers do.
+# order, the fourth for the campaign's quake tower; the lit stretch and its
+# light and sign belong to the sample road alone. Every holder past the
+# third stands at level 1, as a card's towers do. The holders keep clear of
+# the counters at the top left, of the hand along the bottom (a card
+# dragged there is still over the hand) and of the new enemies' buttons
+# down the right edge.
 def own_road_data(holders):
     towers = []
     for index, ((x, y), (rx, ry)) in enumerate(holders):
@@ -3742,13 +3740,24 @@ def own_road_data(holders):
         if index >= 3:
             tower["level"] = 1
         towers.append(tower)
-    return dict(WASTELAND_DATA, towers=towers, objects=[])
+    return dict(TESTLAND_DATA, towers=towers, objects=[])
 
 
-# The sixth stage enters low on the left and zigzags across the first screen.
+# The second stage's road crosses the first screen in an S and climbs out
+# at the top right; the fifth's runs in low, turns back at a hairpin and
+# leaves by the top.
+WASTELAND_LEVELS["wasteland_level2_data.plist"] = own_road_data(
+    [((200, 350), (200, 440)), ((560, 360), (560, 260)), ((900, 300), (840, 380)),
+     ((780, 520), (870, 520)), ((660, 170), (660, 260))])
+WASTELAND_LEVELS["wasteland_level5_data.plist"] = own_road_data(
+    [((300, 300), (300, 200)), ((600, 300), (600, 200)), ((380, 540), (480, 500)),
+     ((740, 540), (700, 450)), ((140, 300), (140, 200))])
+
+# The sixth stage enters low on the left, zigzags across the first screen
+# and leaves by the bottom, right of the hand.
 WASTELAND_LEVELS["wasteland_level6_data.plist"] = own_road_data(
-    [((160, 312), (160, 220)), ((520, 338), (520, 430)), ((940, 312), (940, 220)),
-     ((1650, 508), (1650, 600))])
+    [((160, 312), (160, 220)), ((520, 338), (520, 430)), ((800, 130), (900, 130)),
+     ((600, 520), (600, 430))])
 
 
 # ---- The necromancer and the pike post ----
@@ -3881,7 +3890,7 @@ TOWERS.update({
 # their figures.
 WASTELAND_LEVELS["wasteland_level3_data.plist"] = own_road_data(
     [((560, 392), (560, 300)), ((960, 388), (960, 480)), ((420, 210), (420, 300)),
-     ((1500, 392), (1500, 300)), ((60, 500), (60, 420)), ((160, 320), (160, 420))])
+     ((650, 210), (650, 300)), ((60, 500), (60, 420)), ((160, 320), (160, 420))])
 WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
     wasteland_campaign(3),
     towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "junk_bar"}, {"tag": 5, "type": "necromancer_tower"}],
@@ -4004,12 +4013,12 @@ UNITS["allies"].update({
 })
 
 # The fourth stage has a road of its own: low and straight across the first
-# screen, up its climb and round by the map's top. It shows the props on
+# screen and up its climb, out by the top. It shows the props on
 # the grass above the straight. Its holders keep clear of the counters, the
 # hand and the props: above the straight and right of the climb.
 WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(own_road_data(
     [((100, 330), (100, 230)), ((480, 320), (480, 230)), ((790, 410), (672, 410)),
-     ((1250, 910), (1250, 1000))]), objects=[
+     ((820, 520), (705, 520))]), objects=[
     {"type": "touch_crate", "position": {"x": 260, "y": 470}},
     {"type": "staged_lamp", "position": {"x": 380, "y": 500}},
     {"type": "warmup_barrel", "position": {"x": 680, "y": 470}},

@@ -30,10 +30,9 @@
 //     marker and the mark it leaves, the rubble thing (falling to stone,
 //     waiting as stone, standing up) and the recycler consuming, and the
 //     enemies' house.
-// The map and the road are written again as the stages of the campaign's
-// first world, "wasteland" 2 and 5 (maps/wasteland_campaign_stage_N.tmx,
-// stages/wasteland/wasteland_levelN_paths.plist); "wasteland" 3, 4 and 6
-// have roads and holders of their own (`ownRoads`). "wasteland" 1, the
+// The campaign's first world's stages "wasteland" 2 to 6 have roads and
+// holders of their own (`ownRoads`; maps/wasteland_campaign_stage_N.tmx,
+// stages/wasteland/wasteland_levelN_paths.plist). "wasteland" 1, the
 // stage that teaches the game, has a short road of its own on the first
 // screen: it enters on the left, passes below two holders and leaves on
 // the right, where the hero waits.
@@ -108,12 +107,17 @@ std::vector<Point> lessonRoad() {
                      {640, 330}, {760, 420}, {1090, 420}});
 }
 
-// Stages of the campaign's first world with a road and holders of their own
-// (the others play the sample stage's road). The third keeps the sample
-// road's first straight, where its pike post and necromancer stand, then
-// turns down and winds right; the fourth runs low and straight across the
-// first screen, climbs and goes round by the map's top; the sixth enters low on the left and zigzags
-// across the first screen before it climbs to the far corner.
+// The stages of the campaign's first world after the first, each with a
+// road and holders of its own, whole on the first screen (their stages keep
+// the camera there), so that a new player sees where the enemies come in
+// and where they leave. They leave by the top or the bottom edge, never by
+// the right one, where the new enemies' buttons stand in a column. The
+// second crosses the screen in an S and climbs out at the top right; the
+// third keeps the sample road's first straight, where its pike post and
+// necromancer stand, then turns down, winds right and climbs out; the
+// fourth runs low and straight across the screen and climbs out; the fifth
+// runs in low, turns back at a hairpin on the right and leaves by the top;
+// the sixth zigzags across and leaves by the bottom, right of the hand.
 struct OwnRoad {
     int stage;
     std::vector<Point> corners;
@@ -122,26 +126,30 @@ struct OwnRoad {
 
 const std::vector<OwnRoad>& ownRoads() {
     static const std::vector<OwnRoad> roads = {
+        {2,
+         {{-120, 440}, {300, 440}, {420, 260}, {760, 260}, {880, 420}, {880, 720}},
+         {{200, 350}, {560, 360}, {900, 300}, {780, 520}, {660, 170}}},
         {3,
-         {{-120, 420}, {200, 420}, {420, 300}, {700, 300}, {820, 480}, {1100, 480}, {1300, 300},
-          {1700, 300}, {1900, 700}, {2240, 700}},
-         {{560, 392}, {960, 388}, {420, 210}, {1500, 392}, {60, 500}, {160, 320}}},
+         {{-120, 420}, {200, 420}, {420, 300}, {700, 300}, {820, 480}, {940, 480}, {940, 720}},
+         {{560, 392}, {960, 388}, {420, 210}, {650, 210}, {60, 500}, {160, 320}}},
         {4,
-         {{-120, 230}, {620, 230}, {740, 640}, {900, 1000}, {1400, 1000}, {1700, 700}, {2240, 700}},
-         {{100, 330}, {480, 320}, {790, 410}, {1250, 910}}},
+         {{-120, 230}, {620, 230}, {752, 680}},
+         {{100, 330}, {480, 320}, {790, 410}, {820, 520}}},
+        {5,
+         {{-120, 200}, {700, 200}, {840, 330}, {700, 450}, {480, 450}, {480, 720}},
+         {{300, 300}, {600, 300}, {380, 540}, {740, 540}, {140, 300}}},
         {6,
-         {{-120, 220}, {240, 220}, {360, 430}, {680, 430}, {800, 220}, {1250, 220}, {1450, 600},
-          {1850, 600}, {2000, 950}, {2240, 950}},
-         {{160, 312}, {520, 338}, {940, 312}, {1650, 508}}},
+         {{-120, 220}, {240, 220}, {360, 430}, {680, 430}, {800, 220}, {900, 220}, {900, -120}},
+         {{160, 312}, {520, 338}, {800, 130}, {600, 520}}},
     };
     return roads;
 }
 
-const OwnRoad* ownRoadOf(int stage) {
+const OwnRoad& ownRoadOf(int stage) {
     for (const OwnRoad& road : ownRoads()) {
-        if (road.stage == stage) return &road;
+        if (road.stage == stage) return road;
     }
-    return nullptr;
+    fail("no road for wasteland stage " + std::to_string(stage));
 }
 
 int lastOnScreen(const std::vector<Point>& nodes) {
@@ -695,12 +703,10 @@ void writePaths(const std::string& directory, const std::vector<Point>& centre) 
     }
     const std::string lesson = pathsFileXml({pathXml(lessonRoad(), "")});
     png_writer::writeFile(kTool, directory + wastelandPathsName(1), lesson.data(), lesson.size());
-    // The same stage is each of the campaign's first world's later stages,
-    // "wasteland" 2 to 6, where the game looks for them (a stage folder of
-    // the search paths).
+    // The campaign's first world's later stages, "wasteland" 2 to 6, where
+    // the game looks for them (a stage folder of the search paths).
     for (int stage = 2; stage <= kWastelandStages; ++stage) {
-        const OwnRoad* own = ownRoadOf(stage);
-        const std::string stageXml = own ? pathsFileXml({pathXml(resample(own->corners), "")}) : xml;
+        const std::string stageXml = pathsFileXml({pathXml(resample(ownRoadOf(stage).corners), "")});
         png_writer::writeFile(kTool, directory + wastelandPathsName(stage), stageXml.data(),
                               stageXml.size());
     }
@@ -726,14 +732,9 @@ void writeBossPaths(const std::string& directory, const std::vector<Point>& cent
 const std::vector<Point> kHolders = {{120, 540}, {480, 340}, {560, 120}, {1250, 720}};
 // The teaching stage's: the first tower's and the sniper's.
 const std::vector<Point> kLessonHolders = {{460, 250}, {380, 360}};
-// The build spots each stage's level data (tools/gen-settings.py) sets out,
-// where a started stage shows no holder sprite: the map's art shows them.
-// "testland" 2 adds two beside the road's slant; the campaign's stages
-// that play the sample road move the first and the third clear of the
-// counters and the hand.
-const std::vector<Point> kTestland2Pads = {{120, 540}, {480, 340}, {560, 120}, {1250, 720},
-                                           {870, 650}, {1010, 890}};
-const std::vector<Point> kWastelandPads = {{300, 500}, {480, 340}, {762, 358}, {1250, 720}};
+// "testland" 2 adds two beside the road's slant.
+const std::vector<Point> kTestland2Holders = {{120, 540}, {480, 340}, {560, 120}, {1250, 720},
+                                              {870, 650}, {1010, 890}};
 // The holder node stands this far below its place ("position_offset").
 constexpr int kHolderDrop = 6;
 
@@ -805,10 +806,12 @@ private:
 // map has painted its pads.
 constexpr const char* kTilesetSize = "@TILESET_SIZE@";
 
-// The tile map over the given roads, with a build pad painted under each of
-// `pads` (the level data's holders).
+// The tile map over the given roads, with the build spots the stage's level
+// data (tools/gen-settings.py) sets out: a started stage shows no holder
+// sprite, so a pad is painted under each, and the "holders" group marks
+// each place, which stays buildable where a prop reaches over it.
 std::string mapXml(Tileset& tileset, const std::vector<std::vector<Point>>& roads,
-                   const std::vector<Point>& pads, const std::vector<Point>& holders = kHolders) {
+                   const std::vector<Point>& holders) {
     std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" "
                       "width=\"27\" height=\"15\" tilewidth=\"80\" tileheight=\"80\">\n"
@@ -836,7 +839,7 @@ std::string mapXml(Tileset& tileset, const std::vector<std::vector<Point>>& road
             }
             // The pads reaching into this tile, centred in its pixels.
             std::vector<std::pair<int, int>> centres;
-            for (const Point& pad : pads) {
+            for (const Point& pad : holders) {
                 const int cx = int(pad.x) - column * kTile;
                 const int cy = int(kMapHeight - pad.y) + kHolderDrop - row * kTile;
                 if (cx + kTile / 2 > 0 && cx - kTile / 2 < kTile && cy + kTile / 4 > 0 && cy - kTile / 4 < kTile) {
@@ -871,15 +874,14 @@ void writeMaps(const std::string& directory, const std::vector<Point>& centre) {
     Tileset tileset;
     std::vector<std::pair<std::string, std::string>> maps;
     maps.push_back({"testland_campaign_stage_1", mapXml(tileset, {centre}, kHolders)});
-    maps.push_back({"testland_campaign_stage_2", mapXml(tileset, {centre}, kTestland2Pads)});
+    maps.push_back({"testland_campaign_stage_2", mapXml(tileset, {centre}, kTestland2Holders)});
     maps.push_back({"testland_campaign_stage_3", mapXml(tileset, {centre, bossSecondRoad()}, kHolders)});
     maps.push_back({"wasteland_campaign_stage_1",
-                    mapXml(tileset, {lessonRoad()}, kLessonHolders, kLessonHolders)});
+                    mapXml(tileset, {lessonRoad()}, kLessonHolders)});
     for (int stage = 2; stage <= kWastelandStages; ++stage) {
-        const OwnRoad* own = ownRoadOf(stage);
+        const OwnRoad& own = ownRoadOf(stage);
         maps.push_back({"wasteland_campaign_stage_" + std::to_string(stage),
-                        own ? mapXml(tileset, {resample(own->corners)}, own->holders, own->holders)
-                            : mapXml(tileset, {centre}, kWastelandPads)});
+                        mapXml(tileset, {resample(own.corners)}, own.holders)});
     }
     tileset.write(directory + "maps/testland-tiles.png");
     const std::string size = "width=\"" + std::to_string(tileset.imageWidth()) + "\" height=\"" +

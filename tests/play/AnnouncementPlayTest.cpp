@@ -1,8 +1,9 @@
 // The wasteland's fifth stage played through its window until it announces
 // its new tactic. The stage opened from the command line sends its first
 // wave by itself a second after it starts, too soon to build: the player
-// restarts it from the pause menu, builds two archers and two barracks along
-// the road in its build phase and calls the wave with the next-wave button.
+// restarts it from the pause menu, builds two archers and two barracks on
+// the stage's free holders in its build phase and calls the wave with the
+// next-wave button.
 // Once the wave has died, the announcement shows its caption and the
 // card's picture over the darkened stage; a click closes it, and the
 // next-wave button comes back and calls the second wave.
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "PlayThrough.h"
 
@@ -46,15 +48,15 @@ protected:
                shareIn(s, 556, bottom(88), 600, bottom(72), roof) > 0.2;
     }
     // Drags the archer's card (the first tower card) and the barracks'
-    // card (the second) onto grass beside the road.
+    // card (the second) onto two holders.
     void build(std::pair<double, double> archer, std::pair<double, double> barracks) {
         dragDesign(492, bottom(60), archer.first, archer.second);
         pause(0.5);
         dragDesign(577, bottom(60), barracks.first, barracks.second);
         pause(0.5);
     }
-    // The middle of the brutes' hide on the field, left of the hero's
-    // corner, once they walk the road's wide bend.
+    // The middle of the brutes' hide on the field, once they walk the
+    // road's first straight.
     std::optional<std::pair<double, double>> brutesInTheBend(const Shot& s) const {
         const double scale = 1068.0 / s.width;
         double sx = 0, sy = 0;
@@ -95,13 +97,15 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
     clickDesign(615, 342);
     ASSERT_TRUE(waitFor(60, [&] { return readyToBuild(); })) << "the restarted stage offers no build phase";
 
-    // An archer in the road's bend and a barracks at its start; their
-    // cards cool down (a busy machine may draw the veil late), then a
-    // second of each near the road's end.
-    build({400, 225}, {130, 240});
+    // An archer and a barracks on the first two free holders; their cards
+    // cool down (a busy machine may draw the veil late), then a second of
+    // each on the next two.
+    const std::vector<std::pair<double, double>> holders = freeHolders("wasteland", 5);
+    ASSERT_GE(holders.size(), 4u) << "the stage has too few free holders";
+    build(holders[0], holders[1]);
     waitFor(5, [&] { return !towerCardsReady(); });
     ASSERT_TRUE(waitFor(60, [&] { return towerCardsReady(); })) << "the tower cards do not cool down";
-    build({560, 160}, {780, 230});
+    build(holders[2], holders[3]);
     keep(shot(), "built");
     ASSERT_TRUE(waitFor(10, [&] { return nextWaveButtonShows(); })) << "no next-wave button";
     callNextWave();

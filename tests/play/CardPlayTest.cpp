@@ -72,34 +72,6 @@ protected:
         return shot().changed(before, 184.0 / 1068, 31.0 / designHeight(), 214.0 / 1068,
                               44.0 / designHeight()) > 0.02;
     }
-    // The middle of what moves most on the map between two shots a little
-    // apart (the grunts walking the road), in design points.
-    bool findGrunts(double& x, double& y) {
-        const Shot a = shot();
-        waitFor(0.4, [] { return false; });
-        const Shot b = shot();
-        if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-        const double toX = a.width / 1068.0, toY = a.height / designHeight();
-        constexpr int kCell = 40;
-        int best = 0;
-        for (double cy = 80; cy + kCell < bottom(160); cy += kCell / 2) {
-            for (double cx = 20; cx + kCell < 1000; cx += kCell / 2) {
-                int moved = 0;
-                for (int py = int(cy * toY); py < int((cy + kCell) * toY); py += 2) {
-                    for (int px = int(cx * toX); px < int((cx + kCell) * toX); px += 2) {
-                        const unsigned char *p = a.at(px, py), *q = b.at(px, py);
-                        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90) ++moved;
-                    }
-                }
-                if (moved > best) {
-                    best = moved;
-                    x = cx + kCell / 2.0;
-                    y = cy + kCell / 2.0;
-                }
-            }
-        }
-        return best > 20;
-    }
 };
 
 TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
@@ -185,7 +157,7 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     ASSERT_TRUE(waitFor(120, [&] { return clusterReady(); })) << "the cluster strike never comes ready";
     // The grunts: what moves most on the map between two shots.
     double gx = 0, gy = 0;
-    ASSERT_TRUE(waitFor(60, [&] { return findGrunts(gx, gy); })) << "no grunts on the road";
+    ASSERT_TRUE(waitFor(60, [&] { return busiestSpot(gx, gy); })) << "no grunts on the road";
     const Shot beforeStrike = shot();
     keep(beforeStrike, "aim");
     // While it is aimed, the map away from the light is darkened, never

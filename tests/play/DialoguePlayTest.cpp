@@ -4,7 +4,11 @@
 // larger and still shows them whole with their "Tap to continue"; then
 // the scout and the captain talk in the opening dialogue, a line a click (a
 // quick one, let go at once, counts too) or a stroke of Return; after its
-// last line the dialogue goes and the stage is there to play.
+// last line the dialogue goes and the stage is there to play. The game's
+// clock runs three times as fast (each step awaits what it needs on
+// screen). Nothing is built, and the enemies walk the whole road, in at the
+// left edge and out at the top, in sight all the way, until the stage is
+// lost; its retry plays it again from a build phase.
 
 #include <X11/keysym.h>
 
@@ -25,6 +29,9 @@ bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
 // The comic's continue marker's pale yellow face, and the black around a page.
 bool markerFace(const unsigned char* p) { return near(p, 255, 240, 150, 20); }
 bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
+// The defeat screen's dimmed stage and its orange retry.
+bool endDim(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
+bool retryOrange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:
@@ -64,10 +71,15 @@ protected:
     }
     Shot before_;
     void pause(double seconds) { waitFor(seconds, [] { return false; }); }
+
+    bool defeatShows() {
+        const Shot s = shot();
+        return shareIn(s, 20, 30, 210, 180, endDim) > 0.8 && shareIn(s, 590, 455, 620, 475, retryOrange) > 0.5;
+    }
 };
 
 TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7", "--speed", "3"}));
     ASSERT_TRUE(waitFor(60, [&] { return firstPageShows(); })) << "no comic page";
     keep(shot(), "page1");
 
@@ -114,7 +126,32 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
         << "Return does not end the dialogue";
     const bool stageUp = waitFor(30, [&] { return stageShows(); });
     keep(shot(), "stage");
-    EXPECT_TRUE(stageUp) << "the stage does not come up";
+    ASSERT_TRUE(stageUp) << "the stage does not come up";
+
+    // The first view holds the whole road: the first wave walks in from the
+    // left edge, and the stage is lost once enough of it, and of the waves
+    // after it, has walked out at the top. The scout's word before the
+    // second wave goes by clicks.
+    const bool lost = waitFor(400, [&] {
+        if (defeatShows()) return true;
+        if (boxShows()) tapMiddle(0);
+        return false;
+    });
+    keep(shot(), "lost");
+    ASSERT_TRUE(lost) << "the stage is not lost";
+
+    // Retry asks first; yes plays the stage again from its build phase,
+    // where the first wave waits for the player.
+    clickDesign(633, 465);
+    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing";
+    clickDesign(615, 342);
+    const bool again = waitFor(120, [&] {
+        if (nextWaveButtonShows()) return true;
+        clickDesign(534, 300, 0);  // a dialogue before it goes by clicks
+        return waitFor(1.5, [&] { return nextWaveButtonShows(); });
+    });
+    keep(shot(), "again");
+    EXPECT_TRUE(again) << "the stage played again offers no build phase";
 }
 
 }  // namespace

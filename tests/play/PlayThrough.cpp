@@ -20,6 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -547,6 +550,69 @@ bool PlayThroughTest::stageShows() {
                         [](const unsigned char* p) {
                             return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80;
                         }) > 0.6;
+}
+
+bool PlayThroughTest::busiestSpot(double& x, double& y) {
+    const Shot a = shot();
+    pause(400);
+    const Shot b = shot();
+    if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+    const double toX = a.width / kDesignWidth, toY = a.height / designHeight();
+    constexpr int kCell = 40;
+    int best = 0;
+    // Below the counters, above the hand and left of the next-wave button.
+    for (double cy = 80; cy + kCell < designHeight() - 160; cy += kCell / 2) {
+        for (double cx = 20; cx + kCell < 1000; cx += kCell / 2) {
+            int moved = 0;
+            for (int py = int(cy * toY); py < int((cy + kCell) * toY); py += 2) {
+                for (int px = int(cx * toX); px < int((cx + kCell) * toX); px += 2) {
+                    const unsigned char *p = a.at(px, py), *q = b.at(px, py);
+                    if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90) ++moved;
+                }
+            }
+            if (moved > best) {
+                best = moved;
+                x = cx + kCell / 2.0;
+                y = cy + kCell / 2.0;
+            }
+        }
+    }
+    return best > 20;
+}
+
+std::vector<std::pair<double, double>> PlayThroughTest::freeHolders(const std::string& world, int stage) const {
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string base = std::string(VELMORA_BUNDLE) + "/stages/" + world + "/" + world + "_level" +
+                             std::to_string(stage);
+    // The campaign's prebuilt towers name their holders by tag.
+    std::set<int> built;
+    const std::string campaign = read(base + "_campaign.plist");
+    const std::regex tag(R"(<key>tag</key>\s*<integer>(\d+)</integer>)");
+    for (auto it = std::sregex_iterator(campaign.begin(), campaign.end(), tag); it != std::sregex_iterator(); ++it) {
+        built.insert(std::stoi((*it)[1]));
+    }
+    // Each entry of the data's "towers" is a holder here, written with its
+    // keys in order: "position" (x, y) comes first.
+    const std::string data = read(base + "_data.plist");
+    const size_t towers = data.find("<key>towers</key>");
+    EXPECT_NE(towers, std::string::npos) << "no towers in " << base << "_data.plist";
+    std::vector<std::pair<double, double>> holders;
+    if (towers == std::string::npos) return holders;
+    const std::regex position(
+        R"(<key>position</key>\s*<dict>\s*<key>x</key>\s*<(?:integer|real)>([-\d.]+)</(?:integer|real)>\s*)"
+        R"(<key>y</key>\s*<(?:integer|real)>([-\d.]+)</(?:integer|real)>)");
+    int index = 0;
+    for (auto it = std::sregex_iterator(data.begin() + long(towers), data.end(), position);
+         it != std::sregex_iterator(); ++it, ++index) {
+        if (built.count(index) != 0) continue;
+        holders.emplace_back(std::stod((*it)[1]), 600.0 - std::stod((*it)[2]));
+    }
+    return holders;
 }
 
 }  // namespace play

@@ -160,6 +160,15 @@ protected:
     void useSeasonedSlot(int stagesWon, const std::string& moreKeys = "");
     // From the title screen: Start, then the first slot's card.
     void startFromSlotOne();
+    // The middle of what moves most on a stage's map (the enemies walking
+    // the road) between two shots a little apart, in design points: false
+    // when little moves.
+    bool busiestSpot(double& x, double& y);
+    // The build spots of the bundle's stage `world` `stage` still free when
+    // it starts (its level data's holders, less those its campaign builds
+    // on), in tag order, as design points of the first view from the top
+    // left: that view shows the map's lower left corner.
+    std::vector<std::pair<double, double>> freeHolders(const std::string& world, int stage) const;
     // The share of a box of design points, from the top left, whose pixels
     // pass `test`.
     double shareIn(const Shot& s, double x0, double y0, double x1, double y1,

@@ -21,6 +21,7 @@
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVPath.h"
 #include "game/meta/CardManager.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
@@ -114,6 +115,48 @@ TEST_F(CampaignStageLayoutTest, HoldersOnTheFirstScreenLieClearOfTheCountersAndT
             }
         }
         EXPECT_GT(holders, 0) << "no holder on the first screen";
+        leaveStage();
+    }
+}
+
+// The first view shows where the enemies come in and where they leave: each
+// road walks onto the screen from off it once, stays on it, and walks off
+// once, and not by the right edge, down which the new enemies' buttons
+// stand; its ends lie just beyond the edges.
+TEST_F(CampaignStageLayoutTest, TheFirstViewShowsEachRoadFromWhereItEntersToWhereItLeaves) {
+    const Rect screen(0, 0, 1068, 600);
+    for (int number = 2; number <= 6; ++number) {
+        SCOPED_TRACE("wasteland " + std::to_string(number));
+        ASSERT_NO_FATAL_FAILURE(openStage(number));
+        GVLayerEntities* layer = stage->getLayerEntities();
+        ASSERT_GT(layer->getPathCount(), 0);
+        for (int path = 0; path < layer->getPathCount(); ++path) {
+            const GVLanePtr lane = layer->getPath(path)->getLane(0);
+            ASSERT_NE(lane, nullptr);
+            std::vector<Vec2> shown;
+            for (const Vec2& node : *lane) shown.push_back(layer->convertToWorldSpace(node));
+            ASSERT_GE(shown.size(), 2u);
+            const auto on = [&](size_t n) { return screen.containsPoint(shown[n]); };
+            EXPECT_FALSE(on(0)) << "path " << path << " starts on the screen";
+            EXPECT_FALSE(on(shown.size() - 1)) << "path " << path << " ends on the screen";
+            size_t changes = 0;
+            for (size_t n = 1; n < shown.size(); ++n) {
+                if (on(n) == on(n - 1)) continue;
+                ++changes;
+                if (!on(n)) {
+                    EXPECT_LE(shown[n].x, screen.getMaxX())
+                        << "path " << path << " leaves by the right edge, under the new enemies' buttons";
+                }
+            }
+            EXPECT_EQ(changes, 2u) << "path " << path << " does not cross the screen once";
+            // Its ends lie just beyond the edges: no stretch walked unseen.
+            for (const Vec2& end : {shown.front(), shown.back()}) {
+                const float dx = std::max({screen.getMinX() - end.x, 0.0f, end.x - screen.getMaxX()});
+                const float dy = std::max({screen.getMinY() - end.y, 0.0f, end.y - screen.getMaxY()});
+                EXPECT_LE(std::hypot(dx, dy), 200.0f)
+                    << "path " << path << " runs on off the screen to (" << end.x << ", " << end.y << ")";
+            }
+        }
         leaveStage();
     }
 }
