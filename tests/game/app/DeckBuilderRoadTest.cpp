@@ -89,7 +89,7 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     VLUIMapDeckBuilder* screen = openDeckScreen();
     ASSERT_NE(screen, nullptr) << "the deck button opens the deck screen";
 
-    ASSERT_EQ(screen->getDeckItems().size(), 9u) << "the sample deck and its two free slots";
+    ASSERT_EQ(screen->getDeckItems().size(), 8u) << "the sample deck and its two free tower slots";
     ASSERT_FALSE(screen->getCollectionItems().empty());
     VLUIMapDeckBuilderItem* archer = screen->getDeckItems()[0];
     VLUIMapDeckBuilderItem* outpost = findItem(screen, "card_tower_outpost");

@@ -84,8 +84,10 @@ class StageFourWinRoadTest : public MapArrivalRoadTest {};
 
 TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFlagAndBringsTheHudBack) {
     ASSERT_TRUE(seasonSlotOne(3));
-    // The cards the third stage's stars opened were announced then.
-    for (const char* card : {"card_tower_quake", "tower_sniper"}) CardManager::getInstance()->addShownCard(card);
+    // The cards the first three stages opened were announced then.
+    for (const char* card : {"tower_firetrucker", "card_reinforcement_melee", "card_tower_quake", "tower_sniper"}) {
+        CardManager::getInstance()->addShownCard(card);
+    }
     GameSave::getInstance()->setSavePending(true);
     GameSave::getInstance()->save();
     ASSERT_TRUE(chooseSlot(1));
@@ -161,12 +163,16 @@ TEST_F(StageTwoWinRoadTest, TheSecondStageWonAnnouncesTheFireTruckAndTheDeckLess
     tap(Vec2(534, 300));
     ASSERT_TRUE(runUntil(3, [&] { return find<NewCardScreenPopup>(map) == nullptr; })) << "a tap closes it";
     EXPECT_EQ(cards->getDeck(), startingDeck) << "the announcement leaves the free slots to the lesson";
+    // The rate prompt due after the second win comes next, and is declined.
+    RateMeDialogPopup* prompt = nullptr;
+    if (runUntil(3, [&] { return (prompt = find<RateMeDialogPopup>(map->getMapLayerUI())) != nullptr; })) {
+        launch_.host->runTurns(60);
+        tap(worldCentre(prompt->getCloseButton()));
+    }
 
     ASSERT_TRUE(runUntil(15, [&] { return lesson->isActive() && lesson->isDeckTutorial() && !lesson->isWaitingDelay(); }))
         << "the deck lesson starts on this arrival";
-    MapLayerUI* hud = map->getMapLayerUI();
-    tap(worldCentre(hud->getButton(MapLayerUI::Deck)));
-    auto* screen = topMenu<VLUIMapDeckBuilder>(hud);
+    auto* screen = openFromHud<VLUIMapDeckBuilder>(map->getMapLayerUI(), MapLayerUI::Deck);
     ASSERT_NE(screen, nullptr) << "the deck button the lesson points at opens the deck";
     ASSERT_TRUE(runUntil(2, [&] { return lesson->getStep() == 3; })) << "the lesson finds its card";
     VLUIMapDeckBuilderItem* truck = nullptr;
