@@ -4,7 +4,8 @@
 //     no spare copy, the cost bands, the gold and oil icons, the two
 //     highlight silhouettes, the hero card's frames, and the picture of what
 //     each sample card brings (towers, a soldier, a squad, a reinforcement, a
-//     rain of fire, the harpooners, the keg, the hero's portrait, and one
+//     rain of fire, the harpooners, the keg, the fire truck, the hero's
+//     portrait, and one
 //     picture of its own for every other card), and each sample
 //     card's portrait, that face drawn large, for the screens of the map.
 // The card hand loads the sheet when it deals.
@@ -202,6 +203,25 @@ Image gunTower(bool sniper) {
     return image;
 }
 
+// A red fire wagon on two wheels, a ladder along its back and a brass
+// nozzle raised over its cab: the fire truck.
+Image fireTruck() {
+    Image image = picture();
+    image.rect(12, 44, 56, 16, kRed);
+    image.rect(48, 32, 18, 14, shade(kRed, 0.8));
+    image.rect(51, 35, 11, 6, kSteel);
+    image.rect(16, 36, 28, 2, kSteel);
+    image.rect(16, 41, 28, 2, kSteel);
+    for (double x = 18; x < 44; x += 6) image.rect(x, 36, 2, 7, kSteel);
+    image.rect(56, 20, 3, 13, kGold);
+    image.rect(50, 18, 10, 4, kGold);
+    for (double x : {24.0, 56.0}) {
+        image.ellipse(x, 62, 7, 7, kDark);
+        image.ellipse(x, 62, 3, 3, kSteel);
+    }
+    return image;
+}
+
 // A palisade of stakes round a watch platform: the outpost.
 Image outpost() {
     Image image = picture();
@@ -357,6 +377,7 @@ int main(int argc, char** argv) {
     frames.push_back({"card_icon_misfits.png", misfits()});
     frames.push_back({"card_icon_machinegunner.png", [] { return gunTower(false); }()});
     frames.push_back({"card_icon_sniper.png", [] { return gunTower(true); }()});
+    frames.push_back({"card_icon_firetruck.png", fireTruck()});
     frames.push_back({"card_portrait_captain.png", captainPortrait()});
     // The portraits, on the face of each card's rarity and kind.
     const struct {
@@ -373,6 +394,7 @@ int main(int argc, char** argv) {
         {"keg", tacticEpic, keg},                  {"misfits", tacticRare, misfits},
         {"machinegunner", towerCommon, [] { return gunTower(false); }},
         {"sniper", towerEpic, [] { return gunTower(true); }},
+        {"firetruck", towerCommon, fireTruck},
     };
     for (const auto& card : portraits) {
         frames.push_back({std::string("big_portraits_cards_") + card.name + ".png",

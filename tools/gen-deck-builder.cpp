@@ -95,7 +95,8 @@ enum class Emblem {
     Keg,
     Misfits,
     MachineGunner,
-    Sniper
+    Sniper,
+    FireTruck
 };
 
 void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
@@ -161,6 +162,14 @@ void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
                 image.triangle(cx + side * 18 * s, cy - 22 * s, cx + side * 10 * s, cy - 16 * s,
                                cx + side * 17 * s, cy - 12 * s, kSteel);
             }
+            break;
+        case Emblem::FireTruck:
+            // A red wagon on two wheels with a ladder and a raised nozzle.
+            image.rect(cx - 18 * s, cy + 2 * s, 36 * s, 12 * s, kRed);
+            image.rect(cx + 6 * s, cy - 8 * s, 12 * s, 10 * s, rgb(170, 40, 32));
+            image.rect(cx - 16 * s, cy - 3 * s, 20 * s, 2 * s, kSteel);
+            image.rect(cx + 12 * s, cy - 20 * s, 3 * s, 12 * s, rgb(240, 200, 60));
+            for (double side : {-1.0, 1.0}) image.ellipse(cx + side * 10 * s, cy + 16 * s, 5 * s, 5 * s, kDark);
             break;
         case Emblem::Keg:
             // A banded barrel with a lit fuse.
@@ -492,7 +501,8 @@ int main(int argc, char** argv) {
         {"outpost", kRare, Emblem::Outpost},  {"spearman", kRare, Emblem::Spearman},
         {"veterans", kRare, Emblem::Veterans}, {"harpooners", kRare, Emblem::Harpooners},
         {"keg", kEpic, Emblem::Keg},          {"misfits", kRare, Emblem::Misfits},
-        {"machinegunner", kCommon, Emblem::MachineGunner}, {"sniper", kEpic, Emblem::Sniper}};
+        {"machinegunner", kCommon, Emblem::MachineGunner}, {"sniper", kEpic, Emblem::Sniper},
+        {"firetruck", kCommon, Emblem::FireTruck}};
     for (const auto& card : cards) {
         frames.push_back({std::string("card_small_icon_") + card.name + ".png",
                           face(72, 96, card.rarity, card.emblem)});

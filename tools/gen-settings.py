@@ -2379,18 +2379,19 @@ TESTLAND_CAMPAIGN = {
 
 # The card collection: the deck the sample stage deals as its hand. Tower
 # cards (types 5 to 7) place the sample towers and pay gold; the others pay
-# oil: a soldier (type 0), a squad of guards (type 1), a melee reinforcement
-# (type 2), a rain of fire from the sky (type 3), and the hero's card. One
-# tower slot and the last tactic slot are free ("card_tower_locked",
-# "card_tactic_locked"): the map's deck lesson equips a newly won tower card
-# into the free tower slot. A free slot deals no card, so the hand is the
-# same with or without them.
+# oil: a soldier (type 0), a squad of guards (type 1), a rain of fire from
+# the sky (type 3), a cluster strike (type 2), and the hero's card. The deck
+# has eight slots, four for towers and four for tactics; the last two tower
+# slots are free ("card_tower_locked"): the map's deck lesson after the
+# second stage has the player equip the fire truck, which a free slot never
+# takes by itself, into one of them, and a tower card unlocked later fills
+# the other on its announcement. A free slot deals no card. The melee
+# reinforcement joins the collection after the third stage.
 HAND_CARDS = [
     "card_tower_archer",
     "card_tower_barracks",
     "card_unit_soldier",
     "card_squad_guards",
-    "card_reinforcement_melee",
     "card_rain_of_fire",
     "card_tactic_cluster_strike",
 ]
@@ -2399,10 +2400,10 @@ CARDS = {
     "fh_new_card_cooldown": 10.0,
     "first_cooldown_multiplier": 0.5,
     "exclusion_zone": {"width": 400, "height": 120},
-    "deck": HAND_CARDS[:2] + ["card_tower_locked"] + HAND_CARDS[2:] + ["card_tactic_locked"],
+    "deck": HAND_CARDS[:2] + ["card_tower_locked", "card_tower_locked"] + HAND_CARDS[2:],
     # What a new player owns, and at which level it starts; the quake tower
     # is won on the first stage of the wasteland.
-    "cards_init_collection": HAND_CARDS + ["card_epic_mad_marc"],
+    "cards_init_collection": HAND_CARDS[:4] + ["card_reinforcement_melee"] + HAND_CARDS[4:] + ["card_epic_mad_marc"],
     "cards_init_level": {"tower": 1, "tactic": 1, "card_tower_barracks": 2},
     "pool_cards": [{"world": "wasteland", "stage": 1, "cards": ["card_tower_quake"]},
                    {"world": "swamp", "stage": 1, "cards": ["card_squad_veterans"]}],
@@ -2669,7 +2670,7 @@ CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 # A new collection owns nothing bought: the starting hand and the first
 # hero stay playable after they leave the deck through a condition that
 # holds from the first stage on (no stars needed).
-for _card in HAND_CARDS + ["card_epic_mad_marc"]:
+for _card in HAND_CARDS + ["card_reinforcement_melee", "card_epic_mad_marc"]:
     _record = CARDS["cards"][_card]
     if "world_needed" not in _record:
         _record.setdefault("stars_needed", 0)
@@ -4320,6 +4321,27 @@ CARDS["cards"]["tactic_harpooners"] = dict(
     small_icon_new="card_small_icon_harpooners.png",
     info={"display_name": "CARD_NAME_HARPOONERS", "display_description": "CARD_DESC_HARPOONERS"})
 CARDS["tutorial_deck"] = ["tower_machinegunner", "tower_sniper", "tactic_misfits", "card_tactic_explosivekeg"]
+
+# The melee reinforcement joins the collection once the wasteland's third
+# stage is won.
+CARDS["cards"]["card_reinforcement_melee"].pop("stars_needed")
+CARDS["cards"]["card_reinforcement_melee"].update({"world_needed": "wasteland", "stage_needed": 3})
+
+# The deck lesson's card: the fire truck, a tower of quick shooters that
+# joins the collection once the wasteland's second stage is won. Its
+# announcement never puts it into a free slot (that is the rule for the
+# card of this name), so the lesson that follows on the map has the player
+# equip it into one of the deck's free tower slots.
+TOWERS["archers"]["fire_truck"] = {
+    "base_unit": "archer_tower",
+    "type": "fire_truck",
+    "info": {"skill_on_tower": "arrows", "display_name": "Fire truck", "type": "tower"},
+}
+CARDS["cards"]["tower_firetrucker"] = dict(
+    {key: value for key, value in CARDS["cards"]["card_tower_archer"].items() if key != "stars_needed"},
+    part_key="fire_truck", cost=80, qty_limit=1, world_needed="wasteland", stage_needed=2,
+    info=lesson_info("card_tower_archer", "FIRE_TRUCK"), **lesson_pictures("firetruck"))
+CARDS["cards_init_collection"].append("tower_firetrucker")
 
 # The rat the ability lesson is about: it walks to the road's node 60, below
 # the sniper's holder, where the lesson stops play around it. Its health

@@ -75,9 +75,6 @@ void CardManager::equipCardInFreeSlot(const std::string& card) {
     const ValueMap& definition = getCardData(card);
     if (valueAt(mapOf(valueAt(definition, "info")), "is_hero").asBool()) return;
     const bool tower = isTowerType(valueAt(definition, "type").asInt());
-    // The map's deck lesson has the player equip a new tower card in the
-    // free tower slot; filling it here would leave the lesson nothing to do.
-    if (tower && !GameSave::getInstance()->getTutorialDeckViewed()) return;
     const char* freeSlot = tower ? "card_tower_locked" : "card_tactic_locked";
     if (isInDeck(freeSlot)) replaceDeckCard(card, freeSlot);
 }

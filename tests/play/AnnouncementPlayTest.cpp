@@ -120,7 +120,7 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
         if (announcementShows(s)) return true;
         if (!struck) {
             if (const auto brutes = brutesInTheBend(s)) {
-                dragDesign(704, bottom(60), brutes->first, brutes->second);
+                dragDesign(662, bottom(60), brutes->first, brutes->second);
                 struck = true;
             }
         }

@@ -47,9 +47,9 @@ protected:
                               (x + half) / 1068, (y + half) / designHeight());
     }
 
-    // The second stage: its five tactic cards stand at 364 to 704, 85
-    // apart; the rain of fire is the fourth, the cluster strike the fifth.
-    static constexpr double kRainX = 619, kClusterX = 704;
+    // The second stage: its four tactic cards stand at 407 to 662, 85
+    // apart; the rain of fire is the third, the cluster strike the fourth.
+    static constexpr double kRainX = 577, kClusterX = 662;
     // The share of a card's field, in its strip above the picture, whose
     // pixels pass `test`.
     double cardShare(double centreX, bool (*test)(const unsigned char*)) {

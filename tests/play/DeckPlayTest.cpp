@@ -59,27 +59,19 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
 }
 
 // The map's deck lesson on a save where it is due: the second stage is won
-// and the quake tower card, won and announced already, waits in the
-// collection while the deck keeps a free tower slot. The player follows the
-// pointing hand, under the lesson's shade, from the deck button to the quake
-// card (the one in the focus frame), the pop-up's yellow equip button, the
+// and the fire truck it unlocked waits in the collection while the deck
+// keeps its two free tower slots. The player follows the pointing hand,
+// under the lesson's shade, from the deck button to the fire truck's card
+// (the one in the focus frame), the pop-up's yellow equip button, the first
 // free slot and the back button, and the hand then shows the next stage's
-// flag on the map; the slot file holds the quake in the deck and the
-// lesson's flag, and after a quit and a new start the deck opens without
-// the lesson.
+// flag on the map; the slot file holds the fire truck in the deck, one free
+// tower slot left, and the lesson's flag, and after a quit and a new start
+// the deck opens without the lesson.
 class DeckLessonPlayTest : public DeckPlayFixture {
 protected:
     void SetUp() override {
         DeckPlayFixture::SetUp();
         useSeasonedSlot(2, R"(  <key>tutorial_deck_viewed</key><false/>
-  <key>cards</key>
-  <dict>
-    <key>cards</key>
-    <dict>
-      <key>card_tower_quake</key>
-      <dict><key>level</key><integer>1</integer><key>winned</key><true/></dict>
-    </dict>
-  </dict>
 )");
         slotFile = std::string(std::getenv("VELMORA_WRITABLE_DIR")) + "/slot_1.plist";
     }
@@ -111,7 +103,7 @@ protected:
     std::string slotFile;
 };
 
-TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeSlot) {
+TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheFireTruckInAFreeSlot) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     const double h = designHeight();
@@ -175,10 +167,12 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
         const std::string slot = slotText();
         deck = entry(slot, "deck");
         flag = entry(slot, "tutorial_deck_viewed");
-        return deck.find("card_tower_quake") != std::string::npos;
-    })) << "the quake is not in the saved deck: " << deck;
-    EXPECT_EQ(deck.find("card_tower_locked"), std::string::npos) << "it took the free tower slot: " << deck;
-    EXPECT_NE(deck.find("card_tactic_locked"), std::string::npos) << deck;
+        return deck.find("tower_firetrucker") != std::string::npos;
+    })) << "the fire truck is not in the saved deck: " << deck;
+    const size_t freeSlot = deck.find("card_tower_locked");
+    EXPECT_NE(freeSlot, std::string::npos) << "one free tower slot is left: " << deck;
+    EXPECT_EQ(deck.find("card_tower_locked", freeSlot + 1), std::string::npos)
+        << "the fire truck took the other free tower slot: " << deck;
     EXPECT_NE(flag.find("<true/>"), std::string::npos) << "the lesson's flag is not saved: " << flag;
     EXPECT_TRUE(programRunning());
 

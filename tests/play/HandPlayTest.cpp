@@ -4,7 +4,7 @@
 // build phase comes. There the keyboard plays a card: Tab brings the focus
 // onto the hand, Return selects the focused archer's card and a click on
 // the grass builds its tower; in the next fight the same keys take the
-// reinforcement's card, the arrows aim it and Return sends its soldiers.
+// guards' card, the arrows aim it and Return sends the guards.
 
 #include <X11/keysym.h>
 
@@ -47,7 +47,7 @@ protected:
     }
     // Each card's field shows in a strip above its picture, 97 to 101
     // points above the screen's bottom: the archer's at x 466, the
-    // soldier's at 338 (first of the five tactics), the hero's at 34.
+    // soldier's at 381 (first of the four tactics), the hero's at 34.
     double bottom(double up) const { return designHeight() - up; }
     bool towerRowUp() { return stripShare(466, bottom(101), 52, 4, towerBlue) > 0.6; }
     // The share of a square of design points that differs from `before`.
@@ -61,7 +61,7 @@ protected:
         return shot().changed(before, 184.0 / 1068, 31.0 / designHeight(), 214.0 / 1068,
                               44.0 / designHeight()) > 0.02;
     }
-    bool tacticRowUp() { return stripShare(338, bottom(101), 52, 4, soldierCard) > 0.6; }
+    bool tacticRowUp() { return stripShare(381, bottom(101), 52, 4, soldierCard) > 0.6; }
 };
 
 TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
@@ -120,7 +120,7 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
     // at the grass and Return sends the guards there. On a busy machine a fast fight may end
     // before the keys have landed: the play then waits for the next fight,
     // the stage's last, while a failure during a fight stands.
-    const auto guardsPlayable = [&] { return stripShare(423, bottom(101), 52, 4, coloured) > 0.6; };
+    const auto guardsPlayable = [&] { return stripShare(466, bottom(101), 52, 4, coloured) > 0.6; };
     const double sx = 640, sy = 300;
     bool sent = false;
     for (int fight = waves + 1; fight <= 3 && !sent; ++fight) {
@@ -133,7 +133,7 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
         key(XK_Tab);
         key(XK_Right);
         key(XK_Return);
-        const bool taken = waitFor(5, [&] { return changedAround(aimed, 449, bottom(60), 40) > 0.05; });
+        const bool taken = waitFor(5, [&] { return changedAround(aimed, 492, bottom(60), 40) > 0.05; });
         if (!taken && !tacticRowUp()) continue;
         ASSERT_TRUE(taken) << "Return does not take the guards' card";
         // The aim starts where the mouse was last (the archer's click) and

@@ -89,7 +89,7 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     VLUIMapDeckBuilder* screen = openDeckScreen();
     ASSERT_NE(screen, nullptr) << "the deck button opens the deck screen";
 
-    ASSERT_EQ(screen->getDeckItems().size(), 9u) << "the sample deck and its two free slots";
+    ASSERT_EQ(screen->getDeckItems().size(), 8u) << "the sample deck and its two free tower slots";
     ASSERT_FALSE(screen->getCollectionItems().empty());
     VLUIMapDeckBuilderItem* archer = screen->getDeckItems()[0];
     VLUIMapDeckBuilderItem* outpost = findItem(screen, "card_tower_outpost");
@@ -191,24 +191,15 @@ TEST_F(CardSkillsRoadTest, BuyingASkillLevelRaisesItsPagesBars) {
 }
 
 // A suite of its own (one launch per suite). The deck lesson is due: the
-// second stage is won, and the barracks, bought, waits in the collection
-// while the deck has an empty tower slot.
+// second stage is won, and the fire truck it unlocked waits in the
+// collection while the sample's starting deck keeps two empty tower slots.
 class DeckLessonRoadTest : public DeckBuilderRoadTest {};
 
 TEST_F(DeckLessonRoadTest, ThePlayerFollowsTheHandFromTheDeckButtonToTheEquippedCard) {
-    using engine::Value;
     GameSave* save = GameSave::getInstance();
     ASSERT_TRUE(seasonSlotOne(2));
     save->setTutorialDeckViewed(false);
     CardManager* cards = CardManager::getInstance();
-    cards->load({{"deck", Value(engine::ValueVector{
-                              Value("card_tower_archer"), Value("card_tower_locked"),
-                              Value("card_unit_soldier"), Value("card_squad_guards"),
-                              Value("card_reinforcement_melee"), Value("card_rain_of_fire"),
-                              Value("card_tactic_cluster_strike"), Value("card_tactic_locked")})},
-                 {"cards", Value(engine::ValueMap{
-                               {"card_tower_barracks",
-                                Value(engine::ValueMap{{"level", Value(1)}, {"purchased", Value(1)}})}})}});
     save->setSavePending(true);
     save->save();
     ASSERT_TRUE(chooseSlot(1));
@@ -222,29 +213,30 @@ TEST_F(DeckLessonRoadTest, ThePlayerFollowsTheHandFromTheDeckButtonToTheEquipped
     auto* screen = topMenu<VLUIMapDeckBuilder>(map->getMapLayerUI());
     ASSERT_NE(screen, nullptr) << "the deck button opens the deck screen";
 
-    VLUIMapDeckBuilderItem* barracks = findItem(screen, "card_tower_barracks");
-    ASSERT_NE(barracks, nullptr);
+    VLUIMapDeckBuilderItem* truck = findItem(screen, "tower_firetrucker");
+    ASSERT_NE(truck, nullptr);
     ASSERT_TRUE(runUntil(2, [&] { return lesson->getStep() == 3; }));
-    EXPECT_EQ(lesson->getTarget(), screen->getItemScreenPosition(barracks));
+    EXPECT_EQ(lesson->getTarget(), screen->getItemScreenPosition(truck));
     launch_.host->runTurns(40);
     ASSERT_NE(lesson->getHand(), nullptr);
     const CapturedFrame pointing = capture();
     ASSERT_FALSE(pointing.empty());
     // The hand's finger reaches the card it points at.
     EXPECT_GT(countNear(pointing, lesson->getTarget(), 40, 250, 214, 178), 40)
-        << "the hand beside the barracks, over the deck screen";
+        << "the hand beside the fire truck, over the deck screen";
 
-    tap(worldCentre(barracks->getIcon()));
+    tap(worldCentre(truck->getIcon()));
     VLUIMapDeckBuilderPopup* popup = openPopup(screen);
     ASSERT_NE(popup, nullptr) << "the card the hand points at opens";
     ASSERT_TRUE(runUntil(2, [&] { return lesson->isWaitingEquipButton(); }));
     tap(worldCentre(popup->getEquipButton()));
     ASSERT_TRUE(lesson->isWaitingCardEquipped()) << "the hand moves to the empty slot";
-    VLUIMapDeckBuilderItem* slot = screen->getDeckItems()[1];
+    VLUIMapDeckBuilderItem* slot = screen->getDeckItems()[2];
     ASSERT_EQ(slot->getCardKey(), "card_tower_locked");
     launch_.host->runTurns(20);
     tap(worldCentre(slot->getIcon()));
-    EXPECT_EQ(cards->getDeck()[1].asString(), "card_tower_barracks") << "equipped";
+    EXPECT_EQ(cards->getDeck()[2].asString(), "tower_firetrucker") << "equipped in the first free slot";
+    EXPECT_EQ(cards->getDeck()[3].asString(), "card_tower_locked") << "the other free slot stays free";
     EXPECT_TRUE(save->getTutorialDeckViewed());
     EXPECT_FALSE(save->isSavePending()) << "the lesson's flag is written at once";
     ASSERT_TRUE(runUntil(2, [&] { return lesson->isWaitingDeckClose(); }));

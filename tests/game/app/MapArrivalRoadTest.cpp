@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "engine/base/EventDispatcher.h"
@@ -10,11 +11,14 @@
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapUIFlag.h"
+#include "game/screens/NewCardScreenPopup.h"
 #include "game/screens/RateMeDialogPopup.h"
 #include "game/screens/TransitionClouds.h"
 #include "game/screens/UIMapDifficulty.h"
 #include "game/screens/UIMapDifficultyItem.h"
 #include "game/screens/UIMapStageBriefing.h"
+#include "game/screens/VLUIMapDeckBuilder.h"
+#include "game/screens/VLUIMapDeckBuilderItem.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -80,8 +84,10 @@ class StageFourWinRoadTest : public MapArrivalRoadTest {};
 
 TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFlagAndBringsTheHudBack) {
     ASSERT_TRUE(seasonSlotOne(3));
-    // The cards the third stage's stars opened were announced then.
-    for (const char* card : {"card_tower_quake", "tower_sniper"}) CardManager::getInstance()->addShownCard(card);
+    // The cards the first three stages opened were announced then.
+    for (const char* card : {"tower_firetrucker", "card_reinforcement_melee", "card_tower_quake", "tower_sniper"}) {
+        CardManager::getInstance()->addShownCard(card);
+    }
     GameSave::getInstance()->setSavePending(true);
     GameSave::getInstance()->save();
     ASSERT_TRUE(chooseSlot(1));
@@ -122,12 +128,15 @@ TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFl
     events->removeEventListener(listener);
 }
 
-// The second stage won brings the deck lesson on the arrival that follows:
-// nothing the sample plays after that win holds the lesson back to a later
-// arrival, where its end would point at the third flag, a stage won.
+// The second stage won by a new player brings the deck lesson on the
+// arrival that follows, with a card to teach: the fire truck the win
+// unlocks is announced, stays out of the deck's free tower slots, and is the
+// card the lesson points at once the deck screen opens. Nothing the sample
+// plays after that win holds the lesson back to a later arrival, where its
+// end would point at the third flag, a stage won.
 class StageTwoWinRoadTest : public MapArrivalRoadTest {};
 
-TEST_F(StageTwoWinRoadTest, TheSecondStageWonStartsTheDeckLessonAtOnce) {
+TEST_F(StageTwoWinRoadTest, TheSecondStageWonAnnouncesTheFireTruckAndTheDeckLessonTeachesIt) {
     ASSERT_TRUE(seasonSlotOne(1));
     GameSave::getInstance()->setTutorialDeckViewed(false);
     GameSave::getInstance()->setSavePending(true);
@@ -137,12 +146,41 @@ TEST_F(StageTwoWinRoadTest, TheSecondStageWonStartsTheDeckLessonAtOnce) {
     ASSERT_NE(map, nullptr);
     DeckTutorial* lesson = DeckTutorial::getInstance();
     EXPECT_FALSE(lesson->isActive()) << "the deck lesson waits for the second stage";
+    CardManager* cards = CardManager::getInstance();
+    const ValueVector startingDeck = cards->getDeck();
+    ASSERT_EQ(std::count(startingDeck.begin(), startingDeck.end(), Value("card_tower_locked")), 2);
     map = winStageFromMap(map, 2);
     ASSERT_NE(map, nullptr) << "the won stage returns to the map";
     EXPECT_EQ(map->getStage(), 2);
     EXPECT_FALSE(DialogueSystem::getInstance()->isActive());
+
+    NewCardScreenPopup* announcement = nullptr;
+    ASSERT_TRUE(runUntil(10, [&] {
+        announcement = find<NewCardScreenPopup>(map);
+        return announcement != nullptr && announcement->isReady();
+    })) << "the win announces a card";
+    EXPECT_EQ(announcement->getAnnouncedName(), "tower_firetrucker");
+    tap(Vec2(534, 300));
+    ASSERT_TRUE(runUntil(3, [&] { return find<NewCardScreenPopup>(map) == nullptr; })) << "a tap closes it";
+    EXPECT_EQ(cards->getDeck(), startingDeck) << "the announcement leaves the free slots to the lesson";
+    // The rate prompt due after the second win comes next, and is declined.
+    RateMeDialogPopup* prompt = nullptr;
+    if (runUntil(3, [&] { return (prompt = find<RateMeDialogPopup>(map->getMapLayerUI())) != nullptr; })) {
+        launch_.host->runTurns(60);
+        tap(worldCentre(prompt->getCloseButton()));
+    }
+
     ASSERT_TRUE(runUntil(15, [&] { return lesson->isActive() && lesson->isDeckTutorial() && !lesson->isWaitingDelay(); }))
         << "the deck lesson starts on this arrival";
+    auto* screen = openFromHud<VLUIMapDeckBuilder>(map->getMapLayerUI(), MapLayerUI::Deck);
+    ASSERT_NE(screen, nullptr) << "the deck button the lesson points at opens the deck";
+    ASSERT_TRUE(runUntil(2, [&] { return lesson->getStep() == 3; })) << "the lesson finds its card";
+    VLUIMapDeckBuilderItem* truck = nullptr;
+    for (VLUIMapDeckBuilderItem* item : screen->getCollectionItems()) {
+        if (item->getCardKey() == "tower_firetrucker") truck = item;
+    }
+    ASSERT_NE(truck, nullptr) << "the fire truck waits in the collection";
+    EXPECT_EQ(lesson->getTarget(), screen->getItemScreenPosition(truck)) << "the hand points at the fire truck";
 }
 
 // The program is launched once per suite: the lesson's visit starts from a

@@ -111,8 +111,9 @@ protected:
 };
 
 TEST_F(StageRewards, AFirstWinPaysTheStageAndAMissionReplayRecordsItsMedal) {
-    // The starting deck and the first stage's hero share the stage's 120 XP:
-    // 15 copies each; two of them share the 20 extra copies. The two
+    // The starting deck's six cards and the first stage's hero share the
+    // stage's 120 XP: 17 copies each (120 / 7, the rest dropped); two of
+    // them share the 20 extra copies. The two
     // wooden chests of stars 1 and 2 give 30 coins, 2 plutonium and 3
     // archer copies each; the stage adds 5 plutonium.
     std::vector<std::string> sharing;
@@ -120,6 +121,7 @@ TEST_F(StageRewards, AFirstWinPaysTheStageAndAMissionReplayRecordsItsMedal) {
         if (!CardManager::isPlaceholder(card.asString())) sharing.push_back(card.asString());
     }
     sharing.push_back("card_epic_mad_marc");
+    ASSERT_EQ(sharing.size(), 7u);
     struct Before {
         int copies, toMax;
     };
@@ -134,7 +136,7 @@ TEST_F(StageRewards, AFirstWinPaysTheStageAndAMissionReplayRecordsItsMedal) {
     int coinsForCopies = 0;
     for (const std::string& card : sharing) {
         SCOPED_TRACE(card);
-        const int base = 15 + (card == "card_tower_archer" ? 6 : 0);
+        const int base = 17 + (card == "card_tower_archer" ? 6 : 0);
         const int gained = cards->getTotalCopies(card) - before[card].copies;
         // Copies past a card's last level are paid in coins.
         const bool extra = gained > std::min(base, before[card].toMax);

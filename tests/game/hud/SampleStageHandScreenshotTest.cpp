@@ -73,8 +73,8 @@ protected:
 };
 
 // The deck's two tower cards stand centred at the bottom, 85 apart (centres
-// at x 492 and 577, y 65, 62 x 80 points); its five other cards stand
-// centred in the fight (centres 364 to 704). Each box is the strip of the
+// at x 492 and 577, y 65, 62 x 80 points); its four tactic cards stand
+// centred in the fight (centres 407 to 662). Each box is the strip of the
 // card's field above its picture.
 struct CardBox {
     const char* name;
@@ -82,8 +82,8 @@ struct CardBox {
 };
 const CardBox kArcher{"archer card", 466, 97, 52, 4};
 const CardBox kBarracks{"barracks card", 551, 97, 52, 4};
-const CardBox kSoldier{"soldier card", 338, 97, 52, 4};
-const CardBox kRain{"rain card", 593, 97, 52, 4};
+const CardBox kSoldier{"soldier card", 381, 97, 52, 4};
+const CardBox kRain{"rain card", 551, 97, 52, 4};
 
 TEST_F(SampleStageHandScreenshot, TheTowerCardsAreRaisedInTheBuildPhaseAndLoweredInTheFight) {
     ASSERT_FALSE(build_->rgb.empty());

@@ -120,16 +120,7 @@ protected:
             {"deck", Value(deckOf({"tower_a", "card_tower_locked", "card_tactic_locked"}))},
             {"cards_init_collection", Value(deckOf({"tower_a", "tower_b", "tower_c", "tactic", "hero"}))},
         });
-        // The deck lesson is behind the player unless a test says otherwise.
-        lessonSeen = GameSave::getInstance()->getTutorialDeckViewed();
-        GameSave::getInstance()->setTutorialDeckViewed(true);
     }
-    void TearDown() override {
-        GameSave::getInstance()->setTutorialDeckViewed(lessonSeen);
-        CardManagerDeckTest::TearDown();
-    }
-
-    bool lessonSeen = false;
 };
 
 TEST_F(CardManagerFreeSlotTest, ACardTakesTheFirstFreeSlotOfItsKind) {
@@ -164,22 +155,18 @@ TEST_F(CardManagerFreeSlotTest, CardsWonInAStageWaitForTheMap) {
     EXPECT_TRUE(cards->save().at("auto_equip_cards").asValueVector().empty());
 }
 
-// The deck lesson has the player put a new tower card into the free tower
-// slot, so until it has run nothing fills that slot on its own.
-TEST_F(CardManagerFreeSlotTest, WhileTheDeckLessonIsDueATowerCardLeavesTheFreeSlotToThePlayer) {
-    GameSave::getInstance()->setTutorialDeckViewed(false);
-    cards->equipCardInFreeSlot("tower_b");
-    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "card_tactic_locked"}));
-
+// The deck lesson has the player put the fire truck into a free tower slot:
+// only that card stays out of it, whether the lesson is due or not.
+TEST_F(CardManagerFreeSlotTest, WhileTheDeckLessonIsDueOnlyTheFireTruckLeavesTheFreeSlotToThePlayer) {
+    GameSave* save = GameSave::getInstance();
+    const bool seen = save->getTutorialDeckViewed();
+    save->setTutorialDeckViewed(false);
+    cards->addAutoEquipCard("tower_firetrucker");
     cards->addAutoEquipCard("tower_c");
     cards->addAutoEquipCard("tactic");
     cards->equipAutoEquipCards();
-    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "tactic"}))
-        << "tactic cards are still equipped at once";
-
-    GameSave::getInstance()->setTutorialDeckViewed(true);
-    cards->equipCardInFreeSlot("tower_b");
-    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "tower_b", "tactic"})) << "once the lesson has run";
+    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "tower_c", "tactic"}));
+    save->setTutorialDeckViewed(seen);
 }
 
 // The new-card pop-up and the trophy road both record a shown unlock; each

@@ -53,6 +53,7 @@ protected:
     void SetUp() override {
         SampleStageTest::SetUp();
         bundleCards.emplace();
+        chooseDeck(CardManager::getInstance());
         useScreen();
         ASSERT_NO_FATAL_FAILURE(enterStage(90));
         GVLayerGUI* gui = stage->getLayerGUI();
@@ -62,6 +63,10 @@ protected:
         hand->showReinforcementPower();
         frames(60);
     }
+
+    // The deck the stage deals: the bundle's starting deck unless a suite
+    // equips other cards.
+    virtual void chooseDeck(CardManager*) {}
 
     Vec2 worldOfMap(const Vec2& map) const {
         return stage->getStageLayer("background")->convertToWorldSpace(map);
@@ -263,7 +268,16 @@ TEST_F(SampleStageCardsTest, ACardSkillBoughtToLevelThreeIsOfferedInTheStageUpTo
     EXPECT_TRUE(built->getSkill("fire_arrows")->isDummy());
 }
 
-TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHoldGrunts) {
+// The melee reinforcement joins the collection after the third stage; a
+// player who equips it in place of the guards has it dealt.
+class SampleStageReinforcementTest : public SampleStageCardsTest {
+protected:
+    void chooseDeck(CardManager* cards) override {
+        cards->replaceDeckCard("card_reinforcement_melee", "card_squad_guards");
+    }
+};
+
+TEST_F(SampleStageReinforcementTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHoldGrunts) {
     // The soldiers' pictures, which the program loads with the stage.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
     stage->launchNextWave();

@@ -103,8 +103,6 @@ protected:
 TEST_F(NewCardScreenPopupTest, AMapChainAnnouncesFromTheLastEntryAndEndsOnTheWorldCallback) {
     GVFocusController* focus = GVFocusController::getInstance();
     const size_t viewsBefore = focus->getViews().size();
-    // Past the deck lesson, which would keep the tower for the player to equip.
-    GameSave::getInstance()->setTutorialDeckViewed(true);
     NewCardScreenPopup* popup = open();
     int worldCalls = 0;
     int cardCalls = 0;

@@ -80,6 +80,29 @@ TEST(SampleCardsBundleTest, EveryCardShowsPicturesOfItsOwnFromTheSheetsItsScreen
     }
 }
 
+// The deck screen lays the deck's first four entries in its tower row and
+// the next four in its tactic row, and the victory shows the deck and the
+// hero side by side 118 points apart across the 1068-point design: a ninth
+// slot made a row of ten, about 1,166 points wide, off both sides.
+TEST(SampleCardsBundleTest, TheStartingDeckHoldsFourTowerSlotsThenFourTacticSlots) {
+    ValueMap settings = readMap(bundlePath() / "card_settings.plist");
+    const ValueMap cards = cardsOfTheBundle();
+    ASSERT_EQ(settings.count("deck"), 1u);
+    const engine::ValueVector deck = settings["deck"].asValueVector();
+    ASSERT_EQ(deck.size(), 8u);
+    for (size_t slot = 0; slot < deck.size(); ++slot) {
+        const std::string card = deck[slot].asString();
+        bool tower = card == "card_tower_locked";
+        if (card != "card_tower_locked" && card != "card_tactic_locked") {
+            ASSERT_EQ(cards.count(card), 1u) << card << " has no definition";
+            const ValueMap& record = cards.at(card).asValueMap();
+            const int type = record.count("type") == 1 ? record.at("type").asInt() : 0;
+            tower = type >= 5 && type <= 7;
+        }
+        EXPECT_EQ(tower, slot < 4) << "slot " << slot << " holds " << card;
+    }
+}
+
 // The hero room showed the archer tower's skill pictures for every hero.
 TEST(SampleCardsBundleTest, EveryHerosSkillsShowPicturesOfTheirOwnFromTheMapsSheets) {
     std::set<std::string> mapFrames;
