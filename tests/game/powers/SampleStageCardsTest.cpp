@@ -10,6 +10,7 @@
 #include "GameplayTestSupport.h"
 #include "tests/game/powers/BundleCardsInHand.h"
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
 #include "engine/2d/ActionComposite.h"
@@ -263,6 +264,8 @@ TEST_F(SampleStageCardsTest, ACardSkillBoughtToLevelThreeIsOfferedInTheStageUpTo
 }
 
 TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHoldGrunts) {
+    // The soldiers' pictures, which the program loads with the stage.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
     stage->launchNextWave();
     hand->startFightPhase();
     frames(90);
