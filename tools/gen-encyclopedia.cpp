@@ -123,7 +123,7 @@ Image bullet(Rgba fill, bool locked) {
 }
 
 Image selector(Rgba fill) {
-    Image image(150, 52);
+    Image image(170, 52);
     image.panel(fill, rgb(20, 16, 12), 3);
     return image;
 }
@@ -195,7 +195,17 @@ int main(int argc, char** argv) {
     frames.push_back({"unknown.png", strip});
     frames.push_back({"terrain_title_header_container_wasteland.png", header(rgb(150, 96, 48))});
     frames.push_back({"terrain_title_header_container_swamp.png", header(rgb(52, 110, 70))});
-    frames.push_back({"left_frame.png", pixel_art::plate(160, 480, kPanel, kPanelRim, 6)});
+    // The screen sets each tab half the panel's width + 50 in from the
+    // panel's left edge (35 while not chosen), its name 20 into the tab at
+    // size 24 with no shrinking, and the list of cards from 282 points on
+    // (the cards from 294). A panel that held a tab with its name would be
+    // at least 140 + 2 x the name's width: 348 for "Wasteland" (104), 434
+    // for the longest shipped name, "Landa desolata" (147), so it would hide
+    // the left of every card, strip picture and all. So the panel stays
+    // narrow and the tabs stand out from it into the free band before the
+    // list: with the panel 120 wide and a tab 170, a chosen tab reaches
+    // 60 + 50 + 170 = 280, and each shipped name fits its tab 20 in.
+    frames.push_back({"left_frame.png", pixel_art::plate(120, 480, kPanel, kPanelRim, 6)});
     frames.push_back({"bullet_point_terrains_names_0001.png", bullet(kGold, false)});
     frames.push_back({"bullet_point_terrains_names_0002.png", bullet(rgb(200, 200, 200), false)});
     frames.push_back({"bullet_point_terrains_names_0003.png", bullet(kDim, true)});

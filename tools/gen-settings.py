@@ -246,8 +246,10 @@ UNITS = {
                     "key": "taunt",
                     "id": "taunt",
                     "main": False,
-                    "animation": "idle",
-                    "action_time": 0.1,
+                    # The bubble shows on the cast's second frame: the
+                    # walk on after the cast stops what it still has pending.
+                    "animation_start": "idle",
+                    "action_time": 0.033,
                     "cooldown": 9.0,
                     "tooltip_taunt_config": "tooltip_taunt_config",
                     "taunt_sprite": "taunt_bubble",
@@ -410,7 +412,10 @@ UNITS = {
                     "main": True,
                     "cooldown": 6.0,
                     "animation_start": "summon",
-                    "action_time": 0.3,
+                    # As the arms go up (the second of the cast's two
+                    # frames): the walk on after the cast stops what the
+                    # cast still has pending.
+                    "action_time": 0.033,
                     "qty": 2,
                     "spawn_in_elipse": True,
                     "ratio": 50,
@@ -974,7 +979,9 @@ def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
         "main": True,
         "targets_flying_units": True,
         "animation_start": "shoot",
-        "action_time": 0.1,
+        # The arrow leaves on the second of the shot's two frames: the idle
+        # or walk after the shot stops what it still has pending.
+        "action_time": 0.033,
         "proyectile": hero_arrow(damage),
         "stats_data": {
             **level_damage(damage),
@@ -1024,7 +1031,7 @@ UNITS["enemies"].update({
         special_chance=0.25,
         special_proyectile_adds={"ignore_armor_points": 20},
         animation_startSpecial="shoot",
-        action_timeSpecial=0.1,
+        action_timeSpecial=0.033,
     )),
     # Now and then an arrow that bounces on to two more enemies.
     "hero_marne": ranged_hero(hero_ranged_skill(
@@ -1081,7 +1088,9 @@ UNITS["enemies"].update({
                 "range": 500,
                 "max_towers": 2,
                 "animation_start": "idle",
-                "action_time": 0.3,
+                # Within the two-frame cast: the walk on after it stops
+                # what the cast still has pending.
+                "action_time": 0.033,
                 "modifier": {"key": "unit_extra_data", "id": "final_boss_slow", "cooldown_factor": 1.5,
                              "duration": 4.0},
             },

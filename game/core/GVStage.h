@@ -25,6 +25,7 @@ class GVLayerEntities;
 class GVLayerGUI;
 class GVLayerIngameGUI;
 class GVModifier;
+class GVPowerCard;
 class GVPowerController;
 class GVTarget;
 class GVTower;
@@ -176,8 +177,9 @@ public:
     virtual void setIntroCutscene(bool value) = 0;
     // Keeps the level's dialogues; a "start_level" one plays before play.
     virtual void setLevelDialogues(const engine::ValueMap& dialogues) = 0;
-    virtual const engine::ValueMap& getIngameNewCards() const = 0;
-    virtual void setIngameNewCards(const engine::ValueMap& cards) = 0;
+    // The level's cards shown as new during play (a key to a card id).
+    virtual engine::ValueMap getNewCardsData() const = 0;
+    virtual void setNewCardsData(const engine::ValueMap& cards) = 0;
     // The stage's own multipliers for wave units ("speed_enemies_multiplier",
     // "health_enemies_multiplier"), applied as each wave unit spawns.
     virtual float getWaveEnemySpeedMultiplier() const = 0;
@@ -192,6 +194,8 @@ public:
     virtual float getEnemiesSpeedMultiplier() const = 0;
     virtual float getAlliesSpeedMultiplier() const = 0;
     virtual float getTowerRangeMultiplier() const = 0;
+    // The level's "modifiers_on_init": applied to every unit as it starts.
+    virtual engine::ValueVector getModifiersOnInit() const = 0;
     virtual void setGoldMultiplier(float value) = 0;
     virtual float getAbilityCooldownMultiplier() const = 0;
     virtual void setAbilityCooldownMultiplier(float value) = 0;
@@ -298,9 +302,6 @@ public:
     // save has not recorded the tower-skill lesson and outside the tutorial
     // stage, starts that lesson, the oil raised to the skill's price first.
     virtual void onTowerBuilt(GVTower* tower) = 0;
-    // The centre of the build cell under the map point where a tower fits,
-    // else (0, 0).
-    virtual engine::Vec2 findBuildSpot(const engine::Vec2& point) const = 0;
 
     // --- Paths and armies ---
     // The stage point of a node of a lane of a path; the indices must exist.
@@ -394,6 +395,9 @@ public:
 
     // --- Camera, sound, GUI state, pause and the end of the stage ---
     virtual void panTo(float dx, float dy, float duration) = 0;
+    // The camera stops: its glides end and it takes no touch until resumed.
+    virtual void stopPanZoom() = 0;
+    virtual void resumePanZoom() = 0;
     // Pans the camera (over 0.75 s) so the map point (x, y) stays `margin`
     // points inside the screen.
     virtual void keepPointOnScreen(int margin, float x, float y) = 0;
@@ -451,6 +455,8 @@ public:
     virtual void startHeroCardCooldown(float seconds) = 0;
     // The health bar on the hero's card; null without a hero card.
     virtual GVHealthBar* getHeroCardHealthBar() const = 0;
+    // The hand's hero card; null before the hand is dealt or without a hero.
+    virtual GVPowerCard* getHeroCard() const = 0;
     // The centre of the tower-grid cell under `point` when a tower's
     // footprint there is inside the grid and free, else (0, 0); (0, 0)
     // without a grid.

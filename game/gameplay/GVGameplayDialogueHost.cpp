@@ -3,10 +3,8 @@
 #include "engine/2d/Scene.h"
 #include "game/gameplay/DialogueSystemUpdate.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
-#include "game/powers/GVPowerController.h"
 #include "game/screens/DialogueSystem.h"
 
 void GVGameplayDialogueHost::install() {
@@ -41,9 +39,7 @@ void GVGameplayDialogueHost::closeMenusForDialogue() { stage_->closeInGameMenus(
 void GVGameplayDialogueHost::setInDialogue(bool inDialogue) { stage_->setDialogueShowing(inDialogue); }
 
 std::string GVGameplayDialogueHost::getDialogueHeroCard() const {
-    GVLayerGUI* gui = stage_->getLayerGUI();
-    GVPowerController* hand = gui != nullptr ? gui->getPowerController() : nullptr;
-    GVPowerCard* hero = hand != nullptr ? hand->getHeroCard() : nullptr;
+    GVPowerCard* hero = stage_->getHeroCard();
     return hero != nullptr ? hero->getPowerId() : std::string();
 }
 

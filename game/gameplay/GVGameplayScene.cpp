@@ -481,10 +481,6 @@ void GVGameplayScene::setRangeCircleKinds(const std::string& range, const std::s
     if (GVRange* circle = layerIngameGUI->getSelectionMinRange()) circle->setKind(rangeMin);
 }
 
-engine::Vec2 GVGameplayScene::findBuildSpot(const engine::Vec2& point) const {
-    return layerEntities ? layerEntities->getTowerGridPlacement(point) : engine::Vec2::ZERO;
-}
-
 void GVGameplayScene::addDecal(engine::Node* node) {
     if (node == nullptr) return;
     if (layerDecals == nullptr) {

@@ -205,10 +205,8 @@ public:
     engine::ParticleSystemQuad* getLevelParticles() const { return levelParticles; }
     void setIntroCutscene(bool value) override { introCutscene = value; }
     bool hasIntroCutscene() const { return introCutscene; }
-    const engine::ValueMap& getIngameNewCards() const override { return newCardsData; }
-    void setIngameNewCards(const engine::ValueMap& cards) override { newCardsData = cards; }
-    engine::ValueMap getNewCardsData() const { return newCardsData; }
-    void setNewCardsData(const engine::ValueMap& cards) { newCardsData = cards; }
+    engine::ValueMap getNewCardsData() const override { return newCardsData; }
+    void setNewCardsData(const engine::ValueMap& cards) override { newCardsData = cards; }
     // This stage's entry of the comics settings; empty when it has none.
     engine::ValueMap getLevelComic() const { return levelComic; }
     bool isStartDialoguePending() const { return startDialoguePending; }
@@ -316,7 +314,6 @@ public:
     void drawRangeCircles(int radius, int minimum, const engine::Vec2& centre) override;
     void resetWaveFlags() override;
     void hideWaveFlags() override;
-    engine::Vec2 findBuildSpot(const engine::Vec2& point) const override;
     GVLayerIngameGUI* getLayerIngameGUI() const override { return layerIngameGUI; }
     engine::Node* getIngameGuiNode() const override;
     // The scene does not own a layer set this way (see setLayerTop).
@@ -394,7 +391,7 @@ public:
     float getEnemiesSpeedMultiplier() const override;
     void setEnemiesSpeedMultiplier(float value) { enemiesSpeedMultiplier_ = value; }
     // A copy of the level's "modifiers_on_init"; empty before the level.
-    engine::ValueVector getModifiersOnInit() const;
+    engine::ValueVector getModifiersOnInit() const override;
     float getGoldCooldown() const override;
     float getOilCooldown() const override;
     // One tick of the HUD's income: the level's "gold_amount" and
@@ -415,9 +412,8 @@ public:
     void setCameraBounds(const engine::Rect& bounds) { setPanBounds(bounds); }
     // Optionally stops the camera's actions, then eases its scale to `scale`.
     void zoomCameraTo(bool stopFirst, float scale, float duration);
-    // The camera stops moving and drops its pending actions until resumed.
-    void stopPanZoom();
-    void resumePanZoom();
+    void stopPanZoom() override;
+    void resumePanZoom() override;
     engine::Vec2 findTowerPosition(const engine::Vec2& point) const override;
     void setTowerFootprint(const engine::Vec2& point, bool occupy) override;
     void stopMusic() override;
@@ -535,8 +531,7 @@ public:
     void showHeroCardSelected(bool selected) override;
     void startHeroCardCooldown(float seconds) override;
     GVHealthBar* getHeroCardHealthBar() const override;
-    // The hand's hero card; null before the hand is dealt or without a hero.
-    GVPowerCard* getHeroCard() const;
+    GVPowerCard* getHeroCard() const override;
     void announceNewEnemy(const std::string& name) override;
 
 protected:

@@ -13,7 +13,6 @@
 #include "game/save/GameSave.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
-#include "game/uikit/TowerGrid.h"
 
 using engine::Value;
 
@@ -156,7 +155,9 @@ void GVGameplayScene::zoomCameraTo(bool stopFirst, float scale, float duration) 
 }
 
 void GVGameplayScene::stopPanZoom() {
-    if (panZoomLayer) panZoomLayer->lock();
+    if (panZoomLayer == nullptr) return;
+    panZoomLayer->stopAllActions();
+    panZoomLayer->lock();
 }
 
 void GVGameplayScene::resumePanZoom() {
@@ -166,16 +167,20 @@ void GVGameplayScene::resumePanZoom() {
 // --- Tower grid ---
 
 engine::Vec2 GVGameplayScene::findTowerPosition(const engine::Vec2& point) const {
-    TowerGrid* grid = layerEntities ? layerEntities->getTowerGrid() : nullptr;
-    return grid ? grid->findTowerPosition(point) : engine::Vec2::ZERO;
+    return layerEntities ? layerEntities->getTowerGridPlacement(point) : engine::Vec2::ZERO;
 }
 
 void GVGameplayScene::setTowerFootprint(const engine::Vec2& point, bool occupy) {
-    if (TowerGrid* grid = layerEntities ? layerEntities->getTowerGrid() : nullptr)
-        grid->setTowerFootprint(point, occupy);
+    if (layerEntities) layerEntities->setTowerGridArea(point, occupy);
 }
 
 
 void GVGameplayScene::stopMusic() {
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->stopMusic();
+    // The level owns its music; before the level is made, only the sound
+    // engine can be told.
+    if (layerEntities) {
+        layerEntities->stopMusic();
+    } else if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->stopMusic();
+    }
 }

@@ -163,9 +163,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
         if (running == nullptr) return std::nullopt;
         GameCampaign::RunningStage played{running->getBoosterXpMultiplier(), running->getChallengeData(),
                                           running->isHarpoonersHint(), ""};
-        GVLayerGUI* gui = running->getLayerGUI();
-        GVPowerController* hand = gui != nullptr ? gui->getPowerController() : nullptr;
-        if (GVPowerCard* hero = hand != nullptr ? hand->getHeroCard() : nullptr) played.heroCard = hero->getPowerId();
+        if (GVPowerCard* hero = running->getHeroCard()) played.heroCard = hero->getPowerId();
         return played;
     });
     installQuestHooks();

@@ -98,7 +98,7 @@ void GVGameplayTutorialStage::setNextWaveButton(bool enabled, int program) {
 
 void GVGameplayTutorialStage::zoomOutFully(float duration) {
     PanZoomLayer* camera = scene_->getPanZoomLayer();
-    if (camera != nullptr) camera->zoomTo(true, camera->getMinScale(), duration);
+    if (camera != nullptr) scene_->zoomCameraTo(true, camera->getMinScale(), duration);
 }
 
 void GVGameplayTutorialStage::panBy(const Vec2& offset, float duration) {

@@ -24,7 +24,6 @@
 #include "game/meta/GameBoosters.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/core/PanZoomLayer.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVShake.h"
@@ -79,13 +78,11 @@ Vec2 worldOf(engine::Node* node) {
 // Lock or release the stage's camera.
 void holdCamera(bool hold) {
     GVStage* scene = stage();
-    PanZoomLayer* camera = scene ? scene->getPanZoomLayer() : nullptr;
-    if (camera == nullptr) return;
+    if (scene == nullptr) return;
     if (hold) {
-        camera->stopAllActions();
-        camera->lock();
+        scene->stopPanZoom();
     } else {
-        camera->unlock();
+        scene->resumePanZoom();
     }
 }
 

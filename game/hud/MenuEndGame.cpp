@@ -307,7 +307,7 @@ void MenuEndGame::createMenu() {
                 upgradeCards = upgrades->second.asValueMap();
             }
             ValueVector wonCards;
-            for (const auto& [key, card] : scene->getIngameNewCards()) {
+            for (const auto& [key, card] : scene->getNewCardsData()) {
                 (void)key;
                 services->addNewCard(card.asString());
                 services->addAutoEquipCard(card.asString());

@@ -535,7 +535,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     scene->setIntroCutscene(valueAt(campaign, "intro_cutscene").asBool());
     if (scene->getChallengeMode().empty()) {
         scene->setLevelDialogues(mapAt(campaign, "dialogues"));
-        scene->setIngameNewCards(mapAt(campaign, "ingame_new_cards"));
+        scene->setNewCardsData(mapAt(campaign, "ingame_new_cards"));
     }
     if (scene->isBotMode()) {
         // Without its settings the bot refuses, and the player plays.

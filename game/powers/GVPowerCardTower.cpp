@@ -179,7 +179,7 @@ void GVPowerCard::removeTowerGhost() {
 Vec2 GVPowerCard::buildSpotAt(const Vec2& mapPoint) const {
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return Vec2::ZERO;
-    const Vec2 cell = scene->findBuildSpot(mapPoint);
+    const Vec2 cell = scene->findTowerPosition(mapPoint);
     if (cell != Vec2::ZERO) return cell;
     GVTower* holder = holderNear(mapPoint);
     return holder ? holder->getRangeCenter() : Vec2::ZERO;

@@ -137,7 +137,8 @@ void GVSkillUnitAnimation::start() {
         if (unit) unit->runIdleAnimation();
         loopMode = true;
     } else if (boolOr(data, "use_current_angle_animation", false)) {
-        const int facing = unit ? unit->getFacingSector() : GVUnit::SectorNone;
+        // The facing from before the cast's start stopped the walk: the stop clears it (always "lateral").
+        const int facing = unit ? unit->getCastFacingSector() : GVUnit::SectorNone;
         const std::string prefix = unit ? unit->getAnimationPrefix() : std::string();
         if (facing == GVUnit::SectorUp) {
             variantSuffix = "Up";
@@ -256,7 +257,8 @@ void GVSkillUnitAnimation::getAngleAnimationName() { nameAngleToward(getFacingTa
 void GVSkillUnitAnimation::nameAngleToward(GVTarget* facingTarget, bool firstEntryWhenUnnamed) {
     GVUnit* unit = getAnimatedUnit();
     if (boolOr(data, "use_facing_angle", false)) {
-        const int facing = unit ? unit->getFacingSector() : GVUnit::SectorNone;
+        // The facing from before the cast's start stopped the walk: the stop clears it (always "lateral").
+        const int facing = unit ? unit->getCastFacingSector() : GVUnit::SectorNone;
         angleName = facing == GVUnit::SectorUp     ? "up"
                     : facing == GVUnit::SectorDown ? "down"
                                                    : "lateral";

@@ -22,7 +22,6 @@
 #include "game/towers/RelocationChargeBar.h"
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/GVUtils.h"
-#include "game/uikit/TowerGrid.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 
@@ -125,8 +124,7 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
 
     setRangeCenter(getPosition());
     setPosition(getPosition() + getPositionOffset());
-    if (layer && layer->getTowerGrid())
-        layer->getTowerGrid()->setTowerFootprint(getPosition(), true);
+    if (scene) scene->setTowerFootprint(getPosition(), true);
 
     // The soldiers' rally point: toward the screen centre, snapped to a path
     // node when one is near, or the holder's own.

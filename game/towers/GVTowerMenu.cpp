@@ -20,7 +20,6 @@
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/RelocationChargeBar.h"
 #include "game/uikit/GVUtils.h"
-#include "game/uikit/TowerGrid.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -169,9 +168,7 @@ void GVTower::forgetObject(GVGameObject* object) {
 
 void GVTower::cleanup() {
     GVStage* scene = GVStage::current();
-    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
-    if (occupiesGround && layer && layer->getTowerGrid())
-        layer->getTowerGrid()->setTowerFootprint(getPosition(), false);
+    if (occupiesGround && scene) scene->setTowerFootprint(getPosition(), false);
     GVGameObject::cleanup();
     if (scene) scene->removeGameObject(this);
 }

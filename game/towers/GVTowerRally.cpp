@@ -21,7 +21,6 @@
 #include "game/towers/RelocationChargeBar.h"
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/GVUtils.h"
-#include "game/uikit/TowerGrid.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVTarget.h"
@@ -122,10 +121,8 @@ void GVTower::cancelAction() {
 
 Vec2 GVTower::findRelocationSpot(float x, float y) const {
     GVStage* scene = GVStage::current();
-    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
-    TowerGrid* grid = layer ? layer->getTowerGrid() : nullptr;
-    if (grid == nullptr) return Vec2::ZERO;
-    const Vec2 spot = grid->findTowerPosition(Vec2(x, y));
+    if (scene == nullptr) return Vec2::ZERO;
+    const Vec2 spot = scene->findTowerPosition(Vec2(x, y));
     if (spot == Vec2::ZERO) return Vec2::ZERO;
     const engine::Rect zone = CardManager::getInstance()->getExclusionZone();
     if (zone.size.width <= 0.0f || zone.size.height <= 0.0f) return spot;

@@ -31,7 +31,6 @@
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
-#include "game/uikit/TowerGrid.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/units/GVUnit.h"
 
@@ -47,10 +46,8 @@ constexpr const char* kRelocationTip = "tutorial_relocate_tower";
 // The bar stands this far above the tower's centre.
 const Vec2 kChargeBarLift(0.0f, 65.0f);
 
-TowerGrid* stageGrid() {
-    GVStage* scene = GVStage::current();
-    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
-    return layer ? layer->getTowerGrid() : nullptr;
+void setStageFootprint(const Vec2& point, bool occupy) {
+    if (GVStage* scene = GVStage::current()) scene->setTowerFootprint(point, occupy);
 }
 
 }  // namespace
@@ -124,7 +121,7 @@ void GVTower::beginRelocation() {
     GVStage* scene = GVStage::current();
     setVisible(false);
     if (linkedNode && linkedNode->getParent()) linkedNode->setVisible(false);
-    if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), false);
+    setStageFootprint(getPosition(), false);
     if (scene) scene->closeTowerMenu();
     cancelAllSkills(true);
     removeAllModifiers();
@@ -191,7 +188,7 @@ void GVTower::dropRelocationGhost() {
 }
 
 void GVTower::restoreInPlace() {
-    if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), true);
+    setStageFootprint(getPosition(), true);
     units.clear();
     createSquad();
     createSoldiers();
@@ -202,7 +199,7 @@ void GVTower::restoreInPlace() {
 void GVTower::finishRelocation() {
     GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
-    if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), false);
+    setStageFootprint(getPosition(), false);
     occupiesGround = false;
     const Vec2 holderPoint = relocationTarget - getPositionOffset();
 

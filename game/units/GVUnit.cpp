@@ -331,10 +331,9 @@ void GVUnit::applyStageFactors() {
         setSpeedFactor(getSpeedFactor() * scene->getEnemiesSpeedMultiplier());
         levelDamageFactor = scene->getBoosterEnemyDamageMultiplier();
     }
-    const GVLayerEntities* level = scene->getLayerEntities();
-    if (level != nullptr && !level->getModifiersOnInit().empty()) {
-        applyModifierDescriptions(this, engine::Value(level->getModifiersOnInit()), 1, 0,
-                                  kModifierNoArmy, nullptr);
+    const engine::ValueVector modifiers = scene->getModifiersOnInit();
+    if (!modifiers.empty()) {
+        applyModifierDescriptions(this, engine::Value(modifiers), 1, 0, kModifierNoArmy, nullptr);
     }
 }
 

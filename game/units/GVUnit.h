@@ -141,6 +141,9 @@ public:
     // The name of the animation last started (walk or idle).
     const std::string& getCurrentAnimation() const { return currentAnimation; }
     int getFacingSector() const { return facingSector; }
+    // The facing the unit had as its latest skill cast started (the start
+    // stops the walk, which clears the facing itself).
+    int getCastFacingSector() const { return castFacingSector; }
     // Sets the one-shot suffix of the next idle animation name.
     virtual void setIdleAnimationSuffix(const std::string& suffix) { idleSuffix = suffix; }
     // While set, starting a walk leaves the current animation running (a
@@ -226,6 +229,8 @@ public:
     // Idle (with `runIdle`) and face the partner when nothing else starts.
     void resumeOrFacePartner(bool runIdle);
     void onSkillsFinished() override;
+    // A cast holds the unit: it stops walking (the walk resumes after it).
+    void onSkillStarted() override;
     const engine::Vec2& getBlockPositionPoint() const { return blockPosition; }
     int getSideSlot() const { return sideSlot; }
     int getSideSlotCount(int slot) const {
@@ -743,6 +748,7 @@ protected:
     engine::Vec2 destination;
     int32_t facingSector = SectorNone;
     int32_t walkAnimationSector = SectorNone;
+    int32_t castFacingSector = SectorNone;
     int32_t stunCounter = 0;
     int32_t rotateCounter = 0;
     int32_t pauseCounter = 0;

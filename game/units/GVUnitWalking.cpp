@@ -148,6 +148,12 @@ void GVUnit::stopWalking() {
     clearWalkPrefix();
 }
 
+void GVUnit::onSkillStarted() {
+    GVGameObject::onSkillStarted();
+    castFacingSector = facingSector;
+    stopWalking();
+}
+
 void GVUnit::clearWalkPrefix() {
     if (holds(data, "block_walk_prefix")) walkPrefix.clear();
     if (holds(data, "block_trail")) data.erase("walk_trail");

@@ -592,7 +592,8 @@ TEST_F(SampleStageTest, ATouchFindsTheBuiltTowerUnderItOrNearIt) {
 
 // Towers and lessons reach the grid and the camera through the scene: a
 // standing tower's place reads as taken until the scene releases it, and the
-// camera stops and resumes at the scene's word.
+// camera stops (a glide under way ends with it) and resumes at the scene's
+// word.
 TEST_F(SampleStageTest, TheSceneForwardsTheTowerGridAndTheCameraControls) {
     const ValueMap prebuilt{{"tag", Value(1)}, {"type", Value("barracks_tower")}};
     enter("testland", 1, ValueMap{{"towers", Value(ValueVector{Value(prebuilt)})}});
@@ -608,8 +609,11 @@ TEST_F(SampleStageTest, TheSceneForwardsTheTowerGridAndTheCameraControls) {
 
     PanZoomLayer* camera = stage->getPanZoomLayer();
     ASSERT_NE(camera, nullptr);
+    stage->moveCamera(camera->getPositionX() + 100, camera->getPositionY(), 2.0f);
+    ASSERT_GT(camera->getActionManager()->getNumberOfRunningActionsInTarget(camera), 0u);
     stage->stopPanZoom();
     EXPECT_TRUE(camera->isLocked());
+    EXPECT_EQ(camera->getActionManager()->getNumberOfRunningActionsInTarget(camera), 0u);
     stage->resumePanZoom();
     EXPECT_FALSE(camera->isLocked());
 }

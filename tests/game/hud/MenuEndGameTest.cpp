@@ -108,7 +108,7 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
                                {"chests", Value(ValueVector{Value(ValueMap{{"chest_type", Value("wood")}}),
                                                             Value(ValueMap{{"chest_type", Value("silver")}})})}};
         enter("testland", 4, c.lives, c.challenge);
-        stage->setIngameNewCards(ValueMap{{"1", Value("card_harpoon")}});
+        stage->setNewCardsData(ValueMap{{"1", Value("card_harpoon")}});
         MenuEndGame* menu = finish(false);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(spy.records, std::vector<std::string>{"recordUsedDeck()"});
@@ -322,7 +322,7 @@ TEST_F(MenuEndGameTest, ACloseRequestLeavesOnlyOnceTheButtonsAreEnabled) {
 // once.
 TEST_F(MenuEndGameTest, ContinueAfterAStageThatGaveCardsOpensTheRewardsRecap) {
     end_stage_test::BareStage* played = enter("testland", 4, 7);
-    played->setIngameNewCards(ValueMap{{"pre_wave2", Value("card_tower_archer")}});
+    played->setNewCardsData(ValueMap{{"pre_wave2", Value("card_tower_archer")}});
     MenuEndGame* menu = finish();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getRewardList().size(), 1u);

@@ -119,10 +119,10 @@ protected:
         for (float x = 205.0f; x < 900.0f; x += 10.0f) {
             for (float y = 185.0f; y < 560.0f; y += 10.0f) {
                 const Vec2 p(x, y);
-                if (stage->findBuildSpot(mapOf(p)) == Vec2::ZERO) continue;
+                if (stage->findTowerPosition(mapOf(p)) == Vec2::ZERO) continue;
                 for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
-                    if (stage->findBuildSpot(mapOf(p + d * 10.0f)) == Vec2::ZERO &&
-                        stage->findBuildSpot(mapOf(p + d * 15.0f)) == Vec2::ZERO) {
+                    if (stage->findTowerPosition(mapOf(p + d * 10.0f)) == Vec2::ZERO &&
+                        stage->findTowerPosition(mapOf(p + d * 15.0f)) == Vec2::ZERO) {
                         spot = p;
                         direction = d;
                         return true;
@@ -523,7 +523,7 @@ TEST_F(CardDragTest, ATowerGhostKeepsItsSpotWithinFifteenPointsAndBuildsThere) {
         Vec2 spot;
         Vec2 direction;
         ASSERT_TRUE(findSpotBesideBlocked(spot, direction));
-        const Vec2 snapped = stage->findBuildSpot(mapOf(spot));
+        const Vec2 snapped = stage->findTowerPosition(mapOf(spot));
         down(worldOf(tower));
         move(spot + Vec2(0.0f, 40.0f));
         move(spot);

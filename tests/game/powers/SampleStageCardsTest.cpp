@@ -87,7 +87,7 @@ protected:
         for (float r = 0.0f; r < 200.0f; r += 5.0f) {
             for (float a = 0.0f; a < 6.283f; a += 0.2f) {
                 const Vec2 p = near + Vec2(std::cos(a), std::sin(a)) * r;
-                if (stage->findBuildSpot(p) != Vec2::ZERO) return p;
+                if (stage->findTowerPosition(p) != Vec2::ZERO) return p;
                 if (r == 0.0f) break;
             }
         }
@@ -118,7 +118,7 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKil
     const Vec2 spot = buildSpotNear(Vec2(480.0f, 340.0f));
     ASSERT_NE(spot, Vec2::ZERO);
     GVLayerEntities* entities = stage->getLayerEntities();
-    const Vec2 snapped = stage->findBuildSpot(spot);
+    const Vec2 snapped = stage->findTowerPosition(spot);
     const int gold = stage->getGold();
     const int cost = archer->getCost();
     drag(archer, worldOfMap(spot));

@@ -8,6 +8,8 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/skillcore/GVSkill.h"
+#include "game/skillcore/GVSkillUnitAnimation.h"
 
 namespace units_test {
 namespace {
@@ -265,6 +267,95 @@ TEST_F(IdleAnimationTest, TheIdleLoopShowsItsFirstPoseAtOnceAndCarriesItsTag) {
     EXPECT_EQ(unit->getSpriteFrame(),
               frames->getSpriteFrameByName(animation_test::frameName("animated_unit", 1)));
     EXPECT_NE(unit->getActionByTag(111), nullptr);
+}
+
+class CastWhileWalkingTest : public AnimatedUnitTest {
+protected:
+    // Frames of 1/60 s: the scene's fixed step, then the actions.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            steps(1);
+            director->mainLoop(1.0f / 60.0f);
+        }
+    }
+};
+
+// A cast the unit's own skill starts mid-walk holds the unit where it is,
+// its facing-dependent animation takes the direction the unit walked in,
+// and once the cast has played (the three frames of "walkEnd") the unit
+// walks on with its walk animation running again.
+TEST_F(CastWhileWalkingTest, ACastHoldsTheWalkerInItsFacingAndTheWalkResumesAfter) {
+    loadPaths({pathRecord(30)});
+    ValueMap body = animations().asValueMap();
+    for (const char* key : {"cast", "castUp", "castDown"}) {
+        body["items"].asValueVector().emplace_back(
+            ValueMap{{"key", Value(key)}, {"name", Value(cacheName("walkEnd"))}});
+    }
+    const auto start = [](const char* name) {
+        return Value(ValueMap{{"animation_start", Value(name)}});
+    };
+    const ValueMap byCurrentFacing{{"use_current_angle_animation", Value(true)},
+                                   {"animation_start", Value("cast")}};
+    const ValueMap byFacingAngle{
+        {"use_facing_angle", Value(true)},
+        {"angle_animation", Value(ValueMap{{"up", start("castUp")},
+                                           {"down", start("castDown")},
+                                           {"lateral", start("cast")}})}};
+    const struct {
+        const char* what;
+        bool onPath;  // else an ally walking to `rally` from (200, 200)
+        Vec2 rally;
+        ValueMap cast;
+        const char* angle;
+    } cases[] = {
+        {"along the lane, current facing", true, Vec2::ZERO, byCurrentFacing, "lateral"},
+        {"walking up, current facing", false, Vec2(200, 400), byCurrentFacing, "up"},
+        {"walking down, facing angle", false, Vec2(200, 0), byFacingAngle, "down"},
+        {"walking up, facing angle", false, Vec2(200, 400), byFacingAngle, "up"},
+    };
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* lastCastFrame =
+        frames->getSpriteFrameByName(animation_test::frameName("animated_unit", 3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ValueMap skill = c.cast;
+        skill["key"] = "unit_animation_one_time";
+        skill["id"] = "cast";
+        skill["no_target"] = true;
+        skill["cooldown"] = 0.5f;
+        ValueMap record = enemyRecord(
+            ValueMap{{"animations", Value(body)}, {"skills", Value(ValueVector{Value(skill)})}});
+        GVUnit* unit = nullptr;
+        if (c.onPath) {
+            unit = walker(record, 2);
+        } else {
+            unit = make(record, 1, 0, 1, Vec2(200, 200));
+            layer->addChild(unit);
+            ASSERT_TRUE(unit->moveToRally(true, true, c.rally));
+        }
+        GVSkill* cast = unit->getSkill("cast");
+        ASSERT_NE(cast, nullptr);
+        for (int i = 0; i < 120 && unit->getActiveSkill() == nullptr; ++i) play(1);
+        ASSERT_EQ(unit->getActiveSkill(), cast);
+        EXPECT_EQ(dynamic_cast<GVSkillUnitAnimation*>(cast)->getAngleName(), c.angle);
+        EXPECT_FALSE(unit->isMoving());
+        const Vec2 held = unit->getPosition();
+        play(12);
+        EXPECT_EQ(unit->getPosition().distance(held), 0.0f);
+
+        play(12);
+        ASSERT_EQ(unit->getActiveSkill(), nullptr);
+        EXPECT_TRUE(unit->isMoving());
+        // The walk loops its two frames; a dead walk would keep the cast's last.
+        int walkFrames = 0;
+        for (int i = 0; i < 30; ++i) {
+            play(1);
+            if (unit->getSpriteFrame() != lastCastFrame) ++walkFrames;
+        }
+        EXPECT_EQ(walkFrames, 30);
+        EXPECT_GT(unit->getPosition().distance(held), 10.0f);
+        unit->remove(false);
+    }
 }
 
 TEST_F(GVUnitWalkingTest, IdleSuffixIsUsedOnce) {

@@ -8,6 +8,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/GLView.h"
+#include "engine/text/Label.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -104,6 +105,49 @@ TEST_F(UIMapEncyclopediaMenuTest, LockedWorldsGetDimDisabledTabsAndWorldsWithout
     EXPECT_EQ(frameOf(menu->getBulletSprites()[1]), UIMapEncyclopediaMenu::kBulletLocked);
     // The empty world's row of the panel stays empty: swamp sits two rows down.
     EXPECT_FLOAT_EQ(menu->getBulletSprites()[0]->getPositionY() - menu->getBulletSprites()[1]->getPositionY(), 120);
+}
+
+// The panel sets its tabs half its width + 50 in and their names 20 in,
+// unshrunk: on the bundle's art every world's name must lie on its tab and
+// every tab, chosen (as far right as it goes), left of the list of cards,
+// in each language the game ships.
+TEST_F(UIMapEncyclopediaMenuTest, EveryTabHoldsItsNameAndStaysLeftOfTheCardsInEveryLanguage) {
+    const auto worldBox = [](engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+        const engine::Vec2 high =
+            node->getParent()->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY()));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    for (int language = 0; language < 16; ++language) {  // the sixteen texts the game ships
+        GameSave::getInstance()->setLanguage(language);
+        GVUtils::resetLocalization();
+        setWorlds({"wasteland", "swamp"}, 2);
+        setEnemies({{"wasteland", {"grunt"}}, {"swamp", {"glider"}}});
+        UIMapEncyclopediaMenu* menu = open();
+        ASSERT_NE(menu, nullptr);
+        run(0.5f, 0.25f);  // the panel has slid in
+        ASSERT_EQ(menu->getTabButtons().size(), 2u);
+        const engine::ui::ListView* list = menu->getListView();
+        const float listLeft = list->convertToWorldSpace(engine::Vec2::ZERO).x;
+        for (size_t tab = 0; tab < menu->getTabButtons().size(); ++tab) {
+            GVButton* button = menu->getTabButtons()[tab];
+            // Only the first tab is chosen; the others sit 15 to the left.
+            const float shift = tab == 0 ? 0.0f : 15.0f;
+            const engine::Rect box = worldBox(button);
+            EXPECT_LE(box.getMaxX() + shift, listLeft)
+                << "language " << language << ", tab " << tab;
+            engine::Label* name = nullptr;
+            for (engine::Node* child : button->getChildren()) {
+                if (auto* label = dynamic_cast<engine::Label*>(child)) name = label;
+            }
+            ASSERT_NE(name, nullptr);
+            EXPECT_LE(worldBox(name).getMaxX(), box.getMaxX())
+                << "language " << language << ": " << name->getString();
+        }
+        menu->removeFromParent();
+        frame();
+    }
 }
 
 TEST_F(UIMapEncyclopediaMenuTest, ATabTapScrollsToItsSectionOnce) {
