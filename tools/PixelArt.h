@@ -102,6 +102,41 @@ struct Image {
     }
 };
 
+// The letters of the game's name, five by seven cells each, rows from the
+// top.
+struct Letter {
+    char name;
+    const char* rows[7];
+};
+inline constexpr Letter kNameLetters[] = {
+    {'V', {"10001", "10001", "10001", "10001", "01010", "01010", "00100"}},
+    {'E', {"11111", "10000", "10000", "11110", "10000", "10000", "11111"}},
+    {'L', {"10000", "10000", "10000", "10000", "10000", "10000", "11111"}},
+    {'M', {"10001", "11011", "10101", "10101", "10001", "10001", "10001"}},
+    {'O', {"01110", "10001", "10001", "10001", "10001", "10001", "01110"}},
+    {'R', {"11110", "10001", "10001", "11110", "10100", "10010", "10001"}},
+    {'A', {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}},
+};
+
+// Writes `word` (of the letters above) in block letters of `cell` pixels,
+// centred on (cx, cy).
+inline void blockWord(Image& image, const std::string& word, double cx, double cy, double cell, Rgba ink) {
+    const double width = (word.size() * 6.0 - 1) * cell;
+    double x = cx - width / 2;
+    const double y = cy - 3.5 * cell;
+    for (char c : word) {
+        for (const Letter& letter : kNameLetters) {
+            if (letter.name != c) continue;
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (letter.rows[row][column] == '1') image.rect(x + column * cell, y + row * cell, cell, cell, ink);
+                }
+            }
+        }
+        x += 6 * cell;
+    }
+}
+
 // A board: a `rimWidth`-pixel frame of `rim` around a flat fill.
 inline Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
     Image image(width, height);

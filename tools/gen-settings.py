@@ -3845,27 +3845,39 @@ TOWERS.update({
         },
     },
     "pikes": {
-        # Pikemen two at a time, four at most, on the road three quarters of
-        # the way along the stretch the post reaches.
-        "pike_tower": {
-            "type": "pike_tower",
+        # The mercenaries' bar: a tap on it offers pikemen or soldiers for
+        # gold, two at a time and four at most, put on the road three
+        # quarters of the way along the stretch it reaches. Its spawner acts
+        # only when the player hires, whatever its cooldown.
+        "junk_bar": {
+            "type": "junk_bar",
             "cost": 80,
             "single_frame": "pike_tower.png",
-            "info": {"skill_on_tower": "pikemen", "display_name": "Pike post", "type": "tower",
+            "info": {"skill_on_tower": "mercenaries_spawner", "display_name": "Pike post", "type": "tower",
                      "merge_soldier_info": "pikeman"},
+            "max_mercenaries": 4,
+            "mercenaries": [
+                {"id": "MERCENARY_PIKEMEN", "unit": "pikeman", "price": 40, "sprite": "card_icon_spearman.png",
+                 "offset": {"x": -44, "y": 96}},
+                {"id": "MERCENARY_SOLDIERS", "unit": "soldier", "price": 30, "sprite": "card_icon_soldier.png",
+                 "offset": {"x": 44, "y": 96}},
+            ],
             "skills": [
                 {
                     "key": "spawn_on_path",
-                    "id": "pikemen",
+                    "id": "mercenaries_spawner",
                     "main": True,
                     "unit": "pikeman",
                     "amount": 2,
                     "max_units": 4,
                     "delay_units": 0.3,
+                    "cooldown_override": True,
                     # A plist real reads as a double, which the skill does
                     # not take as a point: a range of one value places it.
                     "node_interpolation_value": {"min": 0.75, "max": 0.75},
                     "spawn_position_offset": {"x": 0, "y": -20},
+                    # The pace the info panel shows: one hire's batch every
+                    # four seconds at most is what the player can keep up.
                     "cooldown": 4.0,
                     "range": 320,
                     "stats_data": {"cooldown": 4.0, "range": 320},
@@ -3876,7 +3888,7 @@ TOWERS.update({
 })
 
 # The campaign's third stage builds both beside the road's first straight,
-# on two holders of its own: the pike post above it, the necromancer below,
+# on two holders of its own: the pike post (the mercenaries' bar) above it, the necromancer below,
 # with the pikemen's stand inside the necromancer's range. Their skills
 # stand at level 1, as a card's towers do, so that the info panel shows
 # their figures.
@@ -3885,7 +3897,7 @@ WASTELAND_LEVELS["wasteland_level3_data.plist"] = own_road_data(
      ((1500, 392), (1500, 300)), ((60, 500), (60, 420)), ((160, 320), (160, 420))])
 WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
     wasteland_campaign(3),
-    towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "pike_tower"}, {"tag": 5, "type": "necromancer_tower"}],
+    towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "junk_bar"}, {"tag": 5, "type": "necromancer_tower"}],
 )
 
 

@@ -1045,7 +1045,15 @@ void Node::updateRotationQuat() {
     const bool flat = hx == 0.0f && hy == 0.0f;
     const float cx = flat ? 1.0f : std::cos(hx), sx = flat ? hx : std::sin(hx);
     const float cy = flat ? 1.0f : std::cos(hy), sy = flat ? hy : std::sin(hy);
-    const float cz = std::cos(hz), sz = std::sin(hz);
+    float cz = 0.0f, sz = 0.0f;
+#if defined(__GLIBC__)
+    // One call for both: glibc's sincosf runs the very steps of its sinf and
+    // cosf, so the values are the same to the bit.
+    ::sincosf(hz, &sz, &cz);
+#else
+    cz = std::cos(hz);
+    sz = std::sin(hz);
+#endif
     rotationQuat_.x = sx * cy * cz - cx * sy * sz;
     rotationQuat_.y = cx * sy * cz + sx * cy * sz;
     rotationQuat_.z = cx * cy * sz - sx * sy * cz;
@@ -1077,6 +1085,16 @@ const Mat4& Node::getNodeToParentTransform() const {
         // last column is (0, 0, 0, 1), so the product is the rotation with
         // the translation as its last column, to the bit.
         Mat4& rotation = transform_;
+        const bool flat = rotationQuat_.x == 0.0f && rotationQuat_.y == 0.0f &&
+                          rotationZ_X_ == rotationZ_Y_ && skewX_ == 0.0f && skewY_ == 0.0f;
+        if (flat) {
+            // Most nodes only turn in the plane: the matrix is a scaled 2D
+            // rotation, written at once with the general path's products
+            // (the same values; at most the sign of a zero off the plane
+            // differs).
+            setFlatTransform(x, y);
+            return finishNodeToParentTransform();
+        }
         Mat4::createRotation(rotationQuat_, &rotation);
 
         if (rotationZ_X_ != rotationZ_Y_) {
@@ -1118,7 +1136,41 @@ const Mat4& Node::getNodeToParentTransform() const {
             }
         }
     }
+    return finishNodeToParentTransform();
+}
 
+void Node::setFlatTransform(float x, float y) const {
+    const float z2 = rotationQuat_.z + rotationQuat_.z;
+    const float c = 1.0f - rotationQuat_.z * z2;
+    const float s = rotationQuat_.w * z2;
+    float* m = transform_.m;
+    // 0 + s and 0 - s as the general path sums them, so that an unturned
+    // node gets +0 where it does (an identity stays the identity, to the bit).
+    m[0] = c * scaleX_;
+    m[1] = (0.0f + s) * scaleX_;
+    m[2] = 0.0f;
+    m[3] = 0.0f;
+    m[4] = (0.0f - s) * scaleY_;
+    m[5] = c * scaleY_;
+    m[6] = 0.0f;
+    m[7] = 0.0f;
+    m[8] = 0.0f;
+    m[9] = 0.0f;
+    m[10] = scaleZ_;
+    m[11] = 0.0f;
+    m[12] = x;
+    m[13] = y;
+    m[14] = positionZ_;
+    m[15] = 1.0f;
+    if (anchorPointInPoints_.x != 0.0f || anchorPointInPoints_.y != 0.0f) {
+        const float ax = -anchorPointInPoints_.x;
+        const float ay = -anchorPointInPoints_.y;
+        m[12] += m[0] * ax + m[4] * ay;
+        m[13] += m[1] * ax + m[5] * ay;
+    }
+}
+
+const Mat4& Node::finishNodeToParentTransform() const {
     if (additionalTransform_) {
         if (transformDirty_) additionalTransform_[1] = transform_;
         if (transformUpdated_) transform_ = additionalTransform_[1] * additionalTransform_[0];

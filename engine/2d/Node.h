@@ -362,6 +362,11 @@ protected:
     void updateRotationQuat();
     void updateRotation3D();
     void markTransformDirty();
+    // The node-to-parent matrix of a node that turns only in the plane and
+    // has no skew, from its translation.
+    void setFlatTransform(float x, float y) const;
+    // Applies the additional matrix and clears the dirty flags.
+    const Mat4& finishNodeToParentTransform() const;
     // The name as stored, whatever getName is overridden to answer.
     const std::string& getNameText() const;
     void setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback);

@@ -334,7 +334,11 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (renderMode_ == RenderMode::POLYGON && !frame->hasPolygonInfo()) {
         renderMode_ = RenderMode::QUAD;
     }
-    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    if (renderMode_ == RenderMode::QUAD && stretchEnabled_ && !frame->hasPolygonInfo()) {
+        showFrameQuad(frame);
+    } else {
+        setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    }
     if (frame->hasPolygonInfo()) {
         freeSlice9Grid();
         polygonInfo_ = frame->getPolygonInfo();
@@ -345,6 +349,44 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     }
     if (frame->hasAnchorPoint()) setAnchorPoint(frame->getAnchorPoint());
     if (frame->hasCenterRect()) setCenterRect(frame->getCenterRect());
+}
+
+void Sprite::showFrameQuad(SpriteFrame* frame) {
+    rectRotated_ = frame->isRotated();
+    Node::setContentSize(frame->getOriginalSize());
+    untrimmedContentSize_ = frame->getOriginalSize();
+    setVertexRect(frame->getRect());
+    updateStretchFactor();
+    // The content is the frame's untrimmed size, so the quad is a function of
+    // the frame, the flips, the texture's size and the content scale.
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const int wide = texture_ != nullptr ? texture_->getPixelsWide() : 0;
+    const int high = texture_ != nullptr ? texture_->getPixelsHigh() : 0;
+    SpriteFrame::ShownQuad& shown = frame->shownQuad();
+    if (!shown.valid || shown.flippedX != flippedX_ || shown.flippedY != flippedY_ ||
+        shown.pixelsWide != wide || shown.pixelsHigh != high || shown.contentScale != scale ||
+        texture_ == nullptr) {
+        updatePoly();
+        if (texture_ == nullptr) return;
+        shown = SpriteFrame::ShownQuad{true, flippedX_, flippedY_, wide, high, scale,
+                                       offsetPosition_, quad_};
+        return;
+    }
+    offsetPosition_ = shown.offsetPosition;
+    // Positions and texture coordinates only: the colours are the sprite's.
+    const auto copy = [](const TexturedVertex& from, TexturedVertex* to) {
+        to->vertices = from.vertices;
+        to->u = from.u;
+        to->v = from.v;
+    };
+    copy(shown.quad.tl, &quad_.tl);
+    copy(shown.quad.bl, &quad_.bl);
+    copy(shown.quad.tr, &quad_.tr);
+    copy(shown.quad.br, &quad_.br);
+    const TrianglesCommand::Triangles& drawn = polygonInfo_.getTriangles();
+    if (drawn.verts != &quad_.tl || drawn.vertCount != 4 || drawn.indexCount != 6) {
+        polygonInfo_.setQuad(&quad_);
+    }
 }
 
 void Sprite::setDisplayFrameWithAnimationName(const std::string& name, int index) {

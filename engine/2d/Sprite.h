@@ -183,6 +183,10 @@ protected:
     void writeProjection();
     void updateStretchFactor();
     void updatePoly();
+    // setTextureRect with the frame's rectangle, rotation and untrimmed size,
+    // for a plain quad with stretching on: the frame's quad as the last
+    // sprite showing it the same way built it.
+    void showFrameQuad(SpriteFrame* frame);
     void populateTriangleSlice9();
     void allocateSlice9Grid();
     void freeSlice9Grid();

@@ -27,6 +27,7 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rectInPixels, 
     if (texture != nullptr) texture->retain();
     if (texture_ != nullptr) texture_->release();
     texture_ = texture;
+    shownQuad_ = ShownQuad();
     rectInPixels_ = rectInPixels;
     offsetInPixels_ = offsetInPixels;
     untrimmedSizeInPixels_ = untrimmedSizeInPixels;
@@ -52,16 +53,11 @@ SpriteFrame* SpriteFrame::clone() const {
     return copy;
 }
 
-Texture2D* SpriteFrame::getTexture() const {
-    if (texture_ != nullptr) return texture_;
+Texture2D* SpriteFrame::textureOfFile() const {
     if (!textureFilename_.empty()) {
         return Director::getInstance()->getTextureCache()->addImage(textureFilename_);
     }
     return nullptr;
 }
-
-bool SpriteFrame::hasAnchorPoint() const { return !std::isnan(anchorPoint_.x); }
-
-bool SpriteFrame::hasCenterRect() const { return !std::isnan(centerRect_.origin.x); }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/2d/PolygonInfo.h"
@@ -7,6 +8,7 @@
 #include "engine/2d/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
+#include "engine/renderer/TexturedQuad.h"
 
 namespace engine {
 
@@ -37,7 +39,8 @@ public:
     SpriteFrame* clone() const override;
 
     // The held texture; else, with a file name, the cache's texture of it.
-    Texture2D* getTexture() const;
+    // Inline: every frame change of every sprite asks.
+    Texture2D* getTexture() const { return texture_ != nullptr ? texture_ : textureOfFile(); }
 
     const Rect& getRect() const { return rect_; }
     const Rect& getRectInPixels() const { return rectInPixels_; }
@@ -49,8 +52,8 @@ public:
 
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     void setAnchorPoint(const Vec2& anchorPoint) { anchorPoint_ = anchorPoint; }
-    bool hasAnchorPoint() const;
-    bool hasCenterRect() const;
+    bool hasAnchorPoint() const { return !std::isnan(anchorPoint_.x); }
+    bool hasCenterRect() const { return !std::isnan(centerRect_.origin.x); }
     // In points, from the frame's top-left corner; NaN when there is none.
     const Rect& getCenterRect() const { return centerRect_; }
 
@@ -58,7 +61,30 @@ public:
     void setPolygonInfo(const PolygonInfo& info) { polygonInfo_ = info; }
     bool hasPolygonInfo() const { return polygonInfo_.getVertCount() != 0; }
 
+    // The quad a plain sprite last built for this frame, kept so that the
+    // next sprite showing it the same way copies it instead of computing it
+    // again. The frame's geometry is fixed once initialised, so the quad
+    // depends only on what is recorded with it. Main thread only.
+    struct ShownQuad {
+        bool valid = false;
+        bool flippedX = false;
+        bool flippedY = false;
+        int pixelsWide = 0;
+        int pixelsHigh = 0;
+        float contentScale = 0.0f;
+        Vec2 offsetPosition;
+        // Positions and texture coordinates; the colours are not used.
+        TexturedQuad quad;
+    };
+
 private:
+    friend class Sprite;
+    ShownQuad& shownQuad() const { return shownQuad_; }
+
+    // The cache's texture of the file name, or null without one.
+    Texture2D* textureOfFile() const;
+
+    mutable ShownQuad shownQuad_;
     Vec2 offset_;
     Vec2 anchorPoint_;
     Size untrimmedSize_;

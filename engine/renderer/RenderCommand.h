@@ -36,7 +36,16 @@ public:
     // and, while a camera is visiting, takes the camera's view depth of the
     // matrix's translation; otherwise it is 2D at depth 0. The matrix itself
     // is not stored.
-    void init(float globalOrder, const Mat4& modelViewTransform, uint32_t flags);
+    // Inline for the 2D path, which every sprite of every frame takes.
+    void init(float globalOrder, const Mat4& modelViewTransform, uint32_t flags) {
+        globalOrder_ = globalOrder;
+        if (flags & FLAGS_RENDER_AS_3D) {
+            init3D(modelViewTransform);
+            return;
+        }
+        is3D_ = false;
+        depth_ = 0.0f;
+    }
 
     Type getType() const { return type_; }
     float getGlobalOrder() const { return globalOrder_; }
@@ -54,6 +63,9 @@ public:
     // The program state (not owned: the node holds it) and the blending.
     backend::PipelineDescriptor& getPipelineDescriptor() { return pipelineDescriptor_; }
     const backend::PipelineDescriptor& getPipelineDescriptor() const { return pipelineDescriptor_; }
+
+private:
+    void init3D(const Mat4& modelViewTransform);
 
 protected:
     RenderCommand();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -342,7 +343,9 @@ void prefetchCommand(const TrianglesCommand* command) {
 // coordinates as they are. The four lanes of a vector register hold x, y, z
 // (and a lane thrown away) of one position, each lane summed in the scalar
 // order, so the results are the same to the bit.
-void transformVertices(const Mat4& mv, const TexturedVertex* from, int count, TexturedVertex* to) {
+inline __attribute__((always_inline)) void transformVertices(const Mat4& mv,
+                                                              const TexturedVertex* from, int count,
+                                                              TexturedVertex* to) {
     static_assert(sizeof(TexturedVertex) == 24 && offsetof(TexturedVertex, colors) == 12,
                   "a vertex is a position, then 12 bytes of colour and texture coordinates");
     const float* m = mv.m;
@@ -376,6 +379,29 @@ void transformVertices(const Mat4& mv, const TexturedVertex* from, int count, Te
         to[i].v = from[i].v;
     }
 #endif
+}
+
+// Copies `count` indices to `to`, each moved by `shift` (modulo 2^16, as the
+// 16-bit sum wraps).
+inline void shiftIndices(const unsigned short* from, int count, unsigned short shift,
+                         unsigned short* to) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    // A quad's six indices in one vector sum.
+    if (count == 6) {
+        uint64_t low = 0;
+        uint32_t high = 0;
+        std::memcpy(&low, from, sizeof(low));
+        std::memcpy(&high, from + 4, sizeof(high));
+        const __m128i sum = _mm_add_epi16(_mm_set_epi64x(int64_t(high), int64_t(low)),
+                                          _mm_set1_epi16(static_cast<short>(shift)));
+        low = uint64_t(_mm_cvtsi128_si64(sum));
+        high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+        std::memcpy(to, &low, sizeof(low));
+        std::memcpy(to + 4, &high, sizeof(high));
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) to[i] = static_cast<unsigned short>(from[i] + shift);
 }
 
 // The first vertices (a quad's four) of a command.
@@ -435,15 +461,17 @@ void Renderer::flushTriangles() {
         const int vertexCount = command->getVertexCount();
         const int indexCount = command->getIndexCount();
 
-        transformVertices(command->getMV(), command->getVertices(), vertexCount,
-                          vertexTarget + copiedVertex_);
-
-        const unsigned short* source = command->getIndices();
-        unsigned short* indices = indexTarget + copiedIndex_;
-        const auto shift = static_cast<unsigned short>(vertexBase + copiedVertex_);
-        for (int i = 0; i < indexCount; ++i) {
-            indices[i] = static_cast<unsigned short>(source[i] + shift);
+        // A quad, by far the most common command, gets its own unrolled copy.
+        if (vertexCount == 4) {
+            transformVertices(command->getMV(), command->getVertices(), 4,
+                              vertexTarget + copiedVertex_);
+        } else {
+            transformVertices(command->getMV(), command->getVertices(), vertexCount,
+                              vertexTarget + copiedVertex_);
         }
+        shiftIndices(command->getIndices(), indexCount,
+                     static_cast<unsigned short>(vertexBase + copiedVertex_),
+                     indexTarget + copiedIndex_);
 
         copiedIndex_ += indexCount;
         copiedVertex_ += vertexCount;

@@ -100,6 +100,13 @@ void GVGameplayScene::cSetGuiState(const std::string& name) {
             } else if (layerIngameGUI) {
                 layerIngameGUI->showPointCursor("");
             }
+        } else if (name == "power" &&
+                   controller->getInputMode() == GVFocusController::kInputKeyboard) {
+            // Mends a card armed by the keys aiming wherever the mouse last
+            // left the cursor (often in the hand, half off the window): the
+            // arrows' short steps start from the middle of the view instead.
+            const engine::Size window = engine::Director::getInstance()->getWinSize();
+            GVCursor::getInstance()->setPosition(window.width / 2, window.height / 2);
         }
         setWaveFlagsHoverEnabled(false);
     } else if (name == "wave_flag") {

@@ -29,6 +29,7 @@
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -361,6 +362,26 @@ void GVPower::endCooldown() {
     setReady();
     cooldownAction = nullptr;
     if (cooldownBar) cooldownBar->setVisible(false);
+}
+
+GVPower::~GVPower() {
+    if (tooltip != nullptr) tooltip->release();
+}
+
+void GVPower::setTooltip(GVUITooltip* value) {
+    if (value == tooltip) return;
+    if (value != nullptr) value->retain();
+    if (tooltip != nullptr) tooltip->release();
+    tooltip = value;
+}
+
+void GVPower::closeTooltip() {
+    if (tooltip == nullptr) return;
+    GVUITooltip* open = tooltip;
+    tooltip = nullptr;
+    // The callback runs as an action of the tooltip, so it dies with it.
+    open->hide(true, [open] { open->setVisible(false); });
+    open->release();
 }
 
 void GVPower::reduceCooldown(float seconds) {

@@ -8,12 +8,15 @@
 #include "game/core/GVGameObject.h"
 
 namespace engine {
+class Event;
 class Label;
 class Node;
 class ProgressFromTo;
 class ProgressTimer;
+class Touch;
 }  // namespace engine
 
+class GVUITooltip;
 class GVUnit;
 
 // Something the player casts at a point of the map: the base of the cards of
@@ -44,6 +47,10 @@ public:
     virtual void endCooldown();
     // Whether the power may be cast at the point now.
     virtual bool canCastAt(engine::Vec2& point);
+    // What the power's touch listener calls; ended also serves a cancel.
+    virtual bool ontouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return false; }
+    virtual void ontouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+    virtual void ontouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
     // Pays for a cast and reports it.
     virtual void consume() {}
     // Places the tower of a tower card.
@@ -76,6 +83,13 @@ public:
     void applyCardUpgrades(engine::ValueMap& data, const engine::ValueVector& skills) const;
     // Shortens a running cooldown by whole seconds; the bar keeps its speed.
     void reduceCooldown(float seconds);
+    // The tooltip open for this power (null for none); the power holds it
+    // until it is closed or replaced.
+    GVUITooltip* getTooltip() const { return tooltip; }
+    void setTooltip(GVUITooltip* value);
+    // Hides the open tooltip with its fade (it ends invisible) and forgets
+    // it; nothing without one.
+    void closeTooltip();
 
     // The hero of the stage when it is alive and its "ultimate" skill may
     // start now; null otherwise.
@@ -103,6 +117,8 @@ public:
     engine::ProgressTimer* getCooldownBar() const { return cooldownBar; }
     engine::ProgressFromTo* getCooldownAction() const { return cooldownAction; }
 
+    ~GVPower() override;
+
 protected:
     GVPower() = default;
 
@@ -124,6 +140,7 @@ protected:
     int type = -1;
     int quantityLimit = 0;
     bool selected = false;
+    GVUITooltip* tooltip = nullptr;  // retained
     int32_t powerUpId = 0;
     bool infinite = false;
     engine::Label* powerUpCounter = nullptr;  // a child, consumables only

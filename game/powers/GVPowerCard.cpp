@@ -10,6 +10,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/ActionProgressTimer.h"
 #include "engine/2d/ProgressTimer.h"
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
@@ -17,11 +18,13 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Mat4.h"
 #include "engine/base/Log.h"
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/backend/PixelFormat.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "engine/ui/WidgetShading.h"
@@ -114,6 +117,9 @@ GVPowerCard* GVPowerCard::create(const std::string& cardId, const Vec2& position
 }
 
 GVPowerCard::~GVPowerCard() {
+    // Never drawn: no pass was queued, nothing reads them.
+    if (snapshotFace) snapshotFace->release();
+    if (snapshotTarget) snapshotTarget->release();
     if (touchListener) {
         getEventDispatcher()->removeEventListener(touchListener);
         touchListener->release();
@@ -295,14 +301,50 @@ void GVPowerCard::buildFace() {
 }
 
 void GVPowerCard::buildCooldownBar() {
-    // The dark veil over the face: the shared no-spare background (or the
-    // hero's frame) in black, emptying from the top as the time runs.
+    // The dark veil over the face: a snapshot of the shared no-spare
+    // background (or the hero's frame) with the picture on it, in black,
+    // emptying from the top as the time runs. Drawn once into a texture, a
+    // running cooldown costs one quad.
+    const ValueMap& definition = getData();
     const std::string background =
         heroCard ? frameName
                  : valueAt(CardManager::getInstance()->getCardFrameSprites(powerId, false),
                            "background")
                        .asString();
-    engine::Sprite* veil = frameSprite(background);
+    engine::Sprite* face = frameSprite(background);
+    engine::Sprite* picture =
+        frameSprite(valueAt(definition, heroCard ? "portrait" : "icon").asString());
+    picture->setAnchorPoint(Vec2::ZERO);
+    picture->setPosition(Vec2::ZERO);
+    face->addChild(picture);
+    face->setAnchorPoint(Vec2::ZERO);
+    face->setPosition(Vec2::ZERO);
+    const engine::Size size = face->getContentSize();
+    engine::RenderTexture* target =
+        size.width >= 1.0f && size.height >= 1.0f
+            ? engine::RenderTexture::create(engine::truncateSaturating<int>(size.width),
+                                            engine::truncateSaturating<int>(size.height),
+                                            engine::backend::PixelFormat::RGBA8888)
+            : nullptr;
+    engine::Sprite* veil = nullptr;
+    if (target != nullptr && target->getSprite() != nullptr) {
+        engine::Sprite* shown = target->getSprite();
+        veil = engine::Sprite::createWithTexture(shown->getTexture());
+    }
+    if (veil != nullptr) {
+        veil->setBlendFunc(target->getSprite()->getBlendFunc());
+        veil->setOpacityModifyRGB(false);
+        face->retain();
+        target->retain();
+        snapshotFace = face;
+        snapshotTarget = target;
+    } else {
+        // No texture to draw into (no device, or a face without a size):
+        // the background alone veils the card.
+        engine::log("Card hand: no snapshot texture for the cooldown of \"%s\"; the bare frame veils it",
+                    powerId.c_str());
+        veil = face;
+    }
     veil->setColor(engine::Color3B::BLACK);
     veil->setOpacity(90);
     cooldownBar = engine::ProgressTimer::create(veil);
@@ -315,6 +357,27 @@ void GVPowerCard::buildCooldownBar() {
     cooldownBar->setPosition(Vec2::ZERO);
     cooldownBar->setVisible(false);
     addChild(cooldownBar, 2);
+}
+
+void GVPowerCard::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+                        uint32_t parentFlags) {
+    if (snapshotTarget != nullptr) renderCooldownSnapshot(renderer);
+    GVPower::visit(renderer, parentTransform, parentFlags);
+}
+
+void GVPowerCard::renderCooldownSnapshot(engine::Renderer* renderer) {
+    // The engine pairs a render texture's begin and end within a frame's
+    // visit, so the pass is queued at the card's first draw rather than at
+    // init; it runs before the veil is drawn in the same frame.
+    snapshotTarget->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    snapshotFace->visit(renderer, engine::Mat4::IDENTITY, engine::Node::FLAGS_TRANSFORM_DIRTY);
+    snapshotTarget->end();
+    // The queued pass reads both until this frame is drawn; the frame's
+    // autorelease pool keeps them that long.
+    snapshotFace->autorelease();
+    snapshotTarget->autorelease();
+    snapshotFace = nullptr;
+    snapshotTarget = nullptr;
 }
 
 void GVPowerCard::showFrame(const std::string& frame) {

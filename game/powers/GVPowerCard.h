@@ -12,6 +12,9 @@ class GVPowerController;
 
 namespace engine {
 class Event;
+class Mat4;
+class Renderer;
+class RenderTexture;
 class EventListenerCustom;
 class EventListenerTouchOneByOne;
 class Label;
@@ -49,20 +52,27 @@ public:
                                const engine::ValueMap& dragSettings);
     ~GVPowerCard() override;
 
+    // The first draw also draws the card's face into its cooldown veil.
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+               uint32_t parentFlags) override;
+    using GVPower::visit;
+    // A card off the stage takes no more touches: its listener goes.
+    void onExit() override;
+
     virtual bool init(const std::string& cardId, const engine::Vec2& position, bool firstHand,
                       int level, int quantity, const engine::ValueMap& dragSettings);
 
     // --- Touch: press, drag, aim and drop ---
     // Claims a touch that lands on the card while no other card of the hand
     // is pressed or dragged.
-    bool ontouchBegan(engine::Touch* touch, engine::Event* event);
+    bool ontouchBegan(engine::Touch* touch, engine::Event* event) override;
     // Past 10 points from where the touch began the card is dragged: it
     // follows the finger, a tower card shows its ghost, a tactic slows the
     // game and shows where it would land.
-    void ontouchMoved(engine::Touch* touch, engine::Event* event);
+    void ontouchMoved(engine::Touch* touch, engine::Event* event) override;
     // A drag ends in a drop (played or refused, then the flight home); a
     // touch that never left the card is a tap. `event` may be null.
-    void ontouchEnded(engine::Touch* touch, engine::Event* event);
+    void ontouchEnded(engine::Touch* touch, engine::Event* event) override;
     // The hand takes the card back mid-drag: the finger's release is then
     // ignored.
     void cancelDrag(bool visible);
@@ -224,6 +234,9 @@ public:
     static constexpr int kCooldownPollTag = 1;
     // Press, dim and restore animations of the hand.
     static constexpr int kHandTag = 71;
+    // The card's touch listener: after the scene's own listeners, before
+    // the wave flags, units, towers and the map.
+    static constexpr int kTouchPriority = 4;
 
 protected:
     GVPowerCard() = default;
@@ -231,6 +244,9 @@ protected:
 private:
     void buildFace();
     void buildCooldownBar();
+    // Queues the one pass that draws the face snapshot into the veil's
+    // texture, then lets go of both.
+    void renderCooldownSnapshot(engine::Renderer* renderer);
     void listen(const std::string& event, void (GVPowerCard::*handler)());
     void pollCooldownStart();
     void bounce();
@@ -315,6 +331,10 @@ private:
     bool heroCard = false;
     bool exhaustedLook = false;
     bool usable = true;
+    // The face drawn into the cooldown veil, and the veil's target, held
+    // until the card's first draw queues that pass; null after.
+    engine::Sprite* snapshotFace = nullptr;         // retained
+    engine::RenderTexture* snapshotTarget = nullptr;  // retained
 
     // Dragging.
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained

@@ -102,7 +102,14 @@ void GVPowerCard::createTouchListener() {
     touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
         ontouchEnded(t, e);
     };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    getEventDispatcher()->addEventListenerWithFixedPriority(touchListener, kTouchPriority);
+}
+
+void GVPowerCard::onExit() {
+    // The listener is not bound to the card, so leaving the scene would not
+    // pause it.
+    if (touchListener) getEventDispatcher()->removeEventListener(touchListener);
+    GVPower::onExit();
 }
 
 void GVPowerCard::createSpotlight() {

@@ -36,7 +36,7 @@ using engine::ValueMap;
 constexpr const char* kUnits[] = {"grunt", "grunt_brute", "charger", "summoner", "splitter",
                                   "brood_brute", "shaman", "bat", "barracks_soldier"};
 constexpr const char* kTowers[] = {"barracks_tower", "archer_tower", "quake_tower", "ray_tower",
-                                   "storm_tower", "necromancer_tower", "pike_tower"};
+                                   "storm_tower", "necromancer_tower", "junk_bar"};
 constexpr int kMaxEdits = 24;
 constexpr int kSteps = 240;
 

@@ -10,6 +10,7 @@
 #include "game/skillcore/GVOwnerEventListeners.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/skills/tower/TowerSkillTimer.h"
+#include "game/towers/GVTowerUnitSpawner.h"
 
 namespace engine {
 class EventCustom;
@@ -25,8 +26,9 @@ class GVUnit;
 // "max_units" (0: no cap) caps the units put out and not yet counted down.
 // A unit counts down when it dies, and also when it leaves play without
 // dying (removed, transformed, swallowed) or when its scheduled spawn never
-// made a unit, so a reached cap never stays reached for good.
-class SkillTowerSpawnOnPath : public GVSkill {
+// made a unit, so a reached cap never stays reached for good. The
+// mercenaries tower hires through it as its spawner.
+class SkillTowerSpawnOnPath : public GVSkill, public GVTowerUnitSpawner {
 public:
     static SkillTowerSpawnOnPath* create(GVGameObject* owner, engine::ValueMap record);
 
@@ -39,9 +41,9 @@ public:
     void loadLevelValues() override;
 
     virtual std::string getUnitKey() const { return unitKey; }
-    virtual void setUnitKey(const std::string& key) { unitKey = key; }
+    void setUnitKey(const std::string& key) override { unitKey = key; }
     virtual int getMaxUnits() const { return maxUnits; }
-    virtual void setMaxUnits(int value) { maxUnits = value; }
+    void setMaxUnits(int value) override { maxUnits = value; }
     // One batch of "amount" units at `place`; the lane or node chosen for a
     // unit is written back into `place`.
     virtual void spawn(gvDataPath& place);

@@ -544,6 +544,61 @@ TEST_F(SpriteQuadTest, TrimmedOffsetsStretchAndFlip) {
     EXPECT_FLOAT_EQ(sprite->getQuad().tr.vertices.x, 50 + 50 + 60);
 }
 
+// Sprites showing one frame share the work of building its quad; each must
+// still get the quad of its own flips, colours and the content scale in force.
+TEST_F(SpriteQuadTest, AFrameShownAgainGivesEachSpriteItsOwnQuad) {
+    struct Case {
+        bool rotated, flippedX, flippedY;
+        float contentScale;
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, 1.0f}, {false, true, false, 1.0f}, {true, false, true, 1.0f},
+        {true, true, true, 1.0f},    {false, false, false, 2.0f},
+    };
+    engine::Director* director = engine::Director::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotated << c.flippedX << c.flippedY << c.contentScale);
+        auto* frame = engine::SpriteFrame::createWithTexture(
+            texture, engine::Rect(10, 20, 30, 40), c.rotated, Vec2(5, -3), engine::Size(50, 60));
+        auto* other = engine::SpriteFrame::createWithTexture(
+            texture, engine::Rect(0, 0, 8, 8), false, Vec2(), engine::Size(8, 8));
+        // A frame of the same geometry that no sprite has shown.
+        auto* fresh = engine::SpriteFrame::createWithTexture(
+            texture, engine::Rect(10, 20, 30, 40), c.rotated, Vec2(5, -3), engine::Size(50, 60));
+        // The first sprite shows the frame plainly at scale 1.
+        ASSERT_NE(Sprite::createWithSpriteFrame(frame), nullptr);
+
+        director->setContentScaleFactor(c.contentScale);
+        Sprite* shown = Sprite::createWithSpriteFrame(other);
+        ASSERT_NE(shown, nullptr);
+        shown->setColor(engine::Color3B(200, 100, 50));
+        shown->setFlippedX(c.flippedX);
+        shown->setFlippedY(c.flippedY);
+        shown->setSpriteFrame(frame);
+
+        Sprite* built = Sprite::createWithSpriteFrame(other);
+        ASSERT_NE(built, nullptr);
+        built->setFlippedX(c.flippedX);
+        built->setFlippedY(c.flippedY);
+        built->setSpriteFrame(fresh);
+        director->setContentScaleFactor(1.0f);
+
+        EXPECT_FLOAT_EQ(shown->getOffsetPosition().x, built->getOffsetPosition().x);
+        EXPECT_FLOAT_EQ(shown->getOffsetPosition().y, built->getOffsetPosition().y);
+        const engine::TexturedVertex* got = &shown->getQuad().tl;
+        const engine::TexturedVertex* want = &built->getQuad().tl;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FLOAT_EQ(got[i].vertices.x, want[i].vertices.x);
+            EXPECT_FLOAT_EQ(got[i].vertices.y, want[i].vertices.y);
+            EXPECT_FLOAT_EQ(got[i].u, want[i].u);
+            EXPECT_FLOAT_EQ(got[i].v, want[i].v);
+            EXPECT_EQ(got[i].colors.r, 200);
+            EXPECT_EQ(got[i].colors.b, 50);
+        }
+    }
+}
+
 TEST_F(SpriteQuadTest, OpacityModifiesColoursOnlyWhenAsked) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     ASSERT_NE(sprite, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
@@ -23,6 +24,7 @@
 #include "game/towers/TowerGhost.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -462,6 +464,9 @@ TEST_F(CardDragTest, TheDragOffsetShiftsTheGhostBelowTheFingerForTouchesOnly) {
     settings.erase("exclusion_zone");
     CardManager::getInstance()->setSettings(settings);
     ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
+    // The cards below stand on the hand's own card, which was there first
+    // and would take the finger.
+    cardOf("tower_a")->setAllowed(false);
     GVFocusController* focus = GVFocusController::getInstance();
     struct Case {
         const char* what;
@@ -505,6 +510,46 @@ TEST_F(CardDragTest, TheDragOffsetShiftsTheGhostBelowTheFingerForTouchesOnly) {
         up(finger);
         dragged->removeFromParent();
     }
+}
+
+// The cards listen after the stage's own listeners (HUD buttons, menus)
+// and before what stands on the map: a finger on a card over one of the
+// player's units is the card's, while the unit takes it when the card
+// refuses it or has left the hand.
+TEST_F(CardDragTest, AFingerOnACardOverAUnitIsTheCardsUntilTheCardLeavesTheHand) {
+    ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
+    GVUtils::loadAnimationFile("grunt_animations.plist");
+    GVPowerCard* card = cardOf("tower_a");
+    const Vec2 face = worldOf(card);
+    GVUnit* unit = GVUnitFactory::getInstance()->createUnit("grunt", nullptr, 1, 0, 0, 1, mapOf(face));
+    ASSERT_NE(unit, nullptr);
+    stage->getLayerEntities()->addUnitToLayer(unit);
+    run(0.1f);
+    const auto tap = [this, &face] {
+        stage->setSelectedObject(nullptr);
+        down(face);
+        up(face);
+    };
+
+    card->setAllowed(false);
+    tap();
+    ASSERT_EQ(stage->getSelectedObject(), unit) << "the unit answers a finger there";
+    card->setAllowed(true);
+    down(face);
+    EXPECT_TRUE(card->isPressed());
+    up(face);
+    EXPECT_NE(stage->getSelectedObject(), unit);
+    card->deselectPower();
+
+    // Off the hand, even standing right under the finger.
+    card->retain();
+    card->removeFromParent();
+    card->setPosition(face);
+    tap();
+    EXPECT_FALSE(card->isPressed());
+    EXPECT_EQ(stage->getSelectedObject(), unit) << "a card off the hand takes no finger";
+    card->release();
 }
 
 TEST_F(CardDragTest, ATowerGhostKeepsItsSpotWithinFifteenPointsAndBuildsThere) {

@@ -18,6 +18,8 @@
 #include "engine/2d/ActionProgressTimer.h"
 #include "engine/2d/ProgressTimer.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/Texture2D.h"
+#include "game/uikit/GVUITooltip.h"
 
 namespace powers_test {
 namespace {
@@ -52,6 +54,54 @@ TEST_F(HandCooldownTest, ReducingARunningCooldownKeepsTheBarsSpeed) {
     card->reduceCooldown(10.0f);
     EXPECT_TRUE(card->isReady()) << "more than what is left ends it";
     EXPECT_FALSE(card->getCooldownBar()->isVisible());
+}
+
+// The veil over a cooling card is the card's face (its background and
+// picture) drawn once into a texture of the face's size by the card's first
+// frame; the bar only crops it.
+TEST_F(HandCooldownTest, TheVeilIsTheFaceDrawnIntoATextureOfItsSize) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
+    run(0.1f);
+    render_test::waitForGpu();
+    for (const char* id : {"unit_card", "hero_card"}) {
+        SCOPED_TRACE(id);
+        GVPowerCard* card = cardOf(id);
+        ASSERT_NE(card, nullptr);
+        engine::Texture2D* texture = card->getCooldownBar()->getSprite()->getTexture();
+        ASSERT_NE(texture, nullptr);
+        const engine::Size face = card->isHeroCard() ? card->getContentSize()
+                                                     : card->getTopSprite()->getContentSize();
+        const int wide = texture->getPixelsWide();
+        const int high = texture->getPixelsHigh();
+        EXPECT_NEAR(texture->getContentSize().width, face.width, 1.0f);
+        EXPECT_NEAR(texture->getContentSize().height, face.height, 1.0f);
+        const render_test::Bytes pixels = render_test::readBack(texture);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(wide) * high * 4);
+        EXPECT_GT(render_test::pixelAt(pixels, wide, wide / 2, high / 2)[3], 200)
+            << "the face is drawn where the veil darkens it";
+    }
+}
+
+// A power's tooltip closes with its hide effect; with the stretch effect
+// only the box fades, so the tooltip is made invisible once it ends.
+TEST_F(HandCooldownTest, ClosingAPowersTooltipFadesItOutAndForgetsIt) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
+    GVPowerCard* card = cardOf("unit_card");
+    card->closeTooltip();
+    EXPECT_EQ(card->getTooltip(), nullptr) << "nothing to close";
+    GVUITooltip* tooltip = GVUITooltip::createWithText(
+        "next_wave_tooltip", engine::Size(150.0f, 0.0f), "text", "Freeroad Regular.ttf", 16,
+        engine::Color3B::WHITE, 0, Vec2::ZERO, 25.0f, 25.0f, Vec2(0.5f, 0.0f), Vec2::ZERO, 3);
+    ASSERT_NE(tooltip, nullptr);
+    stage->getLayerGUI()->addChild(tooltip);
+    tooltip->show(false);
+    card->setTooltip(tooltip);
+    card->closeTooltip();
+    EXPECT_EQ(card->getTooltip(), nullptr);
+    EXPECT_TRUE(tooltip->isVisible()) << "it fades first";
+    run(0.5f);
+    EXPECT_FALSE(tooltip->isVisible());
+    tooltip->removeFromParent();
 }
 
 TEST_F(HandCooldownTest, TheFirstFightStartsTacticsAtNinetyPercentButNotTheHero) {

@@ -990,6 +990,68 @@ TEST_F(ScaledWindowCardTest, ATowerCardAimedWithTheArrowsOntoAHolderIsBuiltOnTha
     EXPECT_EQ(built->getRangeCenter(), centre) << "the tower stands beside the holder its ghost showed";
 }
 
+// Aiming a tactic by keyboard after the mouse was last seen in the window's
+// corner: the aim starts in the middle of the view, an arrow moves it ten
+// points and Shift with an arrow a hundred.
+TEST_F(ScaledWindowCardTest, ATacticTakenWithTheKeysAimsFromTheMiddleOfTheView) {
+    stage->launchNextWave();
+    frames(90);
+    stage->addOil(500);
+    for (GVPowerCard* card : hand->getCardsOfKind(0)) card->endCooldown();
+    const engine::Size window = director->getWinSize();
+    engine::EventMouse corner(engine::EventMouse::MouseEventType::MOUSE_MOVE);
+    corner.setCursorPosition(window.width - 2.0f, 2.0f);
+    director->getEventDispatcher()->dispatchEvent(&corner);
+    frames(1);
+    stage->cSetGuiState("idle");
+    frames(2);
+    key(Key::KEY_TAB);
+    for (int i = 0; i < 3; ++i) key(Key::KEY_ARROW_RIGHT);
+    auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->getTowerGhost(), nullptr) << "a tower card";
+    key(Key::KEY_RETURN);
+    ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+    ASSERT_EQ(focus->getCurrentContext(), "power");
+    const auto circleAt = [&] {
+        // "red_color" where the card may not land, "range" where it may.
+        for (const char* name : {"range", "red_color"}) {
+            const auto circle = stage->getRangeCircles().find(name);
+            if (circle != stage->getRangeCircles().end()) return circle->second.centre;
+        }
+        return Vec2(-1e6f, -1e6f);
+    };
+    Vec2 aim(window.width / 2, window.height / 2);
+    EXPECT_LT(circleAt().distance(mapOfWorld(aim)), 1.0f) << "the aim starts where the mouse was last";
+
+    struct Step {
+        const char* name;
+        bool shift;
+        Key arrow;
+        Vec2 by;
+    };
+    const Step steps[] = {
+        {"Right", false, Key::KEY_ARROW_RIGHT, Vec2(10.0f, 0.0f)},
+        {"Down", false, Key::KEY_ARROW_DOWN, Vec2(0.0f, -10.0f)},
+        {"Shift and Left", true, Key::KEY_ARROW_LEFT, Vec2(-100.0f, 0.0f)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.shift) {
+            engine::EventKeyboard down(Key::KEY_SHIFT, true);
+            director->getEventDispatcher()->dispatchEvent(&down);
+        }
+        key(step.arrow);
+        if (step.shift) {
+            engine::EventKeyboard up(Key::KEY_SHIFT, false);
+            director->getEventDispatcher()->dispatchEvent(&up);
+        }
+        frames(1);
+        aim += step.by;
+        EXPECT_LT(circleAt().distance(mapOfWorld(aim)), 1.0f);
+    }
+}
+
 namespace {
 
 // Taps on a unit card select the units it brought one after the other; a

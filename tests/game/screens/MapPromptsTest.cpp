@@ -10,11 +10,15 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/StringUtils.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/screens/RateMeDialogPopup.h"
 #include "game/screens/UIMapUpdateGamePopup.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
 #include "system/foundation/SourceTree.h"
 #include "system/storekit/StoreReviewController.h"
 #include "tests/game/screens/BoostersTestSupport.h"
@@ -165,6 +169,51 @@ TEST_F(MapPromptsTest, OnTheBundlesArtTheBackdropHoldsTheTitleAndTheCentredStars
     const float row = (stars.front()->getBoundingBox().getMinX() + stars.back()->getBoundingBox().getMaxX()) / 2;
     EXPECT_NEAR(row, popup->getContainer()->getContentSize().width / 2, 4.0f) << "the stars' row centred";
     frames->removeSpriteFramesFromFile(sheet);
+}
+
+// The plea under the title wraps in its box so that its last line never
+// holds a lone word, in every language the game speaks.
+TEST_F(MapPromptsTest, TheRatingPleaEndsOnALineOfMoreThanOneWord) {
+    // The bundle's own texts, as the game reads them.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPathsAsGiven();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization/");
+    for (int language = 0; language < 16; ++language) {
+        GameSave::getInstance()->setLanguage(language);
+        SCOPED_TRACE(language);
+        RateMeDialogPopup* popup = showRate();
+        ASSERT_NE(popup, nullptr);
+        const std::string plea = GVUtils::getLocalizedString("RATE_US_POPUP_TEXT");
+        ASSERT_NE(plea, "RATE_US_POPUP_TEXT") << "no text for the plea";
+        engine::Label* text = nullptr;
+        for (engine::Node* child : popup->getContainer()->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label != nullptr && label->getString() == plea) text = label;
+        }
+        ASSERT_NE(text, nullptr);
+        // The plea without its last word, in a label of the same font and
+        // width: one line fewer means that word stood alone. Where the
+        // text has no spaces its last letter stands for the word.
+        std::u32string letters;
+        ASSERT_TRUE(engine::StringUtils::UTF8ToUTF32(plea, letters));
+        size_t cut = letters.rfind(U' ');
+        if (cut == std::u32string::npos) {
+            cut = letters.find_last_not_of(U"!?.,:;！？。，：；、");
+            ASSERT_NE(cut, std::u32string::npos);
+        }
+        std::string shorter;
+        engine::StringUtils::UTF32ToUTF8(letters.substr(0, cut), shorter);
+        const auto height = [&](const std::string& words) {
+            engine::Label* probe =
+                engine::Label::createWithTTF(words, text->getTrueTypeConfig().fontFile, text->getTrueTypeConfig().fontSize,
+                                             engine::Size(text->getDimensions().width, 0));
+            probe->setLineSpacing(text->getLineSpacing());
+            return probe->getContentSize().height;
+        };
+        EXPECT_FLOAT_EQ(height(shorter), height(plea)) << plea << ": its last word stands alone on its line";
+        popup->removeFromParent();
+    }
+    files->setSearchPaths(paths);
 }
 
 TEST_F(MapPromptsTest, NothingClosesTheUpdatePrompt) {

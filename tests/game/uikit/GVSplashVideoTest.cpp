@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/ActionManager.h"
@@ -17,11 +21,11 @@ namespace {
 
 const std::string kBundle = fnd::sourceTreePath() + "/bundle/";
 
-// The colours the sample films are made of, 5 pictures each at 10 per second.
-struct Rgb {
-    int r, g, b;
-};
-const Rgb kFilmColours[] = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}};
+// The sample films show the game's logo at 10 pictures per second: a
+// crimson plate with the name in gold, on black.
+bool crimson(const uint8_t* p) { return p[0] > 140 && p[1] < 70 && p[2] < 90; }
+bool gold(const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 110; }
+int brightest(const uint8_t* p) { return std::max({p[0], p[1], p[2]}); }
 
 class SplashTest : public test::UiKitTest {
 protected:
@@ -166,34 +170,51 @@ TEST_F(SplashTest, DelayedStartWaitsForItsDelay) {
     EXPECT_NE(REZVideo::shared()->getPlayer(), nullptr);
 }
 
-TEST(SampleFilmTest, PicturesHaveTheGeneratorsColoursAndTheFilmEnds) {
+// Each film fades the logo in from black, holds it with the name readable
+// across the plate, and fades it out to black.
+TEST(SampleFilmTest, EachFilmShowsTheNamedLogoBetweenFadesAndEnds) {
     for (const char* file : {"4x3_Landscape.mp4", "4.3x3_Landscape.mp4",
                              "16x9_Landscape_1920.mp4", "16x9_Landscape_2560.mp4",
                              "19.5x9_Landscape.mp4"}) {
+        SCOPED_TRACE(file);
         std::shared_ptr<av::PlayerItem> item = av::PlayerItem::create(kBundle + file);
-        ASSERT_NE(item, nullptr) << file;
+        ASSERT_NE(item, nullptr);
         std::vector<av::VideoFrame> frames;
         av::VideoFrame frame;
         while (item->decodeNext(frame)) frames.push_back(frame);
-        ASSERT_EQ(frames.size(), 15u) << file;
+        ASSERT_EQ(frames.size(), 15u);
+        std::vector<double> means;
         for (size_t i = 0; i < frames.size(); ++i) {
-            const av::VideoFrame& f = frames[i];
-            EXPECT_NEAR(f.time, double(i) / 10, 1e-6) << file << " picture " << i;
-            const Rgb& want = kFilmColours[i / 5];
-            // Every corner and the middle: the pictures are flat.
-            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{f.width - 1, 0},
-                                       std::pair{f.width / 2, f.height / 2},
-                                       std::pair{0, f.height - 1},
-                                       std::pair{f.width - 1, f.height - 1}}) {
-                const uint8_t* p = &f.rgba[(size_t(y) * size_t(f.width) + size_t(x)) * 4];
-                EXPECT_NEAR(p[0], want.r, 6) << file << " picture " << i;
-                EXPECT_NEAR(p[1], want.g, 6) << file << " picture " << i;
-                EXPECT_NEAR(p[2], want.b, 6) << file << " picture " << i;
-                EXPECT_EQ(p[3], 255);
-            }
+            EXPECT_NEAR(frames[i].time, double(i) / 10, 1e-6) << "picture " << i;
+            double sum = 0;
+            for (size_t p = 0; p + 3 < frames[i].rgba.size(); p += 4) sum += brightest(&frames[i].rgba[p]);
+            means.push_back(sum / double(frames[i].rgba.size() / 4));
         }
-    }
+        EXPECT_LT(means[0], means[7] * 0.5) << "no fade in";
+        EXPECT_LT(means[14], 3.0) << "the film does not end on black";
 
+        const av::VideoFrame& f = frames[7];
+        const auto at = [&f](int x, int y) { return &f.rgba[(size_t(y) * size_t(f.width) + size_t(x)) * 4]; };
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{f.width - 1, 0}, std::pair{0, f.height - 1},
+                                   std::pair{f.width - 1, f.height - 1}}) {
+            EXPECT_LT(brightest(at(x, y)), 24) << "a corner is not black";
+        }
+        // Across the plate's middle the gold of the letters breaks the
+        // crimson again and again: V, E, L, M, O, R, A give eleven strokes.
+        int strokes = 0, plate = 0;
+        bool inStroke = false;
+        for (int x = 0; x < f.width; ++x) {
+            const uint8_t* p = at(x, f.height / 2);
+            plate += crimson(p) ? 1 : 0;
+            if (gold(p) && !inStroke) ++strokes;
+            inStroke = gold(p);
+        }
+        EXPECT_GT(plate, f.width / 8) << "no crimson plate";
+        EXPECT_GE(strokes, 9) << "no name across the plate";
+    }
+}
+
+TEST(SampleFilmTest, TheFilmEndsOnce) {
     av::Player player(av::PlayerItem::create(kBundle + "16x9_Landscape_1920.mp4"));
     int ends = 0;
     player.setEndHandler([&ends] { ++ends; });

@@ -10,6 +10,8 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/tower/SkillTowerNecromancerMiasma.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/GVTowerMercenaries.h"
+#include "game/towers/RecruitButton.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -22,8 +24,9 @@ constexpr int kNecromancerRange = 360;
 constexpr float kRoadY = 420.0f;
 constexpr float kRoadHalfWidth = 56.0f;
 
-// The campaign's third stage: a pike post and a necromancer beside the
-// road's first straight, its first wave launched at once.
+// The campaign's third stage: a pike post (the mercenaries' bar) and a
+// necromancer beside the road's first straight, its first wave launched at
+// once.
 class SampleStageNecromancer : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
@@ -39,7 +42,7 @@ protected:
         layer = stage->getLayerEntities();
         for (GVTower* tower : layer->getTowers()) {
             if (tower->getName() == "necromancer_tower") necromancer = tower;
-            if (tower->getName() == "pike_tower") pikePost = tower;
+            if (tower->getName() == "junk_bar") pikePost = dynamic_cast<GVTowerMercenaries*>(tower);
         }
         ASSERT_NE(necromancer, nullptr);
         ASSERT_NE(pikePost, nullptr);
@@ -56,7 +59,7 @@ protected:
 
     GVLayerEntities* layer = nullptr;
     GVTower* necromancer = nullptr;
-    GVTower* pikePost = nullptr;
+    GVTowerMercenaries* pikePost = nullptr;
 };
 
 // Pikemen hold the grunts on the road; the grunts they kill in the
@@ -73,7 +76,15 @@ TEST_F(SampleStageNecromancer, PikemenHoldGruntsAndTheFallenRiseUpToTheCap) {
                                       static_cast<float>(kNecromancerRange), engine::Vec2());
     };
 
+    // The player keeps the bar's pikemen on the road, hiring two whenever
+    // two or fewer stand, at most once every four seconds.
+    stage->addGold(5000, false);
+    int sinceHire = 240;
     for (int frame = 0; frame < 60 * 40; ++frame) {
+        if (++sinceHire >= 240 && living("pikeman").size() <= 2) {
+            pikePost->buyMercenary("pikeman", 40);
+            sinceHire = 0;
+        }
         frames(1);
         const bool atCap = raised.size() == static_cast<size_t>(kRaiseCap);
         for (GVUnit* grunt : layer->getUnitsOfArmy(0)) {
@@ -146,6 +157,70 @@ TEST_F(SampleStageNecromancer, TheUpgradeLaysItsMiasmaAndSlowsGruntsInRange) {
     EXPECT_TRUE(GVUtils::isInsideRange(upgraded->getRangeCenter(), slowed->getPosition(), 0.0f,
                                        static_cast<float>(kNecromancerRange), engine::Vec2()));
     EXPECT_EQ(miasma->getMiasmaObjects().size(), 2 * ringPoints) << "both decals at every ring point";
+}
+
+}  // namespace
+
+namespace {
+
+// Taps as a finger gives them, at a world point.
+void tapAt(engine::Director* director, const engine::Vec2& world) {
+    auto* finger = new engine::Touch();
+    gameplay_test::sendTouch(director, *finger, engine::EventTouch::EventCode::BEGAN, world);
+    gameplay_test::sendTouch(director, *finger, engine::EventTouch::EventCode::ENDED, world);
+    finger->release();
+}
+
+// A tap on the pike post, the mercenaries' bar, selects it and fades in its
+// two offers, pikemen and soldiers, over it. A first tap on an offer only
+// arms it; a second hires two of its units onto the road for its price, or,
+// without the gold, hires no one and costs nothing.
+TEST_F(SampleStageNecromancer, ATapOnTheBarOffersItsMercenariesAndTwoTapsOnAnOfferHireThem) {
+    struct Case {
+        const char* name;
+        int gold;
+        size_t hired;
+    };
+    const Case cases[] = {{"enough gold", 100, 2}, {"too little gold", 10, 0}};
+    // A window, so that taps find the widgets they land on.
+    useScreen();
+    const engine::Vec2 bar =
+        pikePost->getParent()->convertToWorldSpace(pikePost->getPosition() + engine::Vec2(0, 30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->addGold(c.gold - stage->getGold(), false);
+        tapAt(director, bar);
+        frames(20);
+        EXPECT_EQ(stage->getSelectedObject(), pikePost);
+        RecruitButton* pikemen = pikePost->getRecruitButtonA();
+        RecruitButton* soldiers = pikePost->getRecruitButtonB();
+        ASSERT_NE(pikemen, nullptr) << "the tap offered no mercenaries";
+        ASSERT_NE(soldiers, nullptr);
+        for (RecruitButton* offer : {pikemen, soldiers}) {
+            EXPECT_TRUE(offer->isVisible() && offer->getOpacity() == 255 && offer->isEnabled());
+        }
+        EXPECT_EQ(pikemen->getUnit(), "pikeman");
+        EXPECT_EQ(soldiers->getUnit(), "soldier");
+
+        const size_t before = living("pikeman").size();
+        const engine::Vec2 onOffer = pikemen->convertToWorldSpace(
+            engine::Vec2(pikemen->getContentSize().width / 2, pikemen->getContentSize().height / 2));
+        tapAt(director, onOffer);
+        frames(2);
+        EXPECT_TRUE(pikemen->isArmed()) << "the first tap did not arm the offer";
+        EXPECT_EQ(stage->getGold(), c.gold) << "the first tap on an offer hired";
+        // The armed offer shows the confirm icon, where the second tap goes.
+        const engine::Vec2 onConfirm = pikemen->convertToWorldSpace(
+            engine::Vec2(pikemen->getContentSize().width / 2, pikemen->getContentSize().height / 2));
+        tapAt(director, onConfirm);
+        frames(60);
+        EXPECT_EQ(living("pikeman").size(), before + c.hired);
+        EXPECT_EQ(stage->getGold(), c.hired > 0 ? c.gold - pikemen->getPrice() : c.gold);
+        // Leaving the bar takes its offers away.
+        stage->setSelectedObject(nullptr);
+        frames(30);
+        EXPECT_EQ(pikemen->getOpacity(), 0);
+    }
 }
 
 }  // namespace
