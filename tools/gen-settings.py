@@ -44,12 +44,32 @@ def melee(skill_id, damage, cooldown, main=True, variation=0.25):
     }
 
 
-def walk_animations(prefix):
-    return {
-        "idle": {"frames": [prefix + "_idle_0001.png"], "loop": True},
-        "walk": {"frames": [prefix + "_walk_0001.png", prefix + "_walk_0002.png"], "loop": True},
-        "death": {"frames": [prefix + "_death_0001.png"], "loop": False},
+# The animation files the figures' records name, by file name; every stage
+# loads them (see figure_animation_files).
+FIGURE_ANIMATIONS = {}
+
+
+def figure_animations(name, entries):
+    # The "animations_file" record of name_animations.plist, whose entries
+    # map each short name to its frames: a stem numbered from 1, and a count.
+    file_name = name + "_animations.plist"
+    contents = {
+        "animations": {
+            name + "_" + short: {"prefix": stem, "fromIndex": 1, "toIndex": count}
+            for short, (stem, count) in entries.items()
+        }
     }
+    if FIGURE_ANIMATIONS.setdefault(file_name, contents) != contents:
+        raise ValueError("two figures write " + file_name)
+    return {"animations_file": file_name}
+
+
+def walk_animations(prefix, name=None, **extra):
+    # A walking figure's idle, two-frame walk and death (and `extra` ones),
+    # in the file `name` (the prefix when not given).
+    entries = {"idle": (prefix + "_idle", 1), "walk": (prefix + "_walk", 2), "death": (prefix + "_death", 1)}
+    entries.update(extra)
+    return figure_animations(name or prefix, entries)
 
 
 # The blast a bomb leaves: the explosion's four frames on the top layer.
@@ -708,15 +728,14 @@ UNITS = {
             "speed": 60.0,
             "block_range": 60,
             "life_bar": {"x": 0, "y": 30, "size": 1},
-            "animations": dict(
-                walk_animations("soldier"),
-                jumpStart={"frames": ["soldier_jumpStart_0001.png"], "loop": False},
-                jump={"frames": ["soldier_jump_0001.png", "soldier_jump_0002.png"], "loop": True},
-                jumpEnd={"frames": ["soldier_jumpEnd_0001.png"], "loop": False},
-                teleportOut={"frames": ["soldier_teleportOut_0001.png", "soldier_teleportOut_0002.png"],
-                             "loop": False},
-                teleportIn={"frames": ["soldier_teleportIn_0001.png", "soldier_teleportIn_0002.png"],
-                            "loop": False},
+            "animations": walk_animations(
+                "soldier",
+                name="soldier_jumper",
+                jumpStart=("soldier_jumpStart", 1),
+                jump=("soldier_jump", 2),
+                jumpEnd=("soldier_jumpEnd", 1),
+                teleportOut=("soldier_teleportOut", 2),
+                teleportIn=("soldier_teleportIn", 2),
             ),
             "skills": [melee("soldier_attack", [5, 7, 9], 1.0), dict(JETPACK_JUMP)],
             "health_title": "UI_INFO_HEALTH",
@@ -932,13 +951,10 @@ UNITS = {
 # "shoot" once and then holds it ("on_loop_waiting") for as long as the skill
 # keeps its volley going.
 def hero_shooter_animations():
-    still = ["archer_idle_down_0001.png"]
-    return {
-        "idle": {"frames": still, "loop": True},
-        "walk": {"frames": still, "loop": True},
-        "death": {"frames": still, "loop": False},
-        "shoot": {"frames": ["archer_shoot_down_0001.png", "archer_shoot_down_0002.png"], "loop": False},
-    }
+    still = ("archer_idle_down", 1)
+    return figure_animations(
+        "hero_shooter", {"idle": still, "walk": still, "death": still, "shoot": ("archer_shoot_down", 2)}
+    )
 
 
 def hero_arrow(damage, **extra):
@@ -1284,14 +1300,11 @@ UNITS["allies"].update({
 def shooter_animations(prefix):
     # Frame animations of a shooter figure: idle and shot, facing down (at
     # targets below it) and up.
-    animations = {}
+    entries = {}
     for facing, suffix in (("Down", "down"), ("Up", "up")):
-        animations["idle" + facing] = {"frames": [prefix + "_idle_" + suffix + "_0001.png"], "loop": True}
-        animations["shoot" + facing] = {
-            "frames": [prefix + "_shoot_" + suffix + "_0001.png", prefix + "_shoot_" + suffix + "_0002.png"],
-            "loop": False,
-        }
-    return animations
+        entries["idle" + facing] = (prefix + "_idle_" + suffix, 1)
+        entries["shoot" + facing] = (prefix + "_shoot_" + suffix, 2)
+    return figure_animations(prefix + "_shooter", entries)
 
 
 TOWERS = {
@@ -4530,6 +4543,14 @@ ANIMATIONS["level_container_flare_animation.plist"] = {
 ASSET_LISTS["mapScene.assets.plist"]["common"]["animations"]["level_container_flare_animation.plist"] = True
 
 
+def figure_animation_files():
+    # The figures walk and shoot on every stage: their files load with the
+    # stages' units.
+    for name, contents in FIGURE_ANIMATIONS.items():
+        ANIMATIONS[name] = contents
+        _stage_common["animations"][name] = True
+
+
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
@@ -4541,6 +4562,7 @@ def write_front_end():
 def main():
     type_infos()
     enemy_name_keys()
+    figure_animation_files()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
         for name, contents in files.items():

@@ -27,9 +27,9 @@
 //     necromancer (plain and upgraded) with its skeletons and the mist and
 //     bubbles of its miasma, the pike post with its pikemen, the soldier
 //     fading out and in as it teleports, the stalker and its strike, the
-//     marker and the mark it leaves, the rubble thing (falling to stone,
-//     waiting as stone, standing up) and the recycler consuming, and the
-//     enemies' house.
+//     marker and the mark it leaves, the bat (flying, hovering, dying),
+//     the rubble thing (falling to stone, waiting as stone, standing up)
+//     and the recycler consuming, and the enemies' house.
 // The campaign's first world's stages "wasteland" 2 to 6 have roads and
 // holders of their own (`ownRoads`; maps/wasteland_campaign_stage_N.tmx,
 // stages/wasteland/wasteland_levelN_paths.plist). "wasteland" 1, the
@@ -603,6 +603,31 @@ Image winged(int w, int h, Rgba body, Rgba dark, double spread, double fall) {
     return image;
 }
 
+// A bat: a small furred body with pointed ears and red eyes between two
+// dark membrane wings whose tips rise with `spread` (0 low, 1 high); `fall`
+// from 0 to 1 folds the wings and drops it for the death frame.
+Image bat(int w, int h, double spread, double fall) {
+    Image image(w, h);
+    const Rgba fur{0.28, 0.2, 0.24, 1}, membrane{0.42, 0.28, 0.34, 1};
+    const double cy = h * (0.45 + 0.3 * fall);
+    const double reach = 1.0 - 0.6 * fall;
+    const double tipY = h * (0.7 - 0.55 * spread) * (1.0 - fall) + cy * fall;
+    const double tipL = w * 0.5 * (1.0 - reach), tipR = w - 1 - w * 0.5 * (1.0 - reach);
+    image.triangle(w * 0.5, cy - h * 0.08, tipL, tipY, w * 0.3, cy + h * 0.18, membrane);
+    image.triangle(w * 0.5, cy - h * 0.08, tipR, tipY, w * 0.7, cy + h * 0.18, membrane);
+    image.ellipse(w * 0.5, cy, w * 0.13, h * 0.2, fur);
+    const double headCy = cy - h * 0.2;
+    image.ellipse(w * 0.5, headCy, w * 0.11, h * 0.11, fur);
+    image.triangle(w * 0.41, headCy - h * 0.05, w * 0.44, headCy - h * 0.2, w * 0.48, headCy - h * 0.07, fur);
+    image.triangle(w * 0.59, headCy - h * 0.05, w * 0.56, headCy - h * 0.2, w * 0.52, headCy - h * 0.07, fur);
+    if (fall < 0.5) {
+        image.ellipse(w * 0.46, headCy, 1.5, 1.5, Rgba{0.95, 0.2, 0.15, 1});
+        image.ellipse(w * 0.54, headCy, 1.5, 1.5, Rgba{0.95, 0.2, 0.15, 1});
+    }
+    for (Rgba& p : image.pixels) p.a *= 1.0 - 0.6 * fall;
+    return image;
+}
+
 // A creature leaning into a run, streaks of dust behind it.
 Image charging(int w, int h, Rgba body, Rgba dark, double step) {
     Image image = creature(w, h, body, dark, step, 0.0);
@@ -1051,6 +1076,12 @@ int main(int argc, char** argv) {
         frames.push_back({"glider_flyDeath" + n, winged(40, 48, gliderBody, gruntHead, 1.0, 0.5 * (i + 1))});
         frames.push_back({"soldier_jump" + n, jetpacker(36, 44, soldierBody, soldierHead, i ? 0.6 : 1.0)});
     }
+    // The bat beats its wings as it flies, holds them half raised while it
+    // hovers and drops folded when it dies.
+    frames.push_back({"bat_walk_0001.png", bat(44, 36, 1.0, 0.0)});
+    frames.push_back({"bat_walk_0002.png", bat(44, 36, 0.2, 0.0)});
+    frames.push_back({"bat_idle_0001.png", bat(44, 36, 0.6, 0.0)});
+    frames.push_back({"bat_death_0001.png", bat(44, 36, 0.6, 1.0)});
     // Aster, a flying hero in violet: it flaps while it hovers, beats hard
     // through the eight frames of its bite and settles in six.
     const Rgba asterBody{0.55, 0.35, 0.75, 1}, asterHead{0.95, 0.85, 0.3, 1};

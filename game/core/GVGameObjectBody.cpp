@@ -11,8 +11,6 @@
 #include "engine/2d/Animate.h"
 #include "engine/2d/Animation.h"
 #include "engine/2d/AnimationCache.h"
-#include "engine/2d/AnimationFrame.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVExoSkeletonAttachPoint.h"
@@ -55,23 +53,6 @@ std::vector<std::string> sortedKeys(const ValueMap& map) {
     for (const auto& entry : map) keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end());
     return keys;
-}
-
-// An animation of the named sprite frames in playing order, at the frame
-// animations' pace; names the sprite-frame cache lacks are logged and left
-// out.
-engine::Animation* animationOfFrames(const ValueVector& names) {
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    std::vector<engine::AnimationFrame*> frames;
-    for (const Value& name : names) {
-        engine::SpriteFrame* frame = cache->getSpriteFrameByName(name.asString());
-        if (frame == nullptr) {
-            engine::log("GVGameObject: sprite frame \"%s\" is missing", name.asString().c_str());
-            continue;
-        }
-        frames.push_back(engine::AnimationFrame::create(frame, 1.0f, engine::emptyValueMap));
-    }
-    return engine::Animation::create(frames, GVUtils::kFrameDelay);
 }
 
 // The "items" vector of an animations record, each entry a map that holds
@@ -203,25 +184,6 @@ void GVGameObject::initLayeredAnimations(const ValueMap& animations) {
 
 void GVGameObject::initFrameAnimations(const ValueMap& animations) {
     animationKind = KindFrames;
-    const auto keep = [this](const std::string& key, engine::Animation* animation) {
-        frameAnimations[key].reset(animation);
-    };
-    // A record may write its animations out in place, each entry naming its
-    // frames in playing order; such a record needs no "items".
-    bool writtenInPlace = false;
-    for (const auto& [key, entry] : animations) {
-        if (entry.getType() != Value::Type::MAP) continue;
-        const Value& frames = valueAt(entry.asValueMap(), "frames");
-        if (frames.getType() != Value::Type::VECTOR) continue;
-        writtenInPlace = true;
-        engine::Animation* animation = animationOfFrames(frames.asValueVector());
-        if (animation == nullptr || animation->getFrames().empty()) {
-            engine::log("GVGameObject: animation \"%s\" has no frame to show", key.c_str());
-            continue;
-        }
-        keep(key, animation);
-    }
-    if (writtenInPlace && !holdsValue(animations, "items")) return;
     engine::AnimationCache* cache = engine::AnimationCache::getInstance();
     for (const ValueMap& item : readItems(animations, "key", "name")) {
         const std::string name = valueAt(item, "name").asString();
@@ -230,7 +192,7 @@ void GVGameObject::initFrameAnimations(const ValueMap& animations) {
             engine::log("GVGameObject: animation \"%s\" is not cached", name.c_str());
             continue;
         }
-        keep(valueAt(item, "key").asString(), animation);
+        frameAnimations[valueAt(item, "key").asString()].reset(animation);
     }
 }
 

@@ -54,9 +54,35 @@ ValueMap mapAt(const ValueMap& map, const char* key) {
     return value.getType() == Value::Type::MAP ? value.asValueMap() : ValueMap();
 }
 
-// Loads or unloads one record by its mode: several groups inside "group",
-// one group inside it, or a top-level group.
-void runGroup(bool load, const ValueMap& record) {
+// The player's chosen hero and deck.
+std::string selectedHero() {
+    const std::string hero = CardManager::getInstance()->getEquippedHero();
+    return hero.empty() ? kTutorialHero : hero;
+}
+
+ValueVector playerDeck() { return CardManager::getInstance()->getDeck(); }
+
+}  // namespace
+
+GVLoadingScene* GVLoadingScene::create(int from, int to, const ValueMap& params) {
+    return engine::initAndAutorelease(new GVLoadingScene(), [&](GVLoadingScene* scene) {
+        return scene->initWithScene(from, to, params);
+    });
+}
+
+void GVLoadingScene::setDestinationFactory(int code, DestinationFactory factory) {
+    if (factory) {
+        factories()[code] = std::move(factory);
+    } else {
+        factories().erase(code);
+    }
+}
+
+void GVLoadingScene::setGroupAction(GroupAction action) { groupAction() = std::move(action); }
+
+// By the record's mode: several groups inside "group", one group inside
+// it, or a top-level group.
+void GVLoadingScene::runAssetGroup(bool load, const ValueMap& record) {
     if (groupAction()) {
         groupAction()(load, record);
         return;
@@ -88,32 +114,6 @@ void runGroup(bool load, const ValueMap& record) {
         GVAssets::unloadAssetGroup(plist, assetKey);
     }
 }
-
-// The player's chosen hero and deck.
-std::string selectedHero() {
-    const std::string hero = CardManager::getInstance()->getEquippedHero();
-    return hero.empty() ? kTutorialHero : hero;
-}
-
-ValueVector playerDeck() { return CardManager::getInstance()->getDeck(); }
-
-}  // namespace
-
-GVLoadingScene* GVLoadingScene::create(int from, int to, const ValueMap& params) {
-    return engine::initAndAutorelease(new GVLoadingScene(), [&](GVLoadingScene* scene) {
-        return scene->initWithScene(from, to, params);
-    });
-}
-
-void GVLoadingScene::setDestinationFactory(int code, DestinationFactory factory) {
-    if (factory) {
-        factories()[code] = std::move(factory);
-    } else {
-        factories().erase(code);
-    }
-}
-
-void GVLoadingScene::setGroupAction(GroupAction action) { groupAction() = std::move(action); }
 
 ValueMap GVLoadingScene::makeAssetGroup(const std::string& plist, const std::string& assetKey,
                                         const ValueVector& vectorKeys, const std::string& groupKey,
@@ -203,7 +203,7 @@ void GVLoadingScene::unloadNextGroup() {
         prepareDestinationGroups();
         return;
     }
-    if (groups[index].getType() == Value::Type::MAP) runGroup(false, groups[index].asValueMap());
+    if (groups[index].getType() == Value::Type::MAP) runAssetGroup(false, groups[index].asValueMap());
     registry->nextGroup();
     scheduleStep(&GVLoadingScene::unloadNextGroup);
 }
@@ -239,7 +239,7 @@ void GVLoadingScene::loadNextGroup() {
         replaceWithDestination();
         return;
     }
-    if (groups[index].getType() == Value::Type::MAP) runGroup(true, groups[index].asValueMap());
+    if (groups[index].getType() == Value::Type::MAP) runAssetGroup(true, groups[index].asValueMap());
     registry->nextGroup();
     progress_ = static_cast<int>(static_cast<float>(index + 1) / static_cast<float>(groups.size()) *
                                  100.0f);
@@ -317,7 +317,7 @@ void GVLoadingScene::replaceWithDestination() {
     }
     const Value& background = valueAt(params_, "custom_background_key");
     if (background.getType() != Value::Type::NONE) {
-        runGroup(false, makeAssetGroup(kLoadingPlist, background.asString(), {}, "", ""));
+        runAssetGroup(false, makeAssetGroup(kLoadingPlist, background.asString(), {}, "", ""));
     }
 }
 

@@ -46,6 +46,9 @@ public:
     static void setDestinationFactory(int code, DestinationFactory factory);
     // Replaces the asset-group services (tests); empty restores them.
     static void setGroupAction(GroupAction action);
+    // Loads (true) or unloads (false) one asset-group record, as each
+    // loading step does (through the replacement set by setGroupAction).
+    static void runAssetGroup(bool load, const engine::ValueMap& record);
     // One asset-group record with all five keys.
     static engine::ValueMap makeAssetGroup(const std::string& plist, const std::string& assetKey,
                                            const engine::ValueVector& vectorKeys,

@@ -316,32 +316,6 @@ TEST_F(BodyTest, ItemsRecordRegistersCachedAnimationsUnderTheirKeys) {
     EXPECT_FALSE(object->hasAnimation("broken"));
 }
 
-// The unit and tower records write their animations out in place: each
-// entry lists its frames, and is registered under its own key.
-TEST_F(BodyTest, InlineFramesRecordBuildsAnimationsUnderTheirKeys) {
-    const auto entry = [](std::vector<std::string> names) {
-        ValueVector frames;
-        for (const std::string& name : names) frames.push_back(Value(name));
-        return Value(ValueMap{{"frames", Value(frames)}, {"loop", Value(true)}});
-    };
-    GVGameObject* object = withRecord(
-        {{"walk", entry({frameName("goblin_walk", 2), "missing.png", frameName("goblin_walk", 3)})},
-         {"idle", entry({frameName("goblin_walk", 1)})},
-         {"death", entry({"missing.png"})},
-         {"speed", Value(3)}});
-    EXPECT_EQ(object->getAnimationKind(), GVGameObject::KindFrames);
-    engine::Animation* walk = object->getFrameAnimation("walk");
-    ASSERT_NE(walk, nullptr);
-    ASSERT_EQ(walk->getFrames().size(), 2u) << "the missing frame is left out";
-    EXPECT_EQ(walk->getFrames()[0]->getSpriteFrame(), sheetFrame(frameName("goblin_walk", 2)));
-    EXPECT_EQ(walk->getFrames()[1]->getSpriteFrame(), sheetFrame(frameName("goblin_walk", 3)));
-    EXPECT_FLOAT_EQ(walk->getDelayPerUnit(), GVUtils::kFrameDelay);
-    EXPECT_TRUE(object->hasAnimation("idle"));
-    EXPECT_NE(object->createAnimateAction("idle"), nullptr);
-    EXPECT_FALSE(object->hasAnimation("death")) << "no frame to show";
-    EXPECT_FALSE(object->hasAnimation("speed"));
-}
-
 TEST_F(BodyTest, ChildAnimationsOfAnUnknownIdAreIgnored) {
     GVGameObject* object = withFile("goblin_animations.plist");
     object->runChildAnimation("ghost", "walk", true);

@@ -154,13 +154,13 @@ protected:
     }
     GVGameObject* makeBat(const ValueVector& disabledLayers) {
         animation_test::writePlist(
-            dir, "bat_animations.plist",
+            dir, "flyer_animations.plist",
             ValueMap{{"animations",
                       Value(ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}})},
                      {"disabledTouchLayers", Value(disabledLayers)}});
-        GVUtils::loadAnimationFile("bat_animations.plist");
+        GVUtils::loadAnimationFile("flyer_animations.plist");
         GVGameObject* bat = GVGameObject::create();
-        bat->loadAnimationsFromData("bat_animations.plist");
+        bat->loadAnimationsFromData("flyer_animations.plist");
         bat->showAnimationFrame("fly", 0);
         bat->setPosition(100, 100);
         scene->addChild(bat);

@@ -455,6 +455,7 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         bundlePaths.emplace();
+        gameplay_test::loadStageAssetGroups();
     }
     void TearDown() override {
         StageTest::TearDown();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "engine/platform/FileUtils.h"
 #include "game/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/screens/GVLoadingScene.h"
+#include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/uikit/GVUtils.h"
@@ -236,14 +239,38 @@ private:
     std::vector<std::string> saved_;
 };
 
-// The sample bundle on the file search paths; `enterStage` makes the sample
-// stage "testland" 1 and plays it as the running scene. Whatever the test
-// set up here is put back at its end.
+// The asset groups the loading scene loads before the sample stage, loaded
+// as its steps load them: the sheets, the animation files whose records the
+// units' and towers' "animations_file" name and the animations they cache.
+// The campaign's worlds list the same figures. Once per program while the
+// settings store keeps the files: a loading scene that leaves a screen
+// clears the store, and the next call loads the groups again.
+inline void loadStageAssetGroups() {
+    static std::vector<std::string> kept;
+    const engine::ValueMap& store = GameSettings::getInstance()->animationCache;
+    if (!kept.empty() &&
+        std::all_of(kept.begin(), kept.end(), [&store](const std::string& file) { return store.count(file) != 0; })) {
+        return;
+    }
+    const BundleSearchPaths bundle;
+    const engine::ValueMap stage{{"world", engine::Value("testland")}, {"level", engine::Value(1)}};
+    for (const engine::Value& group : GVLoadingScene::addGameplayGroups(stage)) {
+        GVLoadingScene::runAssetGroup(true, group.asValueMap());
+    }
+    kept.clear();
+    for (const auto& entry : store) kept.push_back(entry.first);
+}
+
+// The sample bundle on the file search paths and the stage's asset groups
+// loaded; `enterStage` makes the sample stage "testland" 1 and plays it as
+// the running scene. Whatever the test set up here, but the groups, is put
+// back at its end.
 class SampleStageTest : public GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
         bundlePaths.emplace();
+        loadStageAssetGroups();
     }
     void TearDown() override {
         leaveStage();

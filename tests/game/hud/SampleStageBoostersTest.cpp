@@ -14,18 +14,11 @@
 #include "game/powers/GVPowerController.h"
 #include "game/meta/GameBoosters.h"
 #include "game/core/PanZoomLayer.h"
-#include "game/uikit/GVUtils.h"
 
 namespace {
 
 using engine::Value;
 using engine::ValueMap;
-
-// The show's art, as the program's asset list loads it before a stage:
-// the HUD's sheet, then the skeletons made of its pictures.
-const char* const kShowFiles[] = {"booster_anim_animations.plist", "booster_life_animations.plist",
-                                  "booster_resouce_animations.plist",
-                                  "ingame_hud_wave_animations.plist"};
 
 class SampleStageBoostersTest : public gameplay_test::SampleStageTest {
 protected:
@@ -48,10 +41,8 @@ protected:
         boosters->setActiveBooster("resources", 1);
         useScreen();
         loadStageSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
-        for (const char* file : kShowFiles) GVUtils::loadAnimationFile(file);
     }
     void TearDown() override {
-        for (const char* file : kShowFiles) GVUtils::unloadAnimationFile(file);
         SampleStageTest::TearDown();
         boosters->clearStageBoosters();
         boosters->clearActiveBoosters(true);

@@ -41,12 +41,14 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-// The sample bundle's stage files are found by their plain names.
+// The sample bundle's stage files are found by their plain names; the
+// stage's asset groups are loaded.
 class LevelLoadTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
         bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/"});
+        gameplay_test::loadStageAssetGroups();
     }
     void TearDown() override {
         if (savedUnits) GameSettings::getInstance()->unitsSettings = *savedUnits;

@@ -10,7 +10,6 @@
 #include "game/hud/GVGameHud.h"
 #include "game/meta/GameBoosters.h"
 #include "game/settings/GameSettings.h"
-#include "game/uikit/GVUtils.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -157,10 +156,7 @@ TEST_F(HandPriceTest, ABoostedCardWearsTheBoostersRing) {
     boosters->setSettings({{"types", Value(ValueMap{{"tactics_cooldown",
                                                      Value(ValueMap{{"max_time", Value(36000)}})}})}});
     boosters->addBoosterTime("tactics_cooldown", 3600, "unit_card");
-    // What the stage's asset group loads for every stage.
-    GVUtils::loadAnimationFile("card_boost_anim_animations.plist");
     enter(ids({"unit_card", "object_card"}));
-    GVUtils::unloadAnimationFile("card_boost_anim_animations.plist");
     boosters->clearActiveBoosters(true);
     boosters->clearStageBoosters();
     boosters->setSettings({});

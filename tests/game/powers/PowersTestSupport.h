@@ -68,12 +68,14 @@ inline ValueVector ids(std::initializer_list<const char*> names) {
 
 // The sample stage with a hand dealt from the test cards: `deck` as the
 // player's deck (or the challenge data's "challenge_deck"), "hero_card" as
-// the hero. The card collection and the stage go back as they were.
+// the hero, the stage's asset groups loaded. The card collection and the
+// stage go back as they were.
 class HandStageTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
         bundlePaths.emplace();
+        gameplay_test::loadStageAssetGroups();
         GameCampaign::getInstance()->reset();
         GameChallenges::getInstance()->reset();
         CardManager* cards = CardManager::getInstance();

@@ -18,7 +18,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkill.h"
-#include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
 namespace {
@@ -45,10 +44,6 @@ ValueMap bundleSkill(const ValueMap& units, const std::string& unit, const std::
 class DamagedSkillNumbersTest : public gameplay_test::SampleStageTest {
 protected:
     void TearDown() override {
-        // The soldiers' animations go once the stage is gone, while the
-        // bundle is still on the search paths.
-        leaveStage();
-        GVUtils::unloadAnimationFile("barracks_animations.plist");
         SampleStageTest::TearDown();
         GameSettings::getInstance()->unitsSettings = savedUnits;
     }
@@ -124,7 +119,6 @@ TEST_F(DamagedSkillNumbersTest, TheStageStartsAndPlaysWithBadNumbersInEveryNumer
     units["grunt"].asValueMap()["skills"] = skills;
 
     sample_stage::loadStageArt();
-    GVUtils::loadAnimationFile("barracks_animations.plist");
     ASSERT_NO_FATAL_FAILURE(enterStage(1));
     GVLayerEntities* layer = stage->getLayerEntities();
     ASSERT_NE(layer, nullptr);

@@ -6,28 +6,22 @@
 #include "SampleStageSupport.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/uikit/GVUtils.h"
 
 namespace sample_stage {
 
-// The sample stage "testland" 1 as the running scene, with its art and the
-// barracks soldiers' animations, for tests that watch soldiers on it.
+// The sample stage "testland" 1 as the running scene, with its art (the
+// barracks soldiers' animations among it), for tests that watch soldiers on
+// it.
 class StageWithSoldiersTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
         loadStageArt();
-        GVUtils::loadAnimationFile("barracks_animations.plist");
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         layer = stage->getLayerEntities();
         ASSERT_NE(layer, nullptr);
         ASSERT_GE(layer->getTowers().size(), 2u);
     }
-    void TearDown() override {
-        SampleStageTest::TearDown();
-        GVUtils::unloadAnimationFile("barracks_animations.plist");
-    }
-
     // Runs the stage until `done` holds, at most `seconds`; `each` after
     // every frame with the time run so far. The time taken.
     float runUntil(const std::function<bool()>& done, float seconds,

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "sprites/"});
+        gameplay_test::loadStageAssetGroups();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("testland-units.plist");
         scene->setTileMap(engine::TMXTiledMap::create("testland_campaign_stage_1.tmx"));
         GVLayerGUI* hud = GVLayerGUI::create();

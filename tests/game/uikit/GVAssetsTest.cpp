@@ -289,7 +289,9 @@ std::map<std::string, std::string> animationFilesNamed() {
 
 // A file the code or the settings name but the bundle lacks builds no body
 // (a missing-asset line and an invisible effect); so does a frame its
-// animations step through that no sheet draws.
+// animations step through that no sheet draws. Every file of the bundle's
+// animations folder is walked for its frames, also those that only an asset
+// group lists or whose names the code joins at run time.
 TEST(BundleSheetsTest, EveryAnimationFileTheGameNamesIsBundledWithItsFrames) {
     const std::filesystem::path bundle = fnd::sourceTreePath() + "/bundle";
     std::set<std::string> frames;
@@ -299,8 +301,11 @@ TEST(BundleSheetsTest, EveryAnimationFileTheGameNamesIsBundledWithItsFrames) {
         if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
         for (const auto& [name, value] : sheet["frames"].asValueMap()) frames.insert(name);
     }
-    const std::map<std::string, std::string> named = animationFilesNamed();
+    std::map<std::string, std::string> named = animationFilesNamed();
     ASSERT_GT(named.count("explosion_animations.plist"), 0u) << "the scan finds no names";
+    for (const auto& entry : std::filesystem::directory_iterator(bundle / "animations")) {
+        if (entry.path().extension() == ".plist") named.emplace(entry.path().filename().string(), "the bundle");
+    }
     for (const auto& [file, namedBy] : named) {
         const std::filesystem::path path = bundle / "animations" / file;
         if (!std::filesystem::exists(path)) {

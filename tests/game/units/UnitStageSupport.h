@@ -38,13 +38,14 @@ protected:
     void stopStageSounds() override {}
 };
 
-// The sample bundle's first stage, loaded and running, with every stage
-// layer; units are made from the test's own records.
+// The sample bundle's first stage, loaded and running after its asset
+// groups, with every stage layer; units are made from the test's own records.
 class UnitStageTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
         bundlePaths.emplace();
+        gameplay_test::loadStageAssetGroups();
         GameCampaign::getInstance()->reset();
         GameChallenges::getInstance()->reset();
         stage = RecordingStage::make("testland", 1);

@@ -23,8 +23,6 @@ class SampleStageAbility : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        // As the program's asset list loads it before a stage.
-        GVUtils::loadAnimationFile("ability_arrow_animations.plist");
         used = director->getEventDispatcher()->addCustomEventListener(
             "vl_event_tower_power_used", [this](engine::EventCustom*) { ++powerUsed; });
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
@@ -47,7 +45,6 @@ protected:
     void TearDown() override {
         director->getEventDispatcher()->removeEventListener(used);
         SampleStageTest::TearDown();
-        GVUtils::unloadAnimationFile("ability_arrow_animations.plist");
     }
 
     // The living enemies inside the barrage's ellipse, with their health.
