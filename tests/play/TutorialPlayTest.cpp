@@ -42,6 +42,9 @@ protected:
 
 TEST_F(TutorialPlayTest, TheFirstTowerIsDraggedOntoItsCircleAndTheWaveLessonFollows) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "1", "--seed", "7"}));
+    // The splash film comes first, and its gold letters are as orange as
+    // the circle: the circle is looked for on the stage only.
+    ASSERT_TRUE(waitFor(90, [&] { return stageShows(); })) << "the stage does not come up";
     // 2.5 s after the start the circle marks the first tower's holder.
     std::optional<std::pair<double, double>> circle;
     ASSERT_TRUE(waitFor(90, [&] { return (circle = findCircle(shot())).has_value(); }))
