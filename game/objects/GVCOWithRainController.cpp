@@ -252,12 +252,10 @@ Vec2 GVCOWithRainController::findDestinationOnEnemies() {
 
 Vec2 GVCOWithRainController::randomPathPoint() const {
     GVLayerEntities* entities = GVLayerEntities::current();
-    if (entities == nullptr || entities->getPathCount() == 0) return getPosition();
-    const int index = GVUtils::randomInt(0, entities->getPathCount() - 1);
-    const std::shared_ptr<GVPath> path = entities->getPath(index);
-    if (!path || path->getNodeCount() == 0) return getPosition();
-    const int node = GVUtils::randomInt(0, path->getNodeCount() - 1);
-    return entities->getPathNodePosition(static_cast<int64_t>(index), node);
+    if (entities == nullptr) return getPosition();
+    const gvDataPath place = entities->getRandomPathPlace();
+    if (!place.isValid()) return getPosition();
+    return entities->getPathNodePosition(packPathAndLane(place.path, place.subpath), place.node);
 }
 
 Vec2 GVCOWithRainController::findDestinationOnCrowd() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AreaObjectTestSupport.h"
+#include "PathFixtures.h"
 #include "game/objects/GVCOWithRainController.h"
 
 namespace {
@@ -129,6 +130,29 @@ TEST_F(RainTest, CrowdDropsSkipUnitsNearEarlierDestinations) {
     ASSERT_EQ(recorder.drops.size(), 2u);
     EXPECT_LT(recorder.drops[0].at.distance(a), 1.0f);
     EXPECT_LT(recorder.drops[1].at.distance(b), 1.0f) << "the unit at the first crowd is skipped";
+}
+
+// With no crowd to aim at, drops fall on usable road: never in the zones at
+// either end of a path, which lie off the screen. A path of 40 nodes with
+// the zones' default ten is usable from node 10 to node 30, on any lane.
+TEST_F(RainTest, WithoutACrowdDropsFallOnUsablePathNodes) {
+    loadPaths({level_test::pathRecord(40)});
+    rain(ValueMap{{"destination_type", Value(2)},
+                  {"max_effects", Value(24)},
+                  {"delay", Value(0.05f)},
+                  {"crowds_target", Value(ValueMap{{"min_targets", Value(1)}, {"range", Value(50)}})},
+                  {"effect", Value(recorder.record())}});
+    run(2.0f);
+    ASSERT_EQ(recorder.drops.size(), 24u);
+    for (const auto& drop : recorder.drops) {
+        bool usable = false;
+        for (int node = 10; node <= 30; ++node) {
+            for (int lane = 0; lane < 3; ++lane) {
+                usable = usable || drop.at.distance(level_test::nodePoint(lane, node)) < 1.0f;
+            }
+        }
+        EXPECT_TRUE(usable) << "a drop at (" << drop.at.x << ", " << drop.at.y << ")";
+    }
 }
 
 TEST_F(RainTest, NoDropsLeaveTheRainInPlace) {
