@@ -2683,7 +2683,7 @@ CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 # A new collection owns nothing bought: the starting hand and the first
 # hero stay playable after they leave the deck through a condition that
 # holds from the first stage on (no stars needed).
-for _card in HAND_CARDS + ["card_reinforcement_melee", "card_epic_mad_marc"]:
+for _card in HAND_CARDS + ["card_epic_mad_marc"]:
     _record = CARDS["cards"][_card]
     if "world_needed" not in _record:
         _record.setdefault("stars_needed", 0)
@@ -4337,7 +4337,6 @@ CARDS["tutorial_deck"] = ["tower_machinegunner", "tower_sniper", "tactic_misfits
 
 # The melee reinforcement joins the collection once the wasteland's third
 # stage is won.
-CARDS["cards"]["card_reinforcement_melee"].pop("stars_needed")
 CARDS["cards"]["card_reinforcement_melee"].update({"world_needed": "wasteland", "stage_needed": 3})
 
 # The deck lesson's card: the fire truck, a tower of quick shooters that

@@ -769,7 +769,7 @@ private:
 };
 
 void Director::pushMatrix(MatrixStackType type) {
-    const ProjectionWatch watch(this, type);
+    // A copy of the top leaves the value in force as it was: no watch.
     if (std::deque<Mat4>* stack = stackFor(type)) stack->push_back(stack->back());
 }
 

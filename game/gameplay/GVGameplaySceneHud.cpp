@@ -41,8 +41,7 @@ bool GVGameplayScene::wasTipSeen(const std::string& key) const {
 }
 
 void GVGameplayScene::showHeroCardSelected(bool selected) {
-    GVPowerController* hand = getPowerController();
-    GVPowerCard* card = hand ? hand->getHeroCard() : nullptr;
+    GVPowerCard* card = getHeroCard();
     if (card == nullptr) return;
     if (selected) {
         card->showHeroSelected();
@@ -52,8 +51,7 @@ void GVGameplayScene::showHeroCardSelected(bool selected) {
 }
 
 void GVGameplayScene::startHeroCardCooldown(float seconds) {
-    GVPowerController* hand = getPowerController();
-    if (GVPowerCard* card = hand ? hand->getHeroCard() : nullptr) card->startCooldown(seconds, 100.0f);
+    if (GVPowerCard* card = getHeroCard()) card->startCooldown(seconds, 100.0f);
 }
 
 GVPowerCard* GVGameplayScene::getHeroCard() const {
@@ -62,8 +60,7 @@ GVPowerCard* GVGameplayScene::getHeroCard() const {
 }
 
 GVHealthBar* GVGameplayScene::getHeroCardHealthBar() const {
-    GVPowerController* hand = getPowerController();
-    GVPowerCard* card = hand ? hand->getHeroCard() : nullptr;
+    GVPowerCard* card = getHeroCard();
     return card ? card->getHeroHealthBar() : nullptr;
 }
 

@@ -364,24 +364,17 @@ void GVPower::endCooldown() {
     if (cooldownBar) cooldownBar->setVisible(false);
 }
 
-GVPower::~GVPower() {
-    if (tooltip != nullptr) tooltip->release();
-}
+GVPower::GVPower() = default;
+GVPower::~GVPower() = default;
 
-void GVPower::setTooltip(GVUITooltip* value) {
-    if (value == tooltip) return;
-    if (value != nullptr) value->retain();
-    if (tooltip != nullptr) tooltip->release();
-    tooltip = value;
-}
+void GVPower::setTooltip(GVUITooltip* value) { tooltip.reset(value); }
 
 void GVPower::closeTooltip() {
-    if (tooltip == nullptr) return;
-    GVUITooltip* open = tooltip;
-    tooltip = nullptr;
+    if (!tooltip) return;
+    GVUITooltip* open = tooltip.get();
     // The callback runs as an action of the tooltip, so it dies with it.
     open->hide(true, [open] { open->setVisible(false); });
-    open->release();
+    tooltip.reset();
 }
 
 void GVPower::reduceCooldown(float seconds) {

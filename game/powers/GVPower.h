@@ -6,6 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/uikit/GVRetained.h"
 
 namespace engine {
 class Event;
@@ -85,7 +86,7 @@ public:
     void reduceCooldown(float seconds);
     // The tooltip open for this power (null for none); the power holds it
     // until it is closed or replaced.
-    GVUITooltip* getTooltip() const { return tooltip; }
+    GVUITooltip* getTooltip() const { return tooltip.get(); }
     void setTooltip(GVUITooltip* value);
     // Hides the open tooltip with its fade (it ends invisible) and forgets
     // it; nothing without one.
@@ -120,7 +121,7 @@ public:
     ~GVPower() override;
 
 protected:
-    GVPower() = default;
+    GVPower();
 
     // Reads the definition's power-up; a consumable power gets its counter.
     void initPowerUp();
@@ -140,7 +141,7 @@ protected:
     int type = -1;
     int quantityLimit = 0;
     bool selected = false;
-    GVUITooltip* tooltip = nullptr;  // retained
+    GVRetained<GVUITooltip> tooltip;
     int32_t powerUpId = 0;
     bool infinite = false;
     engine::Label* powerUpCounter = nullptr;  // a child, consumables only

@@ -70,9 +70,7 @@ bool UIButtonConfirm::init(const std::string& icon, const std::string& activeIco
 
     body = GVGameObject::create();
     if (body == nullptr) return false;
-    if (!iconFrame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(iconFrame) != nullptr) {
-        body->setSpriteFrame(iconFrame);
-    }
+    showBodyFrame(iconFrame);
     addChild(body);
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);

@@ -97,7 +97,6 @@ GVTower::~GVTower() {
         focusMarker->release();
     }
     if (holderCache) holderCache->release();
-    if (squad) squad->release();
     if (relocationMouse) {
         if (dispatcher != nullptr) dispatcher->removeEventListener(relocationMouse);
         relocationMouse->release();

@@ -8,6 +8,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/core/GVGameObject.h"
+#include "game/uikit/GVRetained.h"
 #include "game/uikit/GVRetainedList.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/focus/GVFocusGO.h"
@@ -183,9 +184,9 @@ public:
     void configureSquad();
     // The tower holds its squad. The squad may have ended (its last soldier
     // left): the tower's next soldier then starts a new one.
-    virtual GVSquad* getSquad() const { return squad; }
+    GVSquad* getSquad() const { return squad.get(); }
     // Holds the new squad, then lets the old one go.
-    virtual void setSquad(GVSquad* newSquad);
+    void setSquad(GVSquad* newSquad);
     void addShooter(GVTowerUnit* shooter);
     GVRetainedList<GVTowerUnit> getShooters() const;
     // The shooter whose turn it is; null when the tower has none.
@@ -395,7 +396,7 @@ protected:
     bool countedBuild = false;
     float abilityCooldown = 0.0f;
     float abilityCooldownBase = 0.0f;
-    GVSquad* squad = nullptr;  // retained; each soldier retains it too
+    GVRetained<GVSquad> squad;  // each soldier retains it too
     GVWeak<GVModifier> touchSilencer;  // read null once the silence is removed
     bool holding = false;
     GVRetainedList<GVTowerUnit> shooters;

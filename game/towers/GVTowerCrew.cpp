@@ -84,11 +84,7 @@ void GVTower::createSquad() {
 }
 
 void GVTower::setSquad(GVSquad* newSquad) {
-    if (newSquad == squad) return;
-    if (newSquad) newSquad->retain();
-    GVSquad* old = squad;
-    squad = newSquad;
-    if (old) old->release();
+    if (newSquad != squad.get()) squad.reset(newSquad);
 }
 
 void GVTower::createShooters() {
@@ -133,7 +129,7 @@ void GVTower::createSoldier(const std::string& type) {
     addUnit(unit);
     // A squad that ended with its last soldier has left the stage: soldiers
     // given to it would stand in a squad the stage no longer knows.
-    if (squad == nullptr || squad->hasEnded()) createSquad();
+    if (!squad || squad->hasEnded()) createSquad();
     if (squad) squad->addUnit(unit);
 }
 

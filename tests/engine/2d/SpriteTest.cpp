@@ -570,6 +570,7 @@ TEST_F(SpriteQuadTest, AFrameShownAgainGivesEachSpriteItsOwnQuad) {
 
         director->setContentScaleFactor(c.contentScale);
         Sprite* shown = Sprite::createWithSpriteFrame(other);
+        if (shown == nullptr) director->setContentScaleFactor(1.0f);
         ASSERT_NE(shown, nullptr);
         shown->setColor(engine::Color3B(200, 100, 50));
         shown->setFlippedX(c.flippedX);
@@ -577,6 +578,7 @@ TEST_F(SpriteQuadTest, AFrameShownAgainGivesEachSpriteItsOwnQuad) {
         shown->setSpriteFrame(frame);
 
         Sprite* built = Sprite::createWithSpriteFrame(other);
+        if (built == nullptr) director->setContentScaleFactor(1.0f);
         ASSERT_NE(built, nullptr);
         built->setFlippedX(c.flippedX);
         built->setFlippedY(c.flippedY);

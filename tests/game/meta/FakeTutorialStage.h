@@ -209,6 +209,11 @@ public:
         t->initTutorial();
         t->startTutorial();
     }
+    // The lessons must not outlive the fake stage they point at, also when
+    // an assertion leaves the test early.
+    ~RunningTutorial() { GameTutorial::getInstance()->reset(); }
+    RunningTutorial(const RunningTutorial&) = delete;
+    RunningTutorial& operator=(const RunningTutorial&) = delete;
     void playUntil(int step) {
         tutorial_test::playUntil(step, [](float seconds) {
             auto* actions = engine::Director::getInstance()->getActionManager();

@@ -943,6 +943,8 @@ class ScaledWindowCardTest : public CardFocusTest {
 protected:
     void SetUp() override {
         engine::Director* shared = engine::Director::getInstance();
+        // A view an earlier test left behind would leave this one unscaled.
+        EXPECT_EQ(shared->getOpenGLView(), nullptr) << "a view was left by an earlier test";
         if (shared->getOpenGLView() == nullptr) {
             auto* view = test::CountingView::create(1280, 800);
             view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::FIXED_WIDTH);

@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "game/screens/options/UIMapOptionsLanguage.h"
 #include "game/screens/RateMeDialogPopup.h"
 #include "game/screens/UIMapUpdateGamePopup.h"
 #include "game/save/GameSave.h"
@@ -178,7 +179,7 @@ TEST_F(MapPromptsTest, TheRatingPleaEndsOnALineOfMoreThanOneWord) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPathsAsGiven();
     files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization/");
-    for (int language = 0; language < 16; ++language) {
+    for (int language = 0; language < UIMapOptionsLanguage::kLanguageCount; ++language) {
         GameSave::getInstance()->setLanguage(language);
         SCOPED_TRACE(language);
         RateMeDialogPopup* popup = showRate();

@@ -121,7 +121,6 @@ TEST_F(TowerTest, TheLessonsHoldTheAbilitysCooldown) {
         scene->setPreWave(false);
         tower->update(4.0f);
         EXPECT_FLOAT_EQ(tower->getAbilityCooldown(), 10.0f);
-        GameTutorial::getInstance()->reset();
     }
     ASSERT_FALSE(GameTutorial::getInstance()->isActive());
     tower->update(4.0f);

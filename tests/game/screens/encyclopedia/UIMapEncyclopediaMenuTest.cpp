@@ -9,6 +9,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/GLView.h"
 #include "engine/text/Label.h"
+#include "game/screens/options/UIMapOptionsLanguage.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -119,7 +120,7 @@ TEST_F(UIMapEncyclopediaMenuTest, EveryTabHoldsItsNameAndStaysLeftOfTheCardsInEv
             node->getParent()->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY()));
         return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     };
-    for (int language = 0; language < 16; ++language) {  // the sixteen texts the game ships
+    for (int language = 0; language < UIMapOptionsLanguage::kLanguageCount; ++language) {
         GameSave::getInstance()->setLanguage(language);
         GVUtils::resetLocalization();
         setWorlds({"wasteland", "swamp"}, 2);
