@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -282,6 +283,9 @@ struct Frame {
     int pixelsPerPoint = 1;
 };
 
+// The longest side of a sheet that every device loads.
+inline constexpr int kLargestSheet = 4096;
+
 namespace detail {
 
 // Frames 4 pixels apart (two points), so that filtering never reaches a
@@ -323,7 +327,8 @@ inline Packing packRows(const std::vector<Image>& images, int width) {
 // Packs the frames at the game's scale into one sheet and writes
 // <kSpriteRoot><sheet>.png and its frames plist below `directory`, which
 // ends in '/'. The sheet's width is the power of two (512 to 4096 pixels)
-// that gives the smallest sheet; its height is what the frames need. Each
+// that gives the smallest sheet no longer than kLargestSheet; its height is
+// what the frames need. Each
 // frame's place is stored back in it.
 inline void writeSheet(const char* tool, const std::string& directory, const std::string& sheet,
                        std::vector<Frame>& frames) {
@@ -333,17 +338,17 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
         images.push_back(enlarged(f.image, png_writer::kPixelsPerPoint / f.pixelsPerPoint));
         widest = std::max(widest, images.back().width);
     }
+    // A sheet within the largest texture every device takes, the smallest
+    // such, the squarer of two the same size.
+    const auto rank = [](const detail::Packing& p) {
+        const int longest = std::max(p.width, p.height);
+        return std::make_tuple(longest > kLargestSheet, (long long)p.width * p.height, longest);
+    };
     detail::Packing best;
-    for (int width = 512; width <= 4096 || best.width == 0; width *= 2) {
+    for (int width = 256; width <= kLargestSheet || best.width == 0; width += 128) {
         if (widest + 2 * detail::kFrameGap > width) continue;
         const detail::Packing packing = detail::packRows(images, width);
-        const long long area = (long long)packing.width * packing.height;
-        const long long bestArea = (long long)best.width * best.height;
-        if (best.width == 0 || area < bestArea ||
-            (area == bestArea && std::max(packing.width, packing.height) <
-                                     std::max(best.width, best.height))) {
-            best = packing;
-        }
+        if (best.width == 0 || rank(packing) < rank(best)) best = packing;
     }
     Image pixels(best.width, best.height);
     std::string plist =
