@@ -353,36 +353,44 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::showFrameQuad(SpriteFrame* frame) {
     rectRotated_ = frame->isRotated();
-    Node::setContentSize(frame->getOriginalSize());
-    untrimmedContentSize_ = frame->getOriginalSize();
+    const Size& size = frame->getOriginalSize();
+    // A size equal to the bit is also equal within the setter's tolerance:
+    // frames of one animation mostly share their size, and skip the call.
+    if (size.width != contentSize_.width || size.height != contentSize_.height) {
+        Node::setContentSize(size);
+    }
+    untrimmedContentSize_ = size;
     setVertexRect(frame->getRect());
     updateStretchFactor();
+    if (texture_ == nullptr) {
+        updatePoly();
+        return;
+    }
     // The content is the frame's untrimmed size, so the quad is a function of
     // the frame, the flips, the texture's size and the content scale.
-    const float scale = Director::getInstance()->getContentScaleFactor();
-    const int wide = texture_ != nullptr ? texture_->getPixelsWide() : 0;
-    const int high = texture_ != nullptr ? texture_->getPixelsHigh() : 0;
+    const Director* director = director_ != nullptr ? director_ : Director::getInstance();
+    const float scale = director->getContentScaleFactor();
+    const int wide = texture_->getPixelsWide();
+    const int high = texture_->getPixelsHigh();
+    const uint8_t look = SpriteFrame::ShownQuad::lookOf(flippedX_, flippedY_);
     SpriteFrame::ShownQuad& shown = frame->shownQuad();
-    if (!shown.valid || shown.flippedX != flippedX_ || shown.flippedY != flippedY_ ||
-        shown.pixelsWide != wide || shown.pixelsHigh != high || shown.contentScale != scale ||
-        texture_ == nullptr) {
+    if (shown.look != look || shown.pixelsWide != wide || shown.pixelsHigh != high ||
+        shown.contentScale != scale) {
         updatePoly();
-        if (texture_ == nullptr) return;
-        shown = SpriteFrame::ShownQuad{true, flippedX_, flippedY_, wide, high, scale,
-                                       offsetPosition_, quad_};
+        shown = SpriteFrame::ShownQuad{look, wide, high, scale, offsetPosition_, quad_};
         return;
     }
     offsetPosition_ = shown.offsetPosition;
     // Positions and texture coordinates only: the colours are the sprite's.
-    const auto copy = [](const TexturedVertex& from, TexturedVertex* to) {
-        to->vertices = from.vertices;
-        to->u = from.u;
-        to->v = from.v;
-    };
-    copy(shown.quad.tl, &quad_.tl);
-    copy(shown.quad.bl, &quad_.bl);
-    copy(shown.quad.tr, &quad_.tr);
-    copy(shown.quad.br, &quad_.br);
+    // One copy of the whole quad and the four colours put back is shorter
+    // than copying the vertices' other parts one by one.
+    const Color4B tl = quad_.tl.colors, bl = quad_.bl.colors, tr = quad_.tr.colors,
+                  br = quad_.br.colors;
+    quad_ = shown.quad;
+    quad_.tl.colors = tl;
+    quad_.bl.colors = bl;
+    quad_.tr.colors = tr;
+    quad_.br.colors = br;
     const TrianglesCommand::Triangles& drawn = polygonInfo_.getTriangles();
     if (drawn.verts != &quad_.tl || drawn.vertCount != 4 || drawn.indexCount != 6) {
         polygonInfo_.setQuad(&quad_);
