@@ -869,10 +869,6 @@ void Node::disableCascadeColor() {
 
 // --- Placing ---
 
-void Node::markTransformDirty() {
-    transformUpdated_ = transformDirty_ = inverseDirty_ = true;
-}
-
 void Node::setScaleX(float scaleX) {
     if (scaleX_ == scaleX) return;
     scaleX_ = scaleX;
@@ -906,14 +902,6 @@ void Node::setScale(float scaleX, float scaleY) {
 
 void Node::setPosition(const Vec2& position) {
     setPosition(position.x, position.y);
-}
-
-void Node::setPosition(float x, float y) {
-    if (position_.x == x && position_.y == y) return;
-    position_.x = x;
-    position_.y = y;
-    markTransformDirty();
-    usingNormalizedPosition_ = false;
 }
 
 void Node::getPosition(float* x, float* y) const {
@@ -994,13 +982,6 @@ void Node::setVisible(bool visible) {
     if (visible_) markTransformDirty();
 }
 
-void Node::setRotation(float rotation) {
-    if (rotationZ_X_ == rotation) return;
-    rotationZ_X_ = rotationZ_Y_ = rotation;
-    markTransformDirty();
-    updateRotationQuat();
-}
-
 void Node::setRotation3D(const Vec3& rotation) {
     if (rotationX_ == rotation.x && rotationY_ == rotation.y && rotationZ_X_ == rotation.z) return;
     markTransformDirty();
@@ -1040,11 +1021,6 @@ void Node::updateRotationQuat() {
     const float hx = rotationX_ / 2.0f * kRadiansPerDegree;
     const float hy = rotationY_ / 2.0f * kRadiansPerDegree;
     const float hz = halfZ * kRadiansPerDegree;
-    // Flat nodes turn only about Z; sin(±0) is ±0 and cos(±0) is 1, so the
-    // shortcut gives the very same values.
-    const bool flat = hx == 0.0f && hy == 0.0f;
-    const float cx = flat ? 1.0f : std::cos(hx), sx = flat ? hx : std::sin(hx);
-    const float cy = flat ? 1.0f : std::cos(hy), sy = flat ? hy : std::sin(hy);
     float cz = 0.0f, sz = 0.0f;
 #if defined(__GLIBC__)
     // One call for both: glibc's sincosf runs the very steps of its sinf and
@@ -1054,6 +1030,19 @@ void Node::updateRotationQuat() {
     cz = std::cos(hz);
     sz = std::sin(hz);
 #endif
+    if (hx == 0.0f && hy == 0.0f) {
+        // Most nodes turn only about Z. sin(±0) is ±0 and cos(±0) is 1, and a
+        // product with 1 is exact, so these are the general products below
+        // with cx = cy = 1, sx = hx and sy = hy, to the bit.
+        const float sxsy = hx * hy;
+        rotationQuat_.x = hx * cz - hy * sz;
+        rotationQuat_.y = hy * cz + hx * sz;
+        rotationQuat_.z = sz - sxsy * cz;
+        rotationQuat_.w = cz + sxsy * sz;
+        return;
+    }
+    const float cx = std::cos(hx), sx = std::sin(hx);
+    const float cy = std::cos(hy), sy = std::sin(hy);
     rotationQuat_.x = sx * cy * cz - cx * sy * sz;
     rotationQuat_.y = cx * sy * cz + sx * cy * sz;
     rotationQuat_.z = cx * cy * sz - sx * sy * cz;

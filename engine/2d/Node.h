@@ -95,7 +95,15 @@ public:
     virtual const Vec2& getPosition() const { return position_; }
     virtual const Vec2& getPositionNormalized() const { return normalizedPosition_; }
     virtual const Vec2& getNormalizedPosition() const { return normalizedPosition_; }
-    virtual void setPosition(float x, float y);
+    // Inline, so that an override calling it does not pay a call: a moving
+    // sprite is placed every frame.
+    virtual void setPosition(float x, float y) {
+        if (position_.x == x && position_.y == y) return;
+        position_.x = x;
+        position_.y = y;
+        markTransformDirty();
+        usingNormalizedPosition_ = false;
+    }
     virtual void getPosition(float* x, float* y) const;
     virtual void setPositionX(float x);
     virtual float getPositionX() const { return position_.x; }
@@ -120,7 +128,13 @@ public:
     virtual bool isVisible() const { return visible_; }
 
     // Degrees; a positive angle turns clockwise on screen.
-    virtual void setRotation(float rotation);
+    // Inline for the same reason as setPosition.
+    virtual void setRotation(float rotation) {
+        if (rotationZ_X_ == rotation) return;
+        rotationZ_X_ = rotationZ_Y_ = rotation;
+        markTransformDirty();
+        updateRotationQuat();
+    }
     virtual float getRotation() const { return rotationZ_X_; }
     virtual void setRotation3D(const Vec3& rotation);
     virtual Vec3 getRotation3D() const;
@@ -361,7 +375,7 @@ protected:
     void visitChildrenAndSelf(Renderer* renderer, uint32_t flags);
     void updateRotationQuat();
     void updateRotation3D();
-    void markTransformDirty();
+    void markTransformDirty() { transformUpdated_ = transformDirty_ = inverseDirty_ = true; }
     // The node-to-parent matrix of a node that turns only in the plane and
     // has no skew, from its translation.
     void setFlatTransform(float x, float y) const;

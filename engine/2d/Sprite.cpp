@@ -328,6 +328,13 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     unflippedOffsetPositionFromCenter_ = frame->getOffset();
     Texture2D* texture = frame->getTexture();
     if (texture != texture_) setTexture(texture);
+    // The common change, a plain quad to a plain frame of its texture: the
+    // steps below, with each test's answer known.
+    if (renderMode_ == RenderMode::QUAD && stretchEnabled_ && !frame->hasPolygonInfo() &&
+        !frame->hasAnchorPoint() && !frame->hasCenterRect()) {
+        showFrameQuad(frame);
+        return;
+    }
     rectRotated_ = frame->isRotated();
     // A polygon left from an earlier frame would otherwise be drawn in place
     // of this frame's rectangle.
