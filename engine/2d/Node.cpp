@@ -136,14 +136,18 @@ Node::Node() : director_(Director::getInstance()) {
 }
 
 Node::~Node() {
-    safeRelease(userObject_);
-    userObject_ = nullptr;
+    if (extras_) {
+        safeRelease(extras_->userObject);
+        extras_->userObject = nullptr;
+    }
 
     for (Node* child : children_) child->parent_ = nullptr;
 
     removeAllComponents();
-    delete componentContainer_;
-    componentContainer_ = nullptr;
+    if (extras_) {
+        delete extras_->componentContainer;
+        extras_->componentContainer = nullptr;
+    }
 
     if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
     if (scheduler_) scheduler_->unscheduleAllForTarget(this);
@@ -351,7 +355,8 @@ Node* Node::getChildByName(const std::string& name) const {
     }
     const uint64_t hash = hashName(name);
     for (Node* child : children_) {
-        if (child && child->name_ && child->name_->hash == hash && child->name_->text == name) {
+        const NodeName* childName = child ? child->nodeName() : nullptr;
+        if (childName && childName->hash == hash && childName->text == name) {
             return child;
         }
     }
@@ -488,43 +493,62 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 // --- Identity ---
 
+Node::Extras& Node::extras() const {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const Vec2& Node::getNormalizedPositionStored() const {
+    static const Vec2 kNone;
+    return extras_ ? extras_->normalizedPosition : kNone;
+}
+
 const std::string& Node::getName() const {
     return getNameText();
 }
 
 const std::string& Node::getNameText() const {
-    return name_ ? name_->text : emptyName();
+    const NodeName* name = nodeName();
+    return name ? name->text : emptyName();
 }
 
 void Node::setName(const std::string& name) {
     nameSet_ = true;
     // Once made, the name is kept, so a reference from getName stays valid.
-    if (!name_) {
+    if (!nodeName()) {
         if (name.empty()) return;
-        name_ = std::make_unique<NodeName>();
+        extras().name = std::make_unique<NodeName>();
     }
-    name_->text = name;
-    name_->hash = hashName(name);
+    extras_->name->text = name;
+    extras_->name->hash = hashName(name);
+}
+
+void Node::setUserData(void* userData) {
+    if (!extras_ && userData == nullptr) return;
+    extras().userData = userData;
 }
 
 void Node::setUserObject(Ref* userObject) {
+    if (!extras_ && userObject == nullptr) return;
+    Extras& extra = extras();
     safeRetain(userObject);
-    safeRelease(userObject_);
-    userObject_ = userObject;
+    safeRelease(extra.userObject);
+    extra.userObject = userObject;
 }
 
 // --- Life cycle ---
 
 void Node::setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback) {
-    if (!lifeCycleCallbacks_) {
+    if (!extras_ || !extras_->lifeCycleCallbacks) {
         if (!callback) return;
-        lifeCycleCallbacks_ = std::make_unique<LifeCycleCallbacks>();
+        extras().lifeCycleCallbacks = std::make_unique<LifeCycleCallbacks>();
     }
-    (*lifeCycleCallbacks_).*slot = std::move(callback);
+    (*extras_->lifeCycleCallbacks).*slot = std::move(callback);
 }
 
 void Node::runLifeCycleCallback(LifeCycleSlot slot) const {
-    if (lifeCycleCallbacks_ && (*lifeCycleCallbacks_).*slot) ((*lifeCycleCallbacks_).*slot)();
+    const LifeCycleCallbacks* callbacks = extras_ ? extras_->lifeCycleCallbacks.get() : nullptr;
+    if (callbacks && callbacks->*slot) (callbacks->*slot)();
 }
 
 void Node::setOnEnterCallback(std::function<void()> callback) {
@@ -545,7 +569,7 @@ void Node::setOnExitTransitionDidStartCallback(std::function<void()> callback) {
 
 void Node::onEnter() {
     runLifeCycleCallback(&LifeCycleCallbacks::onEnter);
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onEnter();
+    if (componentContainer() && !componentContainer()->isEmpty()) componentContainer()->onEnter();
 
     isTransitionFinished_ = false;
     callEachChild(children_, &Node::onEnter);
@@ -567,7 +591,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     runLifeCycleCallback(&LifeCycleCallbacks::onExit);
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onExit();
+    if (componentContainer() && !componentContainer()->isEmpty()) componentContainer()->onExit();
 
     pause();
     running_ = false;
@@ -762,32 +786,32 @@ void Node::pause() {
 }
 
 void Node::update(float delta) {
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->visit(delta);
+    if (componentContainer() && !componentContainer()->isEmpty()) componentContainer()->visit(delta);
 }
 
 // --- Components ---
 
 bool Node::addComponent(Component* component) {
-    if (!componentContainer_) componentContainer_ = new ComponentContainer(this);
+    if (!componentContainer()) extras().componentContainer = new ComponentContainer(this);
     // The node's update is what drives its components.
     scheduleUpdate();
-    return componentContainer_->add(component);
+    return componentContainer()->add(component);
 }
 
 Component* Node::getComponent(const std::string& name) const {
-    return componentContainer_ ? componentContainer_->get(name) : nullptr;
+    return componentContainer() ? componentContainer()->get(name) : nullptr;
 }
 
 bool Node::removeComponent(const std::string& name) {
-    return componentContainer_ ? componentContainer_->remove(name) : false;
+    return componentContainer() ? componentContainer()->remove(name) : false;
 }
 
 bool Node::removeComponent(Component* component) {
-    return componentContainer_ ? componentContainer_->remove(component) : false;
+    return componentContainer() ? componentContainer()->remove(component) : false;
 }
 
 void Node::removeAllComponents() {
-    if (componentContainer_) componentContainer_->removeAll();
+    if (componentContainer()) componentContainer()->removeAll();
 }
 
 // --- Opacity and colour ---
@@ -933,8 +957,8 @@ Vec3 Node::getPosition3D() const {
 }
 
 void Node::setPositionNormalized(const Vec2& position) {
-    if (normalizedPosition_.equals(position)) return;
-    normalizedPosition_ = position;
+    if (getNormalizedPositionStored().equals(position)) return;
+    extras().normalizedPosition = position;
     usingNormalizedPosition_ = true;
     normalizedPositionDirty_ = true;
     markTransformDirty();
@@ -1212,12 +1236,13 @@ void Node::setAdditionalTransform(const Mat4& additional) {
 }
 
 const Mat4& Node::getParentToNodeTransform() const {
-    if (inverseDirty_ || !inverse_) {
-        if (!inverse_) inverse_ = std::make_unique<Mat4>();
-        *inverse_ = getNodeToParentTransform().getInversed();
+    std::unique_ptr<Mat4>& inverse = extras().inverse;
+    if (inverseDirty_ || !inverse) {
+        if (!inverse) inverse = std::make_unique<Mat4>();
+        *inverse = getNodeToParentTransform().getInversed();
         inverseDirty_ = false;
     }
-    return *inverse_;
+    return *inverse;
 }
 
 AffineTransform Node::getParentToNodeAffineTransform() const {
@@ -1266,8 +1291,9 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (usingNormalizedPosition_ && parent_ &&
         ((parentFlags & FLAGS_CONTENT_SIZE_DIRTY) || normalizedPositionDirty_)) {
         const Size& size = parent_->getContentSize();
-        position_.x = normalizedPosition_.x * size.width;
-        position_.y = normalizedPosition_.y * size.height;
+        const Vec2& normalized = getNormalizedPositionStored();
+        position_.x = normalized.x * size.width;
+        position_.y = normalized.y * size.height;
         markTransformDirty();
         normalizedPositionDirty_ = false;
     }

@@ -122,7 +122,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     const bool result = Node::init();
     if (result) {
-        batchNode_ = nullptr;
+        if (cold_) cold_->batchNode = nullptr;
         recursiveDirty_ = false;
         setDirty(false);
         flippedX_ = flippedY_ = false;
@@ -448,7 +448,7 @@ void Sprite::updateStretchFactor() {
         // are taken off, over the centre's width in the texture.
         const float w = rect_.size.width;
         const float h = rect_.size.height;
-        const Rect& c = centerRectNormalized_;
+        const Rect& c = centerRectNormalized();
         const float x = (contentSize_.width - (untrimmedContentSize_.width - w) -
                          w * c.origin.x - w * (1.0f - c.origin.x - c.size.width)) /
                         (w * c.size.width);
@@ -482,10 +482,11 @@ void Sprite::updatePoly() {
 }
 
 void Sprite::populateTriangleSlice9() {
-    if (!slice9Grid_) allocateSlice9Grid();
+    if (!cold_ || !cold_->slice9Grid) allocateSlice9Grid();
+    Slice9Grid& slices = *cold_->slice9Grid;
     const float w = rect_.size.width;
     const float h = rect_.size.height;
-    const Rect& c = centerRectNormalized_;
+    const Rect& c = centerRectNormalized();
     const float cx = c.origin.x, cy = c.origin.y, cw = c.size.width, ch = c.size.height;
 
     // Cell sizes in the texture.
@@ -537,21 +538,22 @@ void Sprite::populateTriangleSlice9() {
         if (flippedX_) j = j % 3 == 0 ? j + 2 : j - 2;
         if (flippedY_) j = j > 2 ? j - 6 : j + 6;
         const int k = (4 * j) / 3;
-        slice9Grid_->vertices[k] = cell.bl;
-        slice9Grid_->vertices[k + 1] = cell.br;
-        slice9Grid_->vertices[k + 4] = cell.tl;
-        slice9Grid_->vertices[k + 5] = cell.tr;
+        slices.vertices[k] = cell.bl;
+        slices.vertices[k + 1] = cell.br;
+        slices.vertices[k + 4] = cell.tl;
+        slices.vertices[k + 5] = cell.tr;
     }
     TrianglesCommand::Triangles grid;
-    grid.verts = slice9Grid_->vertices;
-    grid.indices = slice9Grid_->indices;
+    grid.verts = slices.vertices;
+    grid.indices = slices.indices;
     grid.vertCount = 16;
     grid.indexCount = 54;
     polygonInfo_.setTriangles(grid);
 }
 
 void Sprite::allocateSlice9Grid() {
-    slice9Grid_ = std::make_unique<Slice9Grid>();
+    std::unique_ptr<Slice9Grid>& grid = batchAndSlices().slice9Grid;
+    grid = std::make_unique<Slice9Grid>();
     int n = 0;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -559,17 +561,16 @@ void Sprite::allocateSlice9Grid() {
             const unsigned short cellIndices[6] = {
                 static_cast<unsigned short>(b + 4), b, static_cast<unsigned short>(b + 5),
                 static_cast<unsigned short>(b + 1), static_cast<unsigned short>(b + 5), b};
-            for (unsigned short index : cellIndices) slice9Grid_->indices[n++] = index;
+            for (unsigned short index : cellIndices) grid->indices[n++] = index;
         }
     }
 }
 
 void Sprite::freeSlice9Grid() {
     // The polygon must not be left pointing at the freed grid.
-    if (slice9Grid_ && polygonInfo_.getVertices() == slice9Grid_->vertices) {
-        polygonInfo_.setQuad(&quad_);
-    }
-    slice9Grid_.reset();
+    if (!cold_ || !cold_->slice9Grid) return;
+    if (polygonInfo_.getVertices() == cold_->slice9Grid->vertices) polygonInfo_.setQuad(&quad_);
+    cold_->slice9Grid.reset();
 }
 
 void Sprite::setCenterRectNormalized(const Rect& rect) {
@@ -577,8 +578,8 @@ void Sprite::setCenterRectNormalized(const Rect& rect) {
     // Given top-down, kept bottom-up like the grid.
     const Rect n(rect.origin.x, 1.0f - rect.origin.y - rect.size.height, rect.size.width,
                  rect.size.height);
-    if (rectsEqual(n, centerRectNormalized_)) return;
-    centerRectNormalized_ = n;
+    if (rectsEqual(n, centerRectNormalized())) return;
+    batchAndSlices().centerRectNormalized = n;
     if (rectsEqual(n, kPlainCenter)) {
         renderMode_ = RenderMode::QUAD;
         freeSlice9Grid();
@@ -592,7 +593,7 @@ void Sprite::setCenterRectNormalized(const Rect& rect) {
 }
 
 Rect Sprite::getCenterRectNormalized() const {
-    const Rect& n = centerRectNormalized_;
+    const Rect& n = centerRectNormalized();
     return Rect(n.origin.x, 1.0f - n.origin.y - n.size.height, n.size.width, n.size.height);
 }
 
@@ -615,8 +616,8 @@ Rect Sprite::getCenterRect() const {
 void Sprite::setTextureCoords(const Rect& rect) { setTextureCoords(rect, &quad_); }
 
 void Sprite::setTextureCoords(const Rect& rectInPoints, TexturedQuad* quad) {
-    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas_ != nullptr
-                             ? textureAtlas_->getTexture()
+    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas() != nullptr
+                             ? textureAtlas()->getTexture()
                              : texture_;
     if (texture == nullptr) return;
     const float s = Director::getInstance()->getContentScaleFactor();
@@ -742,7 +743,7 @@ void Sprite::setReorderChildDirtyRecursively() {
     reorderChildDirty_ = true;
     // Every ancestor up to the batch node is marked, also past one that was
     // marked already.
-    for (Node* node = parent_; node != nullptr && node != batchNode_; node = node->getParent()) {
+    for (Node* node = parent_; node != nullptr && node != batchNode(); node = node->getParent()) {
         if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setReorderChildDirtyRecursively();
     }
 }
@@ -819,8 +820,8 @@ void Sprite::setRotationSkewY(float rotationY) {
 }
 
 std::string Sprite::getDescription() const {
-    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas_ != nullptr
-                             ? textureAtlas_->getTexture()
+    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas() != nullptr
+                             ? textureAtlas()->getTexture()
                              : texture_;
     char text[128];
     std::snprintf(text, sizeof(text), "<Sprite | Tag = %d, TextureID = %p>", tag_,
@@ -832,8 +833,8 @@ std::string Sprite::getDescription() const {
 
 void Sprite::addChild(Node* child, int localZOrder, int tag) {
     if (child == nullptr) return;
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->appendChild(sprite);
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode()->appendChild(sprite);
         if (!reorderChildDirty_) setReorderChildDirtyRecursively();
     }
     Node::addChild(child, localZOrder, tag);
@@ -841,34 +842,34 @@ void Sprite::addChild(Node* child, int localZOrder, int tag) {
 
 void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
     if (child == nullptr) return;
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->appendChild(sprite);
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode()->appendChild(sprite);
         if (!reorderChildDirty_) setReorderChildDirtyRecursively();
     }
     Node::addChild(child, localZOrder, name);
 }
 
 void Sprite::reorderChild(Node* child, int localZOrder) {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr && !reorderChildDirty_) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr && !reorderChildDirty_) {
         setReorderChildDirtyRecursively();
-        batchNode_->reorderBatch(true);
+        batchNode()->reorderBatch(true);
     }
     Node::reorderChild(child, localZOrder);
 }
 
 void Sprite::removeChild(Node* child, bool cleanup) {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->removeSpriteFromAtlas(sprite);
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode()->removeSpriteFromAtlas(sprite);
     }
     Node::removeChild(child, cleanup);
 }
 
 void Sprite::removeAllChildrenWithCleanup(bool cleanup) {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
         // Removing from the atlas changes no child list, so walking it is safe.
         for (Node* child : children_) {
             if (auto* sprite = dynamic_cast<Sprite*>(child)) {
-                batchNode_->removeSpriteFromAtlas(sprite);
+                batchNode()->removeSpriteFromAtlas(sprite);
             }
         }
     }
@@ -886,16 +887,16 @@ void Sprite::sortAllChildren() {
 // --- Batch mode ---
 
 void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
-    batchNode_ = batchNode;
+    if (batchNode != nullptr || cold_) batchAndSlices().batchNode = batchNode;
     if (batchNode != nullptr) {
         renderMode_ = RenderMode::QUAD_BATCHNODE;
         transformToBatch() = Mat4::IDENTITY;
-        textureAtlas_ = batchNode->getTextureAtlas();
+        cold_->textureAtlas = batchNode->getTextureAtlas();
         return;
     }
     if (renderMode_ != RenderMode::SLICE9) renderMode_ = RenderMode::QUAD;
     atlasIndex_ = -1;
-    textureAtlas_ = nullptr;
+    if (cold_) cold_->textureAtlas = nullptr;
     recursiveDirty_ = false;
     setDirty(false);
     const float x1 = offsetPosition_.x;
@@ -909,8 +910,22 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 }
 
 Mat4& Sprite::transformToBatch() {
-    if (!transformToBatch_) transformToBatch_ = std::make_unique<Mat4>();
-    return *transformToBatch_;
+    std::unique_ptr<Mat4>& transform = batchAndSlices().transformToBatch;
+    if (!transform) transform = std::make_unique<Mat4>();
+    return *transform;
+}
+
+Sprite::BatchAndSlices& Sprite::batchAndSlices() {
+    if (!cold_) cold_ = std::make_unique<BatchAndSlices>();
+    return *cold_;
+}
+
+const Rect& Sprite::centerRectNormalized() const {
+    return cold_ ? cold_->centerRectNormalized : kPlainCenter;
+}
+
+void Sprite::setTextureAtlas(TextureAtlas* atlas) {
+    if (atlas != nullptr || cold_) batchAndSlices().textureAtlas = atlas;
 }
 
 void Sprite::placeQuadInBatch() {
@@ -933,7 +948,7 @@ void Sprite::updateTransform() {
     if (isDirty()) {
         auto* parentSprite = dynamic_cast<Sprite*>(parent_);
         const bool parentIsBatch =
-            parent_ == nullptr || static_cast<Node*>(batchNode_) == parent_;
+            parent_ == nullptr || static_cast<Node*>(batchNode()) == parent_;
         if (!visible_ || (!parentIsBatch && parentSprite != nullptr &&
                           parentSprite->shouldBeHidden_)) {
             quad_.bl.vertices = quad_.br.vertices = quad_.tl.vertices = quad_.tr.vertices = Vec3();
@@ -944,15 +959,17 @@ void Sprite::updateTransform() {
             if (parentIsBatch || parentSprite == nullptr) {
                 toBatch = getNodeToParentTransform();
             } else {
-                toBatch = parentSprite->transformToBatch_ ? *parentSprite->transformToBatch_
-                                                          : Mat4::IDENTITY;
+                const Mat4* parentToBatch = parentSprite->cold_
+                                                ? parentSprite->cold_->transformToBatch.get()
+                                                : nullptr;
+                toBatch = parentToBatch != nullptr ? *parentToBatch : Mat4::IDENTITY;
                 toBatch.multiply(getNodeToParentTransform());
             }
             placeQuadInBatch();
             setTextureCoords(rect_);
         }
-        if (textureAtlas_ != nullptr && atlasIndex_ >= 0) {
-            textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        if (textureAtlas() != nullptr && atlasIndex_ >= 0) {
+            textureAtlas()->updateQuad(quad_, size_t(atlasIndex_));
         }
         recursiveDirty_ = false;
         setDirty(false);
@@ -974,8 +991,8 @@ void Sprite::updateColor() {
     for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) verts[i].colors = color;
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
     if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
-        if (atlasIndex_ != -1 && textureAtlas_ != nullptr) {
-            textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        if (atlasIndex_ != -1 && textureAtlas() != nullptr) {
+            textureAtlas()->updateQuad(quad_, size_t(atlasIndex_));
         } else {
             setDirty(true);
         }
