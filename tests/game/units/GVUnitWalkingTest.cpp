@@ -179,7 +179,9 @@ TEST_F(PathStretchWalkTest, AWalkerPastTheLastNodeStandsInTheLastNodesStretch) {
         unit->retain();
         steps(60);
         EXPECT_EQ(unit->isRemoved(), c.exits);
-        if (!c.exits) EXPECT_EQ(unit->getNodeIndex(), 5);
+        if (!c.exits) {
+            EXPECT_EQ(unit->getNodeIndex(), 5);
+        }
         EXPECT_EQ(marked(unit, "last"), 1);
         EXPECT_EQ(marked(unit, "beyond"), 0);
         if (!unit->isRemoved()) unit->removeFromGame();
