@@ -81,9 +81,7 @@ bool GVSkillUnitAnimationNecromancer::isValidTarget(GVUnit* unit) {
 
 bool GVSkillUnitAnimationNecromancer::findTargets() {
     if (!GVSkillUnitAnimation::findTargets()) return false;
-    // Claimed once chosen, not inside the filter: a search tests every corpse
-    // in range and keeps only the best, so a claiming filter marked corpses
-    // that no cast would raise and that every other caster then refused.
+    // Claimed when chosen, not in the filter, which sees corpses the search then passes over.
     if (maxTargets == 1 || hasCrowdTarget) {
         claim(getTarget());
     } else {
