@@ -499,8 +499,8 @@ Node::Extras& Node::extras() const {
 }
 
 const Vec2& Node::getNormalizedPositionStored() const {
-    static const Vec2 kNone;
-    return extras_ ? extras_->normalizedPosition : kNone;
+    // Made on a read too, so that the reference answered follows later sets.
+    return extras().normalizedPosition;
 }
 
 const std::string& Node::getName() const {
