@@ -569,7 +569,8 @@ void Node::setOnExitTransitionDidStartCallback(std::function<void()> callback) {
 
 void Node::onEnter() {
     runLifeCycleCallback(&LifeCycleCallbacks::onEnter);
-    if (componentContainer() && !componentContainer()->isEmpty()) componentContainer()->onEnter();
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->onEnter();
 
     isTransitionFinished_ = false;
     callEachChild(children_, &Node::onEnter);
@@ -591,7 +592,8 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     runLifeCycleCallback(&LifeCycleCallbacks::onExit);
-    if (componentContainer() && !componentContainer()->isEmpty()) componentContainer()->onExit();
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->onExit();
 
     pause();
     running_ = false;
@@ -786,7 +788,8 @@ void Node::pause() {
 }
 
 void Node::update(float delta) {
-    if (componentContainer() && !componentContainer()->isEmpty()) componentContainer()->visit(delta);
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->visit(delta);
 }
 
 // --- Components ---

@@ -122,7 +122,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     const bool result = Node::init();
     if (result) {
-        if (cold_) cold_->batchNode = nullptr;
+        if (batchAndSlices_) batchAndSlices_->batchNode = nullptr;
         recursiveDirty_ = false;
         setDirty(false);
         flippedX_ = flippedY_ = false;
@@ -482,8 +482,8 @@ void Sprite::updatePoly() {
 }
 
 void Sprite::populateTriangleSlice9() {
-    if (!cold_ || !cold_->slice9Grid) allocateSlice9Grid();
-    Slice9Grid& slices = *cold_->slice9Grid;
+    if (!batchAndSlices_ || !batchAndSlices_->slice9Grid) allocateSlice9Grid();
+    Slice9Grid& slices = *batchAndSlices_->slice9Grid;
     const float w = rect_.size.width;
     const float h = rect_.size.height;
     const Rect& c = centerRectNormalized();
@@ -568,9 +568,10 @@ void Sprite::allocateSlice9Grid() {
 
 void Sprite::freeSlice9Grid() {
     // The polygon must not be left pointing at the freed grid.
-    if (!cold_ || !cold_->slice9Grid) return;
-    if (polygonInfo_.getVertices() == cold_->slice9Grid->vertices) polygonInfo_.setQuad(&quad_);
-    cold_->slice9Grid.reset();
+    if (!batchAndSlices_ || !batchAndSlices_->slice9Grid) return;
+    if (polygonInfo_.getVertices() == batchAndSlices_->slice9Grid->vertices)
+        polygonInfo_.setQuad(&quad_);
+    batchAndSlices_->slice9Grid.reset();
 }
 
 void Sprite::setCenterRectNormalized(const Rect& rect) {
@@ -850,7 +851,8 @@ void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Sprite::reorderChild(Node* child, int localZOrder) {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr && !reorderChildDirty_) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr &&
+        !reorderChildDirty_) {
         setReorderChildDirtyRecursively();
         batchNode()->reorderBatch(true);
     }
@@ -887,16 +889,16 @@ void Sprite::sortAllChildren() {
 // --- Batch mode ---
 
 void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
-    if (batchNode != nullptr || cold_) batchAndSlices().batchNode = batchNode;
+    if (batchNode != nullptr || batchAndSlices_) batchAndSlices().batchNode = batchNode;
     if (batchNode != nullptr) {
         renderMode_ = RenderMode::QUAD_BATCHNODE;
         transformToBatch() = Mat4::IDENTITY;
-        cold_->textureAtlas = batchNode->getTextureAtlas();
+        batchAndSlices_->textureAtlas = batchNode->getTextureAtlas();
         return;
     }
     if (renderMode_ != RenderMode::SLICE9) renderMode_ = RenderMode::QUAD;
     atlasIndex_ = -1;
-    if (cold_) cold_->textureAtlas = nullptr;
+    if (batchAndSlices_) batchAndSlices_->textureAtlas = nullptr;
     recursiveDirty_ = false;
     setDirty(false);
     const float x1 = offsetPosition_.x;
@@ -916,16 +918,16 @@ Mat4& Sprite::transformToBatch() {
 }
 
 Sprite::BatchAndSlices& Sprite::batchAndSlices() {
-    if (!cold_) cold_ = std::make_unique<BatchAndSlices>();
-    return *cold_;
+    if (!batchAndSlices_) batchAndSlices_ = std::make_unique<BatchAndSlices>();
+    return *batchAndSlices_;
 }
 
 const Rect& Sprite::centerRectNormalized() const {
-    return cold_ ? cold_->centerRectNormalized : kPlainCenter;
+    return batchAndSlices_ ? batchAndSlices_->centerRectNormalized : kPlainCenter;
 }
 
 void Sprite::setTextureAtlas(TextureAtlas* atlas) {
-    if (atlas != nullptr || cold_) batchAndSlices().textureAtlas = atlas;
+    if (atlas != nullptr || batchAndSlices_) batchAndSlices().textureAtlas = atlas;
 }
 
 void Sprite::placeQuadInBatch() {
@@ -947,8 +949,7 @@ void Sprite::placeQuadInBatch() {
 void Sprite::updateTransform() {
     if (isDirty()) {
         auto* parentSprite = dynamic_cast<Sprite*>(parent_);
-        const bool parentIsBatch =
-            parent_ == nullptr || static_cast<Node*>(batchNode()) == parent_;
+        const bool parentIsBatch = parent_ == nullptr || static_cast<Node*>(batchNode()) == parent_;
         if (!visible_ || (!parentIsBatch && parentSprite != nullptr &&
                           parentSprite->shouldBeHidden_)) {
             quad_.bl.vertices = quad_.br.vertices = quad_.tl.vertices = quad_.tr.vertices = Vec3();
@@ -959,9 +960,10 @@ void Sprite::updateTransform() {
             if (parentIsBatch || parentSprite == nullptr) {
                 toBatch = getNodeToParentTransform();
             } else {
-                const Mat4* parentToBatch = parentSprite->cold_
-                                                ? parentSprite->cold_->transformToBatch.get()
-                                                : nullptr;
+                const Mat4* parentToBatch =
+                    parentSprite->batchAndSlices_
+                        ? parentSprite->batchAndSlices_->transformToBatch.get()
+                        : nullptr;
                 toBatch = parentToBatch != nullptr ? *parentToBatch : Mat4::IDENTITY;
                 toBatch.multiply(getNodeToParentTransform());
             }

@@ -179,8 +179,12 @@ protected:
         Rect centerRectNormalized{0.0f, 0.0f, 1.0f, 1.0f};
     };
     BatchAndSlices& batchAndSlices();
-    TextureAtlas* textureAtlas() const { return cold_ ? cold_->textureAtlas : nullptr; }
-    SpriteBatchNode* batchNode() const { return cold_ ? cold_->batchNode : nullptr; }
+    TextureAtlas* textureAtlas() const {
+        return batchAndSlices_ ? batchAndSlices_->textureAtlas : nullptr;
+    }
+    SpriteBatchNode* batchNode() const {
+        return batchAndSlices_ ? batchAndSlices_->batchNode : nullptr;
+    }
     // (0, 0, 1, 1) until another is set.
     const Rect& centerRectNormalized() const;
 
@@ -254,7 +258,7 @@ protected:
     TrianglesCommand trianglesCommand_;
 
     // --- Batch drawing and nine-slice stretching ---
-    std::unique_ptr<BatchAndSlices> cold_;
+    std::unique_ptr<BatchAndSlices> batchAndSlices_;
     backend::UniformLocation textureLocation_;
     backend::UniformLocation alphaTextureLocation_;
     int32_t atlasIndex_ = 0;

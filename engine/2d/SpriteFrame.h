@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/2d/Action.h"
 #include "engine/2d/PolygonInfo.h"
 #include "engine/base/Geometry.h"
-#include "engine/2d/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 #include "engine/renderer/TexturedQuad.h"

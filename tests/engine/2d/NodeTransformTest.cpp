@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -141,9 +141,9 @@ TEST_F(NodeTransformTest, AngleSettersLeaveTheQuaternionOfTheHalfAngleProducts) 
         float x, y, z;
     };
     const Angles cases[] = {
-        {0.0f, 0.0f, 30.0f},     {0.0f, 0.0f, -135.0f}, {-0.0f, 0.0f, 45.0f},
-        {0.0f, -0.0f, 200.0f},   {-0.0f, -0.0f, 10.0f}, {1e-45f, 0.0f, 90.0f},
-        {20.0f, 0.0f, 30.0f},    {0.0f, 15.0f, 60.0f},  {10.0f, -25.0f, 330.0f},
+        {0.0f, 0.0f, 30.0f},   {0.0f, 0.0f, -135.0f}, {-0.0f, 0.0f, 45.0f},
+        {0.0f, -0.0f, 200.0f}, {-0.0f, -0.0f, 10.0f}, {1e-45f, 0.0f, 90.0f},
+        {20.0f, 0.0f, 30.0f},  {0.0f, 15.0f, 60.0f},  {10.0f, -25.0f, 330.0f},
     };
     constexpr float kRadians = 0.0174532924f;
     const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
