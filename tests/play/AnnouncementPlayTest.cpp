@@ -19,12 +19,10 @@
 namespace play {
 namespace {
 
-// The pause menu's orange restart button; the red roofs of the tower cards'
-// pictures, dark under the cooldown's veil; the brutes' rust hide; the
+// The pause menu's orange restart button; the brutes' rust hide; the
 // announcement's gold lettering and the dark teal window of the cluster
 // strike's picture; the first wave's purple grunts.
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
-bool roof(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
 bool bruteHide(const unsigned char* p) { return near(p, 179, 64, 38, 12); }
 bool gold(const unsigned char* p) { return near(p, 255, 217, 39, 40); }
 bool clusterWindow(const unsigned char* p) { return near(p, 17, 81, 84, 20); }
@@ -40,20 +38,6 @@ protected:
     bool readyToBuild() {
         const Shot s = shot();
         return stageShows() && shareIn(s, 466, bottom(101), 518, bottom(97), towerBlue) > 0.6;
-    }
-    // Both tower cards show their red roofs: their cooldowns are over.
-    bool towerCardsReady() {
-        const Shot s = shot();
-        return shareIn(s, 470, bottom(96), 520, bottom(70), roof) > 0.05 &&
-               shareIn(s, 556, bottom(88), 600, bottom(72), roof) > 0.2;
-    }
-    // Drags the archer's card (the first tower card) and the barracks'
-    // card (the second) onto two holders.
-    void build(std::pair<double, double> archer, std::pair<double, double> barracks) {
-        dragDesign(492, bottom(60), archer.first, archer.second);
-        pause(0.5);
-        dragDesign(577, bottom(60), barracks.first, barracks.second);
-        pause(0.5);
     }
     // The middle of the brutes' hide on the field, once they walk the
     // road's first straight.
@@ -102,10 +86,10 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
     // each on the next two.
     const std::vector<std::pair<double, double>> holders = freeHolders("wasteland", 5);
     ASSERT_GE(holders.size(), 4u) << "the stage has too few free holders";
-    build(holders[0], holders[1]);
+    buildArcherAndBarracks(holders[0], holders[1]);
     waitFor(5, [&] { return !towerCardsReady(); });
     ASSERT_TRUE(waitFor(60, [&] { return towerCardsReady(); })) << "the tower cards do not cool down";
-    build(holders[2], holders[3]);
+    buildArcherAndBarracks(holders[2], holders[3]);
     keep(shot(), "built");
     ASSERT_TRUE(waitFor(10, [&] { return nextWaveButtonShows(); })) << "no next-wave button";
     callNextWave();

@@ -539,6 +539,22 @@ void PlayThroughTest::callNextWave() {
     }
 }
 
+bool PlayThroughTest::towerCardsReady() {
+    // The roofs of the cards' pictures are dark under the cooldown's veil.
+    const auto roof = [](const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; };
+    const Shot s = shot();
+    const double h = designHeight();
+    return s.share(470 / kDesignWidth, (h - 96) / h, 520 / kDesignWidth, (h - 70) / h, roof) > 0.05 &&
+           s.share(556 / kDesignWidth, (h - 88) / h, 600 / kDesignWidth, (h - 72) / h, roof) > 0.2;
+}
+
+void PlayThroughTest::buildArcherAndBarracks(std::pair<double, double> archer, std::pair<double, double> barracks) {
+    dragDesign(492, designHeight() - 60, archer.first, archer.second);
+    pause(500);
+    dragDesign(577, designHeight() - 60, barracks.first, barracks.second);
+    pause(500);
+}
+
 bool PlayThroughTest::stageQuestionShows() {
     return shareIn(shot(), 410, 250, 440, 262,
                    [](const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }) > 0.8;

@@ -143,6 +143,12 @@ protected:
     // its answers: with a tower card still placeable the first tap only
     // warns, the next arms it and the one after calls the wave.
     void callNextWave();
+    // Whether both tower cards of a stage's hand (the archer's and the
+    // barracks') show their red roofs: their cooldowns are over.
+    bool towerCardsReady();
+    // Drags the archer's card onto one point of the design and the
+    // barracks' card onto another.
+    void buildArcherAndBarracks(std::pair<double, double> archer, std::pair<double, double> barracks);
     // Whether a stage's question before a restart or an exit shows: its
     // dark blue panel in the middle.
     bool stageQuestionShows();
