@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "PlayThrough.h"
 
@@ -142,12 +140,7 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheDialogueGoByClicksAndTowersOnTheFree
     // from the pause menu: Escape, its orange restart, yes; the stage plays
     // again from a build phase, where the first wave waits for the player,
     // after its opening dialogue (clicked through).
-    key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, retryOrange) > 0.5; }))
-        << "Escape does not pause";
-    clickDesign(610, 400);
-    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "restart asks nothing";
-    clickDesign(615, 342);
+    ASSERT_NO_FATAL_FAILURE(restartFromThePauseMenu());
     const bool ready = waitFor(120, [&] {
         if (towerCardsReady()) return true;
         tapMiddle(0);  // the dialogue, or a comic, before it goes by clicks
@@ -156,15 +149,9 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheDialogueGoByClicksAndTowersOnTheFree
     keep(shot(), "build-phase");
     ASSERT_TRUE(ready) << "the restarted stage offers no tower cards to build with";
 
-    // An archer and a barracks on the first two free holders, read from the
-    // level data; once their cards have cooled down, a second of each on
-    // the next two.
-    const std::vector<std::pair<double, double>> holders = freeHolders("wasteland", 2);
-    ASSERT_GE(holders.size(), 4u) << "the stage has too few free holders";
-    buildArcherAndBarracks(holders[0], holders[1]);
-    waitFor(5, [&] { return !towerCardsReady(); });
-    ASSERT_TRUE(waitFor(60, [&] { return towerCardsReady(); })) << "the tower cards do not cool down";
-    buildArcherAndBarracks(holders[2], holders[3]);
+    // Two archers and two barracks on the free holders the level data
+    // gives.
+    ASSERT_NO_FATAL_FAILURE(buildTwoArchersAndTwoBarracks("wasteland", 2));
     keep(shot(), "built");
 
     // The towers hold every wave: the scout's word before the second goes
