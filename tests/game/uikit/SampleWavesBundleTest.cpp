@@ -89,7 +89,9 @@ TEST(SampleWavesBundleTest, EachWastelandStageBringsAFewOfTheWorldsOwnKindsAndTh
             }
             if (met.insert(kind).second) ++fresh;
         }
-        if (stage > 1) EXPECT_LE(fresh, 2) << "too many new kinds at once";
+        if (stage > 1) {
+            EXPECT_LE(fresh, 2) << "too many new kinds at once";
+        }
     }
     for (const std::string& kind : listed) {
         EXPECT_EQ(met.count(kind), 1u) << kind << ": an encyclopedia card no stage of its world unlocks";
