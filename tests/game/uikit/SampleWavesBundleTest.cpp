@@ -10,20 +10,16 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/ValueLookup.h"
-#include "engine/platform/FileUtils.h"
 #include "game/settings/GameSettings.h"
-#include "system/foundation/SourceTree.h"
+#include "tests/game/uikit/SampleBundleFiles.h"
 
 namespace {
 
 using engine::Value;
 using engine::ValueMap;
 
-std::filesystem::path bundlePath() { return std::filesystem::path(fnd::sourceTreePath()) / "bundle"; }
-
-ValueMap readMap(const std::filesystem::path& path) {
-    return engine::FileUtils::getInstance()->getValueMapFromFile(path.string());
-}
+using sample_bundle::bundlePath;
+using sample_bundle::readMap;
 
 std::set<std::string> kindsSentBy(const ValueMap& campaign) {
     std::set<std::string> kinds;
