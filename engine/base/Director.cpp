@@ -70,7 +70,6 @@ constexpr int kStatsCellHeight = 32;
 constexpr float kStatsRowHeight = 22.0f;
 constexpr float kStatsRefreshInterval = 0.5f;
 
-Director* sharedDirector = nullptr;
 // Set for good when the Director starts to go away: from then on no
 // Director is handed out and none is made.
 bool shuttingDown = false;
@@ -120,12 +119,12 @@ void releaseAndForget(T*& ref) {
 
 }  // namespace
 
-Director* Director::getInstance() {
-    if (sharedDirector == nullptr && !shuttingDown) {
-        sharedDirector = new (std::nothrow) Director();
-        if (sharedDirector) sharedDirector->init();
+Director* Director::createInstance() {
+    if (instance_ == nullptr && !shuttingDown) {
+        instance_ = new (std::nothrow) Director();
+        if (instance_) instance_->init();
     }
-    return sharedDirector;
+    return instance_;
 }
 
 Director::Director() = default;
@@ -165,7 +164,7 @@ bool Director::init() {
 Director::~Director() {
     // Whatever the teardown below reaches must find no Director rather than
     // this half-destroyed one, and must not make a new one either.
-    if (sharedDirector == this) sharedDirector = nullptr;
+    if (instance_ == this) instance_ = nullptr;
     shuttingDown = true;
 
     releaseStatsLabels();

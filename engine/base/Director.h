@@ -71,7 +71,12 @@ public:
     // The Director, created on first use. Null once the Director has begun
     // to shut down: a Director that is being destroyed is never handed out,
     // and no new one is made while the process ends.
-    static Director* getInstance();
+    // The common case, an existing Director, is inline: sprites read it as
+    // they draw.
+    static Director* getInstance() {
+        if (Director* director = instance_) return director;
+        return createInstance();
+    }
 
     // Releases every service, destroys the configuration and the object
     // factory, and ends the process with status 0.
@@ -221,6 +226,9 @@ protected:
 
 private:
     class ProjectionWatch;
+
+    static inline Director* instance_ = nullptr;
+    static Director* createInstance();
 
     MatrixStack* stackFor(MatrixStackType type);
     void pushOtherMatrix(MatrixStackType type, const Mat4& mat);

@@ -48,6 +48,7 @@ bool hasFlag(RenderTargetFlag flags, RenderTargetFlag flag) {
 Renderer::Renderer() {
     groupStack_.push_back(0);
     renderGroups_.emplace_back();
+    currentQueue_ = &renderGroups_.front();
     queuedTriangleCommands_.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
     triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
     groupCommandManager_ = new GroupCommandManager(this);
@@ -92,11 +93,6 @@ void Renderer::endFrame() {
 
 // ---- Queueing ----
 
-void Renderer::addCommand(RenderCommand* command) {
-    if (command == nullptr) return;
-    renderGroups_[static_cast<size_t>(groupStack_.back())].push(command);
-}
-
 void Renderer::pushGroup(int renderQueueID) {
     if (renderQueueID < 0 || static_cast<size_t>(renderQueueID) >= renderGroups_.size()) {
         log("Renderer: there is no render queue %d; commands stay in the current one",
@@ -105,6 +101,7 @@ void Renderer::pushGroup(int renderQueueID) {
         return;
     }
     groupStack_.push_back(renderQueueID);
+    currentQueue_ = &renderGroups_[static_cast<size_t>(renderQueueID)];
 }
 
 void Renderer::popGroup() {
@@ -113,6 +110,7 @@ void Renderer::popGroup() {
         return;
     }
     groupStack_.pop_back();
+    currentQueue_ = &renderGroups_[static_cast<size_t>(groupStack_.back())];
 }
 
 int Renderer::createRenderQueue() {
