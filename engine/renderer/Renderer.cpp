@@ -184,11 +184,12 @@ void Renderer::render() {
 }
 
 void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
-    // By index and through the deque each time: a callback may queue more
-    // commands while the queue is drawn.
-    for (size_t i = 0; i < renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueueSize(group);
-         ++i) {
-        const auto& commands = renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group);
+    // The queue stays where it is (queues live in a deque), but its commands
+    // are read through it each time: a callback may queue more commands
+    // while the queue is drawn.
+    const RenderQueue& queue = renderGroups_[static_cast<size_t>(renderQueueID)];
+    for (size_t i = 0; i < queue.getSubQueueSize(group); ++i) {
+        const auto& commands = queue.getSubQueue(group);
         // The commands live in their nodes, out of the cache by now; the
         // ones a few places ahead are fetched while this one is handled.
         if (i + kQueueAhead < commands.size()) {
@@ -196,7 +197,13 @@ void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
-        drawCommand(commands[i]);
+        RenderCommand* command = commands[i];
+        // Triangles, by far the most common, are queued without the switch.
+        if (command->getType() == RenderCommand::Type::TRIANGLES) {
+            queueTriangles(static_cast<TrianglesCommand*>(command));
+        } else {
+            drawCommand(command);
+        }
     }
     flush();
 }
@@ -269,10 +276,16 @@ void Renderer::drawGroup(GroupCommand* command) {
     popStateBlock();
 }
 
-void Renderer::queueTriangles(TrianglesCommand* command) {
+inline void Renderer::queueTriangles(TrianglesCommand* command) {
     const int vertexCount = command->getVertexCount();
     const int indexCount = command->getIndexCount();
     if (indexCount <= 0 || command->getVertices() == nullptr || command->getIndices() == nullptr) {
+        return;
+    }
+    // The common case: the command fits the buffer pair in use.
+    if (filledVertex_ + vertexCount <= VBO_SIZE && filledIndex_ + indexCount <= INDEX_VBO_SIZE &&
+        !triangleBuffers_.vertexBuffers.empty()) {
+        appendTriangles(command, vertexCount, indexCount);
         return;
     }
     if (triangleBuffers_.vertexBuffers.empty()) return;
@@ -281,10 +294,13 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
         drawOversizedTriangles(command);
         return;
     }
-    if (filledVertex_ + vertexCount > VBO_SIZE || filledIndex_ + indexCount > INDEX_VBO_SIZE) {
-        flush();
-        if (!nextTriangleBuffers()) return;
-    }
+    flush();
+    if (!nextTriangleBuffers()) return;
+    appendTriangles(command, vertexCount, indexCount);
+}
+
+inline void Renderer::appendTriangles(TrianglesCommand* command, int vertexCount,
+                                      int indexCount) {
     queuedTriangleCommands_.push_back(command);
     filledVertex_ += vertexCount;
     filledIndex_ += indexCount;

@@ -223,6 +223,8 @@ private:
     void drawGroup(GroupCommand* command);
     void drawCustomCommand(CustomCommand* command);
     void queueTriangles(TrianglesCommand* command);
+    // Queues a command that fits the buffer pair in use.
+    void appendTriangles(TrianglesCommand* command, int vertexCount, int indexCount);
     // Draws a command larger than a buffer pair in pieces that each fit one.
     void drawOversizedTriangles(TrianglesCommand* command);
     void flush();
