@@ -612,7 +612,12 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     // Code drawing during the visit reads the node's matrix from the stack.
     if (director_) director_->pushMatrix(kModelView, modelViewTransform_);
 
-    visitChildrenAndSelf(renderer, flags);
+    if (children_.empty()) {
+        // Most nodes are leaves, with only themselves to draw.
+        if (isVisitableByVisitingCamera()) draw(renderer, modelViewTransform_, flags);
+    } else {
+        visitChildrenAndSelf(renderer, flags);
+    }
 
     if (director_) director_->popMatrix(kModelView);
 }
