@@ -24,7 +24,7 @@ public:
     // Files the command by its global order (a global order that is not a
     // number counts as 0), its 3D flag and its transparency. Inline: every
     // drawn sprite queues a command every frame.
-    void push(RenderCommand* command) {
+    __attribute__((always_inline)) void push(RenderCommand* command) {
         const float z = command->getGlobalOrder();
         Group group = Group::ZERO_Z;
         if (z < 0.0f) {
