@@ -1320,7 +1320,14 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (transformUpdated_) flags |= FLAGS_TRANSFORM_DIRTY;
     if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
 
-    if (flags & FLAGS_DIRTY_MASK) modelViewTransform_ = transformFromParent(parentTransform);
+    if (flags & FLAGS_DIRTY_MASK) {
+        // As transformFromParent, written in place rather than through a copy.
+        if (isIdentityToTheBit(parentTransform)) {
+            modelViewTransform_ = getNodeToParentTransform();
+        } else {
+            modelViewTransform_ = parentTransform * getNodeToParentTransform();
+        }
+    }
 
     transformUpdated_ = false;
     contentSizeDirty_ = false;
