@@ -464,6 +464,12 @@ void Renderer::flushTriangles() {
     for (size_t i = 0; i < std::min(queuedCount, kCommandsAhead); ++i) {
         prefetchCommand(queuedTriangleCommands_[i]);
     }
+    // The counters and the current batch are kept in locals: the stores
+    // through the targets could otherwise alias them, and they would be
+    // read back from memory for every command.
+    int copiedVertex = 0;
+    int copiedIndex = 0;
+    TriangleBatch* current = triBatchesToDraw_.data();
     for (size_t queued = 0; queued < queuedCount; ++queued) {
         TrianglesCommand* command = queuedTriangleCommands_[queued];
         if (queued + kCommandsAhead < queuedCount) {
@@ -478,42 +484,46 @@ void Renderer::flushTriangles() {
         // A quad, by far the most common command, gets its own unrolled copy.
         if (vertexCount == 4) {
             transformVertices(command->getMV(), command->getVertices(), 4,
-                              vertexTarget + copiedVertex_);
+                              vertexTarget + copiedVertex);
         } else {
             transformVertices(command->getMV(), command->getVertices(), vertexCount,
-                              vertexTarget + copiedVertex_);
+                              vertexTarget + copiedVertex);
         }
         shiftIndices(command->getIndices(), indexCount,
-                     static_cast<unsigned short>(vertexBase + copiedVertex_),
-                     indexTarget + copiedIndex_);
+                     static_cast<unsigned short>(vertexBase + copiedVertex),
+                     indexTarget + copiedIndex);
 
-        copiedIndex_ += indexCount;
-        copiedVertex_ += vertexCount;
+        copiedIndex += indexCount;
+        copiedVertex += vertexCount;
 
         const bool merges = !command->isSkipBatching();
-        if (merges &&
-            (first || (previousMerges && command->getMaterialID() == previousMaterialID))) {
-            triBatchesToDraw_[size_t(batch)].indicesToDraw += indexCount;
-            triBatchesToDraw_[size_t(batch)].cmd = command;
+        const uint32_t materialID = command->getMaterialID();
+        if (merges && (first || (previousMerges && materialID == previousMaterialID))) {
+            current->indicesToDraw += indexCount;
+            current->cmd = command;
         } else {
             if (!first) {
-                const TriangleBatch& current = triBatchesToDraw_[size_t(batch)];
-                triBatchesToDraw_[size_t(batch) + 1].offset =
-                    current.offset + current.indicesToDraw;
+                TriangleBatch* next = current + 1;
+                next->offset = current->offset + current->indicesToDraw;
+                current = next;
                 ++batch;
             }
-            triBatchesToDraw_[size_t(batch)].cmd = command;
-            triBatchesToDraw_[size_t(batch)].indicesToDraw = indexCount;
+            current->cmd = command;
+            current->indicesToDraw = indexCount;
+            // Only a new batch can reach the capacity.
+            if (batch + 1 >= triBatchesToDrawCapacity_) {
+                triBatchesToDrawCapacity_ =
+                    static_cast<int>(float(triBatchesToDrawCapacity_) * 1.4f);
+                triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
+                current = triBatchesToDraw_.data() + batch;
+            }
         }
         previousMerges = merges;
-        previousMaterialID = command->getMaterialID();
+        previousMaterialID = materialID;
         first = false;
-
-        if (batch + 1 >= triBatchesToDrawCapacity_) {
-            triBatchesToDrawCapacity_ = static_cast<int>(float(triBatchesToDrawCapacity_) * 1.4f);
-            triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
-        }
     }
+    copiedVertex_ = copiedVertex;
+    copiedIndex_ = copiedIndex;
 
     if (mappedVertices == nullptr) {
         vertexBuffer_->updateSubData(verts_.get(), sizeof(TexturedVertex) * size_t(vertexBase),
