@@ -1,14 +1,18 @@
 // The drawing the art generators in tools/ share: colours with straight
 // alpha, an image painted by shapes whose pixel centres they cover, a
 // repeatable speckle for texture, and the packing of frames into one sprite
-// sheet with its frames plist. Header only, so that each tool still builds
+// sheet with its frames plist, written at the game's scale of two pixels a
+// point. Header only, so that each tool still builds
 // with one g++ command.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "PngWriter.h"
@@ -242,50 +246,127 @@ inline std::string frameEntry(const std::string& name, int x, int y, int w, int 
     return entry;
 }
 
+// The folder below the bundle that the sprite sheets live in: the game puts
+// it first among its search paths, so a sheet there shadows any file of the
+// same name in the other folders.
+inline constexpr const char* kSpriteRoot = "GV4/Sprites/HD/";
+
+// `image` with each pixel repeated `factor` times across and down.
+inline Image enlarged(const Image& image, int factor) {
+    if (factor <= 1) return image;
+    Image out(image.width * factor, image.height * factor);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            out.at(x, y) = image.pixels[size_t(y / factor) * image.width + size_t(x / factor)];
+        }
+    }
+    return out;
+}
+
+// Writes `image`, drawn at `drawnPixelsPerPoint`, as the PNG file `path` at
+// the game's scale.
+inline void writePicture(const char* tool, const std::string& path, const Image& image,
+                         int drawnPixelsPerPoint = 1) {
+    const png_writer::Bytes png =
+        png_writer::encodeArt(image.bytes(), image.width, image.height, drawnPixelsPerPoint);
+    png_writer::writeFile(tool, path, png.data(), png.size());
+}
+
+// A frame of a sheet. Its image is drawn one pixel a point unless
+// `pixelsPerPoint` says it is drawn at the game's scale already
+// (png_writer::kPixelsPerPoint), as a picture of many fine details may be;
+// the sheet holds every frame at the game's scale.
 struct Frame {
     std::string name;
     Image image;
-    int x = 0, y = 0;
+    int x = 0, y = 0;  // its place in the sheet, in the sheet's pixels
+    int pixelsPerPoint = 1;
 };
 
-// Packs the frames in rows into a sheet 512 pixels wide, or the next power
-// of two that holds the widest frame (2 pixels apart, its height the next
-// power of two), and writes sprites/<sheet>.png and
-// sprites/<sheet>.plist below `directory`, which ends in '/'. Each frame's
-// place is stored back in it.
-inline void writeSheet(const char* tool, const std::string& directory, const std::string& sheet,
-                       std::vector<Frame>& frames) {
-    int sheetWidth = 512;
-    for (const Frame& f : frames) {
-        while (f.image.width + 4 > sheetWidth) sheetWidth *= 2;
-    }
-    int x = 2, y = 2, rowHeight = 0;
-    for (Frame& f : frames) {
-        if (x + f.image.width + 2 > sheetWidth) {
-            x = 2;
-            y += rowHeight + 2;
+// The longest side of a sheet that every device loads.
+inline constexpr int kLargestSheet = 4096;
+
+namespace detail {
+
+// Frames 4 pixels apart (two points), so that filtering never reaches a
+// neighbour.
+inline constexpr int kFrameGap = 4;
+
+struct Packing {
+    int width = 0, height = 0;
+    std::vector<std::pair<int, int>> places;  // per frame, in the frames' order
+};
+
+// Shelves of frames, tallest first, in a sheet `width` pixels wide.
+inline Packing packRows(const std::vector<Image>& images, int width) {
+    std::vector<size_t> order(images.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return images[a].height > images[b].height; });
+    Packing packing;
+    packing.width = width;
+    packing.places.resize(images.size());
+    int x = kFrameGap, y = kFrameGap, rowHeight = 0;
+    for (size_t i : order) {
+        const Image& image = images[i];
+        if (x + image.width + kFrameGap > width) {
+            x = kFrameGap;
+            y += rowHeight + kFrameGap;
             rowHeight = 0;
         }
-        f.x = x;
-        f.y = y;
-        x += f.image.width + 2;
-        rowHeight = std::max(rowHeight, f.image.height);
+        packing.places[i] = {x, y};
+        x += image.width + kFrameGap;
+        rowHeight = std::max(rowHeight, image.height);
     }
-    int sheetHeight = 1;
-    while (sheetHeight < y + rowHeight + 2) sheetHeight *= 2;
-    Image pixels(sheetWidth, sheetHeight);
+    packing.height = (y + rowHeight + kFrameGap + 3) / 4 * 4;
+    return packing;
+}
+
+}  // namespace detail
+
+// Packs the frames at the game's scale into one sheet and writes
+// <kSpriteRoot><sheet>.png and its frames plist below `directory`, which
+// ends in '/'. The sheet's width is the power of two (512 to 4096 pixels)
+// that gives the smallest sheet no longer than kLargestSheet; its height is
+// what the frames need. Each
+// frame's place is stored back in it.
+inline void writeSheet(const char* tool, const std::string& directory, const std::string& sheet,
+                       std::vector<Frame>& frames) {
+    std::vector<Image> images;
+    int widest = 0;
+    for (const Frame& f : frames) {
+        images.push_back(enlarged(f.image, png_writer::kPixelsPerPoint / f.pixelsPerPoint));
+        widest = std::max(widest, images.back().width);
+    }
+    // A sheet within the largest texture every device takes, the smallest
+    // such, the squarer of two the same size.
+    const auto rank = [](const detail::Packing& p) {
+        const int longest = std::max(p.width, p.height);
+        return std::make_tuple(longest > kLargestSheet, (long long)p.width * p.height, longest);
+    };
+    detail::Packing best;
+    for (int width = 256; width <= kLargestSheet || best.width == 0; width += 128) {
+        if (widest + 2 * detail::kFrameGap > width) continue;
+        const detail::Packing packing = detail::packRows(images, width);
+        if (best.width == 0 || rank(packing) < rank(best)) best = packing;
+    }
+    Image pixels(best.width, best.height);
     std::string plist =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
-    for (const Frame& f : frames) {
-        for (int py = 0; py < f.image.height; ++py) {
-            for (int px = 0; px < f.image.width; ++px) {
-                pixels.at(f.x + px, f.y + py) = f.image.pixels[size_t(py) * f.image.width + px];
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Frame& f = frames[i];
+        const Image& image = images[i];
+        f.x = best.places[i].first;
+        f.y = best.places[i].second;
+        for (int py = 0; py < image.height; ++py) {
+            for (int px = 0; px < image.width; ++px) {
+                pixels.at(f.x + px, f.y + py) = image.pixels[size_t(py) * image.width + px];
             }
         }
-        plist += frameEntry(f.name, f.x, f.y, f.image.width, f.image.height);
+        plist += frameEntry(f.name, f.x, f.y, image.width, image.height);
     }
     const std::string png = sheet + ".png";
     plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
@@ -294,17 +375,17 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
              png +
              "</string>\n"
              "\t\t<key>size</key>\n\t\t<string>{" +
-             std::to_string(sheetWidth) + "," + std::to_string(sheetHeight) +
+             std::to_string(best.width) + "," + std::to_string(best.height) +
              "}</string>\n"
              "\t\t<key>textureFileName</key>\n\t\t<string>" +
              png +
              "</string>\n"
              "\t</dict>\n</dict>\n</plist>\n";
-    const png_writer::Bytes encoded =
-        png_writer::encode(pixels.bytes(), sheetWidth, sheetHeight, "");
-    png_writer::writeFile(tool, directory + "sprites/" + png, encoded.data(), encoded.size());
-    png_writer::writeFile(tool, directory + "sprites/" + sheet + ".plist", plist.data(),
-                          plist.size());
+    const png_writer::Bytes encoded = png_writer::encode(pixels.bytes(), best.width, best.height, "");
+    const std::string folder = directory + kSpriteRoot;
+    std::filesystem::create_directories(folder);
+    png_writer::writeFile(tool, folder + png, encoded.data(), encoded.size());
+    png_writer::writeFile(tool, folder + sheet + ".plist", plist.data(), plist.size());
 }
 
 }  // namespace pixel_art

@@ -1,11 +1,13 @@
 // The PNG writer the data generators in tools/ share: encodes 8-bit RGBA
 // pixels with libpng, pads a file to an exact length with a text chunk,
-// writes whole files and prints bytes as a C++ array initialiser. Header only, so that each tool
-// still builds with one g++ command.
+// enlarges art drawn one pixel a point to the game's scale, writes whole
+// files and prints bytes as a C++ array initialiser. Header only, so that
+// each tool still builds with one g++ command.
 #pragma once
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,12 @@
 namespace png_writer {
 
 using Bytes = std::vector<unsigned char>;
+
+// The game shows its art at two pixels a point (the content scale it sets at
+// start-up). The generators draw one pixel a point and write each picture
+// enlarged by this factor; a picture drawn at the game's scale already is
+// written as it is.
+inline constexpr int kPixelsPerPoint = 2;
 
 [[noreturn]] inline void fail(const char* tool, const char* what) {
     std::fprintf(stderr, "%s: %s\n", tool, what);
@@ -62,6 +70,35 @@ inline Bytes encode(const Bytes& rgba, int width, int height, const std::string&
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// `rgba` (width x height pixels) with each pixel repeated `factor` times
+// across and down: nearest neighbour, so the picture looks the same at its
+// point size.
+inline Bytes enlarge(const Bytes& rgba, int width, int height, int factor) {
+    if (factor <= 1) return rgba;
+    const size_t outWidth = size_t(width) * size_t(factor);
+    Bytes out(outWidth * size_t(height) * size_t(factor) * 4);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = out.data() + size_t(y) * size_t(factor) * outWidth * 4;
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* pixel = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            for (int k = 0; k < factor; ++k) {
+                std::copy(pixel, pixel + 4, row + (size_t(x) * size_t(factor) + size_t(k)) * 4);
+            }
+        }
+        for (int k = 1; k < factor; ++k) {
+            std::copy(row, row + outWidth * 4, row + size_t(k) * outWidth * 4);
+        }
+    }
+    return out;
+}
+
+// Art drawn at `drawnPixelsPerPoint` (1 or kPixelsPerPoint), `width` x
+// `height` pixels as drawn, encoded at the game's scale.
+inline Bytes encodeArt(const Bytes& rgba, int width, int height, int drawnPixelsPerPoint = 1) {
+    const int factor = kPixelsPerPoint / drawnPixelsPerPoint;
+    return encode(enlarge(rgba, width, height, factor), width * factor, height * factor, "");
 }
 
 // The image encoded to exactly `fileLength` bytes: a comment made of

@@ -1,5 +1,5 @@
 // Writes the sprite sheet of the in-stage card hand into the bundle:
-//   sprites/ingame-cards.png, sprites/ingame-cards.plist: the card frames by
+//   GV4/Sprites/HD/ingame-cards.png, GV4/Sprites/HD/ingame-cards.plist: the card frames by
 //     rarity and kind (with spare copies) and the shared frame of a card with
 //     no spare copy, the cost bands, the gold and oil icons, the two
 //     highlight silhouettes, the hero card's frames, and the picture of what
@@ -9,7 +9,7 @@
 //     picture of its own for every other card), and each sample
 //     card's portrait, that face drawn large, for the screens of the map.
 // The card hand loads the sheet when it deals.
-//   sprites/asst_booster_glow_cards.png: the gold light the cards booster
+//   GV4/Sprites/HD/asst_booster_glow_cards.png: the gold light the cards booster
 //     flashes behind each tower card (a file of its own: the booster's show
 //     makes it from the file, not from a sheet).
 //
@@ -403,9 +403,7 @@ int main(int argc, char** argv) {
     pixel_art::writeSheet(kTool, directory, "ingame-cards", frames);
 
     const Image boosterGlow = pixel_art::glow(kWidth + 40, kHeight + 40, Rgba{1, 0.85, 0.3, 1});
-    const png_writer::Bytes glowPng =
-        png_writer::encode(boosterGlow.bytes(), boosterGlow.width, boosterGlow.height, "");
-    png_writer::writeFile(kTool, directory + "sprites/asst_booster_glow_cards.png", glowPng.data(),
-                          glowPng.size());
+    pixel_art::writePicture(kTool, directory + pixel_art::kSpriteRoot + "asst_booster_glow_cards.png",
+                            boosterGlow);
     return 0;
 }

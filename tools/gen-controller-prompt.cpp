@@ -1,5 +1,5 @@
 // Writes the controller prompt of the first stage's lessons into the bundle:
-//   sprites/controller-prompt.png, sprites/controller-prompt.plist: a game
+//   GV4/Sprites/HD/controller-prompt.png, GV4/Sprites/HD/controller-prompt.plist: a game
 //     controller seen from above, plain and with one control lit (the face
 //     buttons A green, B red, X blue, Y yellow; the left shoulder; the
 //     d-pad's left and up; the left stick pushed left or pressed; the right

@@ -1,5 +1,5 @@
 // Writes the cursors that keyboard and controller play show on the map:
-//   sprites/ingame-cursors.png, sprites/ingame-cursors.plist: the pointing
+//   GV4/Sprites/HD/ingame-cursors.png, GV4/Sprites/HD/ingame-cursors.plist: the pointing
 //     cursor (a ring around a dot, for picking, aiming a power and moving a
 //     tower), the rally cursor (a small banner on a pole) and the zoom
 //     cursor (a magnifying glass marked 2x).

@@ -1,6 +1,6 @@
 // Writes the art of the map's daily-gift screen into the bundle, drawn flat
 // so that each part is easy to tell apart on screen and in a screenshot:
-//   sprites/daily-gift.png, sprites/daily-gift.plist: the gift card (navy
+//   GV4/Sprites/HD/daily-gift.png, GV4/Sprites/HD/daily-gift.plist: the gift card (navy
 //     board with a gold rim) and its focus frame, the heading plates, the
 //     claim button (green) with its plutonium icon, the padlock, the empty
 //     card picture and the booster pictures (one colour and sign per type),

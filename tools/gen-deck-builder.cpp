@@ -1,6 +1,6 @@
 // Writes the art of the deck screen and its card pop-up into the bundle,
 // drawn flat so that each element is easy to tell apart in a screenshot:
-//   sprites/deck-builder.png, sprites/deck-builder.plist: the deck slots'
+//   GV4/Sprites/HD/deck-builder.png, GV4/Sprites/HD/deck-builder.plist: the deck slots'
 //     small card faces (a field of the card's rarity around its emblem) and
 //     the two empty slots, the harpooners', the keg's and the lesson
 //     cards' small faces,
@@ -23,7 +23,7 @@
 //     over a boosted health stat, the arrow of a stat the next level raises
 //     and the glow of its button.
 // The collection's portraits of every card are the card hand's
-// (sprites/ingame-cards); the map's deck group loads both sheets
+// (GV4/Sprites/HD/ingame-cards); the map's deck group loads both sheets
 // (tools/gen-settings.py). A frame the map's common sheets already draw (the
 // top shade, the level bar and badge, the equip button, the booster clock,
 // the skill highlight, the pop-up's header) is not drawn again here: the

@@ -1,7 +1,7 @@
 // Writes the art of the dialogue overlay and of the sample comic into the
 // bundle, drawn flat so that each picture is easy to tell apart on screen and
 // in a screenshot:
-//   sprites/dialogue.png, sprites/dialogue.plist: the two portraits (the
+//   GV4/Sprites/HD/dialogue.png, GV4/Sprites/HD/dialogue.plist: the two portraits (the
 //     captain, who is the hero card's dialogue image, and the scout), the
 //     speech box and its name plate, the skip panel and its button, the five
 //     comic panels and the comic's continue marker.

@@ -1,5 +1,5 @@
 // Writes the sprite sheet of the stage's effects into the bundle:
-//   sprites/testland-effects.png, sprites/testland-effects.plist: the blood
+//   GV4/Sprites/HD/testland-effects.png, GV4/Sprites/HD/testland-effects.plist: the blood
 //     splats a dying unit leaves (red and dark, by the unit's blood type),
 //     a blood splash, the four frames of an explosion, a puff of smoke, a
 //     soft glow, the four frames of a burning floor, a falling rock and the

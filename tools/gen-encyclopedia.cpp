@@ -1,6 +1,6 @@
 // Writes the art of the encyclopedia of enemies into the bundle, drawn flat
 // so that each image is easy to tell apart on screen and in a screenshot:
-//   sprites/encyclopedia.png, sprites/encyclopedia.plist: the enemy card
+//   GV4/Sprites/HD/encyclopedia.png, GV4/Sprites/HD/encyclopedia.plist: the enemy card
 //     ("enemy_info_container.png", 680 x 250) with its focus outline, the
 //     polaroid pictures of the listed enemies and of an unknown one, the
 //     polaroid outline, the unknown enemy's strip image ("unknown.png"), the

@@ -1,6 +1,6 @@
 // Writes the sprite sheet of the end-of-stage screens and the stage's
 // pop-ups into the bundle:
-//   sprites/end-stage.png, sprites/end-stage.plist: the continue, retry and
+//   GV4/Sprites/HD/end-stage.png, GV4/Sprites/HD/end-stage.plist: the continue, retry and
 //     XP bonus buttons with their focus frames, the defeat image, the
 //     challenge helmet, the stars (won and empty) with their glow, the
 //     reward panel and its icons, the restart/exit confirmation (panel,

@@ -1,22 +1,22 @@
 // Writes the art of the front end into the bundle, drawn flat so that each
 // piece is easy to tell apart on screen and in a screenshot:
-//   sprites/loading-doors.png, sprites/loading-doors.plist: the gate doors
+//   GV4/Sprites/HD/loading-doors.png, GV4/Sprites/HD/loading-doors.plist: the gate doors
 //     and their loading bar;
-//   sprites/frontend.png, sprites/frontend.plist: the main menu's scenery,
+//   GV4/Sprites/HD/frontend.png, GV4/Sprites/HD/frontend.plist: the main menu's scenery,
 //     the game logo (a crimson plate with the game's name),
 //     the maker's logo and its glow, the Start, settings and close buttons,
 //     and the input-device panel with its icons (the save-slot menu's art
 //     is tools/gen-save-slots.cpp's);
-//   sprites/invisible_button.png: the clear image of invisible buttons;
+//   GV4/Sprites/HD/invisible_button.png: the clear image of invisible buttons;
 //   animations/<key>_animations.plist: the skeletons "loadingScreen" ("in",
 //     "hold", "out", attach point "text15"), "main_menu_back" and
 //     "main_menu_front" ("intro", "loop_01"), "menulogo" ("start", "loop"),
 //     "SplashQMLogo" ("anim_logo_intro") and "SplashQMGlow"
 //     ("anim_glow_intro");
-//   sprites/map-wasteland.png, sprites/map-wasteland.plist: the map of the
+//   GV4/Sprites/HD/map-wasteland.png, GV4/Sprites/HD/map-wasteland.plist: the map of the
 //     first world ("map.png": ground, a road and six flag spots) and its
 //     boss prop;
-//   sprites/map-hud.png, sprites/map-hud.plist: the map's flags, stars,
+//   GV4/Sprites/HD/map-hud.png, GV4/Sprites/HD/map-hud.plist: the map's flags, stars,
 //     badges, HUD icons, gradients, currencies bar and menu panel;
 //   animations/<key>_animations.plist: the map's skeletons "stage_flag",
 //     "bonus_stage_flag", their swamp's "stage_flag_swamp" and
@@ -489,9 +489,7 @@ int main(int argc, char** argv) {
     pixel_art::writeSheet(kTool, bundle, "frontend", frames);
 
     const Image clear(4, 4);
-    const png_writer::Bytes invisible = png_writer::encode(clear.bytes(), 4, 4, "");
-    png_writer::writeFile(kTool, bundle + "sprites/invisible_button.png", invisible.data(),
-                          invisible.size());
+    pixel_art::writePicture(kTool, bundle + pixel_art::kSpriteRoot + "invisible_button.png", clear);
 
     const std::string animations = bundle + "animations/";
     writeText(animations + "loadingScreen_animations.plist",

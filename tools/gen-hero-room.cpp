@@ -1,6 +1,6 @@
 // Writes the art of the hero room into the bundle, drawn flat so that each
 // element is easy to tell apart in a screenshot:
-//   sprites/hero-room.png, sprites/hero-room.plist: the three sample heroes'
+//   GV4/Sprites/HD/hero-room.png, GV4/Sprites/HD/hero-room.plist: the three sample heroes'
 //     small portraits (a field of the hero's colour around its face) and big
 //     pictures, the strip's spacer, the chosen and equipped frames, the two
 //     locks, the level box, the picture's frame and its light, the stat

@@ -1,5 +1,5 @@
 // Writes the sprite sheet of the stage's HUD and wave flags into the bundle:
-//   sprites/ingame-hud.png, sprites/ingame-hud.plist: the counters' panels
+//   GV4/Sprites/HD/ingame-hud.png, GV4/Sprites/HD/ingame-hud.plist: the counters' panels
 //     (lives, gold and oil, the wave counter and its phase marker), the
 //     pause and next-wave buttons with their hint bubbles, the build phase's
 //     banner and screen corners, the wave flag (skull, flying skull, arrow,
@@ -12,7 +12,7 @@
 //     badges and landing ring, and the boss's health bar (its box, track,
 //     empty background and red fill).
 // The GUI layer loads the sheet when it is built.
-//   sprites/notifications.png, sprites/notifications.plist: the buttons of
+//   GV4/Sprites/HD/notifications.png, GV4/Sprites/HD/notifications.plist: the buttons of
 //     new enemies and tips, the enemy card with its polaroid pictures, the
 //     tip panel, the stat icons and armour pips, the info panel's body,
 //     bar, button and enemy pictures, and the quest banner's icon.

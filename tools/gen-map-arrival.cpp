@@ -1,6 +1,6 @@
 // Writes the art of the campaign map's arrival and of its lessons into the
 // bundle, drawn flat so that each part is easy to find in a screenshot:
-//   sprites/map-arrival.png, .plist: the first visit's cloud, the new
+//   GV4/Sprites/HD/map-arrival.png, .plist: the first visit's cloud, the new
 //     world's portrait that flies to the maps button, the glows of the deck
 //     lesson (the card to pick, the equip button, the skill to select) and
 //     the exit alert's red sign.

@@ -1,6 +1,6 @@
 // Writes the art of the map's pop-ups into the bundle, drawn flat so that
 // each piece is easy to tell apart on screen and in a screenshot:
-//   sprites/map-popups.png, sprites/map-popups.plist: the alert's panel,
+//   GV4/Sprites/HD/map-popups.png, GV4/Sprites/HD/map-popups.plist: the alert's panel,
 //     header band, OK and Cancel buttons; the stage briefing's panel, header,
 //     title box, stage badge and wheel, skulls (lit, unlit, brutal), reward
 //     icons, polaroid frame, band and corners, flags (won with 1-3 stars,

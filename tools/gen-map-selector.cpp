@@ -1,15 +1,15 @@
 // Writes the art of the world selector, the difficulty screens and the
 // second world's map into the bundle, drawn flat so that each piece is easy
 // to tell apart on screen and in a screenshot:
-//   sprites/map-selector.png, .plist: the world card's frame and focus ring,
+//   GV4/Sprites/HD/map-selector.png, .plist: the world card's frame and focus ring,
 //     the worlds' pictures (lit and greyed), the coming-soon picture, the
 //     title ribbon, the info panel, the padlock, the star and missions icons,
 //     the unlock glow, the sparkle, and the ceremony's parchment and fire.
-//   sprites/difficulty.png, .plist: the four difficulty bars, the locked
+//   GV4/Sprites/HD/difficulty.png, .plist: the four difficulty bars, the locked
 //     IMPOSSIBLE bar, the chosen-level frame, the focus ring, the check box
 //     and its mark, the info button, the arrow, the yes and no
 //     buttons and the increase effect's spark.
-//   sprites/map-swamp.png, .plist: the swamp's map ("map.png", two flag
+//   GV4/Sprites/HD/map-swamp.png, .plist: the swamp's map ("map.png", two flag
 //     spots).
 //   animations/newUnlockMapLock, newUnlockMapPapiro, newUnlockMapFuego,
 //     newUnlockMapFx, map_selection_item_fx and difficulty_effect

@@ -1,6 +1,6 @@
 // Writes the art of the missions menu into the bundle, drawn flat so that
 // each part is easy to tell apart on screen and in a screenshot:
-//   sprites/missions.png, sprites/missions.plist: the mission card in its
+//   GV4/Sprites/HD/missions.png, GV4/Sprites/HD/missions.plist: the mission card in its
 //     three looks (open: blue, won: violet, locked: grey), its play, retry
 //     and lock buttons and their focus glow, one icon per mode with its
 //     "_2" (won) twin and their focus glow, the four medals, the padlock,

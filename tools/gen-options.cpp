@@ -1,6 +1,6 @@
 // Writes the art of the options screens into the bundle, drawn flat so that
 // each image is easy to tell apart on screen and in a screenshot:
-//   sprites/options.png, sprites/options.plist: the panel's nine-slice
+//   GV4/Sprites/HD/options.png, GV4/Sprites/HD/options.plist: the panel's nine-slice
 //     frame (a dark plum board in a wood rim, under the pages' pale texts), its header bar and the bar's
 //     striped fill, the title box, the language buttons (blue when not
 //     chosen, gold when chosen, and the white focus outline), the 32 name

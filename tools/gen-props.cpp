@@ -1,5 +1,5 @@
 // Writes the sprite sheet of the stage's props into the bundle:
-//   sprites/testland-props.png, sprites/testland-props.plist: the digits 0
+//   GV4/Sprites/HD/testland-props.png, GV4/Sprites/HD/testland-props.plist: the digits 0
 //     to 9 of the numbers that pop over the stage, a road glow, a road sign
 //     (two frames idle, two frames lit), a drifting cloud, the four frames
 //     of a breaking water wave and a row of spikes.

@@ -1,7 +1,7 @@
 // Writes the art of the quests menu and of the map's rate and update
 // prompts into the bundle, drawn flat so that each part is easy to tell
 // apart on screen and in a screenshot:
-//   sprites/quests.png, sprites/quests.plist: the quest card's box in its
+//   GV4/Sprites/HD/quests.png, GV4/Sprites/HD/quests.plist: the quest card's box in its
 //     three looks (open, ready to claim, done) and its glowing frame, the
 //     progress bar (background and fill), the reward icons (plutonium and
 //     coins), the quest icons and their focus ring, the arrows, and the rate

@@ -1,6 +1,6 @@
 // Writes the art of the rewards screens and the unlock announcement into the
 // bundle:
-//   sprites/rewards.png, sprites/rewards.plist: the coins and plutonium
+//   GV4/Sprites/HD/rewards.png, GV4/Sprites/HD/rewards.plist: the coins and plutonium
 //     cards, the amount lights by rarity, the announcement's big shine, the
 //     recap's button and its line, the new-card tab, and the parts of the
 //     skeletons below.

@@ -2,8 +2,9 @@
 // white glyphs with their coverage as alpha, so a label's colour tints them)
 // and sample-font.fnt (the text form of the bitmap-font description: info,
 // common, page, chars, char and kerning lines). The glyphs are printable
-// ASCII in DejaVu Sans Bold (fonts-dejavu-core) at 28 pixels, drawn by
-// FreeType and packed in rows.
+// ASCII in DejaVu Sans Bold (fonts-dejavu-core) at 28 points, drawn by
+// FreeType a pixel a point and packed in rows; the image and every figure of
+// the description are written at the game's two pixels a point.
 //
 //   g++ -std=c++20 tools/gen-sample-font.cpp $(pkg-config --cflags --libs freetype2 libpng) -o /tmp/gen-sample-font && /tmp/gen-sample-font bundle/fonts
 
@@ -104,19 +105,21 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const png_writer::Bytes png = png_writer::encode(rgba, kImageWidth, imageHeight, "");
+    const png_writer::Bytes png = png_writer::encodeArt(rgba, kImageWidth, imageHeight);
     png_writer::writeFile(kTool, directory + kName + ".png", png.data(), png.size());
+    // Every figure below is in the image's pixels.
+    constexpr int k = png_writer::kPixelsPerPoint;
 
     std::string fnt;
     char line[256];
     std::snprintf(line, sizeof(line),
                   "info face=\"%s\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 "
                   "smooth=1 aa=1 padding=0,0,0,0 spacing=%d,%d\n",
-                  kFace, kPixelSize, kSpacing, kSpacing);
+                  kFace, kPixelSize * k, kSpacing * k, kSpacing * k);
     fnt += line;
     std::snprintf(line, sizeof(line),
                   "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
-                  lineHeight, ascender, kImageWidth, imageHeight);
+                  lineHeight * k, ascender * k, kImageWidth * k, imageHeight * k);
     fnt += line;
     std::snprintf(line, sizeof(line), "page id=0 file=\"%s.png\"\n", kName);
     fnt += line;
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof(line),
                       "char id=%lu x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d "
                       "xadvance=%d page=0 chnl=15\n",
-                      g.code, g.x, g.y, g.width, g.height, g.left, ascender - g.top, g.advance);
+                      g.code, g.x * k, g.y * k, g.width * k, g.height * k, g.left * k,
+                      (ascender - g.top) * k, g.advance * k);
         fnt += line;
     }
     // Kerning pairs, where the font's kerning table has any.
@@ -142,7 +146,7 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 std::snprintf(line, sizeof(line), "kerning first=%lu second=%lu amount=%ld\n",
-                              first.code, second.code, long(delta.x >> 6));
+                              first.code, second.code, long(delta.x >> 6) * k);
                 kernings.push_back(line);
             }
         }

@@ -2,6 +2,8 @@
 // 16 x 16 tiles in one row: water, sand, grass, stone path and a tree on a
 // clear ground) and sample-map.tmx (an orthogonal 10 x 6 map of a small
 // island, with a "ground" layer and a "trees" layer above it, both in CSV).
+// The tiles are drawn a pixel a point and written, with the map's pixel
+// figures, at the game's two pixels a point.
 //
 //   g++ -std=c++20 tools/gen-sample-map.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-sample-map && /tmp/gen-sample-map bundle/maps
 
@@ -124,19 +126,22 @@ int main(int argc, char** argv) {
     if (argc != 2) fail("usage: gen-sample-map OUTPUT_DIRECTORY");
     const std::string directory = std::string(argv[1]) + "/";
 
-    const int imageWidth = kTile * kTileCount;
-    const png_writer::Bytes png = png_writer::encode(tilesetPixels(), imageWidth, kTile, "");
+    const png_writer::Bytes png =
+        png_writer::encodeArt(tilesetPixels(), kTile * kTileCount, kTile);
     png_writer::writeFile(kTool, directory + "sample-tiles.png", png.data(), png.size());
 
-    const std::string size = "tilewidth=\"" + std::to_string(kTile) + "\" tileheight=\"" +
-                             std::to_string(kTile) + "\"";
+    // The map file's figures are the image's pixels.
+    const int tile = kTile * png_writer::kPixelsPerPoint;
+    const int imageWidth = tile * kTileCount;
+    const std::string size = "tilewidth=\"" + std::to_string(tile) + "\" tileheight=\"" +
+                             std::to_string(tile) + "\"";
     std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" "
                       "width=\"" + std::to_string(kMapWidth) + "\" height=\"" +
                       std::to_string(kMapHeight) + "\" " + size + ">\n";
     tmx += " <tileset firstgid=\"1\" name=\"sample-tiles\" " + size + ">\n";
     tmx += "  <image source=\"sample-tiles.png\" width=\"" + std::to_string(imageWidth) +
-           "\" height=\"" + std::to_string(kTile) + "\"/>\n </tileset>\n";
+           "\" height=\"" + std::to_string(tile) + "\"/>\n </tileset>\n";
     tmx += csvLayer("ground", kGround);
     tmx += csvLayer("trees", kTrees);
     tmx += "</map>\n";

@@ -1,12 +1,12 @@
-// Writes the sample bundle's sprite sheet: sample-sheet.png (256 x 128 RGBA)
-// and sample-sheet.plist (frames in the sheet format with "frame", "offset",
+// Writes the sample bundle's sprite sheet: sample-sheet.png (256 x 128
+// points, written at the game's two pixels a point) and sample-sheet.plist (frames in the sheet format with "frame", "offset",
 // "rotated", "sourceColorRect" and "sourceSize"). The pictures are simple
 // shapes drawn here, smoothed by 4 x 4 supersampling; "banner.png" is stored
 // turned a quarter clockwise, as packers do to save room. "coin-1.png" to
 // "coin-6.png" are the steps of a turning coin, "panel.png" a framed panel
 // for nine-slice stretching (8-pixel edges) and "disc.png" a filled disc.
 //
-//   g++ -std=c++20 tools/gen-sample-sheet.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-sample-sheet && /tmp/gen-sample-sheet bundle/sprites
+//   g++ -std=c++20 tools/gen-sample-sheet.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-sample-sheet && /tmp/gen-sample-sheet bundle/GV4/Sprites/HD
 
 #include <algorithm>
 #include <array>
@@ -237,7 +237,9 @@ void pack(std::vector<Frame>& frames) {
     }
 }
 
+// The figures are the written image's pixels, at the game's scale.
 std::string plist(const std::vector<Frame>& frames) {
+    constexpr int k = png_writer::kPixelsPerPoint;
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
@@ -254,7 +256,8 @@ std::string plist(const std::vector<Frame>& frames) {
                       "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
                       "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
                       "\t\t</dict>\n",
-                      f.name.c_str(), f.x, f.y, w, h, f.rotated ? "true" : "false", w, h, w, h);
+                      f.name.c_str(), f.x * k, f.y * k, w * k, h * k, f.rotated ? "true" : "false",
+                      w * k, h * k, w * k, h * k);
         xml += buffer;
     }
     std::snprintf(buffer, sizeof(buffer),
@@ -264,7 +267,7 @@ std::string plist(const std::vector<Frame>& frames) {
                   "\t\t<key>size</key>\n\t\t<string>{%d,%d}</string>\n"
                   "\t\t<key>textureFileName</key>\n\t\t<string>sample-sheet.png</string>\n"
                   "\t</dict>\n</dict>\n</plist>\n",
-                  kSheetWidth, kSheetHeight);
+                  kSheetWidth * k, kSheetHeight * k);
     return xml + buffer;
 }
 
@@ -302,7 +305,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const png_writer::Bytes png = png_writer::encode(sheet, kSheetWidth, kSheetHeight, "");
+    const png_writer::Bytes png = png_writer::encodeArt(sheet, kSheetWidth, kSheetHeight);
     png_writer::writeFile(kTool, directory + "sample-sheet.png", png.data(), png.size());
 
     const std::string text = plist(frames);

@@ -1,6 +1,7 @@
 // Writes the sample bundle's skeleton: a small walking figure cut into
-// parts. sprites/sample-skeleton.png and .plist are its sprite sheet (head,
-// torso, arm and leg images); skeletons/walker_animations.plist places the
+// parts. GV4/Sprites/HD/sample-skeleton.png and .plist are its sprite sheet
+// (head, torso, arm and leg images, drawn a pixel a point and written at the
+// game's two pixels a point); skeletons/walker_animations.plist places the
 // parts in every frame of its "walk" animation (legs and arms swinging, the
 // head bobbing) and carries a "hat" attach point above the head.
 //
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,12 +52,15 @@ void paint(std::vector<unsigned char>& sheet, const Part& p) {
     }
 }
 
+// The figures are the written image's pixels.
 std::string sheetPlist() {
+    constexpr int k = png_writer::kPixelsPerPoint;
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
         "\t<key>frames</key>\n\t<dict>\n";
     for (const Part& p : kParts) {
-        xml += pixel_art::frameEntry(std::string(p.name) + ".png", p.x, p.y, p.w, p.h);
+        xml += pixel_art::frameEntry(std::string(p.name) + ".png", p.x * k, p.y * k, p.w * k,
+                                     p.h * k);
     }
     char buffer[512];
     std::snprintf(buffer, sizeof(buffer),
@@ -64,7 +69,7 @@ std::string sheetPlist() {
                   "\t\t<key>textureFileName</key>\n\t\t<string>sample-skeleton.png</string>\n"
                   "\t\t<key>size</key>\n\t\t<string>{%d,%d}</string>\n"
                   "\t</dict>\n</dict>\n</plist>\n",
-                  kSheetWidth, kSheetHeight);
+                  kSheetWidth * k, kSheetHeight * k);
     return xml + buffer;
 }
 
@@ -133,10 +138,12 @@ int main(int argc, char** argv) {
     const std::string bundle = std::string(argv[1]) + "/";
     std::vector<unsigned char> sheet(size_t(kSheetWidth) * kSheetHeight * 4, 0);
     for (const Part& p : kParts) paint(sheet, p);
-    const png_writer::Bytes png = png_writer::encode(sheet, kSheetWidth, kSheetHeight, "");
-    png_writer::writeFile(kTool, bundle + "sprites/sample-skeleton.png", png.data(), png.size());
+    const png_writer::Bytes png = png_writer::encodeArt(sheet, kSheetWidth, kSheetHeight);
+    const std::string root = bundle + pixel_art::kSpriteRoot;
+    std::filesystem::create_directories(root);
+    png_writer::writeFile(kTool, root + "sample-skeleton.png", png.data(), png.size());
     const std::string sheetText = sheetPlist();
-    png_writer::writeFile(kTool, bundle + "sprites/sample-skeleton.plist", sheetText.data(),
+    png_writer::writeFile(kTool, root + "sample-skeleton.plist", sheetText.data(),
                           sheetText.size());
     const std::string skeleton = skeletonPlist();
     png_writer::writeFile(kTool, bundle + "skeletons/walker_animations.plist", skeleton.data(),

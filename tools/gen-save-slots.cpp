@@ -1,7 +1,7 @@
 // Writes the art of the save-slot menu, its cards, the copy-choice dialog
 // and the slot alerts into the bundle, drawn flat so that each image is easy
 // to tell apart on screen and in a screenshot:
-//   sprites/save-slots.png, sprites/save-slots.plist: the panel
+//   GV4/Sprites/HD/save-slots.png, GV4/Sprites/HD/save-slots.plist: the panel
 //     ("SLOT_box_0001.png") and its title box, the slot card (back, frame
 //     line and the focus line that is also its hit area), the delete button,
 //     the red issue badge, the five world portraits, the info container and

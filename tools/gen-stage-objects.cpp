@@ -1,5 +1,5 @@
 // Writes the sprite sheet of the stage controllers' objects into the bundle:
-//   sprites/stage-objects.png, sprites/stage-objects.plist: a rock pile (two
+//   GV4/Sprites/HD/stage-objects.png, GV4/Sprites/HD/stage-objects.plist: a rock pile (two
 //     idle frames and four of its blast), the
 //     magnetron stone, the lumberjack's saw blade (its idle, dig-in, spin and
 //     pull-out frames), a bubbling pool and the laboratory car; and the

@@ -7,7 +7,7 @@
 //     holder sprite) with an object group "holders";
 //   levels/testland_level1_paths.plist: one path of three lanes, nodes 8
 //     units apart, entering on the left and leaving on the right;
-//   sprites/testland-units.png, sprites/testland-units.plist: the frames of
+//   GV4/Sprites/HD/testland-units.png, GV4/Sprites/HD/testland-units.plist: the frames of
 //     the grunt, the brute, the soldier, the two bomb grunts and the
 //     warlord and the rats (walk, idle, death), the summoner, the splitter
 //     and its splitlings, the burrower digging in and out, the
@@ -818,8 +818,7 @@ public:
                 }
             }
         }
-        const png_writer::Bytes png = png_writer::encode(image.bytes(), image.width, image.height, "");
-        png_writer::writeFile(kTool, path, png.data(), png.size());
+        pixel_art::writePicture(kTool, path, image);
     }
 
 private:
@@ -837,11 +836,15 @@ constexpr const char* kTilesetSize = "@TILESET_SIZE@";
 // each place, which stays buildable where a prop reaches over it.
 std::string mapXml(Tileset& tileset, const std::vector<std::vector<Point>>& roads,
                    const std::vector<Point>& holders) {
+    // The file's figures are the tileset image's pixels, at the game's scale.
+    constexpr int k = png_writer::kPixelsPerPoint;
+    const std::string tile = std::to_string(kTile * k);
     std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" "
-                      "width=\"27\" height=\"15\" tilewidth=\"80\" tileheight=\"80\">\n"
-                      " <tileset firstgid=\"1\" name=\"testland-tiles\" tilewidth=\"80\" "
-                      "tileheight=\"80\">\n"
+                      "width=\"27\" height=\"15\" tilewidth=\"" + tile + "\" tileheight=\"" + tile +
+                      "\">\n"
+                      " <tileset firstgid=\"1\" name=\"testland-tiles\" tilewidth=\"" + tile +
+                      "\" tileheight=\"" + tile + "\">\n"
                       "  <image source=\"testland-tiles.png\" " +
                       std::string(kTilesetSize) +
                       "/>\n"
@@ -886,9 +889,9 @@ std::string mapXml(Tileset& tileset, const std::vector<std::vector<Point>>& road
         const int width = 70, height = 30;
         const int x = int(h.x) - width / 2;
         const int y = int(kMapHeight - h.y) + height / 2;
-        tmx += "  <object id=\"" + std::to_string(id++) + "\" x=\"" + std::to_string(x) +
-               "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
-               "\" height=\"" + std::to_string(height) + "\"/>\n";
+        tmx += "  <object id=\"" + std::to_string(id++) + "\" x=\"" + std::to_string(x * k) +
+               "\" y=\"" + std::to_string(y * k) + "\" width=\"" + std::to_string(width * k) +
+               "\" height=\"" + std::to_string(height * k) + "\"/>\n";
     }
     tmx += " </objectgroup>\n</map>\n";
     return tmx;
@@ -909,8 +912,9 @@ void writeMaps(const std::string& directory, const std::vector<Point>& centre) {
                         mapXml(tileset, {resample(own.corners)}, own.holders)});
     }
     tileset.write(directory + "maps/testland-tiles.png");
-    const std::string size = "width=\"" + std::to_string(tileset.imageWidth()) + "\" height=\"" +
-                             std::to_string(tileset.imageHeight()) + "\"";
+    const std::string size =
+        "width=\"" + std::to_string(tileset.imageWidth() * png_writer::kPixelsPerPoint) +
+        "\" height=\"" + std::to_string(tileset.imageHeight() * png_writer::kPixelsPerPoint) + "\"";
     for (auto& [name, tmx] : maps) {
         tmx.replace(tmx.find(kTilesetSize), std::string(kTilesetSize).size(), size);
         png_writer::writeFile(kTool, directory + "maps/" + name + ".tmx", tmx.data(), tmx.size());

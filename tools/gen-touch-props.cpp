@@ -1,5 +1,5 @@
 // Writes the art of the stage props the player taps into the bundle:
-//   sprites/touch-props.png, sprites/touch-props.plist: a gold chest that
+//   GV4/Sprites/HD/touch-props.png, GV4/Sprites/HD/touch-props.plist: a gold chest that
 //     bounces as it lands, a crate that wobbles when tapped and bursts at
 //     the end, a mole that pops out of its hole (hit and missed), a barrel
 //     that warms up and blows steam, a lamp of three stages, the memory

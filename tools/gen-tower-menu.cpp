@@ -1,5 +1,5 @@
 // Writes the sprite sheet of the menus around a tower into the bundle:
-//   sprites/tower-menu.png, sprites/tower-menu.plist: the tower menu's circle,
+//   GV4/Sprites/HD/tower-menu.png, GV4/Sprites/HD/tower-menu.plist: the tower menu's circle,
 //     the recycling (sell) and move buttons with their focus ring, the
 //     power-up frames by levels with the lock, the confirm icon, the oil
 //     price shell and oil drop, the sell pop-up's box, coin and padlock, the

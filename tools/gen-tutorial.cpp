@@ -1,5 +1,5 @@
 // Writes the art of the first stage's lessons into the bundle:
-//   sprites/tutorial.png, sprites/tutorial.plist: the demonstrating hand,
+//   GV4/Sprites/HD/tutorial.png, GV4/Sprites/HD/tutorial.plist: the demonstrating hand,
 //     raised ("tutorial_hand_0001.png") and pressed ("tutorial_hand_0002.png"),
 //     one dash of the drag line ("unit_drag_discontinue_line.png"), and the
 //     target circle's pulse in orange ("tutorial_circle_run_000N.png") and

@@ -1,5 +1,5 @@
 // Writes the sprite sheet of the stage's weather into the bundle:
-//   sprites/weather.png, sprites/weather.plist: a twister's spawn (three
+//   GV4/Sprites/HD/weather.png, GV4/Sprites/HD/weather.plist: a twister's spawn (three
 //     frames of a growing funnel), its loop (four frames of a turning one)
 //     and its end (three frames of a shrinking one), a large swamp fog bank,
 //     a sand-storm cloud, a drifting map cloud and a toxic rain drop.

@@ -164,13 +164,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     GVAssetGroups* groups = GVAssetGroups::getInstance();
     groups->setupResolution();
-    // The game's art is drawn at twice the point size. A bundle without the
-    // high-resolution sprite folder (the sample bundle) holds art drawn one
-    // pixel per point, which would show at half its size.
+    // The scale stays 2 without the folder: its sheets are missing then, and
+    // the log says why.
     if (fnd::Bundle::mainBundle().pathForResource(GVAssetGroups::kSpriteRoot, "").empty()) {
-        engine::log("AppDelegate: the bundle has no %s; content scale factor 1",
+        engine::log("AppDelegate: error: the sprite folder \"%s\" is missing from the bundle",
                     GVAssetGroups::kSpriteRoot);
-        director->setContentScaleFactor(1.0f);
     }
     groups->setupSearchPaths();
     groups->setupShaders();

@@ -16,10 +16,10 @@ class SpriteFrame;
 class SampleScene : public engine::Scene {
 public:
     // The bundle's data the scene shows.
-    static constexpr const char* kSheet = "sprites/sample-sheet.plist";
+    static constexpr const char* kSheet = "sample-sheet.plist";
     static constexpr const char* kBitmapFont = "fonts/sample-font.fnt";
     static constexpr const char* kTileMap = "maps/sample-map.tmx";
-    static constexpr const char* kSkeletonSheet = "sprites/sample-skeleton.plist";
+    static constexpr const char* kSkeletonSheet = "sample-skeleton.plist";
     static constexpr const char* kSkeleton = "skeletons/walker_animations.plist";
 
     // A new autoreleased scene, or null when it cannot be made. Missing data

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/core/GVGameObject.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSkeletonFiles.h"
 
@@ -38,7 +39,8 @@ std::string findFile(std::initializer_list<std::string> names) {
 void loadSheet() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (frames->getSpriteFrameByName("settings_main_buttons_0001.png") == nullptr) {
-        const std::string sheet = findFile({"end-stage.plist", "sprites/end-stage.plist"});
+        const std::string sheet =
+            findFile({"end-stage.plist", std::string(GVAssetGroups::kSpriteRoot) + "end-stage.plist"});
         if (sheet.empty()) return;
         frames->addSpriteFramesWithFile(sheet);
     }

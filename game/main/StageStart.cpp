@@ -24,7 +24,7 @@ namespace {
 constexpr float kFirstWaveDelay = 1.0f;
 constexpr float kEndStageDelay = 0.5f;
 constexpr const char* kEndOncePlayingKey = "end_stage_once_playing";
-constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
+constexpr const char* kHudSheet = "ingame-hud.plist";
 constexpr const char* kStageAssets = "gameScene.common.assets.plist";
 // The hero of a player who has equipped none, as the loading scene has it.
 constexpr const char* kDefaultHero = "card_epic_mad_marc";
@@ -40,7 +40,7 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
         files->addSearchPath(files->fullPathForFilename(folder));
     }
     MetaSettings::loadFromBundle();
-    const std::string sheet = "sprites/" + world + "-units.plist";
+    const std::string sheet = world + "-units.plist";
     if (!files->fullPathForFilename(sheet).empty()) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }

@@ -28,6 +28,7 @@
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -89,7 +90,8 @@ void GVPowerController::loadCardSheet() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (frames->getSpriteFrameByName("cards_background_0007.png")) return;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* sheet : {"ingame-cards.plist", "sprites/ingame-cards.plist"}) {
+    for (const std::string& sheet : {std::string("ingame-cards.plist"),
+                                     GVAssetGroups::kSpriteRoot + std::string("ingame-cards.plist")}) {
         if (files->fullPathForFilename(sheet).empty()) continue;
         frames->addSpriteFramesWithFile(sheet);
         return;

@@ -7,6 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVSkeletonFiles.h"
 #include "game/uikit/GVUtils.h"
 
@@ -32,7 +33,7 @@ std::string findFile(std::initializer_list<std::string> names) {
 void loadSheet(const char* probeFrame, const std::string& sheet) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (frames->getSpriteFrameByName(probeFrame) != nullptr) return;
-    const std::string file = findFile({sheet + ".plist", "sprites/" + sheet + ".plist"});
+    const std::string file = findFile({sheet + ".plist", GVAssetGroups::kSpriteRoot + sheet + ".plist"});
     if (file.empty()) {
         engine::log("RewardsArt: no sheet \"%s\"", sheet.c_str());
         return;

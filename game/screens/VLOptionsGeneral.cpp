@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVRetainedList.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameDifficulty.h"
@@ -347,7 +348,8 @@ void loadArt() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (frames->getSpriteFrameByName("asst_settings_9patch.png") != nullptr) return;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* name : {"options.plist", "sprites/options.plist"}) {
+    for (const std::string& name : {std::string("options.plist"),
+                                    GVAssetGroups::kSpriteRoot + std::string("options.plist")}) {
         const std::string path = files->fullPathForFilename(name);
         if (path.empty()) continue;
         frames->addSpriteFramesWithFile(path);

@@ -18,6 +18,7 @@
 
 #include "bench/support/HeadlessGpu.h"
 #include "engine/base/Log.h"
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -52,8 +53,10 @@ const Settings* pristine() {
         if (!bench::startHeadlessRenderer(1068, 600)) return nullptr;
         // A line per fault would drown the fuzzer's own output.
         engine::setLogForwarder(nullptr);
+        // The bundle's art at the game's two pixels a point.
+        engine::Director::getInstance()->setContentScaleFactor(2.0f);
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "GV4/Sprites/HD/"}) {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
         }
         sample_stage::loadStageArt();

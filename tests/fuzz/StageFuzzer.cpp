@@ -37,13 +37,15 @@ bool ready() {
         if (!bench::startHeadlessRenderer(1068, 600)) return false;
         // A level line per fault would drown the fuzzer's own output.
         engine::setLogForwarder(nullptr);
+        // The bundle's art at the game's two pixels a point.
+        engine::Director::getInstance()->setContentScaleFactor(2.0f);
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "GV4/Sprites/HD/"}) {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
         }
         files->addSearchPath(fuzz::directory(), true);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "sprites/testland-units.plist");
+            "GV4/Sprites/HD/testland-units.plist");
         for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
             if (definition.getType() != engine::Value::Type::MAP) continue;
             const engine::ValueMap& record = definition.asValueMap();

@@ -61,7 +61,10 @@ protected:
     // The oil counter's white digits, right of the gold in the counters'
     // box at the top left.
     static bool digitWhite(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
-    bool oilShows() { return strip(184, 31, 30, 13, digitWhite) > 0.03; }
+    // Two digits drawn from the font's atlas at two pixels a point, shrunk
+    // to the window's one: a few white pixels in the counter's dark pill,
+    // which shows none without them.
+    bool oilShows() { return strip(184, 31, 30, 13, digitWhite) > 0.02; }
     // A new enemy's button (the first stands 50 points from the right edge,
     // 114 from the top) and the enemy's card in the middle, by their light
     // face.

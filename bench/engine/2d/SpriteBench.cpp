@@ -57,7 +57,7 @@ constexpr int kHeight = 600;
 constexpr float kFrameTime = 1.0f / 60.0f;
 const char* const kFrames[] = {"ship.png", "gem.png", "star.png", "ring.png", "flag.png"};
 constexpr int kFrameCount = int(sizeof(kFrames) / sizeof(*kFrames));
-const std::string kSheet = fnd::sourceTreePath() + "/bundle/sprites/sample-sheet.plist";
+const std::string kSheet = fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/sample-sheet.plist";
 
 // The headless device, a layer of the game's window size, the Director's
 // renderer and the sample sheet, made once for the whole program.

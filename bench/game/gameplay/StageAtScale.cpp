@@ -32,7 +32,7 @@ using engine::Vec2;
 
 constexpr const char* kWorld = "testland";
 constexpr int kStage = 1;
-constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
+constexpr const char* kHudSheet = "GV4/Sprites/HD/ingame-hud.plist";
 constexpr const char* kStageAssets = "gameScene.common.assets.plist";
 
 // The road lane the holders line and the soldiers rally on.
@@ -102,7 +102,7 @@ void drainPool() { engine::PoolManager::getInstance()->getCurrentPool()->clear()
 void loadStageArt(const std::string& world, int stage) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("sprites/" + world + "-units.plist");
+    frames->addSpriteFramesWithFile("GV4/Sprites/HD/" + world + "-units.plist");
     for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
         if (definition.getType() != Value::Type::MAP) continue;
         const ValueMap& animations = mapIn(definition.asValueMap(), "animations");

@@ -33,8 +33,10 @@ constexpr int kEnemies = 500;
 bool ready() {
     static const bool ready = [] {
         if (!bench::startHeadlessRenderer(1068, 600)) return false;
+        // The bundle's art at the game's two pixels a point.
+        engine::Director::getInstance()->setContentScaleFactor(2.0f);
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "GV4/Sprites/HD/"}) {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
         }
         return true;

@@ -96,6 +96,8 @@ TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen
     // screen's shape.
     EXPECT_EQ(launchPolicy_, engine::GLView::ResolutionPolicy::FIXED_WIDTH);
     EXPECT_EQ(launchDesignWidth_, 1068.0f);
+    // Two pixels a point also on a bundle without the sprite folder.
+    EXPECT_FLOAT_EQ(engine::Director::getInstance()->getContentScaleFactor(), 2.0f);
     launch_.host->runTurns(1);
     EXPECT_NE(dynamic_cast<MainMenu*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }

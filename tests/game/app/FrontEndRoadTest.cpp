@@ -1,10 +1,33 @@
+#include <string>
+
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
 
 using FrontEndRoadTest = test::FrontEndRoadTest;
 using test::countNear;
+
+// Start-up shows the sample bundle's art at two pixels a point: the title's
+// settings button is 64 points square, drawn from the sprite root's sheet
+// in 128 pixels.
+TEST_F(FrontEndRoadTest, TheSampleBundlesArtShowsAtTwoPixelsAPoint) {
+    ASSERT_NE(titleScreen(8), nullptr);
+    EXPECT_FLOAT_EQ(engine::Director::getInstance()->getContentScaleFactor(), 2.0f);
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("asst_settings_menu_button0001.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getOriginalSize().width, 64.0f);
+    EXPECT_EQ(frame->getOriginalSize().height, 64.0f);
+    EXPECT_EQ(frame->getOriginalSizeInPixels().width, 128.0f);
+    EXPECT_EQ(frame->getOriginalSizeInPixels().height, 128.0f);
+    const std::string sheet = engine::FileUtils::getInstance()->fullPathForFilename("frontend.plist");
+    EXPECT_NE(sheet.find("/GV4/Sprites/HD/frontend.plist"), std::string::npos) << sheet;
+}
 
 TEST_F(FrontEndRoadTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage) {
     MainMenu* menu = nullptr;

@@ -145,7 +145,7 @@ private:
 // lifted by a third of its height less one) and for a skeleton (drawn
 // around its origin).
 TEST_F(ShaderControllerTest, APassShowsTheBodyWhereTheBodyStood) {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/end-stage.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/end-stage.plist");
     loadSkeletonFiles({"defeat"});
     render_test::Bytes solid(30 * 60 * 4, 0);
     for (size_t i = 0; i < solid.size(); i += 4) {

@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/text/Label.h"
 #include "game/hud/EndStageServices.h"
 #include "game/hud/GameMenuPauseConfirm.h"
@@ -469,16 +470,18 @@ protected:
 TEST_F(SampleStageTest, EveryWeatherFindsItsLookUpTablesInTheBundle) {
     bundlePaths.reset();
     bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "animations/",
-                                                           "sprites/", "sprites/luts/"});
+                                                           "sprites/luts/"});
     enter("testland", 1);
     EXPECT_NE(stage->getColorGradingSprite(), nullptr) << "the stage starts on the plain table";
     for (int weather : {1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 0}) {
         SCOPED_TRACE(weather);
         stage->applyColorGrading(weather);
         for (engine::Sprite* lut : {stage->getColorGradingSprite(), stage->getBackgroundGradingSprite()}) {
+            // A table of 16 tiles of 16 x 16, whatever the content scale.
             ASSERT_NE(lut, nullptr);
-            EXPECT_FLOAT_EQ(lut->getContentSize().width, 256.0f);
-            EXPECT_FLOAT_EQ(lut->getContentSize().height, 16.0f);
+            ASSERT_NE(lut->getTexture(), nullptr);
+            EXPECT_EQ(lut->getTexture()->getPixelsWide(), 256);
+            EXPECT_EQ(lut->getTexture()->getPixelsHigh(), 16);
         }
     }
     EXPECT_EQ(logCount("colour look-up"), 0);

@@ -25,6 +25,7 @@
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/game/GameArtScale.h"
 #include "system/foundation/SourceTree.h"
 
 namespace gameplay_test {
@@ -220,23 +221,24 @@ protected:
     bool dispatcherWasEnabled = false;
 };
 
-// Folders of the sample bundle on the file search paths for as long as it
-// lives; the paths before it come back when it goes.
+// Folders of the sample bundle on the file search paths, and its art as
+// start-up sets it up (the sprite root first, two pixels a point), for as
+// long as it lives; the paths and the scale before it come back when it
+// goes.
 class BundleSearchPaths {
 public:
     explicit BundleSearchPaths(std::initializer_list<const char*> folders = {
-                                   "", "levels/", "maps/", "animations/", "sprites/"}) {
+                                   "", "levels/", "maps/", "animations/"}) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        saved_ = files->getSearchPaths();
         const std::string bundle = fnd::sourceTreePath() + "/bundle/";
         for (const char* folder : folders) files->addSearchPath(bundle + folder);
     }
-    ~BundleSearchPaths() { engine::FileUtils::getInstance()->setSearchPaths(saved_); }
     BundleSearchPaths(const BundleSearchPaths&) = delete;
     BundleSearchPaths& operator=(const BundleSearchPaths&) = delete;
 
 private:
-    std::vector<std::string> saved_;
+    // First: its destructor puts the earlier paths back.
+    test::GameArtScale art_;
 };
 
 // The asset groups the loading scene loads before the sample stage, loaded
@@ -282,8 +284,8 @@ protected:
     // The campaign's wasteland stages on the search paths too.
     void addWastelandStages() {
         bundlePaths.reset();
-        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "animations/", "sprites/",
-                                                               "stages/wasteland/"});
+        bundlePaths.emplace(
+            std::initializer_list<const char*>{"", "levels/", "maps/", "animations/", "stages/wasteland/"});
     }
     // The 1068 x 600 screen the stage is laid out for, unless a view is
     // already set.

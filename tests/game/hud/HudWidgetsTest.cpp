@@ -26,6 +26,9 @@ constexpr int kTapEnded = static_cast<int>(engine::ui::Widget::TouchEventType::E
 
 class HudWidgetsTest : public gameplay_test::GameplayTest {
 protected:
+    // The HUD loads its sheet from the sample bundle, at the game's scale.
+    test::GameArtScale art;
+
     // Runs every action of the process for `seconds` in frames of 1/60 s.
     void run(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60.0f) {

@@ -210,7 +210,7 @@ protected:
                 fnd::sourceTreePath() + "/bundle/gui_ingame_settings.plist");
         // The enemies' pictures, which their panels show.
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            fnd::sourceTreePath() + "/bundle/sprites/notifications.plist");
+            fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/notifications.plist");
     }
     // The picture the shipped units' settings give an enemy's panel.
     static std::string shippedPicture(const std::string& unit) {

@@ -15,6 +15,7 @@
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTilesetInfo.h"
 #include "engine/2d/TMXTiledMap.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/FileUtils.h"
@@ -324,10 +325,14 @@ TEST(StageMapArtTest, EveryStagesGroundShowsAPadUnderEachHolder) {
         }
         ASSERT_FALSE(holders.empty());
 
+        // The map's figures are the tileset's pixels; the holders stand in
+        // points.
+        const float scale = engine::Director::getInstance()->getContentScaleFactor();
         const float tile = map->getTileSize().width;
         const float mapHeight = map->getMapSize().height * map->getTileSize().height;
-        for (const engine::Vec2& holder : holders) {
-            SCOPED_TRACE(name + " holder (" + std::to_string(int(holder.x)) + ", " + std::to_string(int(holder.y)) + ")");
+        for (const engine::Vec2& point : holders) {
+            SCOPED_TRACE(name + " holder (" + std::to_string(int(point.x)) + ", " + std::to_string(int(point.y)) + ")");
+            const engine::Vec2 holder = point * scale;
             // The map's cells run top-down; y in the map runs up.
             const float down = mapHeight - holder.y;
             const int column = int(holder.x / tile), row = int(down / tile);
@@ -371,19 +376,20 @@ public:
     }
 };
 
-// A sheet of one 80 x 80 picture whose left half is trimmed away.
+// A sheet of one 80 x 80 picture whose left half is trimmed away, in the
+// pixels of the game's two a point (as the map's figures are).
 const char* const halfRockSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>frames</key><dict><key>test_half_rock.png</key><dict>
-<key>frame</key><string>{{0,0},{40,80}}</string>
-<key>offset</key><string>{20,0}</string>
+<key>frame</key><string>{{0,0},{80,160}}</string>
+<key>offset</key><string>{40,0}</string>
 <key>rotated</key><false/>
-<key>sourceColorRect</key><string>{{40,0},{40,80}}</string>
-<key>sourceSize</key><string>{80,80}</string>
+<key>sourceColorRect</key><string>{{80,0},{80,160}}</string>
+<key>sourceSize</key><string>{160,160}</string>
 </dict></dict>
 <key>metadata</key><dict><key>format</key><integer>2</integer>
 <key>textureFileName</key><string>testland-tiles.png</string>
-<key>size</key><string>{320,80}</string></dict>
+<key>size</key><string>{640,160}</string></dict>
 </dict></plist>
 )";
 
@@ -397,8 +403,8 @@ TEST_F(LevelLoadTest, TypedMapPropsAreCommonObjectsOfTheirDefinition) {
     GVLayerEntities* layer = nullptr;
     {
         EditedStageMap edited("<property name=\"object_type\" value=\"test_prop\"/>",
-                              "<objectgroup name=\"entities\"><object id=\"90\" gid=\"1\" x=\"400\" "
-                              "y=\"480\" width=\"80\" height=\"80\"/></objectgroup>");
+                              "<objectgroup name=\"entities\"><object id=\"90\" gid=\"1\" x=\"800\" "
+                              "y=\"960\" width=\"160\" height=\"160\"/></objectgroup>");
         layer = load();
     }
     settings->commonsSettings = savedCommons;
@@ -438,8 +444,8 @@ TEST_F(LevelLoadTest, BlockingPropsSpareTheHoldersAndTheirPicturesMargins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string ground =
-            std::string("<objectgroup name=\"ground\"><object id=\"91\" gid=\"1\" x=\"955\" "
-                        "y=\"680\" width=\"600\" height=\"400\" rotation=\"") +
+            std::string("<objectgroup name=\"ground\"><object id=\"91\" gid=\"1\" x=\"1910\" "
+                        "y=\"1360\" width=\"1200\" height=\"800\" rotation=\"") +
             c.rotation + "\"/></objectgroup>";
         GVLayerEntities* layer = nullptr;
         {
@@ -575,7 +581,7 @@ TEST_F(LevelLoadTest, ListedUnitsAndDefenseFlagsArePlacedAndJoinTheirEventLists)
 // path running 10 points beside the first shares its marker, 20 points
 // beside it has its own, moved by its offset.
 TEST_F(LevelLoadTest, DefensePointsMarkEachExitOnceAndTakeTheirOffsets) {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-effects.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/testland-effects.plist");
     engine::SpriteFrame* picture =
         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("decal_blood_red.png");
     ASSERT_NE(picture, nullptr);

@@ -33,7 +33,7 @@ public:
     CachedAnimation(std::string name, const std::string& prefix, float length)
         : name_(std::move(name)) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "sprites/testland-effects.plist");
+            "GV4/Sprites/HD/testland-effects.plist");
         engine::Animation* animation = engine::Animation::create();
         animation->setDelayPerUnit(length / 4.0f);
         for (int i = 1; i <= 4; ++i) {

@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         SampleStageTest::SetUp();
         for (const char* sheet :
-             {"sprites/testland-units.plist", "sprites/testland-effects.plist"}) {
+             {"GV4/Sprites/HD/testland-units.plist", "GV4/Sprites/HD/testland-effects.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         for (const char* file :

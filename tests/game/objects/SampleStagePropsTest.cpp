@@ -24,7 +24,7 @@ class SampleStageProps : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        for (const char* sheet : {"sprites/testland-units.plist", "sprites/testland-props.plist"}) {
+        for (const char* sheet : {"GV4/Sprites/HD/testland-units.plist", "GV4/Sprites/HD/testland-props.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         for (const char* file : {"grunt_animations.plist", "road_sign_animations.plist",

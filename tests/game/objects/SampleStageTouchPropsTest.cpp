@@ -38,7 +38,7 @@ protected:
         ValueMap cards = savedCards;
         cards["gold_chest_time"] = 12.0f;
         CardManager::getInstance()->setSettings(cards);
-        for (const char* sheet : {"sprites/testland-units.plist", "sprites/touch-props.plist"}) {
+        for (const char* sheet : {"GV4/Sprites/HD/testland-units.plist", "GV4/Sprites/HD/touch-props.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         for (const char* file :

@@ -518,7 +518,7 @@ TEST_F(CardDragTest, TheDragOffsetShiftsTheGhostBelowTheFingerForTouchesOnly) {
 // refuses it or has left the hand.
 TEST_F(CardDragTest, AFingerOnACardOverAUnitIsTheCardsUntilTheCardLeavesTheHand) {
     ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/testland-units.plist");
     GVUtils::loadAnimationFile("grunt_animations.plist");
     GVPowerCard* card = cardOf("tower_a");
     const Vec2 face = worldOf(card);

@@ -279,7 +279,7 @@ protected:
 
 TEST_F(SampleStageReinforcementTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHoldGrunts) {
     // The soldiers' pictures, which the program loads with the stage.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/testland-units.plist");
     stage->launchNextWave();
     hand->startFightPhase();
     frames(90);

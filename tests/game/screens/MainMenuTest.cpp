@@ -39,7 +39,7 @@ protected:
                    {"supp_input_bg.png", 0, 0, 90, 90},
                    {"supp_input_joystick.png", 0, 0, 20, 10},
                    {"supp_input_touch.png", 0, 0, 10, 14}});
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/save-slots.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("save-slots.plist");
     }
     void TearDown() override {
         MainMenu::setRestoreClient({});

@@ -130,7 +130,7 @@ TEST_F(MapLayerUITest, TheEncyclopediaTitleStaysOnScreen) {
     // The buttons' own pictures: the title is laid out against the icon's width.
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     cache->removeSpriteFramesFromFile(sheet.str() + "kit.plist");
-    cache->addSpriteFramesWithFile("sprites/map-hud.plist");
+    cache->addSpriteFramesWithFile("GV4/Sprites/HD/map-hud.plist");
     cache->addSpriteFramesWithFile(sheet.str() + "kit.plist");
     MapLayerUI* hud = hudAfter(4);
     ASSERT_NE(hud, nullptr);

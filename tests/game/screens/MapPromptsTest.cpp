@@ -144,7 +144,7 @@ TEST_F(MapPromptsTest, TheArabicTitleBoxIsNarrowerAndLower) {
 
 TEST_F(MapPromptsTest, OnTheBundlesArtTheBackdropHoldsTheTitleAndTheCentredStars) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    const std::string sheet = fnd::sourceTreePath() + "/bundle/sprites/quests.plist";
+    const std::string sheet = fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/quests.plist";
     // The bundle's star in place of the fixture's stand-in.
     frames->removeSpriteFramesFromFile(sheet);
     frames->addSpriteFramesWithFile(sheet);

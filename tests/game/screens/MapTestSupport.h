@@ -50,7 +50,8 @@ protected:
         GameDifficulty::getInstance()->reset();
         settings.write("metagame_settings.plist", settingsPlist(0.5f));
         engine::FileUtils::getInstance()->setSearchPaths(
-            {settings.str(), fnd::sourceTreePath() + "/bundle/", sheet.str()});
+            {settings.str(), fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/", fnd::sourceTreePath() + "/bundle/",
+             sheet.str()});
         std::vector<Frame> frames = {{"map.png", 0, 0, kMapWidth, kMapHeight}};
         for (const char* number : {"0001", "0002", "0003", "0004", "0005", "0009", "0012"}) {
             frames.push_back({std::string("map_gui_icons_") + number + ".png", 0, 0, 100, 100});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+
 #include <mutex>
 
 #include "engine/2d/ActionManager.h"
@@ -53,7 +54,6 @@ protected:
     void SetUp() override {
         MapTest::SetUp();
         std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
-        paths.push_back(fnd::sourceTreePath() + "/bundle/sprites/");
         paths.push_back(fnd::sourceTreePath() + "/bundle/animations/");
         engine::FileUtils::getInstance()->setSearchPaths(paths);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-hud.plist");

@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "sprites/save-slots.plist");
+            "GV4/Sprites/HD/save-slots.plist");
         GameSave::getInstance()->resetForTesting();
         GameCampaign::getInstance();
         GameSave::getInstance()->loadConfig(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/text/FontAtlasCache.h"
 #include "game/screens/GVScene.h"
 #include "game/services/AlertController.h"
+#include "tests/game/GameArtScale.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
 namespace test {
@@ -32,6 +34,9 @@ class ScreensTest : public UiKitTest {
 protected:
     void SetUp() override {
         UiKitTest::SetUp();
+        // The screens run at the game's scale, the bundle's art on the
+        // search paths as start-up puts it.
+        art.emplace(GameArtScale::Fonts::Keep);
         // An alert left waiting by an earlier test would come up over this
         // test's first screen and take its taps.
         AlertController::getInstance()->clearPendingAlert();
@@ -67,6 +72,7 @@ protected:
         for (engine::Node* node : kept) node->release();
         kept.clear();
         AlertController::getInstance()->clearPendingAlert();
+        art.reset();
         UiKitTest::TearDown();
     }
 
@@ -91,6 +97,7 @@ protected:
 
     StandInScene* scene = nullptr;
     std::vector<engine::Node*> kept;
+    std::optional<GameArtScale> art;
 };
 
 }  // namespace test

@@ -205,7 +205,7 @@ TEST_F(UIAlertPopupTest, TheQuitQuestionsAnswersStandInsideItsPanel) {
     // The options' quit question on the bundle's art: both answers clear
     // of the panel's rim on every side.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fnd::sourceTreePath() +
-                                                                     "/bundle/sprites/save-slots.plist");
+                                                                     "/bundle/GV4/Sprites/HD/save-slots.plist");
     UIAlertPopup* popup = keep(show(VLOptionsGeneral::quitAlertConfig(0)));
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->getCancelButton(), nullptr);

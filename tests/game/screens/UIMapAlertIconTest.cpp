@@ -23,7 +23,7 @@ protected:
     // with the map's sheets.
     void loadBundleArt(const std::vector<std::string>& files) {
         GameSettings::getInstance();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/map-popups.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-popups.plist");
         engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
         const std::vector<std::string> paths = fileUtils->getSearchPathsAsGiven();
         fileUtils->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");

@@ -19,7 +19,7 @@ namespace sample_stage {
 // The stage's sprite frames and the units' animation files, as the program
 // loads them, so that frames show the art.
 inline void loadStageArt() {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/testland-units.plist");
     GVAssets::loadAnimationFilesOf(GameSettings::getInstance()->unitsSettings);
 }
 

@@ -25,7 +25,7 @@ class SampleStageTowerTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
-        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "sprites/"});
+        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/"});
         gameplay_test::loadStageAssetGroups();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("testland-units.plist");
         scene->setTileMap(engine::TMXTiledMap::create("testland_campaign_stage_1.tmx"));

@@ -29,10 +29,10 @@ using engine::ValueMap;
 using engine::ValueVector;
 using engine::backend::PixelFormat;
 
-const char* const kSheet = "sprites/sample-sheet.plist";
-const char* const kSheetTexture = "sprites/sample-sheet.png";
-const char* const kUnitsSheet = "sprites/testland-units.plist";
-const char* const kUnitsTexture = "sprites/testland-units.png";
+const char* const kSheet = "GV4/Sprites/HD/sample-sheet.plist";
+const char* const kSheetTexture = "GV4/Sprites/HD/sample-sheet.png";
+const char* const kUnitsSheet = "GV4/Sprites/HD/testland-units.plist";
+const char* const kUnitsTexture = "GV4/Sprites/HD/testland-units.png";
 
 ValueMap sheetEntry(const std::string& sheet, const std::string& format) {
     ValueMap options;
@@ -180,7 +180,7 @@ bool isWorldMap(const std::string& sheet, const std::string& frame) {
 // two sheets draw differently shows whichever sheet the player happened to
 // load first.
 TEST(BundleSheetsTest, EachFrameNameHasOnePicture) {
-    const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/sprites";
+    const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD";
     // Every sheet's frame records by name; only sheets that share a name are
     // decoded.
     std::map<std::filesystem::path, ValueMap> sheets;
@@ -295,7 +295,7 @@ std::map<std::string, std::string> animationFilesNamed() {
 TEST(BundleSheetsTest, EveryAnimationFileTheGameNamesIsBundledWithItsFrames) {
     const std::filesystem::path bundle = fnd::sourceTreePath() + "/bundle";
     std::set<std::string> frames;
-    for (const auto& entry : std::filesystem::directory_iterator(bundle / "sprites")) {
+    for (const auto& entry : std::filesystem::directory_iterator(bundle / "GV4/Sprites/HD")) {
         if (entry.path().extension() != ".plist") continue;
         ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
         if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
@@ -339,12 +339,66 @@ TEST(BundleSheetsTest, EveryAnimationFileTheGameNamesIsBundledWithItsFrames) {
     }
 }
 
+// The PNG file's width and height, from its header; zeros when it is none.
+engine::Size pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
+    const auto word = [&](int at) {
+        return float((unsigned(header[at]) << 24) | (unsigned(header[at + 1]) << 16) |
+                     (unsigned(header[at + 2]) << 8) | unsigned(header[at + 3]));
+    };
+    return engine::Size(word(16), word(20));
+}
+
+// The game shows its art at two pixels a point, so a sheet written a pixel a
+// point shows at half its size. A frame's figures count its sheet's pixels:
+// at two a point every size is even. The picture is the size the metadata
+// declares (the frames' texture coordinates are divided by it), and no sheet
+// is left in the folders the sprite root shadows.
+TEST(BundleSheetsTest, EverySheetOfTheSpriteRootIsAtTwoPixelsAPoint) {
+    const std::filesystem::path bundle = fnd::sourceTreePath() + "/bundle";
+    int sheets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(bundle / "GV4/Sprites/HD")) {
+        if (entry.path().extension() != ".plist") continue;
+        ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
+        ASSERT_EQ(sheet.count("frames"), 1u) << entry.path();
+        ++sheets;
+        const std::string name = entry.path().filename().string();
+        const ValueMap& metadata = sheet["metadata"].asValueMap();
+        const std::filesystem::path picture = bundle / "GV4/Sprites/HD" / metadata.at("textureFileName").asString();
+        const engine::Size declared = engine::parseSize(metadata.at("size").asString());
+        const engine::Size stored = pngSize(picture);
+        EXPECT_TRUE(stored.width == declared.width && stored.height == declared.height)
+            << name << ": " << stored.width << " x " << stored.height << " for " << declared.width << " x "
+            << declared.height;
+        for (const auto& [frame, value] : sheet["frames"].asValueMap()) {
+            const ValueMap& record = value.asValueMap();
+            const engine::Size size = engine::parseRect(record.at("frame").asString()).size;
+            const engine::Size source = engine::parseSize(record.at("sourceSize").asString());
+            const engine::Rect colour = engine::parseRect(record.at("sourceColorRect").asString());
+            const engine::Vec2 offset = engine::parsePoint(record.at("offset").asString());
+            for (float figure : {size.width, size.height, source.width, source.height, colour.origin.x,
+                                 colour.origin.y, colour.size.width, colour.size.height, offset.x, offset.y}) {
+                if (int(figure) % 2 != 0) {
+                    ADD_FAILURE() << name << "'s " << frame << " has an odd figure " << figure;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(sheets, 30);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle / "sprites")) {
+        EXPECT_NE(entry.path().extension(), ".plist") << entry.path() << " outside the sprite root";
+    }
+}
+
 // Pictures a new player's road reaches (every map visit, every enemy's life
 // bar, the info panel's damage line, the deck lesson, the cards booster)
 // must be in the sheet the screen loads, or the player sees nothing where
 // they belong.
 TEST(BundleSheetsTest, PicturesOnANewPlayersRoadAreInTheSheetsTheirScreensLoad) {
-    const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/sprites";
+    const std::filesystem::path sprites = fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD";
     const struct {
         const char* frame;
         const char* sheet;  // the sheet the screen that shows the frame loads

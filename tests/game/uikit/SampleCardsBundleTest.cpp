@@ -47,10 +47,10 @@ ValueMap cardsOfTheBundle() {
 TEST(SampleCardsBundleTest, EveryCardShowsPicturesOfItsOwnFromTheSheetsItsScreensLoad) {
     const ValueMap cards = cardsOfTheBundle();
     ASSERT_GT(cards.size(), 10u);
-    const std::set<std::string> hand = framesOf(bundlePath() / "sprites/ingame-cards.plist");
+    const std::set<std::string> hand = framesOf(bundlePath() / "GV4/Sprites/HD/ingame-cards.plist");
     std::set<std::string> mapFrames;
     for (const char* sheet : {"ingame-cards.plist", "deck-builder.plist", "map-hud.plist", "hero-room.plist"}) {
-        const std::set<std::string> frames = framesOf(bundlePath() / "sprites" / sheet);
+        const std::set<std::string> frames = framesOf(bundlePath() / "GV4/Sprites/HD" / sheet);
         mapFrames.insert(frames.begin(), frames.end());
     }
     ASSERT_FALSE(hand.empty());
@@ -104,7 +104,7 @@ TEST(SampleCardsBundleTest, TheStartingDeckHoldsFourTowerSlotsThenFourTacticSlot
 TEST(SampleCardsBundleTest, EveryHerosSkillsShowPicturesOfTheirOwnFromTheMapsSheets) {
     std::set<std::string> mapFrames;
     for (const char* sheet : {"deck-builder.plist", "hero-room.plist"}) {
-        const std::set<std::string> frames = framesOf(bundlePath() / "sprites" / sheet);
+        const std::set<std::string> frames = framesOf(bundlePath() / "GV4/Sprites/HD" / sheet);
         mapFrames.insert(frames.begin(), frames.end());
     }
     std::map<std::string, std::string> ownerOf;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/text/FontAtlasCache.h"
@@ -48,15 +49,19 @@ protected:
     }
 
     void addFrames(const std::vector<Frame>& frames) {
+        // The frames keep their sizes in points at the content scale in
+        // force: the sheet counts its pixels at that scale.
+        const int k = int(engine::Director::getInstance()->getContentScaleFactor());
+        const int side = 128 * k;
         render_test::Bytes rows;
-        for (int i = 0; i < 128 * 128; ++i) rows.insert(rows.end(), {255, 255, 255, 255});
+        for (int i = 0; i < side * side; ++i) rows.insert(rows.end(), {255, 255, 255, 255});
         sheet.write("kit.png", sprite_test::bytesToString(
-                                   render_test::makePng(128, 128, 6 /* RGBA */, 8, rows)));
+                                   render_test::makePng(side, side, 6 /* RGBA */, 8, rows)));
         std::vector<sprite_test::FrameXml> xml;
         for (const Frame& f : frames) {
-            const std::string size = "{" + std::to_string(f.width) + "," +
-                                     std::to_string(f.height) + "}";
-            const std::string rect = "{{" + std::to_string(f.x) + "," + std::to_string(f.y) +
+            const std::string size = "{" + std::to_string(f.width * k) + "," +
+                                     std::to_string(f.height * k) + "}";
+            const std::string rect = "{{" + std::to_string(f.x * k) + "," + std::to_string(f.y * k) +
                                      "}," + size + "}";
             xml.emplace_back(f.name, sprite_test::key("frame", rect) +
                                          sprite_test::key("offset", "{0,0}") +

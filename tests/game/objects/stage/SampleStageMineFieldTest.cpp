@@ -28,7 +28,7 @@ protected:
         addWastelandStages();
         sample_stage::loadStageArt();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "sprites/testland-effects.plist");
+            "GV4/Sprites/HD/testland-effects.plist");
         GVUtils::seedRandom(7);
         stage = GVGameplayScene::createForStage("wasteland", 5, {});
         ASSERT_NE(stage, nullptr);

@@ -33,8 +33,8 @@ class SampleStageWeather : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        for (const char* sheet : {"sprites/testland-units.plist",
-                                  "sprites/testland-effects.plist", "sprites/weather.plist"}) {
+        for (const char* sheet : {"GV4/Sprites/HD/testland-units.plist",
+                                  "GV4/Sprites/HD/testland-effects.plist", "GV4/Sprites/HD/weather.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         for (const char* file : {"grunt_animations.plist", "twister_animations.plist"}) {

@@ -21,7 +21,7 @@ class SceneryTest : public WeatherTest {
 protected:
     void SetUp() override {
         WeatherTest::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/weather.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/weather.plist");
     }
     void frame() { run(1.0f / 60.0f); }
 };

@@ -39,7 +39,7 @@ protected:
         GVUtils::resetLocalization();
         const std::string bundle = fnd::sourceTreePath() + "/bundle/";
         engine::FileUtils::getInstance()->setSearchPaths(
-            {bundle, bundle + "localization/", bundle + "sprites/", bundle + "animations/"});
+            {bundle + "GV4/Sprites/HD/", bundle, bundle + "localization/", bundle + "animations/"});
         // The map's common sheet (the top shade) before the encyclopedia's own.
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-popups.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("encyclopedia.plist");

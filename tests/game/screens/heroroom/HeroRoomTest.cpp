@@ -83,7 +83,7 @@ protected:
         MapTest::SetUp();
         const std::string bundle = fnd::sourceTreePath() + "/bundle/";
         std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
-        for (const char* folder : {"sprites/", "animations/", "localization/"}) paths.push_back(bundle + folder);
+        for (const char* folder : {"animations/", "localization/"}) paths.push_back(bundle + folder);
         engine::FileUtils::getInstance()->setSearchPaths(paths);
         GVUtils::resetLocalization();
         // The map's common sheets and the room's own, as the map loads them.

@@ -36,7 +36,7 @@ protected:
         // An alert another test left waiting would cover a map scene.
         AlertController::getInstance()->clearPendingAlert();
         engine::FileUtils::getInstance()->setSearchPaths(
-            {settings.str(), fnd::sourceTreePath() + "/bundle/",
+            {settings.str(), fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/", fnd::sourceTreePath() + "/bundle/",
              fnd::sourceTreePath() + "/bundle/localization/", sheet.str()});
         std::vector<Frame> frames = {
             {"asst_settings_9patch.png", 0, 0, 128, 128},

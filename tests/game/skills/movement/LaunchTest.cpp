@@ -87,7 +87,7 @@ TEST_F(LaunchTest, ExhaustPuffsWearTheStagesColourGrading) {
     gameplay_test::BundleSearchPaths shaders({"shaders/"});
     GVAssetGroups::getInstance()->setupShaders();
     test::TempDir art;
-    std::filesystem::copy_file(fnd::sourceTreePath() + "/bundle/sprites/invisible_button.png",
+    std::filesystem::copy_file(fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/invisible_button.png",
                                art.path() / "wasteland_night_units.png");
     engine::FileUtils::getInstance()->addSearchPath(art.str());
     scene->applyColorGrading(1);
