@@ -118,6 +118,8 @@ public:
     void addStageFlags(int stage);
     // The arrival's common continuation: pending flags, then the HUD's return.
     void initAfterDialogues();
+    // The continuation's part that rebuilds the pending flags and brings the HUD back.
+    void completeFlagsAndReturnHud();
     void startArrivalSequence();
     // Announces the pending unlocks; with none left, the map goes on.
     void showNextUnlock();
@@ -229,6 +231,8 @@ private:
     bool mapOpeningPlaying_ = false;
     bool ratePromptDue_ = false;
     bool ratePromptShown_ = false;
+    // The announcements are over and the map lessons are checked once the HUD is on its way back.
+    bool lessonCheckDue_ = false;
     std::weak_ptr<GVUIMapMenu* const> newCardPopup_;
     engine::Sprite* newMapPortrait_ = nullptr;
 };

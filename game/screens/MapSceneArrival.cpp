@@ -186,6 +186,14 @@ void MapScene::initAfterDialogues() {
         if (mapLayerUI_ != nullptr) mapLayerUI_->hideHudImmediately(true);
         return;
     }
+    completeFlagsAndReturnHud();
+    if (lessonCheckDue_) {
+        lessonCheckDue_ = false;
+        DeckTutorial::getInstance()->checkMapTutorials(arrivalDelay_ + kTutorialCheckExtra);
+    }
+}
+
+void MapScene::completeFlagsAndReturnHud() {
     hasCompleteDialogue_ = false;
     if (pendingFlagStage_ != -1) {
         addStageFlags(pendingFlagStage_);
@@ -251,8 +259,9 @@ void MapScene::setNewCardPopup(GVUIMapMenu* popup) {
 void MapScene::showNextUnlock() {
     newCardPopup_.reset();
     if (pendingUnlocks_.empty()) {
+        // Mended: a rate prompt or offer raised here hides the HUD, so the lessons wait for its return to aim.
+        lessonCheckDue_ = true;
         initAfterDialogues();
-        DeckTutorial::getInstance()->checkMapTutorials(arrivalDelay_ + kTutorialCheckExtra);
         return;
     }
     NewCardScreenPopup* popup = NewCardScreenPopup::create();
