@@ -4292,10 +4292,21 @@ for skeleton in ("tutorial_hand_animations.plist", "lvlupfx_animations.plist", "
 # deck: the first tower and the sniper are the archer and the quake tower
 # under other names, the misfits a squad of guards, the keg a rain of fire
 # with its own name and pictures.
+def own_shooter(figure, position):
+    # The archer tower's shooter as another figure (`figure`_idle_down_0001.png
+    # and the rest, tools/gen-stage.cpp), standing at `position` on its own
+    # body: a derived tower that names its own shooters replaces the base's.
+    return [dict(TOWERS["archers"]["archer_tower"]["shooters"][0], position=position,
+                 animations=shooter_animations(figure))]
+
+
 TOWERS["archers"]["machinegunner"] = {
     "base_unit": "archer_tower",
     "type": "machinegunner",
     "info": {"skill_on_tower": "arrows", "display_name": "Machine gunner", "type": "tower"},
+    # Its own keep and gunner, as its card shows them.
+    "single_frame": "machinegunner_tower.png",
+    "shooters": own_shooter("machinegunner", {"x": 0, "y": 40}),
 }
 # The sniper reaches far: from its holder below the road it covers the bend
 # above, where the ability lesson's rat stops (a quake tower's reach would
@@ -4359,6 +4370,9 @@ TOWERS["archers"]["fire_truck"] = {
     "base_unit": "archer_tower",
     "type": "fire_truck",
     "info": {"skill_on_tower": "arrows", "display_name": "Fire truck", "type": "tower"},
+    # Its own wagon, and its hose man on the wagon's bed behind the cab.
+    "single_frame": "firetruck_tower.png",
+    "shooters": own_shooter("firetrucker", {"x": -16, "y": 20}),
 }
 CARDS["cards"]["tower_firetrucker"] = dict(
     {key: value for key, value in CARDS["cards"]["card_tower_archer"].items() if key != "stars_needed"},

@@ -18,7 +18,9 @@
 //     ("toTired", "tired", "toIdle") and its shield's glow, the drop
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
-//     shooting, facing down and up), its arrow, the flying hero Aster
+//     shooting, facing down and up), its arrow, the machine gunner's tower
+//     and the fire truck with their gunner and hose man (idle and shooting,
+//     facing down and up), the flying hero Aster
 //     (hovering, biting, dying), the chain hero and its throw, the captain, the
 //     barracks (built, being built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
@@ -338,6 +340,83 @@ Image archer(bool down, double draw) {
     image.ellipse(12, 8, 5, 5, down ? skin : shade(cloak, 0.8));
     const int bowY = int(14 - 6 * draw);
     image.rect(18, bowY, 2, 12, bow);
+    return image;
+}
+
+// The machine gunner's tower, as its card shows it: the grey stone keep
+// with a dark parapet, sandbags along its top and an ammunition box at its
+// foot.
+Image machineGunnerTower() {
+    const int w = 76, h = 92;
+    const Rgba wall{0.6, 0.58, 0.52, 1}, parapet{0.45, 0.43, 0.4, 1}, sand{0.74, 0.66, 0.46, 1};
+    const Rgba olive{0.3, 0.34, 0.26, 1}, stripe{0.98, 0.8, 0.2, 1};
+    Image image = towerBody(w, h, wall, parapet);
+    for (int bag = 0; bag < 6; ++bag) {
+        image.ellipse(w * 0.17 + bag * w * 0.132, h * 0.22, w * 0.075, 3.5, bag % 2 ? sand : shade(sand, 0.85));
+    }
+    image.rect(w * 0.62, h * 0.8, 15, 9, olive);
+    image.rect(w * 0.62, h * 0.8 + 3, 15, 2, stripe);
+    return image;
+}
+
+// The machine gunner behind its gun: an olive helmet over its face (shown
+// when it faces down), the dark barrel levelled ahead and, while it fires
+// (`fire` above 0), an orange flash at the muzzle.
+Image machineGunner(bool down, double fire) {
+    const Rgba coat{0.36, 0.4, 0.3, 1}, helmet{0.3, 0.34, 0.26, 1}, skin{0.9, 0.75, 0.6, 1};
+    const Rgba gun{0.1, 0.09, 0.08, 1}, flash{0.98, 0.55, 0.1, 1};
+    Image image(30, 30);
+    image.ellipse(12, 20, 7, 9, coat);
+    image.ellipse(12, 9, 5, 4, down ? skin : shade(coat, 0.8));
+    image.ellipse(12, 6, 6, 4, helmet);
+    const int gunY = down ? 18 : 14;
+    image.rect(12, gunY, 14, 3, gun);
+    image.rect(15, gunY + 3, 3, 4, gun);
+    if (fire > 0) image.ellipse(27, gunY + 1.5, 1.5 + 1.5 * fire, 1.5 + 1.5 * fire, flash);
+    return image;
+}
+
+// The fire truck, as its card shows it: a red wagon on two wheels, its cab
+// ahead with a steel window, a ladder along its bed, where its hose man
+// stands.
+Image fireTruckTower() {
+    const int w = 96, h = 70;
+    const Rgba red{0.84, 0.14, 0.12, 1}, steel{0.72, 0.74, 0.78, 1}, dark{0.1, 0.09, 0.08, 1};
+    Image image(w, h);
+    image.ellipse(w * 0.5, h - 8, w * 0.47, 7, Rgba{0.3, 0.27, 0.22, 1});
+    image.rect(8, 30, 60, 22, red);
+    image.rect(8, 44, 60, 2, shade(red, 0.7));
+    image.rect(64, 18, 24, 34, shade(red, 0.85));
+    image.rect(68, 22, 15, 10, steel);
+    image.rect(12, 24, 46, 2, steel);
+    image.rect(12, 29, 46, 2, steel);
+    for (int x = 14; x < 58; x += 7) image.rect(x, 24, 2, 7, steel);
+    for (const double x : {24.0, 74.0}) {
+        image.ellipse(x, 54, 9, 9, dark);
+        image.ellipse(x, 54, 4, 4, steel);
+    }
+    return image;
+}
+
+// The fire truck's hose man: a brass helmet with a wide brim, a dark coat,
+// its face shown when it faces down, the brass nozzle held ahead and, while
+// it sprays (`spray` above 0), a jet of water leaving the nozzle.
+Image hoseMan(bool down, double spray) {
+    const Rgba coat{0.18, 0.2, 0.28, 1}, helmet{0.98, 0.8, 0.2, 1}, skin{0.9, 0.75, 0.6, 1};
+    const Rgba brass{0.85, 0.62, 0.18, 1}, water{0.6, 0.85, 1.0, 1};
+    Image image(30, 30);
+    image.ellipse(11, 20, 7, 9, coat);
+    image.ellipse(11, 9, 5, 4, down ? skin : shade(coat, 0.8));
+    image.ellipse(11, 6, 7, 3, helmet);
+    image.rect(8, 2, 6, 4, helmet);
+    const int nozzleY = down ? 17 : 13;
+    image.rect(14, nozzleY, 8, 3, brass);
+    if (spray > 0) {
+        for (int drop = 0; drop < 3; ++drop) {
+            image.ellipse(23 + drop * 2.5, nozzleY + 1.5, 1 + spray * (1 + drop * 0.5), 1 + spray * (0.6 + drop * 0.4),
+                          water);
+        }
+    }
     return image;
 }
 
@@ -1149,6 +1228,17 @@ int main(int argc, char** argv) {
         frames.push_back({"archer_shoot_" + facing + "_0002.png", archer(down, 1.0)});
     }
     frames.push_back({"arrow_0001.png", arrow()});
+    frames.push_back({"machinegunner_tower.png", machineGunnerTower()});
+    frames.push_back({"firetruck_tower.png", fireTruckTower()});
+    for (const bool down : {true, false}) {
+        const std::string facing = down ? "down" : "up";
+        frames.push_back({"machinegunner_idle_" + facing + "_0001.png", machineGunner(down, 0.0)});
+        frames.push_back({"machinegunner_shoot_" + facing + "_0001.png", machineGunner(down, 0.5)});
+        frames.push_back({"machinegunner_shoot_" + facing + "_0002.png", machineGunner(down, 1.0)});
+        frames.push_back({"firetrucker_idle_" + facing + "_0001.png", hoseMan(down, 0.0)});
+        frames.push_back({"firetrucker_shoot_" + facing + "_0001.png", hoseMan(down, 0.5)});
+        frames.push_back({"firetrucker_shoot_" + facing + "_0002.png", hoseMan(down, 1.0)});
+    }
     frames.push_back({"quake_tower.png", towerBody(84, 78, Rgba{0.5, 0.47, 0.44, 1},
                                                    Rgba{0.42, 0.3, 0.2, 1})});
     for (const bool down : {true, false}) {
