@@ -1723,6 +1723,9 @@ TOWERS = {
             "cost": 80,
             "info": {"merge_unit_info": "barracks_soldier", "display_name": "CARD_NAME_OUTPOST"},
             "power": {"cooldown": 12.0, "ability_id": "drill", "ability_on_tower": True},
+            # Its own palisade, built, opened and shut as the barracks is.
+            "single_frame": "outpost_tower.png",
+            "animations": {"animations_file": "outpost_animations.plist"},
         },
         # Three soldiers come out and hold the road at the rally point; they
         # fight with their own melee attack (units table).
@@ -2925,6 +2928,15 @@ ANIMATIONS = {
             "barracks_open": {"prefix": "barracks_open", "fromIndex": 1, "toIndex": 2},
             "barracks_close": {"prefix": "barracks_close", "fromIndex": 1, "toIndex": 2},
             "barracks_idle": {"prefix": "barracks_idle", "fromIndex": 1, "toIndex": 1},
+        }
+    },
+    # The outpost's palisade, played as the barracks' are.
+    "outpost_animations.plist": {
+        "animations": {
+            "outpost_build": {"prefix": "outpost_build", "fromIndex": 1, "toIndex": 4},
+            "outpost_open": {"prefix": "outpost_open", "fromIndex": 1, "toIndex": 2},
+            "outpost_close": {"prefix": "outpost_close", "fromIndex": 1, "toIndex": 2},
+            "outpost_idle": {"prefix": "outpost_idle", "fromIndex": 1, "toIndex": 1},
         }
     },
     # The explosion's four frames (tools/gen-effects.cpp), played as "run".
@@ -4317,7 +4329,10 @@ TOWERS["quake"]["sniper"] = copy.deepcopy(TOWERS["quake"]["quake_tower"])
 TOWERS["quake"]["sniper"].update({
     "type": "sniper",
     "info": {"skill_on_tower": "quake", "display_name": "Sniper", "type": "tower"},
+    # Its own tall tower and rifleman, as its card shows them.
+    "single_frame": "sniper_tower.png",
 })
+TOWERS["quake"]["sniper"]["shooters"][0].update(position={"x": 0, "y": 44}, animations=shooter_animations("sniper"))
 for skill in TOWERS["quake"]["sniper"]["skills"]:
     if "range" in skill.get("stats_data", {}):
         skill["stats_data"]["range"] = 600

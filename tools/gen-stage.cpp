@@ -18,9 +18,10 @@
 //     ("toTired", "tired", "toIdle") and its shield's glow, the drop
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
-//     shooting, facing down and up), its arrow, the machine gunner's tower
-//     and the fire truck with their gunner and hose man (idle and shooting,
-//     facing down and up), the flying hero Aster
+//     shooting, facing down and up), its arrow, the machine gunner's tower,
+//     the fire truck and the sniper's tower with their gunner, hose man and
+//     sniper (idle and shooting, facing down and up), the outpost (built,
+//     being built, its gate opening and closing), the flying hero Aster
 //     (hovering, biting, dying), the chain hero and its throw, the captain, the
 //     barracks (built, being built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
@@ -417,6 +418,69 @@ Image hoseMan(bool down, double spray) {
                           water);
         }
     }
+    return image;
+}
+
+// The outpost, as its card shows it: a palisade of pointed stakes round a
+// wooden watch platform flying a gold pennant. `open` 0 shows its gate shut,
+// above 0 sliding aside over the dark inside; `built` below 1 shows the
+// stakes still rising, the platform and pennant last.
+Image outpost(double open, double built = 1.0) {
+    const int w = 88, h = 80;
+    const Rgba wood{0.5, 0.33, 0.18, 1}, deck{0.35, 0.23, 0.13, 1}, dark{0.1, 0.09, 0.08, 1};
+    const Rgba gold{0.98, 0.8, 0.2, 1};
+    Image image(w, h);
+    image.ellipse(w * 0.5, h - 10, w * 0.48, 9, Rgba{0.33, 0.28, 0.22, 1});
+    if (built >= 1.0) {
+        image.rect(30, 14, 28, 18, deck);
+        image.rect(30, 14, 28, 2, shade(deck, 0.7));
+        image.rect(43, 2, 2, 13, dark);
+        image.rect(45, 2, 10, 6, gold);
+    }
+    const int bottom = 72, full = 38;
+    const int top = bottom - int(full * std::clamp(built, 0.0, 1.0));
+    for (int x = 10; x < 78; x += 9) {
+        image.rect(x, top, 7, bottom - top, wood);
+        image.rect(x + 6, top, 1, bottom - top, shade(wood, 0.7));
+        if (built >= 1.0) image.triangle(x, top, x + 7, top, x + 3.5, top - 7, wood);
+    }
+    if (built >= 1.0) {
+        const int gateX = 37, gateW = 14, gateY = 48, gateH = bottom - 48;
+        image.rect(gateX, gateY, gateW, gateH, dark);
+        const int shut = int(gateW * (1.0 - open));
+        if (shut > 0) image.rect(gateX, gateY, shut, gateH, shade(wood, 0.8));
+    }
+    return image;
+}
+
+// The sniper's tower, as its card shows it: a tall, narrow stone tower with
+// a dark slate top and a camouflage net hung over its parapet.
+Image sniperTower() {
+    const int w = 64, h = 104;
+    Image image = towerBody(w, h, Rgba{0.58, 0.57, 0.55, 1}, Rgba{0.28, 0.28, 0.32, 1});
+    const Rgba net{0.3, 0.42, 0.24, 1};
+    const double left = w * 0.12, step = w * 0.152;
+    for (int fold = 0; fold < 5; ++fold) {
+        image.triangle(left + fold * step, h * 0.31, left + (fold + 1) * step, h * 0.31, left + (fold + 0.5) * step,
+                       h * 0.4, fold % 2 ? net : shade(net, 0.8));
+    }
+    return image;
+}
+
+// The sniper: an olive hood over its face (shown when it faces down), a
+// long dark rifle with a steel scope and, as it fires (`fire` above 0), a
+// small flash at the muzzle.
+Image sniper(bool down, double fire) {
+    const Rgba coat{0.34, 0.38, 0.28, 1}, hood{0.3, 0.34, 0.26, 1}, skin{0.9, 0.75, 0.6, 1};
+    const Rgba rifle{0.1, 0.09, 0.08, 1}, scope{0.72, 0.74, 0.78, 1}, flash{0.98, 0.55, 0.1, 1};
+    Image image(36, 30);
+    image.ellipse(12, 20, 7, 9, coat);
+    image.ellipse(12, 9, 5, 4, down ? skin : shade(coat, 0.8));
+    image.ellipse(12, 6, 6, 4, hood);
+    const int rifleY = down ? 18 : 14;
+    image.rect(10, rifleY, 24, 2, rifle);
+    image.rect(16, rifleY - 3, 8, 3, scope);
+    if (fire > 0) image.ellipse(35, rifleY + 1, 1 + fire, 1 + fire, flash);
     return image;
 }
 
@@ -1228,6 +1292,16 @@ int main(int argc, char** argv) {
         frames.push_back({"archer_shoot_" + facing + "_0002.png", archer(down, 1.0)});
     }
     frames.push_back({"arrow_0001.png", arrow()});
+    frames.push_back({"outpost_tower.png", outpost(0.0)});
+    for (int step = 1; step <= 4; ++step) {
+        frames.push_back({"outpost_build_000" + std::to_string(step) + ".png", outpost(0.0, step / 4.0 - 0.01)});
+    }
+    frames.push_back({"outpost_idle_0001.png", outpost(0.0)});
+    frames.push_back({"outpost_open_0001.png", outpost(0.5)});
+    frames.push_back({"outpost_open_0002.png", outpost(1.0)});
+    frames.push_back({"outpost_close_0001.png", outpost(0.5)});
+    frames.push_back({"outpost_close_0002.png", outpost(0.0)});
+    frames.push_back({"sniper_tower.png", sniperTower()});
     frames.push_back({"machinegunner_tower.png", machineGunnerTower()});
     frames.push_back({"firetruck_tower.png", fireTruckTower()});
     for (const bool down : {true, false}) {
@@ -1238,6 +1312,9 @@ int main(int argc, char** argv) {
         frames.push_back({"firetrucker_idle_" + facing + "_0001.png", hoseMan(down, 0.0)});
         frames.push_back({"firetrucker_shoot_" + facing + "_0001.png", hoseMan(down, 0.5)});
         frames.push_back({"firetrucker_shoot_" + facing + "_0002.png", hoseMan(down, 1.0)});
+        frames.push_back({"sniper_idle_" + facing + "_0001.png", sniper(down, 0.0)});
+        frames.push_back({"sniper_shoot_" + facing + "_0001.png", sniper(down, 0.5)});
+        frames.push_back({"sniper_shoot_" + facing + "_0002.png", sniper(down, 1.0)});
     }
     frames.push_back({"quake_tower.png", towerBody(84, 78, Rgba{0.5, 0.47, 0.44, 1},
                                                    Rgba{0.42, 0.3, 0.2, 1})});
