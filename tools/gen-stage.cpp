@@ -362,10 +362,11 @@ Image machineGunnerTower() {
 
 // The machine gunner behind its gun: an olive helmet over its face (shown
 // when it faces down), the dark barrel levelled ahead and, while it fires
-// (`fire` above 0), an orange flash at the muzzle.
+// (`fire` above 0), a pale yellow flash at the muzzle, unlike the orange of
+// the lessons' circles.
 Image machineGunner(bool down, double fire) {
     const Rgba coat{0.36, 0.4, 0.3, 1}, helmet{0.3, 0.34, 0.26, 1}, skin{0.9, 0.75, 0.6, 1};
-    const Rgba gun{0.1, 0.09, 0.08, 1}, flash{0.98, 0.55, 0.1, 1};
+    const Rgba gun{0.1, 0.09, 0.08, 1}, flash{1.0, 0.82, 0.4, 1};
     Image image(30, 30);
     image.ellipse(12, 20, 7, 9, coat);
     image.ellipse(12, 9, 5, 4, down ? skin : shade(coat, 0.8));
@@ -472,7 +473,7 @@ Image sniperTower() {
 // small flash at the muzzle.
 Image sniper(bool down, double fire) {
     const Rgba coat{0.34, 0.38, 0.28, 1}, hood{0.3, 0.34, 0.26, 1}, skin{0.9, 0.75, 0.6, 1};
-    const Rgba rifle{0.1, 0.09, 0.08, 1}, scope{0.72, 0.74, 0.78, 1}, flash{0.98, 0.55, 0.1, 1};
+    const Rgba rifle{0.1, 0.09, 0.08, 1}, scope{0.72, 0.74, 0.78, 1}, flash{1.0, 0.82, 0.4, 1};
     Image image(36, 30);
     image.ellipse(12, 20, 7, 9, coat);
     image.ellipse(12, 9, 5, 4, down ? skin : shade(coat, 0.8));

@@ -120,6 +120,8 @@ public:
     void initAfterDialogues();
     // The continuation's part that rebuilds the pending flags and brings the HUD back.
     void completeFlagsAndReturnHud();
+    // The map lessons' start rules, once nothing holds the arrival.
+    void checkMapLessons();
     void startArrivalSequence();
     // Announces the pending unlocks; with none left, the map goes on.
     void showNextUnlock();
@@ -231,7 +233,9 @@ private:
     bool mapOpeningPlaying_ = false;
     bool ratePromptDue_ = false;
     bool ratePromptShown_ = false;
-    // The announcements are over and the map lessons are checked once the HUD is on its way back.
+    // A rate prompt or difficulty offer holds the arrival, with the HUD hidden, until it closes.
+    bool arrivalHeld_ = false;
+    // The map lessons are checked once the held arrival goes on.
     bool lessonCheckDue_ = false;
     std::weak_ptr<GVUIMapMenu* const> newCardPopup_;
     engine::Sprite* newMapPortrait_ = nullptr;
