@@ -1297,6 +1297,14 @@ UNITS["allies"].update({
 })
 
 
+def door_animations(prefix):
+    # A barracks' construction loop, its door opening and closing, and its
+    # resting look with the door shut.
+    steps = (("build", 4), ("open", 2), ("close", 2), ("idle", 1))
+    return {"animations": {prefix + "_" + short: {"prefix": prefix + "_" + short, "fromIndex": 1, "toIndex": count}
+                           for short, count in steps}}
+
+
 def shooter_animations(prefix):
     # Frame animations of a shooter figure: idle and shot, facing down (at
     # targets below it) and up.
@@ -2920,25 +2928,9 @@ ANIMATIONS = {
         )
     },
     "brute_animations.plist": frame_animations("brute", extra=("toTired", "tired", "toIdle")),
-    # The barracks (tools/gen-stage.cpp): its construction loop, the door
-    # opening and closing, and its resting look with the door shut.
-    "barracks_animations.plist": {
-        "animations": {
-            "barracks_build": {"prefix": "barracks_build", "fromIndex": 1, "toIndex": 4},
-            "barracks_open": {"prefix": "barracks_open", "fromIndex": 1, "toIndex": 2},
-            "barracks_close": {"prefix": "barracks_close", "fromIndex": 1, "toIndex": 2},
-            "barracks_idle": {"prefix": "barracks_idle", "fromIndex": 1, "toIndex": 1},
-        }
-    },
-    # The outpost's palisade, played as the barracks' are.
-    "outpost_animations.plist": {
-        "animations": {
-            "outpost_build": {"prefix": "outpost_build", "fromIndex": 1, "toIndex": 4},
-            "outpost_open": {"prefix": "outpost_open", "fromIndex": 1, "toIndex": 2},
-            "outpost_close": {"prefix": "outpost_close", "fromIndex": 1, "toIndex": 2},
-            "outpost_idle": {"prefix": "outpost_idle", "fromIndex": 1, "toIndex": 1},
-        }
-    },
+    # The barracks and the outpost's palisade (tools/gen-stage.cpp).
+    "barracks_animations.plist": door_animations("barracks"),
+    "outpost_animations.plist": door_animations("outpost"),
     # The explosion's four frames (tools/gen-effects.cpp), played as "run".
     "explosion_animations.plist": {
         "animations": {"explosion_run": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}

@@ -344,6 +344,18 @@ Image archer(bool down, double draw) {
     return image;
 }
 
+// A figure on a tower, 30 units tall: its coat, its face when it faces down
+// (the back of its head otherwise) and a cap of `cap` over it; the caller
+// adds what it holds.
+Image crewFigure(int width, Rgba coat, Rgba cap, bool down, double x = 12) {
+    const Rgba skin{0.9, 0.75, 0.6, 1};
+    Image image(width, 30);
+    image.ellipse(x, 20, 7, 9, coat);
+    image.ellipse(x, 9, 5, 4, down ? skin : shade(coat, 0.8));
+    image.ellipse(x, 6, 6, 4, cap);
+    return image;
+}
+
 // The machine gunner's tower, as its card shows it: the grey stone keep
 // with a dark parapet, sandbags along its top and an ammunition box at its
 // foot.
@@ -365,12 +377,8 @@ Image machineGunnerTower() {
 // (`fire` above 0), a pale yellow flash at the muzzle, unlike the orange of
 // the lessons' circles.
 Image machineGunner(bool down, double fire) {
-    const Rgba coat{0.36, 0.4, 0.3, 1}, helmet{0.3, 0.34, 0.26, 1}, skin{0.9, 0.75, 0.6, 1};
     const Rgba gun{0.1, 0.09, 0.08, 1}, flash{1.0, 0.82, 0.4, 1};
-    Image image(30, 30);
-    image.ellipse(12, 20, 7, 9, coat);
-    image.ellipse(12, 9, 5, 4, down ? skin : shade(coat, 0.8));
-    image.ellipse(12, 6, 6, 4, helmet);
+    Image image = crewFigure(30, Rgba{0.36, 0.4, 0.3, 1}, Rgba{0.3, 0.34, 0.26, 1}, down);
     const int gunY = down ? 18 : 14;
     image.rect(12, gunY, 14, 3, gun);
     image.rect(15, gunY + 3, 3, 4, gun);
@@ -404,12 +412,9 @@ Image fireTruckTower() {
 // its face shown when it faces down, the brass nozzle held ahead and, while
 // it sprays (`spray` above 0), a jet of water leaving the nozzle.
 Image hoseMan(bool down, double spray) {
-    const Rgba coat{0.18, 0.2, 0.28, 1}, helmet{0.98, 0.8, 0.2, 1}, skin{0.9, 0.75, 0.6, 1};
-    const Rgba brass{0.85, 0.62, 0.18, 1}, water{0.6, 0.85, 1.0, 1};
-    Image image(30, 30);
-    image.ellipse(11, 20, 7, 9, coat);
-    image.ellipse(11, 9, 5, 4, down ? skin : shade(coat, 0.8));
-    image.ellipse(11, 6, 7, 3, helmet);
+    const Rgba helmet{0.98, 0.8, 0.2, 1}, brass{0.85, 0.62, 0.18, 1}, water{0.6, 0.85, 1.0, 1};
+    Image image = crewFigure(30, Rgba{0.18, 0.2, 0.28, 1}, helmet, down, 11);
+    image.ellipse(11, 7, 7, 2, helmet);
     image.rect(8, 2, 6, 4, helmet);
     const int nozzleY = down ? 17 : 13;
     image.rect(14, nozzleY, 8, 3, brass);
@@ -472,12 +477,8 @@ Image sniperTower() {
 // long dark rifle with a steel scope and, as it fires (`fire` above 0), a
 // small flash at the muzzle.
 Image sniper(bool down, double fire) {
-    const Rgba coat{0.34, 0.38, 0.28, 1}, hood{0.3, 0.34, 0.26, 1}, skin{0.9, 0.75, 0.6, 1};
     const Rgba rifle{0.1, 0.09, 0.08, 1}, scope{0.72, 0.74, 0.78, 1}, flash{1.0, 0.82, 0.4, 1};
-    Image image(36, 30);
-    image.ellipse(12, 20, 7, 9, coat);
-    image.ellipse(12, 9, 5, 4, down ? skin : shade(coat, 0.8));
-    image.ellipse(12, 6, 6, 4, hood);
+    Image image = crewFigure(36, Rgba{0.34, 0.38, 0.28, 1}, Rgba{0.3, 0.34, 0.26, 1}, down);
     const int rifleY = down ? 18 : 14;
     image.rect(10, rifleY, 24, 2, rifle);
     image.rect(16, rifleY - 3, 8, 3, scope);
