@@ -5,6 +5,9 @@
 #include <cstring>
 #include <new>
 #include <regex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Camera.h"
@@ -136,14 +139,18 @@ Node::Node() : director_(Director::getInstance()) {
 }
 
 Node::~Node() {
-    safeRelease(userObject_);
-    userObject_ = nullptr;
+    if (extras_) {
+        safeRelease(extras_->userObject);
+        extras_->userObject = nullptr;
+    }
 
     for (Node* child : children_) child->parent_ = nullptr;
 
     removeAllComponents();
-    delete componentContainer_;
-    componentContainer_ = nullptr;
+    if (extras_) {
+        delete extras_->componentContainer;
+        extras_->componentContainer = nullptr;
+    }
 
     if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
     if (scheduler_) scheduler_->unscheduleAllForTarget(this);
@@ -351,7 +358,8 @@ Node* Node::getChildByName(const std::string& name) const {
     }
     const uint64_t hash = hashName(name);
     for (Node* child : children_) {
-        if (child && child->name_ && child->name_->hash == hash && child->name_->text == name) {
+        const NodeName* childName = child ? child->nodeName() : nullptr;
+        if (childName && childName->hash == hash && childName->text == name) {
             return child;
         }
     }
@@ -488,43 +496,62 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 // --- Identity ---
 
+Node::Extras& Node::extras() const {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const Vec2& Node::getNormalizedPositionStored() const {
+    // Made on a read too, so that the reference answered follows later sets.
+    return extras().normalizedPosition;
+}
+
 const std::string& Node::getName() const {
     return getNameText();
 }
 
 const std::string& Node::getNameText() const {
-    return name_ ? name_->text : emptyName();
+    const NodeName* name = nodeName();
+    return name ? name->text : emptyName();
 }
 
 void Node::setName(const std::string& name) {
     nameSet_ = true;
     // Once made, the name is kept, so a reference from getName stays valid.
-    if (!name_) {
+    if (!nodeName()) {
         if (name.empty()) return;
-        name_ = std::make_unique<NodeName>();
+        extras().name = std::make_unique<NodeName>();
     }
-    name_->text = name;
-    name_->hash = hashName(name);
+    extras_->name->text = name;
+    extras_->name->hash = hashName(name);
+}
+
+void Node::setUserData(void* userData) {
+    if (!extras_ && userData == nullptr) return;
+    extras().userData = userData;
 }
 
 void Node::setUserObject(Ref* userObject) {
+    if (!extras_ && userObject == nullptr) return;
+    Extras& extra = extras();
     safeRetain(userObject);
-    safeRelease(userObject_);
-    userObject_ = userObject;
+    safeRelease(extra.userObject);
+    extra.userObject = userObject;
 }
 
 // --- Life cycle ---
 
 void Node::setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback) {
-    if (!lifeCycleCallbacks_) {
+    if (!extras_ || !extras_->lifeCycleCallbacks) {
         if (!callback) return;
-        lifeCycleCallbacks_ = std::make_unique<LifeCycleCallbacks>();
+        extras().lifeCycleCallbacks = std::make_unique<LifeCycleCallbacks>();
     }
-    (*lifeCycleCallbacks_).*slot = std::move(callback);
+    (*extras_->lifeCycleCallbacks).*slot = std::move(callback);
 }
 
 void Node::runLifeCycleCallback(LifeCycleSlot slot) const {
-    if (lifeCycleCallbacks_ && (*lifeCycleCallbacks_).*slot) ((*lifeCycleCallbacks_).*slot)();
+    const LifeCycleCallbacks* callbacks = extras_ ? extras_->lifeCycleCallbacks.get() : nullptr;
+    if (callbacks && callbacks->*slot) (callbacks->*slot)();
 }
 
 void Node::setOnEnterCallback(std::function<void()> callback) {
@@ -545,7 +572,8 @@ void Node::setOnExitTransitionDidStartCallback(std::function<void()> callback) {
 
 void Node::onEnter() {
     runLifeCycleCallback(&LifeCycleCallbacks::onEnter);
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onEnter();
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->onEnter();
 
     isTransitionFinished_ = false;
     callEachChild(children_, &Node::onEnter);
@@ -567,7 +595,8 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     runLifeCycleCallback(&LifeCycleCallbacks::onExit);
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onExit();
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->onExit();
 
     pause();
     running_ = false;
@@ -609,7 +638,12 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     // Code drawing during the visit reads the node's matrix from the stack.
     if (director_) director_->pushMatrix(kModelView, modelViewTransform_);
 
-    visitChildrenAndSelf(renderer, flags);
+    if (children_.empty()) {
+        // Most nodes are leaves, with only themselves to draw.
+        if (isVisitableByVisitingCamera()) draw(renderer, modelViewTransform_, flags);
+    } else {
+        visitChildrenAndSelf(renderer, flags);
+    }
 
     if (director_) director_->popMatrix(kModelView);
 }
@@ -762,32 +796,33 @@ void Node::pause() {
 }
 
 void Node::update(float delta) {
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->visit(delta);
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->visit(delta);
 }
 
 // --- Components ---
 
 bool Node::addComponent(Component* component) {
-    if (!componentContainer_) componentContainer_ = new ComponentContainer(this);
+    if (!componentContainer()) extras().componentContainer = new ComponentContainer(this);
     // The node's update is what drives its components.
     scheduleUpdate();
-    return componentContainer_->add(component);
+    return componentContainer()->add(component);
 }
 
 Component* Node::getComponent(const std::string& name) const {
-    return componentContainer_ ? componentContainer_->get(name) : nullptr;
+    return componentContainer() ? componentContainer()->get(name) : nullptr;
 }
 
 bool Node::removeComponent(const std::string& name) {
-    return componentContainer_ ? componentContainer_->remove(name) : false;
+    return componentContainer() ? componentContainer()->remove(name) : false;
 }
 
 bool Node::removeComponent(Component* component) {
-    return componentContainer_ ? componentContainer_->remove(component) : false;
+    return componentContainer() ? componentContainer()->remove(component) : false;
 }
 
 void Node::removeAllComponents() {
-    if (componentContainer_) componentContainer_->removeAll();
+    if (componentContainer()) componentContainer()->removeAll();
 }
 
 // --- Opacity and colour ---
@@ -869,10 +904,6 @@ void Node::disableCascadeColor() {
 
 // --- Placing ---
 
-void Node::markTransformDirty() {
-    transformUpdated_ = transformDirty_ = inverseDirty_ = true;
-}
-
 void Node::setScaleX(float scaleX) {
     if (scaleX_ == scaleX) return;
     scaleX_ = scaleX;
@@ -908,14 +939,6 @@ void Node::setPosition(const Vec2& position) {
     setPosition(position.x, position.y);
 }
 
-void Node::setPosition(float x, float y) {
-    if (position_.x == x && position_.y == y) return;
-    position_.x = x;
-    position_.y = y;
-    markTransformDirty();
-    usingNormalizedPosition_ = false;
-}
-
 void Node::getPosition(float* x, float* y) const {
     *x = position_.x;
     *y = position_.y;
@@ -945,8 +968,8 @@ Vec3 Node::getPosition3D() const {
 }
 
 void Node::setPositionNormalized(const Vec2& position) {
-    if (normalizedPosition_.equals(position)) return;
-    normalizedPosition_ = position;
+    if (getNormalizedPositionStored().equals(position)) return;
+    extras().normalizedPosition = position;
     usingNormalizedPosition_ = true;
     normalizedPositionDirty_ = true;
     markTransformDirty();
@@ -994,13 +1017,6 @@ void Node::setVisible(bool visible) {
     if (visible_) markTransformDirty();
 }
 
-void Node::setRotation(float rotation) {
-    if (rotationZ_X_ == rotation) return;
-    rotationZ_X_ = rotationZ_Y_ = rotation;
-    markTransformDirty();
-    updateRotationQuat();
-}
-
 void Node::setRotation3D(const Vec3& rotation) {
     if (rotationX_ == rotation.x && rotationY_ == rotation.y && rotationZ_X_ == rotation.z) return;
     markTransformDirty();
@@ -1040,11 +1056,6 @@ void Node::updateRotationQuat() {
     const float hx = rotationX_ / 2.0f * kRadiansPerDegree;
     const float hy = rotationY_ / 2.0f * kRadiansPerDegree;
     const float hz = halfZ * kRadiansPerDegree;
-    // Flat nodes turn only about Z; sin(±0) is ±0 and cos(±0) is 1, so the
-    // shortcut gives the very same values.
-    const bool flat = hx == 0.0f && hy == 0.0f;
-    const float cx = flat ? 1.0f : std::cos(hx), sx = flat ? hx : std::sin(hx);
-    const float cy = flat ? 1.0f : std::cos(hy), sy = flat ? hy : std::sin(hy);
     float cz = 0.0f, sz = 0.0f;
 #if defined(__GLIBC__)
     // One call for both: glibc's sincosf runs the very steps of its sinf and
@@ -1054,6 +1065,19 @@ void Node::updateRotationQuat() {
     cz = std::cos(hz);
     sz = std::sin(hz);
 #endif
+    if (hx == 0.0f && hy == 0.0f) {
+        // Most nodes turn only about Z. sin(±0) is ±0 and cos(±0) is 1, and a
+        // product with 1 is exact, so these are the general products below
+        // with cx = cy = 1, sx = hx and sy = hy, to the bit.
+        const float sxsy = hx * hy;
+        rotationQuat_.x = hx * cz - hy * sz;
+        rotationQuat_.y = hy * cz + hx * sz;
+        rotationQuat_.z = sz - sxsy * cz;
+        rotationQuat_.w = cz + sxsy * sz;
+        return;
+    }
+    const float cx = std::cos(hx), sx = std::sin(hx);
+    const float cy = std::cos(hy), sy = std::sin(hy);
     rotationQuat_.x = sx * cy * cz - cx * sy * sz;
     rotationQuat_.y = cx * sy * cz + sx * cy * sz;
     rotationQuat_.z = cx * cy * sz - sx * sy * cz;
@@ -1223,12 +1247,13 @@ void Node::setAdditionalTransform(const Mat4& additional) {
 }
 
 const Mat4& Node::getParentToNodeTransform() const {
-    if (inverseDirty_ || !inverse_) {
-        if (!inverse_) inverse_ = std::make_unique<Mat4>();
-        *inverse_ = getNodeToParentTransform().getInversed();
+    std::unique_ptr<Mat4>& inverse = extras().inverse;
+    if (inverseDirty_ || !inverse) {
+        if (!inverse) inverse = std::make_unique<Mat4>();
+        *inverse = getNodeToParentTransform().getInversed();
         inverseDirty_ = false;
     }
-    return *inverse_;
+    return *inverse;
 }
 
 AffineTransform Node::getParentToNodeAffineTransform() const {
@@ -1253,10 +1278,31 @@ AffineTransform Node::getWorldToNodeAffineTransform() const {
     return AffineTransformInvert(getNodeToWorldAffineTransform());
 }
 
+namespace {
+
+// The identity to the bit, as a comparison of the bytes finds it (a -0 is not
+// a 0), in four vector compares rather than a call.
+bool isIdentityToTheBit(const Mat4& matrix) {
+#if defined(__SSE2__)
+    const auto* a = reinterpret_cast<const __m128i*>(matrix.m);
+    const auto* b = reinterpret_cast<const __m128i*>(Mat4::IDENTITY.m);
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b)),
+                      _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))),
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2)),
+                      _mm_cmpeq_epi32(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(matrix.m, Mat4::IDENTITY.m, sizeof(matrix.m)) == 0;
+#endif
+}
+
+}  // namespace
+
 Mat4 Node::transformFromParent(const Mat4& parentTransform) const {
     // Children of untransformed parents (a scene, its layers) are common;
     // the product would only copy the matrix.
-    if (std::memcmp(parentTransform.m, Mat4::IDENTITY.m, sizeof(parentTransform.m)) == 0) {
+    if (isIdentityToTheBit(parentTransform)) {
         return getNodeToParentTransform();
     }
     return parentTransform * getNodeToParentTransform();
@@ -1277,8 +1323,9 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (usingNormalizedPosition_ && parent_ &&
         ((parentFlags & FLAGS_CONTENT_SIZE_DIRTY) || normalizedPositionDirty_)) {
         const Size& size = parent_->getContentSize();
-        position_.x = normalizedPosition_.x * size.width;
-        position_.y = normalizedPosition_.y * size.height;
+        const Vec2& normalized = getNormalizedPositionStored();
+        position_.x = normalized.x * size.width;
+        position_.y = normalized.y * size.height;
         markTransformDirty();
         normalizedPositionDirty_ = false;
     }
@@ -1291,7 +1338,14 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (transformUpdated_) flags |= FLAGS_TRANSFORM_DIRTY;
     if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
 
-    if (flags & FLAGS_DIRTY_MASK) modelViewTransform_ = transformFromParent(parentTransform);
+    if (flags & FLAGS_DIRTY_MASK) {
+        // As transformFromParent, written in place rather than through a copy.
+        if (isIdentityToTheBit(parentTransform)) {
+            modelViewTransform_ = getNodeToParentTransform();
+        } else {
+            modelViewTransform_ = parentTransform * getNodeToParentTransform();
+        }
+    }
 
     transformUpdated_ = false;
     contentSizeDirty_ = false;
