@@ -1297,6 +1297,14 @@ UNITS["allies"].update({
 })
 
 
+def door_animations(prefix):
+    # A barracks' construction loop, its door opening and closing, and its
+    # resting look with the door shut.
+    steps = (("build", 4), ("open", 2), ("close", 2), ("idle", 1))
+    return {"animations": {prefix + "_" + short: {"prefix": prefix + "_" + short, "fromIndex": 1, "toIndex": count}
+                           for short, count in steps}}
+
+
 def shooter_animations(prefix):
     # Frame animations of a shooter figure: idle and shot, facing down (at
     # targets below it) and up.
@@ -1723,6 +1731,9 @@ TOWERS = {
             "cost": 80,
             "info": {"merge_unit_info": "barracks_soldier", "display_name": "CARD_NAME_OUTPOST"},
             "power": {"cooldown": 12.0, "ability_id": "drill", "ability_on_tower": True},
+            # Its own palisade, built, opened and shut as the barracks is.
+            "single_frame": "outpost_tower.png",
+            "animations": {"animations_file": "outpost_animations.plist"},
         },
         # Three soldiers come out and hold the road at the rally point; they
         # fight with their own melee attack (units table).
@@ -2917,16 +2928,9 @@ ANIMATIONS = {
         )
     },
     "brute_animations.plist": frame_animations("brute", extra=("toTired", "tired", "toIdle")),
-    # The barracks (tools/gen-stage.cpp): its construction loop, the door
-    # opening and closing, and its resting look with the door shut.
-    "barracks_animations.plist": {
-        "animations": {
-            "barracks_build": {"prefix": "barracks_build", "fromIndex": 1, "toIndex": 4},
-            "barracks_open": {"prefix": "barracks_open", "fromIndex": 1, "toIndex": 2},
-            "barracks_close": {"prefix": "barracks_close", "fromIndex": 1, "toIndex": 2},
-            "barracks_idle": {"prefix": "barracks_idle", "fromIndex": 1, "toIndex": 1},
-        }
-    },
+    # The barracks and the outpost's palisade (tools/gen-stage.cpp).
+    "barracks_animations.plist": door_animations("barracks"),
+    "outpost_animations.plist": door_animations("outpost"),
     # The explosion's four frames (tools/gen-effects.cpp), played as "run".
     "explosion_animations.plist": {
         "animations": {"explosion_run": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}
@@ -4128,18 +4132,29 @@ METAGAME["languages_disabled"] = {}
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
 # Each part of the roll: the gap above its heading, the heading's key and
-# the key of the names under it (12 points below the heading). The roll
-# scrolls to the end of a page 3600 points tall in most languages, so the
-# parts are spread down it and the thanks come last into view, at about
-# 3300 points (the roll ended on a blank screen when they stood in its first
-# third).
+# the key of the names under it (12 points below the heading), one name a
+# line. One file serves every language, while the page is 3600 points tall
+# in most languages, 4500 in Turkish, Russian, Korean, Japanese and Chinese
+# and 6300 in Arabic: their fonts stand taller, and each language's own
+# edition (the next to last part, its text in that language's table) names
+# as many people as fill its page. So the thanks come into view last on
+# every page, in its last screen, and no entry runs past its end, where it
+# would never be seen (UIMapOptionsCreditsTest holds every language to
+# that). The CJK fonts keep only the letters of the tables: run
+# tools/gen-fonts.py after changing these texts.
 CREDITS_PARTS = (
     (40, "CREDITS_DESIGN_TITLE", "CREDITS_DESIGN_NAMES"),
-    (460, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
-    (460, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
-    (460, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
-    (460, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
-    (460, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
+    (40, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
+    (40, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
+    (40, "CREDITS_ANIMATION_TITLE", "CREDITS_ANIMATION_NAMES"),
+    (40, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
+    (40, "CREDITS_WRITING_TITLE", "CREDITS_WRITING_NAMES"),
+    (40, "CREDITS_PRODUCTION_TITLE", "CREDITS_PRODUCTION_NAMES"),
+    (40, "CREDITS_TESTING_TITLE", "CREDITS_TESTING_NAMES"),
+    (40, "CREDITS_LOCALISATION_TITLE", "CREDITS_LOCALISATION_NAMES"),
+    (40, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
+    (40, "CREDITS_EDITION_TITLE", "CREDITS_EDITION_NAMES"),
+    (40, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
 )
 CREDITS = {
     "credits": {
@@ -4359,10 +4374,21 @@ for skeleton in ("tutorial_hand_animations.plist", "lvlupfx_animations.plist", "
 # deck: the first tower and the sniper are the archer and the quake tower
 # under other names, the misfits a squad of guards, the keg a rain of fire
 # with its own name and pictures.
+def own_shooter(figure, position):
+    # The archer tower's shooter as another figure (`figure`_idle_down_0001.png
+    # and the rest, tools/gen-stage.cpp), standing at `position` on its own
+    # body: a derived tower that names its own shooters replaces the base's.
+    return [dict(TOWERS["archers"]["archer_tower"]["shooters"][0], position=position,
+                 animations=shooter_animations(figure))]
+
+
 TOWERS["archers"]["machinegunner"] = {
     "base_unit": "archer_tower",
     "type": "machinegunner",
     "info": {"skill_on_tower": "arrows", "display_name": "Machine gunner", "type": "tower"},
+    # Its own keep and gunner, as its card shows them.
+    "single_frame": "machinegunner_tower.png",
+    "shooters": own_shooter("machinegunner", {"x": 0, "y": 40}),
 }
 # The sniper reaches far: from its holder below the road it covers the bend
 # above, where the ability lesson's rat stops (a quake tower's reach would
@@ -4373,7 +4399,10 @@ TOWERS["quake"]["sniper"] = copy.deepcopy(TOWERS["quake"]["quake_tower"])
 TOWERS["quake"]["sniper"].update({
     "type": "sniper",
     "info": {"skill_on_tower": "quake", "display_name": "Sniper", "type": "tower"},
+    # Its own tall tower and rifleman, as its card shows them.
+    "single_frame": "sniper_tower.png",
 })
+TOWERS["quake"]["sniper"]["shooters"][0].update(position={"x": 0, "y": 44}, animations=shooter_animations("sniper"))
 for skill in TOWERS["quake"]["sniper"]["skills"]:
     if "range" in skill.get("stats_data", {}):
         skill["stats_data"]["range"] = 600
@@ -4426,6 +4455,9 @@ TOWERS["archers"]["fire_truck"] = {
     "base_unit": "archer_tower",
     "type": "fire_truck",
     "info": {"skill_on_tower": "arrows", "display_name": "Fire truck", "type": "tower"},
+    # Its own wagon, and its hose man on the wagon's bed behind the cab.
+    "single_frame": "firetruck_tower.png",
+    "shooters": own_shooter("firetrucker", {"x": -16, "y": 20}),
 }
 CARDS["cards"]["tower_firetrucker"] = dict(
     {key: value for key, value in CARDS["cards"]["card_tower_archer"].items() if key != "stars_needed"},

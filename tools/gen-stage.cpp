@@ -18,7 +18,10 @@
 //     ("toTired", "tired", "toIdle") and its shield's glow, the drop
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
-//     shooting, facing down and up), its arrow, the flying hero Aster
+//     shooting, facing down and up), its arrow, the machine gunner's tower,
+//     the fire truck and the sniper's tower with their gunner, hose man and
+//     sniper (idle and shooting, facing down and up), the outpost (built,
+//     being built, its gate opening and closing), the flying hero Aster
 //     (hovering, biting, dying), the chain hero and its throw, the captain, the
 //     barracks (built, being built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
@@ -338,6 +341,148 @@ Image archer(bool down, double draw) {
     image.ellipse(12, 8, 5, 5, down ? skin : shade(cloak, 0.8));
     const int bowY = int(14 - 6 * draw);
     image.rect(18, bowY, 2, 12, bow);
+    return image;
+}
+
+// A figure on a tower, 30 units tall: its coat, its face when it faces down
+// (the back of its head otherwise) and a cap of `cap` over it; the caller
+// adds what it holds.
+Image crewFigure(int width, Rgba coat, Rgba cap, bool down, double x = 12) {
+    const Rgba skin{0.9, 0.75, 0.6, 1};
+    Image image(width, 30);
+    image.ellipse(x, 20, 7, 9, coat);
+    image.ellipse(x, 9, 5, 4, down ? skin : shade(coat, 0.8));
+    image.ellipse(x, 6, 6, 4, cap);
+    return image;
+}
+
+// The machine gunner's tower, as its card shows it: the grey stone keep
+// with a dark parapet, sandbags along its top and an ammunition box at its
+// foot.
+Image machineGunnerTower() {
+    const int w = 76, h = 92;
+    const Rgba wall{0.6, 0.58, 0.52, 1}, parapet{0.45, 0.43, 0.4, 1}, sand{0.74, 0.66, 0.46, 1};
+    const Rgba olive{0.3, 0.34, 0.26, 1}, stripe{0.98, 0.8, 0.2, 1};
+    Image image = towerBody(w, h, wall, parapet);
+    for (int bag = 0; bag < 6; ++bag) {
+        image.ellipse(w * 0.17 + bag * w * 0.132, h * 0.22, w * 0.075, 3.5, bag % 2 ? sand : shade(sand, 0.85));
+    }
+    image.rect(w * 0.62, h * 0.8, 15, 9, olive);
+    image.rect(w * 0.62, h * 0.8 + 3, 15, 2, stripe);
+    return image;
+}
+
+// The machine gunner behind its gun: an olive helmet over its face (shown
+// when it faces down), the dark barrel levelled ahead and, while it fires
+// (`fire` above 0), a pale yellow flash at the muzzle, unlike the orange of
+// the lessons' circles.
+Image machineGunner(bool down, double fire) {
+    const Rgba gun{0.1, 0.09, 0.08, 1}, flash{1.0, 0.82, 0.4, 1};
+    Image image = crewFigure(30, Rgba{0.36, 0.4, 0.3, 1}, Rgba{0.3, 0.34, 0.26, 1}, down);
+    const int gunY = down ? 18 : 14;
+    image.rect(12, gunY, 14, 3, gun);
+    image.rect(15, gunY + 3, 3, 4, gun);
+    if (fire > 0) image.ellipse(27, gunY + 1.5, 1.5 + 1.5 * fire, 1.5 + 1.5 * fire, flash);
+    return image;
+}
+
+// The fire truck, as its card shows it: a red wagon on two wheels, its cab
+// ahead with a steel window, a ladder along its bed, where its hose man
+// stands.
+Image fireTruckTower() {
+    const int w = 96, h = 70;
+    const Rgba red{0.84, 0.14, 0.12, 1}, steel{0.72, 0.74, 0.78, 1}, dark{0.1, 0.09, 0.08, 1};
+    Image image(w, h);
+    image.ellipse(w * 0.5, h - 8, w * 0.47, 7, Rgba{0.3, 0.27, 0.22, 1});
+    image.rect(8, 30, 60, 22, red);
+    image.rect(8, 44, 60, 2, shade(red, 0.7));
+    image.rect(64, 18, 24, 34, shade(red, 0.85));
+    image.rect(68, 22, 15, 10, steel);
+    image.rect(12, 24, 46, 2, steel);
+    image.rect(12, 29, 46, 2, steel);
+    for (int x = 14; x < 58; x += 7) image.rect(x, 24, 2, 7, steel);
+    for (const double x : {24.0, 74.0}) {
+        image.ellipse(x, 54, 9, 9, dark);
+        image.ellipse(x, 54, 4, 4, steel);
+    }
+    return image;
+}
+
+// The fire truck's hose man: a brass helmet with a wide brim, a dark coat,
+// its face shown when it faces down, the brass nozzle held ahead and, while
+// it sprays (`spray` above 0), a jet of water leaving the nozzle.
+Image hoseMan(bool down, double spray) {
+    const Rgba helmet{0.98, 0.8, 0.2, 1}, brass{0.85, 0.62, 0.18, 1}, water{0.6, 0.85, 1.0, 1};
+    Image image = crewFigure(30, Rgba{0.18, 0.2, 0.28, 1}, helmet, down, 11);
+    image.ellipse(11, 7, 7, 2, helmet);
+    image.rect(8, 2, 6, 4, helmet);
+    const int nozzleY = down ? 17 : 13;
+    image.rect(14, nozzleY, 8, 3, brass);
+    if (spray > 0) {
+        for (int drop = 0; drop < 3; ++drop) {
+            image.ellipse(23 + drop * 2.5, nozzleY + 1.5, 1 + spray * (1 + drop * 0.5), 1 + spray * (0.6 + drop * 0.4),
+                          water);
+        }
+    }
+    return image;
+}
+
+// The outpost, as its card shows it: a palisade of pointed stakes round a
+// wooden watch platform flying a gold pennant. `open` 0 shows its gate shut,
+// above 0 sliding aside over the dark inside; `built` below 1 shows the
+// stakes still rising, the platform and pennant last.
+Image outpost(double open, double built = 1.0) {
+    const int w = 88, h = 80;
+    const Rgba wood{0.5, 0.33, 0.18, 1}, deck{0.35, 0.23, 0.13, 1}, dark{0.1, 0.09, 0.08, 1};
+    const Rgba gold{0.98, 0.8, 0.2, 1};
+    Image image(w, h);
+    image.ellipse(w * 0.5, h - 10, w * 0.48, 9, Rgba{0.33, 0.28, 0.22, 1});
+    if (built >= 1.0) {
+        image.rect(30, 14, 28, 18, deck);
+        image.rect(30, 14, 28, 2, shade(deck, 0.7));
+        image.rect(43, 2, 2, 13, dark);
+        image.rect(45, 2, 10, 6, gold);
+    }
+    const int bottom = 72, full = 38;
+    const int top = bottom - int(full * std::clamp(built, 0.0, 1.0));
+    for (int x = 10; x < 78; x += 9) {
+        image.rect(x, top, 7, bottom - top, wood);
+        image.rect(x + 6, top, 1, bottom - top, shade(wood, 0.7));
+        if (built >= 1.0) image.triangle(x, top, x + 7, top, x + 3.5, top - 7, wood);
+    }
+    if (built >= 1.0) {
+        const int gateX = 37, gateW = 14, gateY = 48, gateH = bottom - 48;
+        image.rect(gateX, gateY, gateW, gateH, dark);
+        const int shut = int(gateW * (1.0 - open));
+        if (shut > 0) image.rect(gateX, gateY, shut, gateH, shade(wood, 0.8));
+    }
+    return image;
+}
+
+// The sniper's tower, as its card shows it: a tall, narrow stone tower with
+// a dark slate top and a camouflage net hung over its parapet.
+Image sniperTower() {
+    const int w = 64, h = 104;
+    Image image = towerBody(w, h, Rgba{0.58, 0.57, 0.55, 1}, Rgba{0.28, 0.28, 0.32, 1});
+    const Rgba net{0.3, 0.42, 0.24, 1};
+    const double left = w * 0.12, step = w * 0.152;
+    for (int fold = 0; fold < 5; ++fold) {
+        image.triangle(left + fold * step, h * 0.31, left + (fold + 1) * step, h * 0.31, left + (fold + 0.5) * step,
+                       h * 0.4, fold % 2 ? net : shade(net, 0.8));
+    }
+    return image;
+}
+
+// The sniper: an olive hood over its face (shown when it faces down), a
+// long dark rifle with a steel scope and, as it fires (`fire` above 0), a
+// small flash at the muzzle.
+Image sniper(bool down, double fire) {
+    const Rgba rifle{0.1, 0.09, 0.08, 1}, scope{0.72, 0.74, 0.78, 1}, flash{1.0, 0.82, 0.4, 1};
+    Image image = crewFigure(36, Rgba{0.34, 0.38, 0.28, 1}, Rgba{0.3, 0.34, 0.26, 1}, down);
+    const int rifleY = down ? 18 : 14;
+    image.rect(10, rifleY, 24, 2, rifle);
+    image.rect(16, rifleY - 3, 8, 3, scope);
+    if (fire > 0) image.ellipse(35, rifleY + 1, 1 + fire, 1 + fire, flash);
     return image;
 }
 
@@ -1153,6 +1298,30 @@ int main(int argc, char** argv) {
         frames.push_back({"archer_shoot_" + facing + "_0002.png", archer(down, 1.0)});
     }
     frames.push_back({"arrow_0001.png", arrow()});
+    frames.push_back({"outpost_tower.png", outpost(0.0)});
+    for (int step = 1; step <= 4; ++step) {
+        frames.push_back({"outpost_build_000" + std::to_string(step) + ".png", outpost(0.0, step / 4.0 - 0.01)});
+    }
+    frames.push_back({"outpost_idle_0001.png", outpost(0.0)});
+    frames.push_back({"outpost_open_0001.png", outpost(0.5)});
+    frames.push_back({"outpost_open_0002.png", outpost(1.0)});
+    frames.push_back({"outpost_close_0001.png", outpost(0.5)});
+    frames.push_back({"outpost_close_0002.png", outpost(0.0)});
+    frames.push_back({"sniper_tower.png", sniperTower()});
+    frames.push_back({"machinegunner_tower.png", machineGunnerTower()});
+    frames.push_back({"firetruck_tower.png", fireTruckTower()});
+    for (const bool down : {true, false}) {
+        const std::string facing = down ? "down" : "up";
+        frames.push_back({"machinegunner_idle_" + facing + "_0001.png", machineGunner(down, 0.0)});
+        frames.push_back({"machinegunner_shoot_" + facing + "_0001.png", machineGunner(down, 0.5)});
+        frames.push_back({"machinegunner_shoot_" + facing + "_0002.png", machineGunner(down, 1.0)});
+        frames.push_back({"firetrucker_idle_" + facing + "_0001.png", hoseMan(down, 0.0)});
+        frames.push_back({"firetrucker_shoot_" + facing + "_0001.png", hoseMan(down, 0.5)});
+        frames.push_back({"firetrucker_shoot_" + facing + "_0002.png", hoseMan(down, 1.0)});
+        frames.push_back({"sniper_idle_" + facing + "_0001.png", sniper(down, 0.0)});
+        frames.push_back({"sniper_shoot_" + facing + "_0001.png", sniper(down, 0.5)});
+        frames.push_back({"sniper_shoot_" + facing + "_0002.png", sniper(down, 1.0)});
+    }
     frames.push_back({"quake_tower.png", towerBody(84, 78, Rgba{0.5, 0.47, 0.44, 1},
                                                    Rgba{0.42, 0.3, 0.2, 1})});
     for (const bool down : {true, false}) {

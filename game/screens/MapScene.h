@@ -118,6 +118,10 @@ public:
     void addStageFlags(int stage);
     // The arrival's common continuation: pending flags, then the HUD's return.
     void initAfterDialogues();
+    // The continuation's part that rebuilds the pending flags and brings the HUD back.
+    void completeFlagsAndReturnHud();
+    // The map lessons' start rules, once nothing holds the arrival.
+    void checkMapLessons();
     void startArrivalSequence();
     // Announces the pending unlocks; with none left, the map goes on.
     void showNextUnlock();
@@ -229,6 +233,10 @@ private:
     bool mapOpeningPlaying_ = false;
     bool ratePromptDue_ = false;
     bool ratePromptShown_ = false;
+    // A rate prompt or difficulty offer holds the arrival, with the HUD hidden, until it closes.
+    bool arrivalHeld_ = false;
+    // The map lessons are checked once the held arrival goes on.
+    bool lessonCheckDue_ = false;
     std::weak_ptr<GVUIMapMenu* const> newCardPopup_;
     engine::Sprite* newMapPortrait_ = nullptr;
 };

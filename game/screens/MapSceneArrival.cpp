@@ -159,6 +159,15 @@ void MapScene::startArrivalSequence() {
         }
     }
     if (hasCompleteDialogue_ || !pendingUnlocks_.empty()) return;
+    checkMapLessons();
+}
+
+void MapScene::checkMapLessons() {
+    // Mended: a rate prompt or offer up hides the HUD, so the lessons wait for its return to aim at its buttons.
+    if (arrivalHeld_) {
+        lessonCheckDue_ = true;
+        return;
+    }
     DeckTutorial::getInstance()->checkMapTutorials(arrivalDelay_ + kTutorialCheckExtra);
 }
 
@@ -177,15 +186,26 @@ void MapScene::offerIncrease() {
 void MapScene::initAfterDialogues() {
     if (ratePromptDue_ && !ratePromptShown_ && mapLayerUI_ != nullptr) {
         ratePromptShown_ = true;
+        arrivalHeld_ = true;
         mapLayerUI_->showRateMePopup([this] { initAfterDialogues(); });
         mapLayerUI_->hideHudImmediately(true);
         return;
     }
     if (shouldOfferIncrease()) {
+        arrivalHeld_ = true;
         offerIncrease();
         if (mapLayerUI_ != nullptr) mapLayerUI_->hideHudImmediately(true);
         return;
     }
+    arrivalHeld_ = false;
+    completeFlagsAndReturnHud();
+    if (lessonCheckDue_) {
+        lessonCheckDue_ = false;
+        checkMapLessons();
+    }
+}
+
+void MapScene::completeFlagsAndReturnHud() {
     hasCompleteDialogue_ = false;
     if (pendingFlagStage_ != -1) {
         addStageFlags(pendingFlagStage_);
@@ -252,7 +272,7 @@ void MapScene::showNextUnlock() {
     newCardPopup_.reset();
     if (pendingUnlocks_.empty()) {
         initAfterDialogues();
-        DeckTutorial::getInstance()->checkMapTutorials(arrivalDelay_ + kTutorialCheckExtra);
+        checkMapLessons();
         return;
     }
     NewCardScreenPopup* popup = NewCardScreenPopup::create();

@@ -163,15 +163,26 @@ TEST_F(StageTwoWinRoadTest, TheSecondStageWonAnnouncesTheFireTruckAndTheDeckLess
     tap(Vec2(534, 300));
     ASSERT_TRUE(runUntil(3, [&] { return find<NewCardScreenPopup>(map) == nullptr; })) << "a tap closes it";
     EXPECT_EQ(cards->getDeck(), startingDeck) << "the announcement leaves the free slots to the lesson";
-    // The rate prompt due after the second win comes next, and is declined.
+    // The rate prompt due after the second win comes next and hides the HUD.
+    // However long the player takes to decline it, the lesson points at
+    // nothing meanwhile, and then at the deck button back on the screen.
     RateMeDialogPopup* prompt = nullptr;
-    if (runUntil(3, [&] { return (prompt = find<RateMeDialogPopup>(map->getMapLayerUI())) != nullptr; })) {
-        launch_.host->runTurns(60);
-        tap(worldCentre(prompt->getCloseButton()));
-    }
+    ASSERT_TRUE(runUntil(3, [&] { return (prompt = find<RateMeDialogPopup>(map->getMapLayerUI())) != nullptr; }))
+        << "the second win asks for a rating";
+    launch_.host->runTurns(300);
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+    EXPECT_LT(lesson->getStep(), 2) << "the lesson points at the deck button hidden under the prompt";
+    tap(worldCentre(prompt->getCloseButton()));
 
     ASSERT_TRUE(runUntil(15, [&] { return lesson->isActive() && lesson->isDeckTutorial() && !lesson->isWaitingDelay(); }))
         << "the deck lesson starts on this arrival";
+    EXPECT_TRUE(map->getMapLayerUI()->isHudShown());
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const Vec2 aim = lesson->getTarget();
+    EXPECT_TRUE(engine::Rect(0, 0, window.width, window.height).containsPoint(aim))
+        << "the lesson points off the screen, at (" << aim.x << ", " << aim.y << ")";
+    EXPECT_LT(aim.distance(buttonCentre(map->getMapLayerUI()->getButton(MapLayerUI::Deck))), 1.0f)
+        << "the lesson points away from the deck button";
     auto* screen = openFromHud<VLUIMapDeckBuilder>(map->getMapLayerUI(), MapLayerUI::Deck);
     ASSERT_NE(screen, nullptr) << "the deck button the lesson points at opens the deck";
     ASSERT_TRUE(runUntil(2, [&] { return lesson->getStep() == 3; })) << "the lesson finds its card";

@@ -287,6 +287,18 @@ std::map<std::string, std::string> animationFilesNamed() {
     return where;
 }
 
+// Every frame name the sheets of `sprites` draw.
+std::set<std::string> frameNamesOfSheets(const std::filesystem::path& sprites) {
+    std::set<std::string> frames;
+    for (const auto& entry : std::filesystem::directory_iterator(sprites)) {
+        if (entry.path().extension() != ".plist") continue;
+        ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
+        if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
+        for (const auto& [name, value] : sheet["frames"].asValueMap()) frames.insert(name);
+    }
+    return frames;
+}
+
 // A file the code or the settings name but the bundle lacks builds no body
 // (a missing-asset line and an invisible effect); so does a frame its
 // animations step through that no sheet draws. Every file of the bundle's
@@ -294,13 +306,7 @@ std::map<std::string, std::string> animationFilesNamed() {
 // group lists or whose names the code joins at run time.
 TEST(BundleSheetsTest, EveryAnimationFileTheGameNamesIsBundledWithItsFrames) {
     const std::filesystem::path bundle = fnd::sourceTreePath() + "/bundle";
-    std::set<std::string> frames;
-    for (const auto& entry : std::filesystem::directory_iterator(bundle / "GV4/Sprites/HD")) {
-        if (entry.path().extension() != ".plist") continue;
-        ValueMap sheet = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
-        if (sheet.count("frames") == 0 || sheet["frames"].getType() != Value::Type::MAP) continue;
-        for (const auto& [name, value] : sheet["frames"].asValueMap()) frames.insert(name);
-    }
+    const std::set<std::string> frames = frameNamesOfSheets(bundle / "GV4/Sprites/HD");
     std::map<std::string, std::string> named = animationFilesNamed();
     ASSERT_GT(named.count("explosion_animations.plist"), 0u) << "the scan finds no names";
     for (const auto& entry : std::filesystem::directory_iterator(bundle / "animations")) {
@@ -391,6 +397,82 @@ TEST(BundleSheetsTest, EverySheetOfTheSpriteRootIsAtTwoPixelsAPoint) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle / "sprites")) {
         EXPECT_NE(entry.path().extension(), ".plist") << entry.path() << " outside the sprite root";
     }
+}
+
+// The value of `key` in a tower record, or in its base's when the record
+// derives from one and leaves the key out.
+const Value& towerField(const ValueMap& group, const ValueMap& record, const std::string& key) {
+    static const Value none;
+    if (const auto own = record.find(key); own != record.end()) return own->second;
+    const auto base = record.find("base_unit");
+    if (base == record.end() || base->second.getType() != Value::Type::STRING) return none;
+    const auto baseRecord = group.find(base->second.asString());
+    if (baseRecord == group.end() || baseRecord->second.getType() != Value::Type::MAP) return none;
+    const ValueMap& fields = baseRecord->second.asValueMap();
+    const auto inherited = fields.find(key);
+    return inherited != fields.end() ? inherited->second : none;
+}
+
+// The animation file of a record's "animations" map.
+std::string animationFileOf(const Value& animations) {
+    if (animations.getType() != Value::Type::MAP) return "";
+    const ValueMap& map = animations.asValueMap();
+    const auto file = map.find("animations_file");
+    return file != map.end() && file->second.getType() == Value::Type::STRING ? file->second.asString() : "";
+}
+
+// What a tower card builds in a stage shows the body its record names (its
+// frame, its animation file and its shooters'), drawn by a sheet; no two
+// cards' towers show the same picture, or a player sees one tower under
+// another's card.
+TEST(BundleSheetsTest, EachTowerCardsTowerShowsABodyOfItsOwn) {
+    const std::filesystem::path bundle = fnd::sourceTreePath() + "/bundle";
+    const std::set<std::string> frames = frameNamesOfSheets(bundle / "GV4/Sprites/HD");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const ValueMap towers = files->getValueMapFromFile((bundle / "towers_settings.plist").string());
+    const ValueMap cards = files->getValueMapFromFile((bundle / "card_settings.plist").string());
+    ASSERT_EQ(cards.count("cards"), 1u);
+    std::map<std::string, std::string> shownBy;
+    int built = 0;
+    for (const auto& [card, value] : cards.at("cards").asValueMap()) {
+        if (value.getType() != Value::Type::MAP) continue;
+        const ValueMap& record = value.asValueMap();
+        const auto type = record.find("type");
+        const auto part = record.find("part_key");
+        if (type == record.end() || part == record.end() || type->second.asInt() < 5 || type->second.asInt() > 7) continue;
+        SCOPED_TRACE(card);
+        const std::string tower = part->second.asString();
+        const ValueMap* group = nullptr;
+        for (const auto& [name, entries] : towers) {
+            if (entries.getType() == Value::Type::MAP && entries.asValueMap().count(tower) != 0) {
+                group = &entries.asValueMap();
+            }
+        }
+        ASSERT_NE(group, nullptr) << "no tower record " << tower;
+        const ValueMap& fields = group->at(tower).asValueMap();
+        ++built;
+        std::vector<std::string> body;
+        const Value& frame = towerField(*group, fields, "single_frame");
+        ASSERT_EQ(frame.getType(), Value::Type::STRING) << tower << " names no body frame";
+        EXPECT_EQ(frames.count(frame.asString()), 1u) << tower << "'s " << frame.asString() << " is drawn by no sheet";
+        body.push_back(frame.asString());
+        body.push_back(animationFileOf(towerField(*group, fields, "animations")));
+        const Value& shooters = towerField(*group, fields, "shooters");
+        if (shooters.getType() == Value::Type::VECTOR) {
+            for (const Value& shooter : shooters.asValueVector()) {
+                if (shooter.getType() != Value::Type::MAP) continue;
+                const auto animations = shooter.asValueMap().find("animations");
+                if (animations != shooter.asValueMap().end()) body.push_back(animationFileOf(animations->second));
+            }
+        }
+        for (const std::string& picture : body) {
+            if (picture.empty()) continue;
+            const auto [first, fresh] = shownBy.emplace(picture, tower);
+            EXPECT_TRUE(fresh || first->second == tower) << tower << " shows " << picture << ", as " << first->second
+                                                         << " does";
+        }
+    }
+    EXPECT_GT(built, 1) << "the scan finds no tower cards";
 }
 
 // Pictures a new player's road reaches (every map visit, every enemy's life

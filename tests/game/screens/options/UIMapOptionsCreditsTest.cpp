@@ -142,24 +142,37 @@ TEST_F(UIMapOptionsCreditsTest, TheOpeningLineTheLogoAndTheFirstEntryDoNotOverla
     EXPECT_GT(logo->getBoundingBox().getMinY(), labels[0]->getBoundingBox().getMaxY());
 }
 
-// The bundle's roll in the languages of the 3600-point page: where the page
-// ends, the last view still shows its last entry, not a blank screen, and
-// no entry runs off the page.
-TEST_F(UIMapOptionsCreditsTest, TheBundlesRollEndsOnItsLastEntryOnTheShortestPage) {
-    for (int language : {0, 1, 2, 3, 4, 5, 6, 8, 15}) {
-        SCOPED_TRACE(language);
-        GameSave::getInstance()->setLanguage(language);
-        UIMapOptionsCredits* screen = openFromOptions(&UIMapOptionsCredits::create);
-        ASSERT_NE(screen, nullptr);
-        const std::vector<engine::Label*> labels = entries(screen);
-        ASSERT_FALSE(labels.empty());
-        const engine::Rect last = labels.back()->getBoundingBox();
-        // The end of the roll shows the page's lowest window height.
-        const float view = screen->getList()->getContentSize().height;
-        EXPECT_GE(last.getMinY(), 0.0f) << "the last entry runs off the page";
-        EXPECT_LE(last.getMaxY(), view) << "the roll ends on a blank screen";
-        screen->onCloseTouched(screen->getCloseButton(), engine::ui::Widget::TouchEventType::ENDED);
-        frame();
+// The bundle's roll in every language, on each length of page: where the
+// page ends, the last view still shows its last entry, not a blank screen,
+// and no entry runs off the page. One credits file serves every language,
+// so the longer pages are filled by the longer texts of their languages.
+TEST_F(UIMapOptionsCreditsTest, TheBundlesRollEndsOnItsLastEntryOnEveryPageLength) {
+    struct Case {
+        float length;
+        std::vector<int> languages;
+    };
+    const Case cases[] = {
+        {3600, {0, 1, 2, 3, 4, 5, 6, 8, 15}},
+        {4500, {7, 9, 10, 11, 12, 13}},
+        {6300, {14}},
+    };
+    for (const Case& c : cases) {
+        for (int language : c.languages) {
+            SCOPED_TRACE("language " + std::to_string(language));
+            GameSave::getInstance()->setLanguage(language);
+            UIMapOptionsCredits* screen = openFromOptions(&UIMapOptionsCredits::create);
+            ASSERT_NE(screen, nullptr);
+            ASSERT_FLOAT_EQ(screen->getPage()->getContentSize().height, c.length);
+            const std::vector<engine::Label*> labels = entries(screen);
+            ASSERT_FALSE(labels.empty());
+            const engine::Rect last = labels.back()->getBoundingBox();
+            // The end of the roll shows the page's lowest window height.
+            const float view = screen->getList()->getContentSize().height;
+            EXPECT_GE(last.getMinY(), 0.0f) << "the last entry runs off the page";
+            EXPECT_LE(last.getMaxY(), view) << "the roll ends on a blank screen";
+            screen->onCloseTouched(screen->getCloseButton(), engine::ui::Widget::TouchEventType::ENDED);
+            frame();
+        }
     }
 }
 
