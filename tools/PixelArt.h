@@ -242,6 +242,28 @@ inline std::string frameEntry(const std::string& name, int x, int y, int w, int 
     return entry;
 }
 
+// A frames plist (format 2) of the frame entries `entries` over the
+// texture `png` of w x h pixels.
+inline std::string framesPlist(const std::string& entries, const std::string& png, int w, int h) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n" +
+           entries +
+           "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
+           "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
+           "\t\t<key>realTextureFileName</key>\n\t\t<string>" +
+           png +
+           "</string>\n"
+           "\t\t<key>size</key>\n\t\t<string>{" +
+           std::to_string(w) + "," + std::to_string(h) +
+           "}</string>\n"
+           "\t\t<key>textureFileName</key>\n\t\t<string>" +
+           png +
+           "</string>\n"
+           "\t</dict>\n</dict>\n</plist>\n";
+}
+
 struct Frame {
     std::string name;
     Image image;
@@ -274,11 +296,7 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
     int sheetHeight = 1;
     while (sheetHeight < y + rowHeight + 2) sheetHeight *= 2;
     Image pixels(sheetWidth, sheetHeight);
-    std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
+    std::string plist;
     for (const Frame& f : frames) {
         for (int py = 0; py < f.image.height; ++py) {
             for (int px = 0; px < f.image.width; ++px) {
@@ -288,23 +306,26 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
         plist += frameEntry(f.name, f.x, f.y, f.image.width, f.image.height);
     }
     const std::string png = sheet + ".png";
-    plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
-             "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
-             "\t\t<key>realTextureFileName</key>\n\t\t<string>" +
-             png +
-             "</string>\n"
-             "\t\t<key>size</key>\n\t\t<string>{" +
-             std::to_string(sheetWidth) + "," + std::to_string(sheetHeight) +
-             "}</string>\n"
-             "\t\t<key>textureFileName</key>\n\t\t<string>" +
-             png +
-             "</string>\n"
-             "\t</dict>\n</dict>\n</plist>\n";
+    plist = framesPlist(plist, png, sheetWidth, sheetHeight);
     const png_writer::Bytes encoded =
         png_writer::encode(pixels.bytes(), sheetWidth, sheetHeight, "");
     png_writer::writeFile(tool, directory + "sprites/" + png, encoded.data(), encoded.size());
     png_writer::writeFile(tool, directory + "sprites/" + sheet + ".plist", plist.data(),
                           plist.size());
+}
+
+// Writes sprites/<sheet>.png holding the one picture `image` and nothing
+// else, its frame `frame` at the texture's origin and of the texture's size,
+// and sprites/<sheet>.plist, below `directory` (ending in '/'): for a
+// picture that code cuts windows of by texture pixels.
+inline void writePictureSheet(const char* tool, const std::string& directory, const std::string& sheet,
+                              const std::string& frame, const Image& image) {
+    const std::string png = sheet + ".png";
+    const std::string plist =
+        framesPlist(frameEntry(frame, 0, 0, image.width, image.height), png, image.width, image.height);
+    const png_writer::Bytes encoded = png_writer::encode(image.bytes(), image.width, image.height, "");
+    png_writer::writeFile(tool, directory + "sprites/" + png, encoded.data(), encoded.size());
+    png_writer::writeFile(tool, directory + "sprites/" + sheet + ".plist", plist.data(), plist.size());
 }
 
 }  // namespace pixel_art
