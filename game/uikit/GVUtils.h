@@ -222,8 +222,9 @@ public:
     // part of a full-screen picture (2136 x 1200 pixels, 2 a point) around
     // its point (x, y). It keeps the frame's rotation and offset, and its
     // untrimmed size is the whole picture's, so the window sits at its
-    // middle. Null (logged) when there is no such frame. The briefing's
-    // polaroid is this cut of the campaign map "map.png".
+    // middle. Null (logged) when there is no such frame. The briefing's map
+    // snapshot (`createMapSnapshot`, as the map screens name it) is this cut
+    // of the campaign map "map.png", a map of 1068 x 600 points.
     static engine::Sprite* createSpriteFromScreenRect(const std::string& frame, float x, float y,
                                                       float width, float height);
     // The rectangle from the sprite quad's bottom-left to its top-right
