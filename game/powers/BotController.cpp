@@ -1,6 +1,7 @@
 #include "game/powers/BotController.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/2d/ActionComposite.h"
@@ -9,6 +10,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
@@ -41,11 +43,6 @@ const char* const kRequiredKeys[] = {"deal_card_cooldown_min", "deal_card_cooldo
 const Value* find(const ValueMap& map, const char* key) {
     const auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
-}
-
-// The hand's placeholders for locked slots are no cards to play.
-bool isPlaceholder(const std::string& id) {
-    return id == "card_tower_locked" || id == "card_tactic_locked";
 }
 
 GVPowerController* handOf(GVStage* scene) {
@@ -90,6 +87,13 @@ bool BotController::init(const ValueMap& data) {
     crowdRange = botSettings.at("crowd_range").asFloat();
     searchType = botSettings.at("search_type").asInt();
 
+    // The equipped deck, every card playable until its card says otherwise.
+    CardManager* manager = CardManager::getInstance();
+    for (const Value& entry : manager->getDeck()) {
+        const std::string cardId = entry.asString();
+        addCard(cardId, engine::valueAt(manager->getCardData(cardId), "type").asInt(), true);
+    }
+
     auto flag = [this](bool playable) {
         return [this, playable](engine::EventCustom* event) {
             const auto* id = static_cast<const char*>(event->getUserData());
@@ -111,19 +115,8 @@ bool BotController::init(const ValueMap& data) {
 }
 
 void BotController::addCard(const std::string& cardId, int type, bool playable) {
-    if (CardManager::isTowerType(type) || isPlaceholder(cardId)) return;
+    if (CardManager::isTowerType(type) || CardManager::isPlaceholder(cardId)) return;
     cardEnabled[cardId] = playable;
-}
-
-void BotController::takeCardsFromHand() {
-    if (cardsTaken) return;
-    GVPowerController* hand = handOf(GVStage::current());
-    if (hand == nullptr) return;
-    cardsTaken = true;
-    for (GVPowerCard* card : hand->getCards()) {
-        if (card == hand->getHeroCard()) continue;
-        addCard(card->getPowerId(), card->getType(), card->isPlayable());
-    }
 }
 
 GVPowerCard* BotController::findCard(const std::string& cardId) const {
@@ -135,13 +128,13 @@ void BotController::update(float dt) {
     GVGameObject::update(dt);
     GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->isPreWave()) return;
-    takeCardsFromHand();
     if (dealTimer > 0.0f) {
         dealTimer -= dt;
         return;
     }
     for (const auto& [cardId, playable] : cardEnabled) {
-        // A card the hand no longer holds is passed over.
+        // A deck card the hand does not hold (a hand dealt from a challenge
+        // deck or the first stage's own deck) is passed over.
         if (!playable || findCard(cardId) == nullptr) continue;
         if (GVTarget* target = chooseTarget(cardId)) {
             playCard(cardId, target);

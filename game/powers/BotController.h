@@ -12,8 +12,8 @@ class GVTarget;
 class GVUnit;
 
 // The automatic player of bot mode: while a wave's fight is on it waits a
-// random time, takes the first playable card of the hand (never a tower
-// card), aims at the thickest crowd of enemies or else at an enemy picked by
+// random time, takes the first playable card of the equipped deck that the
+// hand holds (never a tower card), aims at the thickest crowd of enemies or else at an enemy picked by
 // a search order, and drags the card there with synthetic touches, so the
 // card's own rules decide what happens.
 class BotController : public GVGameObject {
@@ -37,8 +37,6 @@ public:
     float getDealTimer() const { return dealTimer; }
     void setDealTimer(float seconds) { dealTimer = seconds; }
     const std::map<std::string, bool>& getCardEnabled() const { return cardEnabled; }
-    // Enters a card as the hand would show it; tower cards stay out.
-    void addCard(const std::string& cardId, int type, bool playable);
     const std::map<int, std::map<std::string, int>>& getCloseTowersNodes() const {
         return closeTowersNodes;
     }
@@ -49,8 +47,9 @@ protected:
     BotController();
 
 private:
-    // The cards come from the hand, which is dealt after the level is set up.
-    void takeCardsFromHand();
+    // Enters a card with its playable flag; tower cards and the deck's
+    // locked-slot placeholders stay out.
+    void addCard(const std::string& cardId, int type, bool playable);
     void pickCloseTowersNodes();
     bool isOnSecondaryPath(GVUnit* unit) const;
     const engine::ValueMap& cardRecord(const std::string& cardId) const;
@@ -68,5 +67,4 @@ private:
     int32_t searchType = 0;
     std::map<int, std::map<int, int>> towerCoverage;
     std::map<int, std::map<std::string, int>> closeTowersNodes;
-    bool cardsTaken = false;
 };

@@ -162,6 +162,8 @@ public:
 
     // --- Path places and predictions ---
     gvDataPath getPathPosition(bool ignoreLane, int offset) const;
+    // Puts the unit on a path place. The path stretches hear of it when it
+    // is spawned there or walks onto a node, not here.
     void setPathPosition(const gvDataPath& place);
     // Offers the unit to the level's path stretches at its current node.
     void registerOnPathSegments();

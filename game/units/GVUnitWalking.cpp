@@ -120,7 +120,6 @@ void GVUnit::advanceAlongPath() {
         --nodeIndex;
     }
     updatePathMarginFlag();
-    registerOnPathSegments();
 
     const bool atEnd = (armyType == 0 && nodeIndex > lastNodeIndex()) ||
                        (armyType == 1 && nodeIndex == 0);
@@ -138,6 +137,9 @@ void GVUnit::advanceAlongPath() {
     }
     headForCurrentNode();
     if (blockType == 0) setHomePoint(destination);
+    // Registered only once the node is clamped onto the lane: a unit that
+    // walks on past the end stands on the last node, not beyond it.
+    registerOnPathSegments();
 }
 
 // --- Starting and stopping walks ---
@@ -521,7 +523,6 @@ void GVUnit::setPathPosition(const gvDataPath& place) {
     laneNodes = std::move(nodes);
     nodeIndex = place.node;
     lane = place.subpath;
-    registerOnPathSegments();
 }
 
 void GVUnit::registerOnPathSegments() {

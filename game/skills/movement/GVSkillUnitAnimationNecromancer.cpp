@@ -76,13 +76,28 @@ bool GVSkillUnitAnimationNecromancer::isValidTarget(GVUnit* unit) {
     if (!GVUtils::isInsideRange(getSearchCentre(), unit->getPosition(), 0.0f, width, Vec2())) {
         return false;
     }
-    if (isClaimed(unit)) return false;
-    // Claimed as it is found, so that a second caster searching before this
-    // one's action moment does not start on the same corpse.
-    GVModifierFactory::getInstance()->applyModifiers(unit, get(data, "modifier"), level,
+    return !isClaimed(unit);
+}
+
+bool GVSkillUnitAnimationNecromancer::findTargets() {
+    if (!GVSkillUnitAnimation::findTargets()) return false;
+    // Claimed when chosen, not in the filter, which sees corpses the search then passes over.
+    if (maxTargets == 1 || hasCrowdTarget) {
+        claim(getTarget());
+    } else {
+        for (GVTarget* record : targets) claim(record);
+    }
+    return true;
+}
+
+void GVSkillUnitAnimationNecromancer::claim(GVTarget* record) {
+    // Claimed so that a second caster searching before this one's action
+    // moment does not start on the same corpse.
+    auto* corpse = record ? dynamic_cast<GVUnit*>(record->getObject()) : nullptr;
+    if (corpse == nullptr || isClaimed(corpse)) return;
+    GVModifierFactory::getInstance()->applyModifiers(corpse, get(data, "modifier"), level,
                                                      GVModifierFactory::kSkipTargetRules,
                                                      GVModifierFactory::kNoArmy, nullptr);
-    return true;
 }
 
 void GVSkillUnitAnimationNecromancer::execAction() {

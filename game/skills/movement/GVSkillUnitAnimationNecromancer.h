@@ -10,7 +10,7 @@ class GVUnit;
 // Raises fresh corpses around a point beside the caster: at the action
 // moment each corpse found becomes a unit of the caster's army (or a
 // common object) on the corpse's path place, and goes at once. The search
-// claims each corpse it finds with the "modifier" marker, so a second
+// claims each corpse it chooses with the "modifier" marker, so a second
 // caster searching meanwhile finds it taken and does not start on it.
 class GVSkillUnitAnimationNecromancer : public GVSkillUnitAnimation {
 public:
@@ -19,8 +19,10 @@ public:
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     bool canStart() override;
     // A corpse about to go, inside the range around the search centre and
-    // not claimed yet; claims it.
+    // not claimed yet. Asking claims nothing.
     bool isValidTarget(GVUnit* unit) override;
+    // The base search; then claims the corpses it chose.
+    bool findTargets() override;
     void execAction() override;
     // Raises the record's corpse, which the search claimed; false when it
     // has gone or left the walk since.
@@ -38,6 +40,7 @@ protected:
     GVSkillUnitAnimationNecromancer() = default;
 
     bool isClaimed(const GVUnit* unit) const;
+    void claim(GVTarget* record);
 
     engine::Vec2 centreOffset;
 };

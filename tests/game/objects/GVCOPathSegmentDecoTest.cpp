@@ -35,6 +35,11 @@ protected:
                       BoomAnimation::animations("idle").asValueMap().at("items").asValueVector()[0],
                       burning.item("on")})}})}};
     }
+    // The unit reaches `node` of lane 0 of path 0, as a walker does.
+    static void standAt(GVUnit* unit, int node) {
+        unit->setPathPosition(gvDataPath{0, 0, node});
+        unit->registerOnPathSegments();
+    }
     static bool shows(GVGameObject* object, const std::string& prefix) {
         for (int i = 1; i <= 4; ++i) {
             if (object->isFrameDisplayed(
@@ -125,11 +130,11 @@ TEST_F(PathSegmentDecoTest, AStretchTurnsItsDecorationsOnWhileItHoldsUnits) {
     GVUnit* first = walker({{"health", Value(10)}}, 5);
     GVUnit* second = walker({{"health", Value(10)}}, 8);
     EXPECT_FALSE(deco->isVisible());
-    for (const int node : {12, 13}) first->setPathPosition(gvDataPath{0, 0, node});
+    for (const int node : {12, 13}) standAt(first, node);
     EXPECT_TRUE(deco->isVisible());
     EXPECT_EQ(timesApplied(first), 1) << "the modifier once, however many nodes";
-    second->setPathPosition(gvDataPath{0, 0, 11});
-    first->setPathPosition(gvDataPath{0, 0, 21});
+    standAt(second, 11);
+    standAt(first, 21);
     segments.update<GVUnit>(0.0f);
     EXPECT_EQ(segments.getSegments()[0].getUnitCount(), 1u);
     EXPECT_EQ(first->getModifierById("lit", false), nullptr) << "ended on leaving";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 
 namespace {
 
@@ -85,21 +87,33 @@ TEST_F(BotControllerTest, TheDealTimerWaitsOutTheBuildPhase) {
     EXPECT_FLOAT_EQ(bot->getDealTimer(), 0.75f);
 }
 
-TEST_F(BotControllerTest, TowerCardsAndPlaceholdersNeverEnterAndEventsFlagTheRest) {
+// The bot's cards are the equipped deck's, each playable from the start;
+// tower cards and the locked-slot placeholders never enter, and the cards'
+// events flag the rest.
+TEST_F(BotControllerTest, TheDecksCardsEnterPlayableAndEventsFlagThem) {
+    CardManager* cards = CardManager::getInstance();
+    const ValueMap savedSettings = cards->getSettings();
+    const ValueMap savedSection = cards->save();
+    auto card = [](int type) { return Value(ValueMap{{"type", Value(type)}}); };
+    cards->setSettings(ValueMap{{"cards", Value(ValueMap{{"tower", card(5)},
+                                                         {"tower_b", card(7)},
+                                                         {"b", card(2)},
+                                                         {"a", card(0)}})}});
+    cards->setDeck({Value("tower"), Value("tower_b"), Value("card_tactic_locked"), Value("b"),
+                    Value("a")});
     ScopedBotRecord full{Value(botRecord())};
     BotController* bot = BotController::create({});
+    cards->setSettings(savedSettings);
+    cards->load(savedSection);
     ASSERT_NE(bot, nullptr);
     scene->addChild(bot);
-    bot->addCard("tower", 5, true);
-    bot->addCard("tower_b", 7, true);
-    bot->addCard("card_tactic_locked", 2, true);
-    bot->addCard("b", 2, true);
-    bot->addCard("a", 0, false);
-    EXPECT_EQ(bot->getCardEnabled(), (std::map<std::string, bool>{{"a", false}, {"b", true}}));
+    EXPECT_EQ(bot->getCardEnabled(), (std::map<std::string, bool>{{"a", true}, {"b", true}}));
     engine::EventDispatcher* events = director->getEventDispatcher();
-    events->dispatchCustomEvent("on_enable_card", const_cast<char*>("a"));
+    events->dispatchCustomEvent("on_disable_card", const_cast<char*>("a"));
     events->dispatchCustomEvent("on_disable_card", const_cast<char*>("b"));
+    events->dispatchCustomEvent("on_enable_card", const_cast<char*>("a"));
     events->dispatchCustomEvent("on_enable_card", const_cast<char*>("tower"));
+    events->dispatchCustomEvent("on_enable_card", const_cast<char*>("not_in_the_deck"));
     EXPECT_EQ(bot->getCardEnabled(), (std::map<std::string, bool>{{"a", true}, {"b", false}}));
     bot->removeFromParent();
 }
@@ -137,8 +151,7 @@ TEST_F(BotControllerTest, CloseTowerNodesComeFromTheMostCoveredStretch) {
     EXPECT_TRUE(bot->getCloseTowersNodes().empty());
 }
 
-// The sample stage launched in bot mode with the bundle's deck: in the first
-// wave the bot plays a tactic card of the hand, and never a tower card.
+// The sample stage launched in bot mode with the bundle's deck equipped.
 class SampleStageBotTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
@@ -156,49 +169,69 @@ protected:
     }
     void TearDown() override {
         if (consumed) director->getEventDispatcher()->removeEventListener(consumed);
+        bundledRecord.reset();
         SampleStageTest::TearDown();
         CardManager::getInstance()->setSettings(savedSettings);
         CardManager::getInstance()->load(savedSection);
     }
+    // Starts "testland" 1 in bot mode with `challenge` as its challenge
+    // data, with the bundle's bot record; the stage's bot, or null. From
+    // then on every card played is recorded.
+    BotController* startInBotMode(const ValueMap& challenge = {}) {
+        const ValueMap pvp =
+            engine::FileUtils::getInstance()->getValueMapFromFile("pvp_settings.plist");
+        bundledRecord = std::make_unique<ScopedBotRecord>(pvp.at("bot"));
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("testland", 1, challenge);
+        if (stage == nullptr) return nullptr;
+        stage->retain();
+        stage->setBotMode(true);
+        director->replaceScene(stage);
+        frames(2);
+        if (!stage->isBotMode()) return nullptr;
+        BotController* bot = nullptr;
+        for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
+            if (auto* found = dynamic_cast<BotController*>(child)) bot = found;
+        }
+        consumed = director->getEventDispatcher()->addCustomEventListener(
+            "consumed_card", [this](engine::EventCustom* event) {
+                auto* card = static_cast<GVPowerCard*>(event->getUserData());
+                playedTypes.push_back(card ? card->getType() : -1);
+                playedIds.push_back(card ? card->getPowerId() : "");
+            });
+        return bot;
+    }
+    // Launches the first wave and runs frames until a card has been played
+    // or 20 s have passed, calling `eachFrame` after every frame.
+    template <typename EachFrame>
+    void playFirstWaveUntilACard(EachFrame eachFrame) {
+        stage->launchNextWave();
+        for (int frame = 0; frame < 60 * 20 && playedTypes.empty(); ++frame) {
+            frames(1);
+            eachFrame();
+        }
+    }
+
+    std::unique_ptr<ScopedBotRecord> bundledRecord;
     ValueMap savedSettings;
     ValueMap savedSection;
     engine::EventListenerCustom* consumed = nullptr;
-};
-
-TEST_F(SampleStageBotTest, TheBotPlaysATacticInTheFirstWave) {
-    const ValueMap pvp = engine::FileUtils::getInstance()->getValueMapFromFile("pvp_settings.plist");
-    ScopedBotRecord bundled{pvp.at("bot")};
-    GVUtils::seedRandom(7);
-    stage = GVGameplayScene::createForStage("testland", 1, {});
-    ASSERT_NE(stage, nullptr);
-    stage->retain();
-    stage->setBotMode(true);
-    director->replaceScene(stage);
-    frames(2);
-    ASSERT_TRUE(stage->isBotMode());
-
-    BotController* bot = nullptr;
-    for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
-        if (auto* found = dynamic_cast<BotController*>(child)) bot = found;
-    }
-    ASSERT_NE(bot, nullptr);
     std::vector<int> playedTypes;
     std::vector<std::string> playedIds;
-    consumed = director->getEventDispatcher()->addCustomEventListener(
-        "consumed_card", [&](engine::EventCustom* event) {
-            auto* card = static_cast<GVPowerCard*>(event->getUserData());
-            playedTypes.push_back(card ? card->getType() : -1);
-            playedIds.push_back(card ? card->getPowerId() : "");
-        });
-    stage->launchNextWave();
+};
+
+// In the first wave the bot plays a tactic card of the hand, and never a
+// tower card.
+TEST_F(SampleStageBotTest, TheBotPlaysATacticInTheFirstWave) {
+    BotController* bot = startInBotMode();
+    ASSERT_NE(bot, nullptr);
     // The card the bot drags is the first playable one by name, whatever
     // else is playable.
     std::string chosen;
-    for (int frame = 0; frame < 60 * 20 && playedTypes.empty(); ++frame) {
-        frames(1);
+    playFirstWaveUntilACard([&] {
         if (!chosen.empty() ||
             director->getActionManager()->getNumberOfRunningActionsInTarget(bot) == 0) {
-            continue;
+            return;
         }
         for (const auto& [id, playable] : bot->getCardEnabled()) {
             if (playable) {
@@ -206,11 +239,34 @@ TEST_F(SampleStageBotTest, TheBotPlaysATacticInTheFirstWave) {
                 break;
             }
         }
-    }
+    });
     ASSERT_FALSE(playedTypes.empty()) << "the bot played nothing in 20 s of the first wave";
     EXPECT_EQ(playedIds.front(), chosen);
     for (int type : playedTypes) EXPECT_FALSE(CardManager::isTowerType(type)) << type;
     EXPECT_EQ(stage->getCurrentWaveNumber(), 1);
+}
+
+// The bot plays the equipped deck, every card of it counted playable from
+// the start, whatever deck the hand was dealt from. Here the hand is a
+// challenge's deck: one equipped tactic and three the player has not
+// equipped, all first by name and some ready before it. The bot passes
+// over the equipped cards the hand lacks and plays the one it holds.
+TEST_F(SampleStageBotTest, TheBotPlaysTheEquippedDeckNotTheDealtHand) {
+    const ValueMap challenge{
+        {"challenge_deck",
+         Value(engine::ValueVector{Value("card_tower_archer"), Value("card_reinforcement_melee"),
+                                   Value("card_squad_veterans"), Value("card_tactic_explosivekeg"),
+                                   Value("card_unit_soldier")})}};
+    BotController* bot = startInBotMode(challenge);
+    ASSERT_NE(bot, nullptr);
+    ASSERT_NE(stage->getPowerController()->findCard("card_reinforcement_melee"), nullptr);
+    EXPECT_EQ(bot->getCardEnabled(), (std::map<std::string, bool>{{"card_rain_of_fire", true},
+                                                                  {"card_squad_guards", true},
+                                                                  {"card_tactic_cluster_strike", true},
+                                                                  {"card_unit_soldier", true}}));
+    playFirstWaveUntilACard([] {});
+    ASSERT_FALSE(playedIds.empty()) << "the bot played nothing in 20 s of the first wave";
+    EXPECT_EQ(playedIds.front(), "card_unit_soldier");
 }
 
 }  // namespace

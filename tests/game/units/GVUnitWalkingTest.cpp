@@ -3,12 +3,18 @@
 #include "UnitTestSupport.h"
 #include "AnimatedUnitSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/ValueLookup.h"
 #include "game/skillcore/GVSkill.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/skillcore/GVSkillUnitAnimation.h"
 
 namespace units_test {
@@ -114,6 +120,73 @@ TEST_F(GVUnitWalkingTest, UnitThatDoesNotExitWalksOnAtTheEnd) {
     // Its last step may carry it just past the node.
     EXPECT_LT(unit->getPosition().distance(nodePoint(0, 3)), kStep);
     EXPECT_EQ(gui->getLives(), 20);
+}
+
+// A lane of six nodes with two stretches that mark whoever they take: one
+// over the last node, one past the lane's end (where no walker may stand).
+class PathStretchWalkTest : public GVUnitWalkingTest {
+protected:
+    class Mark : public GVModifier {};
+
+    void SetUp() override {
+        GVUnitWalkingTest::SetUp();
+        GVModifierFactory::getInstance()->registerModifier(
+            "stretch_mark", [this](GVGameObject* t, ValueMap d, GVGameObject* s) {
+                marks.emplace_back(t, engine::valueAt(d, "id").asString());
+                return createBasicInstance<Mark>(t, std::move(d), s);
+            });
+        loadPaths({pathRecord(6, level_test::withSegments(level_test::zone(0, 0),
+                                                          {stretch("last", 5, 5),
+                                                           stretch("beyond", 6, 9)}))});
+    }
+    void TearDown() override {
+        GVModifierFactory::getInstance()->unregisterModifier("stretch_mark");
+        GVUnitWalkingTest::TearDown();
+    }
+    static ValueMap stretch(const char* id, int start, int end) {
+        ValueMap record = level_test::segment(start, end);
+        record["is_ilegal"] = false;
+        record["modifier"] = ValueMap{{"key", Value("stretch_mark")},
+                                      {"id", Value(id)},
+                                      {"duration", Value(100.0f)},
+                                      {"allow_duplicates", Value(true)}};
+        return record;
+    }
+    int marked(const GVUnit* unit, const std::string& id) const {
+        return static_cast<int>(std::count(marks.begin(), marks.end(),
+                                           Marked(unit, id)));
+    }
+
+    using Marked = std::pair<const GVGameObject*, std::string>;
+    std::vector<Marked> marks;
+};
+
+// However it comes to the lane's end, a walker is taken by the stretch of
+// the last node and never by one past it.
+TEST_F(PathStretchWalkTest, AWalkerPastTheLastNodeStandsInTheLastNodesStretch) {
+    const struct {
+        const char* name;
+        int placedAt;
+        bool exits;
+    } cases[] = {{"walks on from node 2", 2, false},
+                 {"placed on the last node", 5, false},
+                 {"placed past the end", 8, false},
+                 {"escapes from node 2", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* unit = walker(enemyRecord(), c.placedAt);
+        unit->setExitsAtPathEnd(c.exits);
+        unit->retain();
+        steps(60);
+        EXPECT_EQ(unit->isRemoved(), c.exits);
+        if (!c.exits) {
+            EXPECT_EQ(unit->getNodeIndex(), 5);
+        }
+        EXPECT_EQ(marked(unit, "last"), 1);
+        EXPECT_EQ(marked(unit, "beyond"), 0);
+        if (!unit->isRemoved()) unit->removeFromGame();
+        unit->release();
+    }
 }
 
 TEST_F(GVUnitWalkingTest, WalkingBackwardStopsAtNodeZeroForEnemiesAndEscapesForAllies) {

@@ -1,6 +1,9 @@
-// Necromancers and unit swaps: the search claims the corpse it finds, the
+// Necromancers and unit swaps: the search claims the corpse it chooses, the
 // search centre follows the caster's mirror, the health share a swap
 // carries, and the limit of units a swap takes.
+#include <algorithm>
+#include <vector>
+
 #include "LayerTargetQueries.h"
 #include "MovementTestSupport.h"
 #include "game/settings/GameSettings.h"
@@ -70,6 +73,27 @@ TEST_F(NecromancerTest, ASecondCasterDoesNotStartOnACorpseTheFirstFound) {
     EXPECT_EQ(ghouls(), 1);
     EXPECT_TRUE(body->isRemoved());
     body->release();
+}
+
+// Two casters over a field of corpses, each casting as often as it can:
+// a search claims only the corpse it chose, so between them they raise
+// every corpse, each once, and leave none claimed but lying.
+TEST_F(NecromancerTest, TwoCastersRaiseEveryCorpseOfAFieldOnce) {
+    std::vector<GVUnit*> bodies;
+    for (const int node : {18, 20, 22}) {
+        bodies.push_back(corpse(node));
+        bodies.back()->retain();
+    }
+    const ValueMap ready{{"cooldown_override", Value(true)}};
+    necromancer(level_test::nodePoint(0, 20) + Vec2(0, 10), ready);
+    necromancer(level_test::nodePoint(0, 20) - Vec2(0, 10), ready);
+    runFor(0.5f);
+    EXPECT_EQ(ghouls(), 3);
+    for (GVUnit* body : bodies) {
+        EXPECT_TRUE(body->isRemoved()) << "raised, at node " << body->getNodeIndex();
+        EXPECT_EQ(std::count(applied.begin(), applied.end(), body), 1) << "claimed once";
+        body->release();
+    }
 }
 
 // A body removed with a delay stays pending until the scene takes it away
