@@ -3716,16 +3716,94 @@ FILES = {
 # The campaign's first world's stages, "wasteland" 1 to 6, are made of the
 # sample stage (their maps and roads come from tools/gen-stage.cpp), in a
 # stage folder of the game's search paths.
-# Stages 2 to 6 have waves of their own: a longer first wave, with brutes
-# from stage 2 on. Their roads lie whole on the first screen, so they leave
-# out the sample stage's pan bounds: the camera's own bounds keep it there,
-# and the player sees where the enemies enter and leave without panning.
+# Their roads lie whole on the first screen, so stages 2 to 6 leave out the
+# sample stage's pan bounds: the camera's own bounds keep it there, and the
+# player sees where the enemies enter and leave without panning.
+# Stages 2 to 6 have waves of their own, a campaign that ramps up: the
+# second stage's few light waves are the first stage's grunts with the
+# brute (announced before its second wave), and each stage after it adds
+# one or two of the world's kinds, in the encyclopedia's order: the bat on
+# the third (where brutes lead the grunts), the shaman on the fourth, the
+# stalker and the charger on the fifth; the warlord closes the sixth and
+# last. A player who builds nothing loses each of them.
+def wave(interval, gold, oil, *subwaves):
+    return {"interval": interval, "gold": gold, "oil": oil, "subwaves": list(subwaves)}
+
+
+def subwave(*spawns, delay=0):
+    record = {"path_index": 0, "spawns": list(spawns)}
+    if delay:
+        record["interval"] = delay
+    return record
+
+
+WASTELAND_WAVES = {
+    2: [
+        {"subwaves": [subwave(spawn("grunt", 6, 45))]},
+        wave(600, 40, 10, subwave(spawn("grunt", 6, 40, 60), spawn("grunt_brute", 1, 60))),
+        wave(600, 50, 10, subwave(spawn("grunt", 6, 35, 60), spawn("grunt_brute", 1, 60)),
+             subwave(spawn("grunt", 4, 30, lane=1), delay=150)),
+        wave(600, 60, 10, subwave(spawn("grunt", 8, 30, 60), spawn("grunt_brute", 2, 90)),
+             subwave(spawn("grunt", 4, 30, lane=2), delay=240)),
+    ],
+    3: [
+        {"subwaves": [subwave(spawn("grunt_brute", 1, 60, 30), spawn("grunt", 6, 40))]},
+        wave(600, 40, 10, subwave(spawn("grunt_brute", 1, 60, 30), spawn("grunt", 6, 35)),
+             subwave(spawn("bat", 3, 40), delay=200)),
+        wave(600, 50, 10, subwave(spawn("grunt_brute", 2, 60, 30), spawn("grunt", 8, 30)),
+             subwave(spawn("bat", 4, 30, lane=1), delay=150)),
+        wave(600, 60, 15, subwave(spawn("grunt_brute", 2, 60, 30), spawn("grunt", 10, 25)),
+             subwave(spawn("bat", 5, 30, 60), spawn("grunt_brute", 1, 60), delay=240)),
+    ],
+    4: [
+        {"subwaves": [subwave(spawn("grunt", 8, 40), spawn("grunt_brute", 1, 60))]},
+        wave(600, 40, 10, subwave(spawn("grunt", 6, 30, 30), spawn("shaman", 1, 60, 30), spawn("grunt", 4, 30))),
+        wave(600, 50, 10, subwave(spawn("grunt_brute", 2, 60, 30), spawn("grunt", 6, 30)),
+             subwave(spawn("bat", 4, 30), delay=200)),
+        wave(600, 60, 15, subwave(spawn("shaman", 1, 60), spawn("grunt", 8, 25, 60), spawn("grunt_brute", 2, 60)),
+             subwave(spawn("bat", 4, 30, lane=1), delay=150),
+             subwave(spawn("shaman", 1, 60), spawn("grunt", 6, 25, lane=2), delay=300)),
+        wave(600, 70, 15, subwave(spawn("grunt_brute", 3, 60, 30), spawn("shaman", 1, 60), spawn("grunt", 10, 25)),
+             subwave(spawn("bat", 6, 25), delay=240)),
+    ],
+    # The first wave's brutes come last, behind the grunts; the cluster
+    # strike the stage hands over before the second wave is for them.
+    5: [
+        {"subwaves": [subwave(spawn("grunt", 9, 40), spawn("grunt_brute", 2, 60))]},
+        wave(600, 40, 10, subwave(spawn("grunt", 8, 30, 60), spawn("charger", 2, 60)),
+             subwave(spawn("grunt", 4, 30, lane=1), delay=200)),
+        wave(600, 50, 10, subwave(spawn("grunt_brute", 2, 60, 30), spawn("grunt", 8, 25), spawn("stalker", 1, 60)),
+             subwave(spawn("charger", 3, 40, 60), spawn("bat", 4, 30), delay=150)),
+        wave(600, 60, 15, subwave(spawn("shaman", 1, 60), spawn("grunt", 10, 25, 60), spawn("grunt_brute", 3, 60)),
+             subwave(spawn("stalker", 2, 60, 30), spawn("charger", 3, 40), delay=200),
+             subwave(spawn("bat", 6, 25), delay=300)),
+        wave(600, 70, 15, subwave(spawn("grunt_brute", 3, 60, 30), spawn("grunt", 12, 20), spawn("shaman", 1, 60)),
+             subwave(spawn("charger", 4, 40, 60), spawn("stalker", 2, 60), delay=150),
+             subwave(spawn("bat", 6, 25, lane=2), delay=300)),
+    ],
+    # Every kind of the world, and the warlord after a pause at the end of
+    # the last wave: its fall wins the stage.
+    6: [
+        {"subwaves": [subwave(spawn("grunt", 10, 35), spawn("grunt_brute", 3, 60))]},
+        wave(600, 40, 10, subwave(spawn("grunt", 8, 30, 30), spawn("shaman", 1, 60), spawn("charger", 2, 60)),
+             subwave(spawn("bat", 5, 30), delay=200)),
+        wave(600, 50, 10, subwave(spawn("grunt_brute", 3, 60, 30), spawn("grunt", 10, 25)),
+             subwave(spawn("stalker", 2, 60, 30), spawn("bat", 6, 25), delay=150)),
+        wave(600, 60, 15, subwave(spawn("shaman", 2, 60), spawn("grunt", 12, 20, 60), spawn("grunt_brute", 3, 60)),
+             subwave(spawn("charger", 4, 40, 60), spawn("stalker", 2, 60), delay=200),
+             subwave(spawn("bat", 6, 25, lane=1), delay=300)),
+        wave(600, 80, 20, subwave(spawn("grunt", 12, 20, 60), spawn("grunt_brute", 4, 60, 150),
+                                  spawn("warlord_boss", 1, 60)),
+             subwave(spawn("shaman", 1, 60), spawn("charger", 3, 40, 60), spawn("stalker", 2, 60), delay=150),
+             subwave(spawn("bat", 8, 25), delay=300)),
+    ],
+}
+
+
 def wasteland_campaign(stage):
     if stage == 1:
         return TESTLAND_CAMPAIGN
-    first = {"subwaves": [{"path_index": 0,
-                           "spawns": [spawn("grunt", 4 + stage, 40), spawn("grunt_brute", stage // 2, 60)]}]}
-    campaign = dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
+    campaign = dict(TESTLAND_CAMPAIGN, waves=WASTELAND_WAVES[stage])
     del campaign["pan_bounds"]
     return campaign
 

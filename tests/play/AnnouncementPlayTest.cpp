@@ -8,23 +8,17 @@
 // card's picture over the darkened stage; a click closes it, and the
 // next-wave button comes back and calls the second wave.
 
-#include <X11/keysym.h>
-
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "PlayThrough.h"
 
 namespace play {
 namespace {
 
-// The pause menu's orange restart button; the red roofs of the tower cards'
-// pictures, dark under the cooldown's veil; the brutes' rust hide; the
-// announcement's gold lettering and the dark teal window of the cluster
-// strike's picture; the first wave's purple grunts.
-bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
-bool roof(const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
+// The brutes' rust hide; the announcement's gold lettering and the dark
+// teal window of the cluster strike's picture; the first wave's purple
+// grunts.
 bool bruteHide(const unsigned char* p) { return near(p, 179, 64, 38, 12); }
 bool gold(const unsigned char* p) { return near(p, 255, 217, 39, 40); }
 bool clusterWindow(const unsigned char* p) { return near(p, 17, 81, 84, 20); }
@@ -34,26 +28,11 @@ bool dark(const unsigned char* p) { return p[0] < 70 && p[1] < 70 && p[2] < 70; 
 class AnnouncementPlayTest : public PlayThroughTest {
 protected:
     double bottom(double up) const { return designHeight() - up; }
-    void pause(double seconds) { waitFor(seconds, [] { return false; }); }
 
     // The build phase's hand: the archer's card raised with its blue field.
     bool readyToBuild() {
         const Shot s = shot();
         return stageShows() && shareIn(s, 466, bottom(101), 518, bottom(97), towerBlue) > 0.6;
-    }
-    // Both tower cards show their red roofs: their cooldowns are over.
-    bool towerCardsReady() {
-        const Shot s = shot();
-        return shareIn(s, 470, bottom(96), 520, bottom(70), roof) > 0.05 &&
-               shareIn(s, 556, bottom(88), 600, bottom(72), roof) > 0.2;
-    }
-    // Drags the archer's card (the first tower card) and the barracks'
-    // card (the second) onto two holders.
-    void build(std::pair<double, double> archer, std::pair<double, double> barracks) {
-        dragDesign(492, bottom(60), archer.first, archer.second);
-        pause(0.5);
-        dragDesign(577, bottom(60), barracks.first, barracks.second);
-        pause(0.5);
     }
     // The middle of the brutes' hide on the field, once they walk the
     // road's first straight.
@@ -89,23 +68,12 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
 
     // Escape pauses; the menu's restart asks, and yes starts the stage
     // again in its build phase, where the first wave waits for the player.
-    key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
-        << "Escape does not pause";
-    clickDesign(610, 400);
-    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "restart asks nothing";
-    clickDesign(615, 342);
+    ASSERT_NO_FATAL_FAILURE(restartFromThePauseMenu());
     ASSERT_TRUE(waitFor(60, [&] { return readyToBuild(); })) << "the restarted stage offers no build phase";
 
     // An archer and a barracks on the first two free holders; their cards
-    // cool down (a busy machine may draw the veil late), then a second of
-    // each on the next two.
-    const std::vector<std::pair<double, double>> holders = freeHolders("wasteland", 5);
-    ASSERT_GE(holders.size(), 4u) << "the stage has too few free holders";
-    build(holders[0], holders[1]);
-    waitFor(5, [&] { return !towerCardsReady(); });
-    ASSERT_TRUE(waitFor(60, [&] { return towerCardsReady(); })) << "the tower cards do not cool down";
-    build(holders[2], holders[3]);
+    // cool down, then a second of each on the next two.
+    ASSERT_NO_FATAL_FAILURE(buildTwoArchersAndTwoBarracks("wasteland", 5));
     keep(shot(), "built");
     ASSERT_TRUE(waitFor(10, [&] { return nextWaveButtonShows(); })) << "no next-wave button";
     callNextWave();

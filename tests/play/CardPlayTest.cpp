@@ -67,6 +67,8 @@ protected:
     // face.
     static bool notificationFace(const unsigned char* p) { return near(p, 237, 224, 189, 13); }
     bool enemyButtonShows() { return strip(1068 - 80, 88, 60, 52, notificationFace) > 0.12; }
+    // The next button stands 63 points below the first.
+    bool secondButtonShows() { return strip(1068 - 80, 151, 60, 52, notificationFace) > 0.12; }
     bool enemyCardShows() { return strip(534 - 344, 230, 30, 140, notificationFace) > 0.6; }
     bool oilChanged(const Shot& before) {
         return shot().changed(before, 184.0 / 1068, 31.0 / designHeight(), 214.0 / 1068,
@@ -141,8 +143,8 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
 // oil, all the stage starts with) waits out its first cooldown; dragged
 // onto the grunts it strikes them and the oil counter drops, the map
 // staying in sight around the aim's light, and the rain of fire beside it
-// (25) stays grey on the oil left. Then the new enemies' buttons open
-// their cards, one after the other.
+// (25) stays grey on the oil left. Then the new enemy's button opens its
+// card, and the button below it moves up.
 TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
     // Pages and lines go by clicks in the middle, as a player turns them.
@@ -183,17 +185,19 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
         << "the unlimited rain of fire is greyed for want of oil";
 
 
-    // Last, the first new enemies' buttons open their cards, one after the
-    // other (the next button moves up): a text the bundle lacks for one of them
-    // shows in the program's log and fails the scenario.
-    for (int card = 1; card <= 2; ++card) {
-        ASSERT_TRUE(waitFor(60, [&] { return enemyButtonShows(); })) << "no button for new enemy " << card;
-        clickDesign(1068 - 50, 114);
-        ASSERT_TRUE(waitFor(20, [&] { return enemyCardShows(); })) << "new enemy " << card << " shows no card";
-        keep(shot(), "enemy-card-" + std::to_string(card));
-        clickDesign(534 - 350 + 659, 300 + 130 - 221);
-        ASSERT_TRUE(waitFor(20, [&] { return !enemyCardShows(); })) << "the card of new enemy " << card << " stays";
-    }
+    // Last, the new enemy's button opens its card: a text the bundle lacks
+    // for it shows in the program's log and fails the scenario. Closed, it
+    // leaves, and the button below it (the tip on moving towers) moves up
+    // into its place.
+    ASSERT_TRUE(waitFor(60, [&] { return enemyButtonShows(); })) << "no button for the new enemy";
+    ASSERT_TRUE(waitFor(20, [&] { return secondButtonShows(); })) << "no second button below it";
+    clickDesign(1068 - 50, 114);
+    ASSERT_TRUE(waitFor(20, [&] { return enemyCardShows(); })) << "the new enemy shows no card";
+    keep(shot(), "enemy-card");
+    clickDesign(534 - 350 + 659, 300 + 130 - 221);
+    ASSERT_TRUE(waitFor(20, [&] { return !enemyCardShows(); })) << "the new enemy's card stays";
+    EXPECT_TRUE(waitFor(20, [&] { return enemyButtonShows() && !secondButtonShows(); }))
+        << "the next button does not move up";
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 // quick one, let go at once, counts too) or a stroke of Return; after its
 // last line the dialogue goes and the stage is there to play. The game's
 // clock runs three times as fast (each step awaits what it needs on
-// screen). Nothing is built, and the enemies walk the whole road, in at the
-// left edge and out at the top, in sight all the way, until the stage is
-// lost; its retry plays it again from a build phase.
+// screen). The first wave comes by itself, too soon to build: the player
+// restarts the stage from the pause menu into its build phase, builds two
+// archers and two barracks on the stage's free holders, read from its
+// level data, clicks through the scout's word before the second wave,
+// calls each wave with the next-wave button, and wins the stage: the
+// victory screen shows. (A stage lost, its retry and its build phase again
+// are played by StagePlayTest.)
 
 #include <X11/keysym.h>
 
@@ -29,7 +33,7 @@ bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
 // The comic's continue marker's pale yellow face, and the black around a page.
 bool markerFace(const unsigned char* p) { return near(p, 255, 240, 150, 20); }
 bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
-// The defeat screen's dimmed stage and its orange retry.
+// The defeat screen's dimmed stage; the orange retry of both end screens.
 bool endDim(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
 bool retryOrange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 
@@ -76,9 +80,12 @@ protected:
         const Shot s = shot();
         return shareIn(s, 20, 30, 210, 180, endDim) > 0.8 && shareIn(s, 590, 455, 620, 475, retryOrange) > 0.5;
     }
+    // The victory's retry stands at the left of its bottom row.
+    bool victoryShows() { return shareIn(shot(), 380, 522, 400, 538, retryOrange) > 0.5; }
+
 };
 
-TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
+TEST_F(DialoguePlayTest, TheIntroComicAndTheDialogueGoByClicksAndTowersOnTheFreeHoldersWinTheStage) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7", "--speed", "3"}));
     ASSERT_TRUE(waitFor(60, [&] { return firstPageShows(); })) << "no comic page";
     keep(shot(), "page1");
@@ -128,30 +135,42 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     keep(shot(), "stage");
     ASSERT_TRUE(stageUp) << "the stage does not come up";
 
-    // The first view holds the whole road: the first wave walks in from the
-    // left edge, and the stage is lost once enough of it, and of the waves
-    // after it, has walked out at the top. The scout's word before the
-    // second wave goes by clicks.
-    const bool lost = waitFor(400, [&] {
-        if (defeatShows()) return true;
-        if (boxShows()) tapMiddle(0);
+    // The first wave comes by itself a moment after the stage is up, too
+    // soon to build (towers are built between waves). The player restarts
+    // from the pause menu: Escape, its orange restart, yes; the stage plays
+    // again from a build phase, where the first wave waits for the player,
+    // after its opening dialogue (clicked through).
+    ASSERT_NO_FATAL_FAILURE(restartFromThePauseMenu());
+    const bool ready = waitFor(120, [&] {
+        if (towerCardsReady()) return true;
+        tapMiddle(0);  // the dialogue, or a comic, before it goes by clicks
+        return waitFor(1.5, [&] { return towerCardsReady(); });
+    });
+    keep(shot(), "build-phase");
+    ASSERT_TRUE(ready) << "the restarted stage offers no tower cards to build with";
+
+    // Two archers and two barracks on the free holders the level data
+    // gives.
+    ASSERT_NO_FATAL_FAILURE(buildTwoArchersAndTwoBarracks("wasteland", 2));
+    keep(shot(), "built");
+
+    // The towers hold every wave: the scout's word before the second goes
+    // by clicks, each build phase's next-wave button calls its wave at
+    // once, and the last wave's fall shows the victory.
+    bool lost = false;
+    const bool won = waitFor(600, [&] {
+        if (victoryShows()) return true;
+        if (defeatShows()) return lost = true;
+        if (boxShows()) {
+            tapMiddle(0);
+        } else if (nextWaveButtonShows()) {
+            callNextWave();
+        }
         return false;
     });
-    keep(shot(), "lost");
-    ASSERT_TRUE(lost) << "the stage is not lost";
-
-    // Retry asks first; yes plays the stage again from its build phase,
-    // where the first wave waits for the player.
-    clickDesign(633, 465);
-    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing";
-    clickDesign(615, 342);
-    const bool again = waitFor(120, [&] {
-        if (nextWaveButtonShows()) return true;
-        clickDesign(534, 300, 0);  // a dialogue before it goes by clicks
-        return waitFor(1.5, [&] { return nextWaveButtonShows(); });
-    });
-    keep(shot(), "again");
-    EXPECT_TRUE(again) << "the stage played again offers no build phase";
+    keep(shot(), "end");
+    ASSERT_FALSE(lost) << "the stage is lost";
+    ASSERT_TRUE(won) << "no victory screen";
 }
 
 }  // namespace

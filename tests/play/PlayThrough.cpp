@@ -28,6 +28,7 @@
 #include <utility>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -537,6 +538,42 @@ void PlayThroughTest::callNextWave() {
         clickDesign(kDesignWidth - 54, designHeight() - 50);
         pause(1000);
     }
+}
+
+bool PlayThroughTest::towerCardsReady() {
+    // The roofs of the cards' pictures are dark under the cooldown's veil.
+    const auto roof = [](const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; };
+    const Shot s = shot();
+    const double h = designHeight();
+    return s.share(470 / kDesignWidth, (h - 96) / h, 520 / kDesignWidth, (h - 70) / h, roof) > 0.05 &&
+           s.share(556 / kDesignWidth, (h - 88) / h, 600 / kDesignWidth, (h - 72) / h, roof) > 0.2;
+}
+
+void PlayThroughTest::buildArcherAndBarracks(std::pair<double, double> archer, std::pair<double, double> barracks) {
+    dragDesign(492, designHeight() - 60, archer.first, archer.second);
+    pause(500);
+    dragDesign(577, designHeight() - 60, barracks.first, barracks.second);
+    pause(500);
+}
+
+void PlayThroughTest::buildTwoArchersAndTwoBarracks(const std::string& world, int stage) {
+    const std::vector<std::pair<double, double>> holders = freeHolders(world, stage);
+    ASSERT_GE(holders.size(), 4u) << "the stage has too few free holders";
+    buildArcherAndBarracks(holders[0], holders[1]);
+    // A busy machine may draw the cooldown's veil late.
+    waitFor(5, [&] { return !towerCardsReady(); });
+    ASSERT_TRUE(waitFor(60, [&] { return towerCardsReady(); })) << "the tower cards do not cool down";
+    buildArcherAndBarracks(holders[2], holders[3]);
+}
+
+void PlayThroughTest::restartFromThePauseMenu() {
+    const auto orange = [](const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; };
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
+        << "Escape does not pause";
+    clickDesign(610, 400);
+    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "restart asks nothing";
+    clickDesign(615, 342);
 }
 
 bool PlayThroughTest::stageQuestionShows() {

@@ -143,6 +143,17 @@ protected:
     // its answers: with a tower card still placeable the first tap only
     // warns, the next arms it and the one after calls the wave.
     void callNextWave();
+    // Whether both tower cards of a stage's hand (the archer's and the
+    // barracks') show their red roofs: their cooldowns are over.
+    bool towerCardsReady();
+    // In a stage's build phase with both tower cards ready: an archer and a
+    // barracks on the first two of the stage's free holders (read from its
+    // level data), and, once the cards have cooled down, a second of each
+    // on the next two.
+    void buildTwoArchersAndTwoBarracks(const std::string& world, int stage);
+    // From a stage: Escape pauses, the menu's orange restart asks, and yes
+    // starts the stage again.
+    void restartFromThePauseMenu();
     // Whether a stage's question before a restart or an exit shows: its
     // dark blue panel in the middle.
     bool stageQuestionShows();
@@ -181,6 +192,9 @@ private:
         int x, y;
     };
     bool findWindow();
+    // Drags the archer's card onto one point of the design and the
+    // barracks' card onto another.
+    void buildArcherAndBarracks(std::pair<double, double> archer, std::pair<double, double> barracks);
     void endProgram();
     WindowPoint designPoint(double x, double y);
     void pointerTo(int x, int y);

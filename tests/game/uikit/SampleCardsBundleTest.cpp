@@ -13,18 +13,15 @@
 #include "engine/platform/FileUtils.h"
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
-#include "system/foundation/SourceTree.h"
+#include "tests/game/uikit/SampleBundleFiles.h"
 
 namespace {
 
 using engine::Value;
 using engine::ValueMap;
 
-std::filesystem::path bundlePath() { return std::filesystem::path(fnd::sourceTreePath()) / "bundle"; }
-
-ValueMap readMap(const std::filesystem::path& path) {
-    return engine::FileUtils::getInstance()->getValueMapFromFile(path.string());
-}
+using sample_bundle::bundlePath;
+using sample_bundle::readMap;
 
 std::set<std::string> framesOf(const std::filesystem::path& sheet) {
     std::set<std::string> names;
