@@ -136,14 +136,18 @@ Node::Node() : director_(Director::getInstance()) {
 }
 
 Node::~Node() {
-    safeRelease(userObject_);
-    userObject_ = nullptr;
+    if (extras_) {
+        safeRelease(extras_->userObject);
+        extras_->userObject = nullptr;
+    }
 
     for (Node* child : children_) child->parent_ = nullptr;
 
     removeAllComponents();
-    delete componentContainer_;
-    componentContainer_ = nullptr;
+    if (extras_) {
+        delete extras_->componentContainer;
+        extras_->componentContainer = nullptr;
+    }
 
     if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
     if (scheduler_) scheduler_->unscheduleAllForTarget(this);
@@ -351,7 +355,8 @@ Node* Node::getChildByName(const std::string& name) const {
     }
     const uint64_t hash = hashName(name);
     for (Node* child : children_) {
-        if (child && child->name_ && child->name_->hash == hash && child->name_->text == name) {
+        const NodeName* childName = child ? child->nodeName() : nullptr;
+        if (childName && childName->hash == hash && childName->text == name) {
             return child;
         }
     }
@@ -488,43 +493,62 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 // --- Identity ---
 
+Node::Extras& Node::extras() const {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const Vec2& Node::getNormalizedPositionStored() const {
+    // Made on a read too, so that the reference answered follows later sets.
+    return extras().normalizedPosition;
+}
+
 const std::string& Node::getName() const {
     return getNameText();
 }
 
 const std::string& Node::getNameText() const {
-    return name_ ? name_->text : emptyName();
+    const NodeName* name = nodeName();
+    return name ? name->text : emptyName();
 }
 
 void Node::setName(const std::string& name) {
     nameSet_ = true;
     // Once made, the name is kept, so a reference from getName stays valid.
-    if (!name_) {
+    if (!nodeName()) {
         if (name.empty()) return;
-        name_ = std::make_unique<NodeName>();
+        extras().name = std::make_unique<NodeName>();
     }
-    name_->text = name;
-    name_->hash = hashName(name);
+    extras_->name->text = name;
+    extras_->name->hash = hashName(name);
+}
+
+void Node::setUserData(void* userData) {
+    if (!extras_ && userData == nullptr) return;
+    extras().userData = userData;
 }
 
 void Node::setUserObject(Ref* userObject) {
+    if (!extras_ && userObject == nullptr) return;
+    Extras& extra = extras();
     safeRetain(userObject);
-    safeRelease(userObject_);
-    userObject_ = userObject;
+    safeRelease(extra.userObject);
+    extra.userObject = userObject;
 }
 
 // --- Life cycle ---
 
 void Node::setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback) {
-    if (!lifeCycleCallbacks_) {
+    if (!extras_ || !extras_->lifeCycleCallbacks) {
         if (!callback) return;
-        lifeCycleCallbacks_ = std::make_unique<LifeCycleCallbacks>();
+        extras().lifeCycleCallbacks = std::make_unique<LifeCycleCallbacks>();
     }
-    (*lifeCycleCallbacks_).*slot = std::move(callback);
+    (*extras_->lifeCycleCallbacks).*slot = std::move(callback);
 }
 
 void Node::runLifeCycleCallback(LifeCycleSlot slot) const {
-    if (lifeCycleCallbacks_ && (*lifeCycleCallbacks_).*slot) ((*lifeCycleCallbacks_).*slot)();
+    const LifeCycleCallbacks* callbacks = extras_ ? extras_->lifeCycleCallbacks.get() : nullptr;
+    if (callbacks && callbacks->*slot) (callbacks->*slot)();
 }
 
 void Node::setOnEnterCallback(std::function<void()> callback) {
@@ -545,7 +569,8 @@ void Node::setOnExitTransitionDidStartCallback(std::function<void()> callback) {
 
 void Node::onEnter() {
     runLifeCycleCallback(&LifeCycleCallbacks::onEnter);
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onEnter();
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->onEnter();
 
     isTransitionFinished_ = false;
     callEachChild(children_, &Node::onEnter);
@@ -567,7 +592,8 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     runLifeCycleCallback(&LifeCycleCallbacks::onExit);
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onExit();
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->onExit();
 
     pause();
     running_ = false;
@@ -762,32 +788,33 @@ void Node::pause() {
 }
 
 void Node::update(float delta) {
-    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->visit(delta);
+    ComponentContainer* components = componentContainer();
+    if (components && !components->isEmpty()) components->visit(delta);
 }
 
 // --- Components ---
 
 bool Node::addComponent(Component* component) {
-    if (!componentContainer_) componentContainer_ = new ComponentContainer(this);
+    if (!componentContainer()) extras().componentContainer = new ComponentContainer(this);
     // The node's update is what drives its components.
     scheduleUpdate();
-    return componentContainer_->add(component);
+    return componentContainer()->add(component);
 }
 
 Component* Node::getComponent(const std::string& name) const {
-    return componentContainer_ ? componentContainer_->get(name) : nullptr;
+    return componentContainer() ? componentContainer()->get(name) : nullptr;
 }
 
 bool Node::removeComponent(const std::string& name) {
-    return componentContainer_ ? componentContainer_->remove(name) : false;
+    return componentContainer() ? componentContainer()->remove(name) : false;
 }
 
 bool Node::removeComponent(Component* component) {
-    return componentContainer_ ? componentContainer_->remove(component) : false;
+    return componentContainer() ? componentContainer()->remove(component) : false;
 }
 
 void Node::removeAllComponents() {
-    if (componentContainer_) componentContainer_->removeAll();
+    if (componentContainer()) componentContainer()->removeAll();
 }
 
 // --- Opacity and colour ---
@@ -869,10 +896,6 @@ void Node::disableCascadeColor() {
 
 // --- Placing ---
 
-void Node::markTransformDirty() {
-    transformUpdated_ = transformDirty_ = inverseDirty_ = true;
-}
-
 void Node::setScaleX(float scaleX) {
     if (scaleX_ == scaleX) return;
     scaleX_ = scaleX;
@@ -908,14 +931,6 @@ void Node::setPosition(const Vec2& position) {
     setPosition(position.x, position.y);
 }
 
-void Node::setPosition(float x, float y) {
-    if (position_.x == x && position_.y == y) return;
-    position_.x = x;
-    position_.y = y;
-    markTransformDirty();
-    usingNormalizedPosition_ = false;
-}
-
 void Node::getPosition(float* x, float* y) const {
     *x = position_.x;
     *y = position_.y;
@@ -945,8 +960,8 @@ Vec3 Node::getPosition3D() const {
 }
 
 void Node::setPositionNormalized(const Vec2& position) {
-    if (normalizedPosition_.equals(position)) return;
-    normalizedPosition_ = position;
+    if (getNormalizedPositionStored().equals(position)) return;
+    extras().normalizedPosition = position;
     usingNormalizedPosition_ = true;
     normalizedPositionDirty_ = true;
     markTransformDirty();
@@ -994,13 +1009,6 @@ void Node::setVisible(bool visible) {
     if (visible_) markTransformDirty();
 }
 
-void Node::setRotation(float rotation) {
-    if (rotationZ_X_ == rotation) return;
-    rotationZ_X_ = rotationZ_Y_ = rotation;
-    markTransformDirty();
-    updateRotationQuat();
-}
-
 void Node::setRotation3D(const Vec3& rotation) {
     if (rotationX_ == rotation.x && rotationY_ == rotation.y && rotationZ_X_ == rotation.z) return;
     markTransformDirty();
@@ -1040,11 +1048,6 @@ void Node::updateRotationQuat() {
     const float hx = rotationX_ / 2.0f * kRadiansPerDegree;
     const float hy = rotationY_ / 2.0f * kRadiansPerDegree;
     const float hz = halfZ * kRadiansPerDegree;
-    // Flat nodes turn only about Z; sin(±0) is ±0 and cos(±0) is 1, so the
-    // shortcut gives the very same values.
-    const bool flat = hx == 0.0f && hy == 0.0f;
-    const float cx = flat ? 1.0f : std::cos(hx), sx = flat ? hx : std::sin(hx);
-    const float cy = flat ? 1.0f : std::cos(hy), sy = flat ? hy : std::sin(hy);
     float cz = 0.0f, sz = 0.0f;
 #if defined(__GLIBC__)
     // One call for both: glibc's sincosf runs the very steps of its sinf and
@@ -1054,6 +1057,19 @@ void Node::updateRotationQuat() {
     cz = std::cos(hz);
     sz = std::sin(hz);
 #endif
+    if (hx == 0.0f && hy == 0.0f) {
+        // Most nodes turn only about Z. sin(±0) is ±0 and cos(±0) is 1, and a
+        // product with 1 is exact, so these are the general products below
+        // with cx = cy = 1, sx = hx and sy = hy, to the bit.
+        const float sxsy = hx * hy;
+        rotationQuat_.x = hx * cz - hy * sz;
+        rotationQuat_.y = hy * cz + hx * sz;
+        rotationQuat_.z = sz - sxsy * cz;
+        rotationQuat_.w = cz + sxsy * sz;
+        return;
+    }
+    const float cx = std::cos(hx), sx = std::sin(hx);
+    const float cy = std::cos(hy), sy = std::sin(hy);
     rotationQuat_.x = sx * cy * cz - cx * sy * sz;
     rotationQuat_.y = cx * sy * cz + sx * cy * sz;
     rotationQuat_.z = cx * cy * sz - sx * sy * cz;
@@ -1223,12 +1239,13 @@ void Node::setAdditionalTransform(const Mat4& additional) {
 }
 
 const Mat4& Node::getParentToNodeTransform() const {
-    if (inverseDirty_ || !inverse_) {
-        if (!inverse_) inverse_ = std::make_unique<Mat4>();
-        *inverse_ = getNodeToParentTransform().getInversed();
+    std::unique_ptr<Mat4>& inverse = extras().inverse;
+    if (inverseDirty_ || !inverse) {
+        if (!inverse) inverse = std::make_unique<Mat4>();
+        *inverse = getNodeToParentTransform().getInversed();
         inverseDirty_ = false;
     }
-    return *inverse_;
+    return *inverse;
 }
 
 AffineTransform Node::getParentToNodeAffineTransform() const {
@@ -1277,8 +1294,9 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (usingNormalizedPosition_ && parent_ &&
         ((parentFlags & FLAGS_CONTENT_SIZE_DIRTY) || normalizedPositionDirty_)) {
         const Size& size = parent_->getContentSize();
-        position_.x = normalizedPosition_.x * size.width;
-        position_.y = normalizedPosition_.y * size.height;
+        const Vec2& normalized = getNormalizedPositionStored();
+        position_.x = normalized.x * size.width;
+        position_.y = normalized.y * size.height;
         markTransformDirty();
         normalizedPositionDirty_ = false;
     }

@@ -93,9 +93,17 @@ public:
     virtual void setPositionNormalized(const Vec2& position);
     virtual void setNormalizedPosition(const Vec2& position) { setPositionNormalized(position); }
     virtual const Vec2& getPosition() const { return position_; }
-    virtual const Vec2& getPositionNormalized() const { return normalizedPosition_; }
-    virtual const Vec2& getNormalizedPosition() const { return normalizedPosition_; }
-    virtual void setPosition(float x, float y);
+    virtual const Vec2& getPositionNormalized() const { return getNormalizedPositionStored(); }
+    virtual const Vec2& getNormalizedPosition() const { return getNormalizedPositionStored(); }
+    // Inline, so that an override calling it does not pay a call: a moving
+    // sprite is placed every frame.
+    virtual void setPosition(float x, float y) {
+        if (position_.x == x && position_.y == y) return;
+        position_.x = x;
+        position_.y = y;
+        markTransformDirty();
+        usingNormalizedPosition_ = false;
+    }
     virtual void getPosition(float* x, float* y) const;
     virtual void setPositionX(float x);
     virtual float getPositionX() const { return position_.x; }
@@ -120,7 +128,13 @@ public:
     virtual bool isVisible() const { return visible_; }
 
     // Degrees; a positive angle turns clockwise on screen.
-    virtual void setRotation(float rotation);
+    // Inline for the same reason as setPosition.
+    virtual void setRotation(float rotation) {
+        if (rotationZ_X_ == rotation) return;
+        rotationZ_X_ = rotationZ_Y_ = rotation;
+        markTransformDirty();
+        updateRotationQuat();
+    }
     virtual float getRotation() const { return rotationZ_X_; }
     virtual void setRotation3D(const Vec3& rotation);
     virtual Vec3 getRotation3D() const;
@@ -173,12 +187,12 @@ public:
     virtual const std::string& getName() const;
     virtual void setName(const std::string& name);
     // Never read or freed by the node.
-    virtual void* getUserData() { return userData_; }
-    virtual const void* getUserData() const { return userData_; }
-    virtual void setUserData(void* userData) { userData_ = userData; }
+    virtual void* getUserData() { return extras_ ? extras_->userData : nullptr; }
+    virtual const void* getUserData() const { return extras_ ? extras_->userData : nullptr; }
+    virtual void setUserData(void* userData);
     // Retained while set.
-    virtual Ref* getUserObject() { return userObject_; }
-    virtual const Ref* getUserObject() const { return userObject_; }
+    virtual Ref* getUserObject() { return extras_ ? extras_->userObject : nullptr; }
+    virtual const Ref* getUserObject() const { return extras_ ? extras_->userObject : nullptr; }
     virtual void setUserObject(Ref* userObject);
 
     // --- Life cycle ---
@@ -337,6 +351,21 @@ protected:
         std::function<void()> onExitTransitionDidStart;
     };
     using LifeCycleSlot = std::function<void()> LifeCycleCallbacks::*;
+    // What few nodes have, made at the first call that stores any of it: a
+    // scene may hold a hundred thousand sprites with none of it.
+    struct Extras {
+        Vec2 normalizedPosition;
+        // Made at the first call of getParentToNodeTransform.
+        std::unique_ptr<Mat4> inverse;
+        // Made when a non-empty name is set.
+        std::unique_ptr<NodeName> name;
+        void* userData = nullptr;
+        // Retained.
+        Ref* userObject = nullptr;
+        ComponentContainer* componentContainer = nullptr;
+        // Made when the first callback is set.
+        std::unique_ptr<LifeCycleCallbacks> lifeCycleCallbacks;
+    };
 
     Node();
 
@@ -361,7 +390,7 @@ protected:
     void visitChildrenAndSelf(Renderer* renderer, uint32_t flags);
     void updateRotationQuat();
     void updateRotation3D();
-    void markTransformDirty();
+    void markTransformDirty() { transformUpdated_ = transformDirty_ = inverseDirty_ = true; }
     // The node-to-parent matrix of a node that turns only in the plane and
     // has no skew, from its translation.
     void setFlatTransform(float x, float y) const;
@@ -369,6 +398,13 @@ protected:
     const Mat4& finishNodeToParentTransform() const;
     // The name as stored, whatever getName is overridden to answer.
     const std::string& getNameText() const;
+    Extras& extras() const;
+    const NodeName* nodeName() const { return extras_ ? extras_->name.get() : nullptr; }
+    ComponentContainer* componentContainer() const {
+        return extras_ ? extras_->componentContainer : nullptr;
+    }
+    // (0, 0) until a normalized position is set.
+    const Vec2& getNormalizedPositionStored() const;
     void setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback);
     void runLifeCycleCallback(LifeCycleSlot slot) const;
 
@@ -427,25 +463,13 @@ protected:
     backend::ProgramState* programState_ = nullptr;
 
     // --- Rarely read ---
-    Vec2 normalizedPosition_;
-    int tag_ = INVALID_TAG;
-
-    // Made at the first call of getParentToNodeTransform: most nodes never
-    // need it.
-    mutable std::unique_ptr<Mat4> inverse_;
-    // Made when a non-empty name is set: most nodes have none.
-    std::unique_ptr<NodeName> name_;
-    void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
-
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* eventDispatcher_ = nullptr;
 
-    ComponentContainer* componentContainer_ = nullptr;
+    mutable std::unique_ptr<Extras> extras_;
 
-    // Made when the first callback is set: most nodes have none.
-    std::unique_ptr<LifeCycleCallbacks> lifeCycleCallbacks_;
+    int tag_ = INVALID_TAG;
 
     // Whether setName was ever called, even with an empty name: such a node
     // answers getChildByName("").

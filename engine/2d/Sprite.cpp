@@ -122,7 +122,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     const bool result = Node::init();
     if (result) {
-        batchNode_ = nullptr;
+        if (batchAndSlices_) batchAndSlices_->batchNode = nullptr;
         recursiveDirty_ = false;
         setDirty(false);
         flippedX_ = flippedY_ = false;
@@ -328,6 +328,13 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     unflippedOffsetPositionFromCenter_ = frame->getOffset();
     Texture2D* texture = frame->getTexture();
     if (texture != texture_) setTexture(texture);
+    // The common change, a plain quad to a plain frame of its texture: the
+    // steps below, with each test's answer known.
+    if (renderMode_ == RenderMode::QUAD && stretchEnabled_ && !frame->hasPolygonInfo() &&
+        !frame->hasAnchorPoint() && !frame->hasCenterRect()) {
+        showFrameQuad(frame);
+        return;
+    }
     rectRotated_ = frame->isRotated();
     // A polygon left from an earlier frame would otherwise be drawn in place
     // of this frame's rectangle.
@@ -353,36 +360,44 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::showFrameQuad(SpriteFrame* frame) {
     rectRotated_ = frame->isRotated();
-    Node::setContentSize(frame->getOriginalSize());
-    untrimmedContentSize_ = frame->getOriginalSize();
+    const Size& size = frame->getOriginalSize();
+    // A size equal to the bit is also equal within the setter's tolerance:
+    // frames of one animation mostly share their size, and skip the call.
+    if (size.width != contentSize_.width || size.height != contentSize_.height) {
+        Node::setContentSize(size);
+    }
+    untrimmedContentSize_ = size;
     setVertexRect(frame->getRect());
     updateStretchFactor();
+    if (texture_ == nullptr) {
+        updatePoly();
+        return;
+    }
     // The content is the frame's untrimmed size, so the quad is a function of
     // the frame, the flips, the texture's size and the content scale.
-    const float scale = Director::getInstance()->getContentScaleFactor();
-    const int wide = texture_ != nullptr ? texture_->getPixelsWide() : 0;
-    const int high = texture_ != nullptr ? texture_->getPixelsHigh() : 0;
+    const Director* director = director_ != nullptr ? director_ : Director::getInstance();
+    const float scale = director->getContentScaleFactor();
+    const int wide = texture_->getPixelsWide();
+    const int high = texture_->getPixelsHigh();
+    const uint8_t look = SpriteFrame::ShownQuad::lookOf(flippedX_, flippedY_);
     SpriteFrame::ShownQuad& shown = frame->shownQuad();
-    if (!shown.valid || shown.flippedX != flippedX_ || shown.flippedY != flippedY_ ||
-        shown.pixelsWide != wide || shown.pixelsHigh != high || shown.contentScale != scale ||
-        texture_ == nullptr) {
+    if (shown.look != look || shown.pixelsWide != wide || shown.pixelsHigh != high ||
+        shown.contentScale != scale) {
         updatePoly();
-        if (texture_ == nullptr) return;
-        shown = SpriteFrame::ShownQuad{true, flippedX_, flippedY_, wide, high, scale,
-                                       offsetPosition_, quad_};
+        shown = SpriteFrame::ShownQuad{look, wide, high, scale, offsetPosition_, quad_};
         return;
     }
     offsetPosition_ = shown.offsetPosition;
     // Positions and texture coordinates only: the colours are the sprite's.
-    const auto copy = [](const TexturedVertex& from, TexturedVertex* to) {
-        to->vertices = from.vertices;
-        to->u = from.u;
-        to->v = from.v;
-    };
-    copy(shown.quad.tl, &quad_.tl);
-    copy(shown.quad.bl, &quad_.bl);
-    copy(shown.quad.tr, &quad_.tr);
-    copy(shown.quad.br, &quad_.br);
+    // One copy of the whole quad and the four colours put back is shorter
+    // than copying the vertices' other parts one by one.
+    const Color4B tl = quad_.tl.colors, bl = quad_.bl.colors, tr = quad_.tr.colors,
+                  br = quad_.br.colors;
+    quad_ = shown.quad;
+    quad_.tl.colors = tl;
+    quad_.bl.colors = bl;
+    quad_.tr.colors = tr;
+    quad_.br.colors = br;
     const TrianglesCommand::Triangles& drawn = polygonInfo_.getTriangles();
     if (drawn.verts != &quad_.tl || drawn.vertCount != 4 || drawn.indexCount != 6) {
         polygonInfo_.setQuad(&quad_);
@@ -433,7 +448,7 @@ void Sprite::updateStretchFactor() {
         // are taken off, over the centre's width in the texture.
         const float w = rect_.size.width;
         const float h = rect_.size.height;
-        const Rect& c = centerRectNormalized_;
+        const Rect& c = centerRectNormalized();
         const float x = (contentSize_.width - (untrimmedContentSize_.width - w) -
                          w * c.origin.x - w * (1.0f - c.origin.x - c.size.width)) /
                         (w * c.size.width);
@@ -467,10 +482,11 @@ void Sprite::updatePoly() {
 }
 
 void Sprite::populateTriangleSlice9() {
-    if (!slice9Grid_) allocateSlice9Grid();
+    if (!batchAndSlices_ || !batchAndSlices_->slice9Grid) allocateSlice9Grid();
+    Slice9Grid& slices = *batchAndSlices_->slice9Grid;
     const float w = rect_.size.width;
     const float h = rect_.size.height;
-    const Rect& c = centerRectNormalized_;
+    const Rect& c = centerRectNormalized();
     const float cx = c.origin.x, cy = c.origin.y, cw = c.size.width, ch = c.size.height;
 
     // Cell sizes in the texture.
@@ -522,21 +538,22 @@ void Sprite::populateTriangleSlice9() {
         if (flippedX_) j = j % 3 == 0 ? j + 2 : j - 2;
         if (flippedY_) j = j > 2 ? j - 6 : j + 6;
         const int k = (4 * j) / 3;
-        slice9Grid_->vertices[k] = cell.bl;
-        slice9Grid_->vertices[k + 1] = cell.br;
-        slice9Grid_->vertices[k + 4] = cell.tl;
-        slice9Grid_->vertices[k + 5] = cell.tr;
+        slices.vertices[k] = cell.bl;
+        slices.vertices[k + 1] = cell.br;
+        slices.vertices[k + 4] = cell.tl;
+        slices.vertices[k + 5] = cell.tr;
     }
     TrianglesCommand::Triangles grid;
-    grid.verts = slice9Grid_->vertices;
-    grid.indices = slice9Grid_->indices;
+    grid.verts = slices.vertices;
+    grid.indices = slices.indices;
     grid.vertCount = 16;
     grid.indexCount = 54;
     polygonInfo_.setTriangles(grid);
 }
 
 void Sprite::allocateSlice9Grid() {
-    slice9Grid_ = std::make_unique<Slice9Grid>();
+    std::unique_ptr<Slice9Grid>& grid = batchAndSlices().slice9Grid;
+    grid = std::make_unique<Slice9Grid>();
     int n = 0;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -544,17 +561,17 @@ void Sprite::allocateSlice9Grid() {
             const unsigned short cellIndices[6] = {
                 static_cast<unsigned short>(b + 4), b, static_cast<unsigned short>(b + 5),
                 static_cast<unsigned short>(b + 1), static_cast<unsigned short>(b + 5), b};
-            for (unsigned short index : cellIndices) slice9Grid_->indices[n++] = index;
+            for (unsigned short index : cellIndices) grid->indices[n++] = index;
         }
     }
 }
 
 void Sprite::freeSlice9Grid() {
     // The polygon must not be left pointing at the freed grid.
-    if (slice9Grid_ && polygonInfo_.getVertices() == slice9Grid_->vertices) {
+    if (!batchAndSlices_ || !batchAndSlices_->slice9Grid) return;
+    if (polygonInfo_.getVertices() == batchAndSlices_->slice9Grid->vertices)
         polygonInfo_.setQuad(&quad_);
-    }
-    slice9Grid_.reset();
+    batchAndSlices_->slice9Grid.reset();
 }
 
 void Sprite::setCenterRectNormalized(const Rect& rect) {
@@ -562,8 +579,8 @@ void Sprite::setCenterRectNormalized(const Rect& rect) {
     // Given top-down, kept bottom-up like the grid.
     const Rect n(rect.origin.x, 1.0f - rect.origin.y - rect.size.height, rect.size.width,
                  rect.size.height);
-    if (rectsEqual(n, centerRectNormalized_)) return;
-    centerRectNormalized_ = n;
+    if (rectsEqual(n, centerRectNormalized())) return;
+    batchAndSlices().centerRectNormalized = n;
     if (rectsEqual(n, kPlainCenter)) {
         renderMode_ = RenderMode::QUAD;
         freeSlice9Grid();
@@ -577,7 +594,7 @@ void Sprite::setCenterRectNormalized(const Rect& rect) {
 }
 
 Rect Sprite::getCenterRectNormalized() const {
-    const Rect& n = centerRectNormalized_;
+    const Rect& n = centerRectNormalized();
     return Rect(n.origin.x, 1.0f - n.origin.y - n.size.height, n.size.width, n.size.height);
 }
 
@@ -600,8 +617,8 @@ Rect Sprite::getCenterRect() const {
 void Sprite::setTextureCoords(const Rect& rect) { setTextureCoords(rect, &quad_); }
 
 void Sprite::setTextureCoords(const Rect& rectInPoints, TexturedQuad* quad) {
-    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas_ != nullptr
-                             ? textureAtlas_->getTexture()
+    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas() != nullptr
+                             ? textureAtlas()->getTexture()
                              : texture_;
     if (texture == nullptr) return;
     const float s = Director::getInstance()->getContentScaleFactor();
@@ -727,7 +744,7 @@ void Sprite::setReorderChildDirtyRecursively() {
     reorderChildDirty_ = true;
     // Every ancestor up to the batch node is marked, also past one that was
     // marked already.
-    for (Node* node = parent_; node != nullptr && node != batchNode_; node = node->getParent()) {
+    for (Node* node = parent_; node != nullptr && node != batchNode(); node = node->getParent()) {
         if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setReorderChildDirtyRecursively();
     }
 }
@@ -804,8 +821,8 @@ void Sprite::setRotationSkewY(float rotationY) {
 }
 
 std::string Sprite::getDescription() const {
-    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas_ != nullptr
-                             ? textureAtlas_->getTexture()
+    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas() != nullptr
+                             ? textureAtlas()->getTexture()
                              : texture_;
     char text[128];
     std::snprintf(text, sizeof(text), "<Sprite | Tag = %d, TextureID = %p>", tag_,
@@ -817,8 +834,8 @@ std::string Sprite::getDescription() const {
 
 void Sprite::addChild(Node* child, int localZOrder, int tag) {
     if (child == nullptr) return;
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->appendChild(sprite);
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode()->appendChild(sprite);
         if (!reorderChildDirty_) setReorderChildDirtyRecursively();
     }
     Node::addChild(child, localZOrder, tag);
@@ -826,34 +843,35 @@ void Sprite::addChild(Node* child, int localZOrder, int tag) {
 
 void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
     if (child == nullptr) return;
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->appendChild(sprite);
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode()->appendChild(sprite);
         if (!reorderChildDirty_) setReorderChildDirtyRecursively();
     }
     Node::addChild(child, localZOrder, name);
 }
 
 void Sprite::reorderChild(Node* child, int localZOrder) {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr && !reorderChildDirty_) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr &&
+        !reorderChildDirty_) {
         setReorderChildDirtyRecursively();
-        batchNode_->reorderBatch(true);
+        batchNode()->reorderBatch(true);
     }
     Node::reorderChild(child, localZOrder);
 }
 
 void Sprite::removeChild(Node* child, bool cleanup) {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->removeSpriteFromAtlas(sprite);
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode()->removeSpriteFromAtlas(sprite);
     }
     Node::removeChild(child, cleanup);
 }
 
 void Sprite::removeAllChildrenWithCleanup(bool cleanup) {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode() != nullptr) {
         // Removing from the atlas changes no child list, so walking it is safe.
         for (Node* child : children_) {
             if (auto* sprite = dynamic_cast<Sprite*>(child)) {
-                batchNode_->removeSpriteFromAtlas(sprite);
+                batchNode()->removeSpriteFromAtlas(sprite);
             }
         }
     }
@@ -871,16 +889,16 @@ void Sprite::sortAllChildren() {
 // --- Batch mode ---
 
 void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
-    batchNode_ = batchNode;
+    if (batchNode != nullptr || batchAndSlices_) batchAndSlices().batchNode = batchNode;
     if (batchNode != nullptr) {
         renderMode_ = RenderMode::QUAD_BATCHNODE;
         transformToBatch() = Mat4::IDENTITY;
-        textureAtlas_ = batchNode->getTextureAtlas();
+        batchAndSlices_->textureAtlas = batchNode->getTextureAtlas();
         return;
     }
     if (renderMode_ != RenderMode::SLICE9) renderMode_ = RenderMode::QUAD;
     atlasIndex_ = -1;
-    textureAtlas_ = nullptr;
+    if (batchAndSlices_) batchAndSlices_->textureAtlas = nullptr;
     recursiveDirty_ = false;
     setDirty(false);
     const float x1 = offsetPosition_.x;
@@ -894,8 +912,22 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 }
 
 Mat4& Sprite::transformToBatch() {
-    if (!transformToBatch_) transformToBatch_ = std::make_unique<Mat4>();
-    return *transformToBatch_;
+    std::unique_ptr<Mat4>& transform = batchAndSlices().transformToBatch;
+    if (!transform) transform = std::make_unique<Mat4>();
+    return *transform;
+}
+
+Sprite::BatchAndSlices& Sprite::batchAndSlices() {
+    if (!batchAndSlices_) batchAndSlices_ = std::make_unique<BatchAndSlices>();
+    return *batchAndSlices_;
+}
+
+const Rect& Sprite::centerRectNormalized() const {
+    return batchAndSlices_ ? batchAndSlices_->centerRectNormalized : kPlainCenter;
+}
+
+void Sprite::setTextureAtlas(TextureAtlas* atlas) {
+    if (atlas != nullptr || batchAndSlices_) batchAndSlices().textureAtlas = atlas;
 }
 
 void Sprite::placeQuadInBatch() {
@@ -917,8 +949,7 @@ void Sprite::placeQuadInBatch() {
 void Sprite::updateTransform() {
     if (isDirty()) {
         auto* parentSprite = dynamic_cast<Sprite*>(parent_);
-        const bool parentIsBatch =
-            parent_ == nullptr || static_cast<Node*>(batchNode_) == parent_;
+        const bool parentIsBatch = parent_ == nullptr || static_cast<Node*>(batchNode()) == parent_;
         if (!visible_ || (!parentIsBatch && parentSprite != nullptr &&
                           parentSprite->shouldBeHidden_)) {
             quad_.bl.vertices = quad_.br.vertices = quad_.tl.vertices = quad_.tr.vertices = Vec3();
@@ -929,15 +960,18 @@ void Sprite::updateTransform() {
             if (parentIsBatch || parentSprite == nullptr) {
                 toBatch = getNodeToParentTransform();
             } else {
-                toBatch = parentSprite->transformToBatch_ ? *parentSprite->transformToBatch_
-                                                          : Mat4::IDENTITY;
+                const Mat4* parentToBatch =
+                    parentSprite->batchAndSlices_
+                        ? parentSprite->batchAndSlices_->transformToBatch.get()
+                        : nullptr;
+                toBatch = parentToBatch != nullptr ? *parentToBatch : Mat4::IDENTITY;
                 toBatch.multiply(getNodeToParentTransform());
             }
             placeQuadInBatch();
             setTextureCoords(rect_);
         }
-        if (textureAtlas_ != nullptr && atlasIndex_ >= 0) {
-            textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        if (textureAtlas() != nullptr && atlasIndex_ >= 0) {
+            textureAtlas()->updateQuad(quad_, size_t(atlasIndex_));
         }
         recursiveDirty_ = false;
         setDirty(false);
@@ -959,8 +993,8 @@ void Sprite::updateColor() {
     for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) verts[i].colors = color;
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
     if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
-        if (atlasIndex_ != -1 && textureAtlas_ != nullptr) {
-            textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        if (atlasIndex_ != -1 && textureAtlas() != nullptr) {
+            textureAtlas()->updateQuad(quad_, size_t(atlasIndex_));
         } else {
             setDirty(true);
         }

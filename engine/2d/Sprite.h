@@ -57,7 +57,7 @@ public:
     virtual bool initWithFile(const std::string& file);
     virtual bool initWithFile(const std::string& file, const Rect& rect);
 
-    virtual SpriteBatchNode* getBatchNode() const { return batchNode_; }
+    virtual SpriteBatchNode* getBatchNode() const { return batchNode(); }
     virtual void setBatchNode(SpriteBatchNode* batchNode);
 
     virtual void setTexture(const std::string& file);
@@ -113,7 +113,7 @@ public:
     const Vec2& getOffsetPosition() const { return offsetPosition_; }
     int32_t getAtlasIndex() const { return atlasIndex_; }
     void setAtlasIndex(int32_t index) { atlasIndex_ = index; }
-    void setTextureAtlas(TextureAtlas* atlas) { textureAtlas_ = atlas; }
+    void setTextureAtlas(TextureAtlas* atlas);
     const TrianglesCommand& getTrianglesCommand() const { return trianglesCommand_; }
 
     std::string getDescription() const override;
@@ -166,6 +166,28 @@ protected:
 
     Sprite();
 
+    // What only sprites drawn by a batch node or sliced into nine cells
+    // have, made when first needed: a scene may hold a hundred thousand
+    // plain sprites.
+    struct BatchAndSlices {
+        TextureAtlas* textureAtlas = nullptr;
+        SpriteBatchNode* batchNode = nullptr;
+        // Only sprites drawn by a batch node place their quads with it.
+        std::unique_ptr<Mat4> transformToBatch;
+        // The nine-slice grid. Present only in SLICE9 mode.
+        std::unique_ptr<Slice9Grid> slice9Grid;
+        Rect centerRectNormalized{0.0f, 0.0f, 1.0f, 1.0f};
+    };
+    BatchAndSlices& batchAndSlices();
+    TextureAtlas* textureAtlas() const {
+        return batchAndSlices_ ? batchAndSlices_->textureAtlas : nullptr;
+    }
+    SpriteBatchNode* batchNode() const {
+        return batchAndSlices_ ? batchAndSlices_->batchNode : nullptr;
+    }
+    // (0, 0, 1, 1) until another is set.
+    const Rect& centerRectNormalized() const;
+
     static constexpr uint64_t kNoProjectionWritten = ~uint64_t(0);
 
     virtual void setVertexLayout();
@@ -191,7 +213,7 @@ protected:
     void allocateSlice9Grid();
     void freeSlice9Grid();
     void markDirtyAfterTransformChange();
-    // Puts the quad's corners where transformToBatch_ takes the corners of
+    // Puts the quad's corners where transformToBatch() takes the corners of
     // the picture's rectangle (at the offset position), at the node's depth.
     void placeQuadInBatch();
     // Made when first asked for; a sprite that never joined a batch reads
@@ -236,13 +258,7 @@ protected:
     TrianglesCommand trianglesCommand_;
 
     // --- Batch drawing and nine-slice stretching ---
-    TextureAtlas* textureAtlas_ = nullptr;
-    SpriteBatchNode* batchNode_ = nullptr;
-    // Only sprites drawn by a batch node place their quads with it.
-    std::unique_ptr<Mat4> transformToBatch_;
-    // The nine-slice grid. Present only in SLICE9 mode.
-    std::unique_ptr<Slice9Grid> slice9Grid_;
-    Rect centerRectNormalized_{0.0f, 0.0f, 1.0f, 1.0f};
+    std::unique_ptr<BatchAndSlices> batchAndSlices_;
     backend::UniformLocation textureLocation_;
     backend::UniformLocation alphaTextureLocation_;
     int32_t atlasIndex_ = 0;

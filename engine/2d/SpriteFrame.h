@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "engine/2d/Action.h"
 #include "engine/2d/PolygonInfo.h"
 #include "engine/base/Geometry.h"
-#include "engine/2d/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 #include "engine/renderer/TexturedQuad.h"
@@ -66,15 +67,19 @@ public:
     // again. The frame's geometry is fixed once initialised, so the quad
     // depends only on what is recorded with it. Main thread only.
     struct ShownQuad {
-        bool valid = false;
-        bool flippedX = false;
-        bool flippedY = false;
+        // The flips it was built with, as lookOf gives them; 0 while none
+        // was built.
+        uint8_t look = 0;
         int pixelsWide = 0;
         int pixelsHigh = 0;
         float contentScale = 0.0f;
         Vec2 offsetPosition;
         // Positions and texture coordinates; the colours are not used.
         TexturedQuad quad;
+
+        static uint8_t lookOf(bool flippedX, bool flippedY) {
+            return uint8_t(1u | (flippedX ? 2u : 0u) | (flippedY ? 4u : 0u));
+        }
     };
 
 private:

@@ -5,11 +5,6 @@
 
 namespace engine {
 
-bool Size::equals(const Size& other) const {
-    return std::fabs(width - other.width) < FLT_EPSILON &&
-           std::fabs(height - other.height) < FLT_EPSILON;
-}
-
 bool Rect::equals(const Rect& rect) const {
     return origin.equals(rect.origin) && std::fabs(size.width - rect.size.width) < FLT_EPSILON &&
            std::fabs(size.height - rect.size.height) < FLT_EPSILON;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -17,7 +20,11 @@ public:
     static const Size ZERO;
 
     // True when both sides differ by less than FLT_EPSILON.
-    bool equals(const Size& other) const;
+    // Inline: every sprite frame change compares content sizes.
+    bool equals(const Size& other) const {
+        return std::fabs(width - other.width) < FLT_EPSILON &&
+               std::fabs(height - other.height) < FLT_EPSILON;
+    }
 
     constexpr Size operator+(const Size& s) const { return {width + s.width, height + s.height}; }
     constexpr Size operator-(const Size& s) const { return {width - s.width, height - s.height}; }

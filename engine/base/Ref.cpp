@@ -12,15 +12,6 @@ Ref::Ref() : referenceCount_(1), objectId_(++lastObjectId) {}
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
-
-void Ref::release() {
-    --referenceCount_;
-    if (referenceCount_ == 0) {
-        delete this;
-    }
-}
-
 Ref* Ref::autorelease() {
     PoolManager::getInstance()->getCurrentPool()->addObject(this);
     return this;

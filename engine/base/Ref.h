@@ -12,8 +12,12 @@ class Ref {
 public:
     virtual ~Ref();
 
-    void retain();
-    void release();
+    // Inline: every frame change of every sprite retains one frame and
+    // releases another.
+    void retain() { ++referenceCount_; }
+    void release() {
+        if (--referenceCount_ == 0) delete this;
+    }
     // Parks the caller's reference in the current autorelease pool, which
     // gives it back once when the pool is next cleared.
     Ref* autorelease();

@@ -8,7 +8,7 @@ namespace engine {
 LabelLetter* LabelLetter::create() {
     return initAndAutorelease(new LabelLetter(), [](LabelLetter* letter) {
         if (!letter->init()) return false;
-        letter->textureAtlas_ = nullptr;
+        letter->setTextureAtlas(nullptr);
         return true;
     });
 }
@@ -16,7 +16,7 @@ LabelLetter* LabelLetter::create() {
 LabelLetter* LabelLetter::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     return initAndAutorelease(new LabelLetter(), [&](LabelLetter* letter) {
         if (!letter->initWithTexture(texture, rect, rotated)) return false;
-        letter->textureAtlas_ = nullptr;
+        letter->setTextureAtlas(nullptr);
         // The node is never drawn by itself; its quad is the label's.
         letter->Sprite::setVisible(false);
         return true;
@@ -33,7 +33,7 @@ void LabelLetter::updateTransform() {
         // The parent is the label, in whose space the page batch draws.
         transformToBatch() = getNodeToParentTransform();
         placeQuadInBatch();
-        if (textureAtlas_ != nullptr) textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        if (TextureAtlas* atlas = textureAtlas()) atlas->updateQuad(quad_, size_t(atlasIndex_));
         recursiveDirty_ = false;
         setDirty(false);
     }
@@ -41,7 +41,8 @@ void LabelLetter::updateTransform() {
 }
 
 void LabelLetter::updateColor() {
-    if (textureAtlas_ == nullptr) return;
+    TextureAtlas* atlas = textureAtlas();
+    if (atlas == nullptr) return;
     Color4B color(displayedColor_.r, displayedColor_.g, displayedColor_.b,
                   letterVisible_ ? displayedOpacity_ : 0);
     if (opacityModifyRGB_) {
@@ -51,7 +52,7 @@ void LabelLetter::updateColor() {
         color.b = uint8_t(factor * float(color.b));
     }
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
-    textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+    atlas->updateQuad(quad_, size_t(atlasIndex_));
 }
 
 }  // namespace engine

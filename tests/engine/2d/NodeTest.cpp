@@ -429,6 +429,27 @@ TEST_F(NodeTest, DestroyingANodeDropsItsActionsAndTimers) {
     scheduler()->update(0.1f);  // the update entry went with the node
 }
 
+TEST_F(NodeTest, UserDataAndTheRetainedUserObjectLiveAsLongAsTheNode) {
+    auto* node = new ProbeNode("n");
+    EXPECT_EQ(node->getUserData(), nullptr);
+    EXPECT_EQ(node->getUserObject(), nullptr);
+    node->setUserData(nullptr);
+    int payload = 0;
+    node->setUserData(&payload);
+    EXPECT_EQ(node->getUserData(), &payload);
+
+    ProbeNode* first = probe("first");
+    ProbeNode* second = probe("second");
+    node->setUserObject(first);
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+    node->setUserObject(second);
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(node->getUserObject(), second);
+    EXPECT_EQ(node->getUserData(), &payload);
+    node->release();
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+}
+
 TEST_F(NodeTest, SceneIsTheRootOnlyWhenTheRootIsAScene) {
     engine::Scene* scene = engine::Scene::create();
     ProbeNode* layer = probe("layer");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -129,6 +131,44 @@ TEST_F(NodeTransformTest, RotationQuaternionSetsTheAngles) {
     EXPECT_NEAR(copy->getRotation(), 90.0f, kTolerance);
     EXPECT_NEAR(copy->getRotationSkewY(), 90.0f, kTolerance);
     EXPECT_NEAR(copy->getRotation3D().x, 0.0f, kTolerance);
+}
+
+// The quaternion the angle setters leave, against the general half-angle
+// products computed here with every sine and cosine: the setters take a
+// shortcut for nodes turned only about Z, which must give the same bits.
+TEST_F(NodeTransformTest, AngleSettersLeaveTheQuaternionOfTheHalfAngleProducts) {
+    struct Angles {
+        float x, y, z;
+    };
+    const Angles cases[] = {
+        {0.0f, 0.0f, 30.0f},   {0.0f, 0.0f, -135.0f}, {-0.0f, 0.0f, 45.0f},
+        {0.0f, -0.0f, 200.0f}, {-0.0f, -0.0f, 10.0f}, {1e-45f, 0.0f, 90.0f},
+        {20.0f, 0.0f, 30.0f},  {0.0f, 15.0f, 60.0f},  {10.0f, -25.0f, 330.0f},
+    };
+    constexpr float kRadians = 0.0174532924f;
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    const auto expectProducts = [&](const Node* node, const Angles& a) {
+        const float hx = a.x / 2.0f * kRadians, hy = a.y / 2.0f * kRadians;
+        const float hz = -a.z / 2.0f * kRadians;
+        const float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+        const float sz = std::sin(hz), cz = std::cos(hz);
+        const engine::Quaternion q = node->getRotationQuat();
+        EXPECT_EQ(bits(q.x), bits(sx * cy * cz - cx * sy * sz));
+        EXPECT_EQ(bits(q.y), bits(cx * sy * cz + sx * cy * sz));
+        EXPECT_EQ(bits(q.z), bits(cx * cy * sz - sx * sy * cz));
+        EXPECT_EQ(bits(q.w), bits(cx * cy * cz + sx * sy * sz));
+    };
+    for (const Angles& a : cases) {
+        SCOPED_TRACE(testing::Message() << "angles " << a.x << ", " << a.y << ", " << a.z);
+        ProbeNode* node = make();
+        node->setRotation3D(Vec3(a.x, a.y, a.z));
+        expectProducts(node, a);
+        if (bits(a.x) == 0 && bits(a.y) == 0) {
+            ProbeNode* turned = make();
+            turned->setRotation(a.z);
+            expectProducts(turned, a);
+        }
+    }
 }
 
 TEST_F(NodeTransformTest, SettersChangeOnlyOnRealChange) {

@@ -601,6 +601,24 @@ TEST_F(SpriteQuadTest, AFrameShownAgainGivesEachSpriteItsOwnQuad) {
     }
 }
 
+// A frame may carry an anchor point of its own; a plain sprite changing to
+// it takes the anchor too, also when another sprite showed the frame first.
+TEST_F(SpriteQuadTest, AFramesOwnAnchorTakesEffectOnAPlainSprite) {
+    auto* plain = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 16, 16), false,
+                                                         Vec2(), engine::Size(16, 16));
+    auto* anchored = engine::SpriteFrame::createWithTexture(texture, engine::Rect(16, 0, 16, 16),
+                                                            false, Vec2(), engine::Size(16, 16));
+    anchored->setAnchorPoint(Vec2(0.25f, 0.75f));
+    ASSERT_NE(Sprite::createWithSpriteFrame(anchored), nullptr);
+    Sprite* sprite = Sprite::createWithSpriteFrame(plain);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setSpriteFrame(anchored);
+    EXPECT_FLOAT_EQ(sprite->getAnchorPoint().x, 0.25f);
+    EXPECT_FLOAT_EQ(sprite->getAnchorPoint().y, 0.75f);
+    EXPECT_FLOAT_EQ(sprite->getAnchorPointInPoints().x, 4.0f);
+    EXPECT_FLOAT_EQ(sprite->getQuad().tr.u, 32 / 256.0f);
+}
+
 TEST_F(SpriteQuadTest, OpacityModifiesColoursOnlyWhenAsked) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     ASSERT_NE(sprite, nullptr);
