@@ -5,6 +5,9 @@
 #include <cstring>
 #include <new>
 #include <regex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Camera.h"
@@ -635,7 +638,12 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     // Code drawing during the visit reads the node's matrix from the stack.
     if (director_) director_->pushMatrix(kModelView, modelViewTransform_);
 
-    visitChildrenAndSelf(renderer, flags);
+    if (children_.empty()) {
+        // Most nodes are leaves, with only themselves to draw.
+        if (isVisitableByVisitingCamera()) draw(renderer, modelViewTransform_, flags);
+    } else {
+        visitChildrenAndSelf(renderer, flags);
+    }
 
     if (director_) director_->popMatrix(kModelView);
 }
@@ -1270,10 +1278,31 @@ AffineTransform Node::getWorldToNodeAffineTransform() const {
     return AffineTransformInvert(getNodeToWorldAffineTransform());
 }
 
+namespace {
+
+// The identity to the bit, as a comparison of the bytes finds it (a -0 is not
+// a 0), in four vector compares rather than a call.
+bool isIdentityToTheBit(const Mat4& matrix) {
+#if defined(__SSE2__)
+    const auto* a = reinterpret_cast<const __m128i*>(matrix.m);
+    const auto* b = reinterpret_cast<const __m128i*>(Mat4::IDENTITY.m);
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b)),
+                      _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))),
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2)),
+                      _mm_cmpeq_epi32(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(matrix.m, Mat4::IDENTITY.m, sizeof(matrix.m)) == 0;
+#endif
+}
+
+}  // namespace
+
 Mat4 Node::transformFromParent(const Mat4& parentTransform) const {
     // Children of untransformed parents (a scene, its layers) are common;
     // the product would only copy the matrix.
-    if (std::memcmp(parentTransform.m, Mat4::IDENTITY.m, sizeof(parentTransform.m)) == 0) {
+    if (isIdentityToTheBit(parentTransform)) {
         return getNodeToParentTransform();
     }
     return parentTransform * getNodeToParentTransform();
@@ -1309,7 +1338,14 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (transformUpdated_) flags |= FLAGS_TRANSFORM_DIRTY;
     if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
 
-    if (flags & FLAGS_DIRTY_MASK) modelViewTransform_ = transformFromParent(parentTransform);
+    if (flags & FLAGS_DIRTY_MASK) {
+        // As transformFromParent, written in place rather than through a copy.
+        if (isIdentityToTheBit(parentTransform)) {
+            modelViewTransform_ = getNodeToParentTransform();
+        } else {
+            modelViewTransform_ = parentTransform * getNodeToParentTransform();
+        }
+    }
 
     transformUpdated_ = false;
     contentSizeDirty_ = false;

@@ -1003,7 +1003,13 @@ void Sprite::updateColor() {
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (texture_ == nullptr || texture_->getBackendTexture() == nullptr) return;
-    writeProjection();
+    // Mostly the projection written last is still in force: checked here, so
+    // that a sprite's frame makes no call for it.
+    if (programState_ == nullptr ||
+        Director::getInstance()->getProjectionVersion() != writtenProjection_ ||
+        programState_->getContentsVersion() != writtenStateVersion_) {
+        writeProjection();
+    }
     const Camera* visiting = Camera::getVisitingCamera();
     if (visiting == nullptr) {
         insideBounds_ = true;

@@ -70,7 +70,6 @@ constexpr int kStatsCellHeight = 32;
 constexpr float kStatsRowHeight = 22.0f;
 constexpr float kStatsRefreshInterval = 0.5f;
 
-Director* sharedDirector = nullptr;
 // Set for good when the Director starts to go away: from then on no
 // Director is handed out and none is made.
 bool shuttingDown = false;
@@ -120,12 +119,12 @@ void releaseAndForget(T*& ref) {
 
 }  // namespace
 
-Director* Director::getInstance() {
-    if (sharedDirector == nullptr && !shuttingDown) {
-        sharedDirector = new (std::nothrow) Director();
-        if (sharedDirector) sharedDirector->init();
+Director* Director::createInstance() {
+    if (instance_ == nullptr && !shuttingDown) {
+        instance_ = new (std::nothrow) Director();
+        if (instance_) instance_->init();
     }
-    return sharedDirector;
+    return instance_;
 }
 
 Director::Director() = default;
@@ -165,7 +164,7 @@ bool Director::init() {
 Director::~Director() {
     // Whatever the teardown below reaches must find no Director rather than
     // this half-destroyed one, and must not make a new one either.
-    if (sharedDirector == this) sharedDirector = nullptr;
+    if (instance_ == this) instance_ = nullptr;
     shuttingDown = true;
 
     releaseStatsLabels();
@@ -724,7 +723,7 @@ float Director::getZEye() const {
     return winSizeInPoints_.height / kZEyeRatio;
 }
 
-std::deque<Mat4>* Director::stackFor(MatrixStackType type) {
+MatrixStack* Director::stackFor(MatrixStackType type) {
     switch (type) {
         case MatrixStackType::MATRIX_STACK_MODELVIEW:
             return &modelViewMatrixStack_;
@@ -737,11 +736,9 @@ std::deque<Mat4>* Director::stackFor(MatrixStackType type) {
 }
 
 void Director::initMatrixStack() {
-    for (std::deque<Mat4>* stack :
-         {&modelViewMatrixStack_, &projectionMatrixStack_, &textureMatrixStack_}) {
-        stack->clear();
-        stack->push_back(Mat4::IDENTITY);
-    }
+    modelViewMatrixStack_.clear();
+    projectionMatrixStack_.clear();
+    textureMatrixStack_.clear();
     ++projectionVersion_;
 }
 
@@ -752,11 +749,11 @@ public:
     ProjectionWatch(Director* director, MatrixStackType type)
         : director_(type == MatrixStackType::MATRIX_STACK_PROJECTION ? director : nullptr) {
         if (director_ == nullptr) return;
-        std::memcpy(before_, director_->projectionMatrixStack_.back().m, sizeof(before_));
+        std::memcpy(before_, director_->projectionMatrixStack_.top().m, sizeof(before_));
     }
     ~ProjectionWatch() {
         if (director_ == nullptr) return;
-        const Mat4& after = director_->projectionMatrixStack_.back();
+        const Mat4& after = director_->projectionMatrixStack_.top();
         if (std::memcmp(before_, after.m, sizeof(before_)) != 0) ++director_->projectionVersion_;
     }
     ProjectionWatch(const ProjectionWatch&) = delete;
@@ -770,42 +767,39 @@ private:
 
 void Director::pushMatrix(MatrixStackType type) {
     // A copy of the top leaves the value in force as it was: no watch.
-    if (std::deque<Mat4>* stack = stackFor(type)) stack->push_back(stack->back());
+    if (MatrixStack* stack = stackFor(type)) stack->push(stack->top());
 }
 
-void Director::pushMatrix(MatrixStackType type, const Mat4& mat) {
+void Director::pushOtherMatrix(MatrixStackType type, const Mat4& mat) {
     const ProjectionWatch watch(this, type);
-    if (std::deque<Mat4>* stack = stackFor(type)) stack->push_back(mat);
+    if (MatrixStack* stack = stackFor(type)) stack->push(mat);
 }
 
-void Director::popMatrix(MatrixStackType type) {
+void Director::popOtherMatrix(MatrixStackType type) {
     const ProjectionWatch watch(this, type);
-    // The bottom matrix stays: an unmatched pop must not leave the stack
-    // without a top to read.
-    std::deque<Mat4>* stack = stackFor(type);
-    if (stack && stack->size() > 1) stack->pop_back();
+    if (MatrixStack* stack = stackFor(type)) stack->pop();
 }
 
 void Director::loadMatrix(MatrixStackType type, const Mat4& mat) {
     const ProjectionWatch watch(this, type);
-    if (std::deque<Mat4>* stack = stackFor(type)) stack->back() = mat;
+    if (MatrixStack* stack = stackFor(type)) stack->top() = mat;
 }
 
 void Director::multiplyMatrix(MatrixStackType type, const Mat4& mat) {
     const ProjectionWatch watch(this, type);
-    if (std::deque<Mat4>* stack = stackFor(type)) stack->back() = stack->back() * mat;
+    if (MatrixStack* stack = stackFor(type)) stack->top() = stack->top() * mat;
 }
 
 const Mat4& Director::getMatrix(MatrixStackType type) const {
     switch (type) {
         case MatrixStackType::MATRIX_STACK_PROJECTION:
-            return projectionMatrixStack_.back();
+            return projectionMatrixStack_.top();
         case MatrixStackType::MATRIX_STACK_TEXTURE:
-            return textureMatrixStack_.back();
+            return textureMatrixStack_.top();
         case MatrixStackType::MATRIX_STACK_MODELVIEW:
             break;
     }
-    return modelViewMatrixStack_.back();
+    return modelViewMatrixStack_.top();
 }
 
 Vec2 Director::convertToGL(const Vec2& point) const {
@@ -814,7 +808,7 @@ Vec2 Director::convertToGL(const Vec2& point) const {
     // passed through rather than turned into NaN.
     const Size& size = openGLView_->getDesignResolutionSize();
     if (!(size.width > 0.0f) || !(size.height > 0.0f)) return point;
-    const Mat4 transform = projectionMatrixStack_.back() * modelViewMatrixStack_.back();
+    const Mat4 transform = projectionMatrixStack_.top() * modelViewMatrixStack_.top();
     // Column 4, rows 3 and 4 (column-major storage).
     const float zClip = transform.m[14] / transform.m[15];
 
@@ -829,7 +823,7 @@ Vec2 Director::convertToGL(const Vec2& point) const {
 
 Vec2 Director::convertToUI(const Vec2& point) const {
     if (!openGLView_) return point;
-    const Mat4 transform = projectionMatrixStack_.back() * modelViewMatrixStack_.back();
+    const Mat4 transform = projectionMatrixStack_.top() * modelViewMatrixStack_.top();
     Vec4 clipCoord;
     transform.transformVector(Vec4(point.x, point.y, 0.0f, 1.0f), &clipCoord);
     const float factor = 1.0f / clipCoord.w;

@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <thread>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Mat4.h"
+#include "engine/base/MatrixStack.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 
@@ -71,7 +71,12 @@ public:
     // The Director, created on first use. Null once the Director has begun
     // to shut down: a Director that is being destroyed is never handed out,
     // and no new one is made while the process ends.
-    static Director* getInstance();
+    // The common case, an existing Director, is inline: sprites read it as
+    // they draw.
+    static Director* getInstance() {
+        if (Director* director = instance_) return director;
+        return createInstance();
+    }
 
     // Releases every service, destroys the configuration and the object
     // factory, and ends the process with status 0.
@@ -169,9 +174,22 @@ public:
     void initMatrixStack();
     void pushMatrix(MatrixStackType type);
     // pushMatrix then loadMatrix in one step, without copying the old top
-    // that the load would overwrite.
-    void pushMatrix(MatrixStackType type, const Mat4& mat);
-    void popMatrix(MatrixStackType type);
+    // that the load would overwrite. The model-view stack, which every
+    // visited node pushes and pops, is served inline.
+    void pushMatrix(MatrixStackType type, const Mat4& mat) {
+        if (type == MatrixStackType::MATRIX_STACK_MODELVIEW) {
+            modelViewMatrixStack_.push(mat);
+            return;
+        }
+        pushOtherMatrix(type, mat);
+    }
+    void popMatrix(MatrixStackType type) {
+        if (type == MatrixStackType::MATRIX_STACK_MODELVIEW) {
+            modelViewMatrixStack_.pop();
+            return;
+        }
+        popOtherMatrix(type);
+    }
     void loadMatrix(MatrixStackType type, const Mat4& mat);
     void multiplyMatrix(MatrixStackType type, const Mat4& mat);
     // An unknown type answers the model-view top.
@@ -209,7 +227,12 @@ protected:
 private:
     class ProjectionWatch;
 
-    std::deque<Mat4>* stackFor(MatrixStackType type);
+    static inline Director* instance_ = nullptr;
+    static Director* createInstance();
+
+    MatrixStack* stackFor(MatrixStackType type);
+    void pushOtherMatrix(MatrixStackType type, const Mat4& mat);
+    void popOtherMatrix(MatrixStackType type);
     void releaseStatsLabels();
 
     bool purgeDirectorInNextLoop_ = false;
@@ -253,9 +276,9 @@ private:
     std::thread::id mainThreadId_;
     bool invalid_ = false;
 
-    std::deque<Mat4> modelViewMatrixStack_;
-    std::deque<Mat4> textureMatrixStack_;
-    std::deque<Mat4> projectionMatrixStack_;
+    MatrixStack modelViewMatrixStack_;
+    MatrixStack textureMatrixStack_;
+    MatrixStack projectionMatrixStack_;
     uint64_t projectionVersion_ = 0;
     GLView* openGLView_ = nullptr;
     Projection projection_ = Projection::DEFAULT;

@@ -6,19 +6,6 @@
 
 namespace engine {
 
-void RenderQueue::push(RenderCommand* command) {
-    const float z = command->getGlobalOrder();
-    Group group = Group::ZERO_Z;
-    if (z < 0.0f) {
-        group = Group::NEGATIVE_Z;
-    } else if (z > 0.0f) {
-        group = Group::POSITIVE_Z;
-    } else if (command->is3D()) {
-        group = command->isTransparent() ? Group::TRANSPARENT_3D : Group::OPAQUE_3D;
-    }
-    commands_[static_cast<size_t>(group)].push_back(command);
-}
-
 void RenderQueue::sort() {
     const auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b) {
         return a->getGlobalOrder() < b->getGlobalOrder();

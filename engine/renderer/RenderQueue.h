@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <vector>
 
-namespace engine {
+#include "engine/renderer/RenderCommand.h"
 
-class RenderCommand;
+namespace engine {
 
 // The commands queued for one render queue, split by where they draw: below
 // global order 0, the 3D commands at 0 (opaque, then transparent), the 2D
@@ -22,8 +22,20 @@ public:
     };
 
     // Files the command by its global order (a global order that is not a
-    // number counts as 0), its 3D flag and its transparency.
-    void push(RenderCommand* command);
+    // number counts as 0), its 3D flag and its transparency. Inline: every
+    // drawn sprite queues a command every frame.
+    __attribute__((always_inline)) void push(RenderCommand* command) {
+        const float z = command->getGlobalOrder();
+        Group group = Group::ZERO_Z;
+        if (z < 0.0f) {
+            group = Group::NEGATIVE_Z;
+        } else if (z > 0.0f) {
+            group = Group::POSITIVE_Z;
+        } else if (command->is3D()) {
+            group = command->isTransparent() ? Group::TRANSPARENT_3D : Group::OPAQUE_3D;
+        }
+        commands_[static_cast<size_t>(group)].push_back(command);
+    }
     // Orders the negative and positive groups by global order and the
     // transparent 3D group farthest first; equal keys keep their order of
     // arrival, and the other groups keep it anyway.

@@ -48,6 +48,7 @@ bool hasFlag(RenderTargetFlag flags, RenderTargetFlag flag) {
 Renderer::Renderer() {
     groupStack_.push_back(0);
     renderGroups_.emplace_back();
+    currentQueue_ = &renderGroups_.front();
     queuedTriangleCommands_.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
     triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
     groupCommandManager_ = new GroupCommandManager(this);
@@ -92,11 +93,6 @@ void Renderer::endFrame() {
 
 // ---- Queueing ----
 
-void Renderer::addCommand(RenderCommand* command) {
-    if (command == nullptr) return;
-    renderGroups_[static_cast<size_t>(groupStack_.back())].push(command);
-}
-
 void Renderer::pushGroup(int renderQueueID) {
     if (renderQueueID < 0 || static_cast<size_t>(renderQueueID) >= renderGroups_.size()) {
         log("Renderer: there is no render queue %d; commands stay in the current one",
@@ -105,6 +101,7 @@ void Renderer::pushGroup(int renderQueueID) {
         return;
     }
     groupStack_.push_back(renderQueueID);
+    currentQueue_ = &renderGroups_[static_cast<size_t>(renderQueueID)];
 }
 
 void Renderer::popGroup() {
@@ -113,6 +110,7 @@ void Renderer::popGroup() {
         return;
     }
     groupStack_.pop_back();
+    currentQueue_ = &renderGroups_[static_cast<size_t>(groupStack_.back())];
 }
 
 int Renderer::createRenderQueue() {
@@ -186,11 +184,12 @@ void Renderer::render() {
 }
 
 void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
-    // By index and through the deque each time: a callback may queue more
-    // commands while the queue is drawn.
-    for (size_t i = 0; i < renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueueSize(group);
-         ++i) {
-        const auto& commands = renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group);
+    // The queue stays where it is (queues live in a deque), but its commands
+    // are read through it each time: a callback may queue more commands
+    // while the queue is drawn.
+    const RenderQueue& queue = renderGroups_[static_cast<size_t>(renderQueueID)];
+    for (size_t i = 0; i < queue.getSubQueueSize(group); ++i) {
+        const auto& commands = queue.getSubQueue(group);
         // The commands live in their nodes, out of the cache by now; the
         // ones a few places ahead are fetched while this one is handled.
         if (i + kQueueAhead < commands.size()) {
@@ -198,7 +197,13 @@ void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
-        drawCommand(commands[i]);
+        RenderCommand* command = commands[i];
+        // Triangles, by far the most common, are queued without the switch.
+        if (command->getType() == RenderCommand::Type::TRIANGLES) {
+            queueTriangles(static_cast<TrianglesCommand*>(command));
+        } else {
+            drawCommand(command);
+        }
     }
     flush();
 }
@@ -271,10 +276,16 @@ void Renderer::drawGroup(GroupCommand* command) {
     popStateBlock();
 }
 
-void Renderer::queueTriangles(TrianglesCommand* command) {
+inline void Renderer::queueTriangles(TrianglesCommand* command) {
     const int vertexCount = command->getVertexCount();
     const int indexCount = command->getIndexCount();
     if (indexCount <= 0 || command->getVertices() == nullptr || command->getIndices() == nullptr) {
+        return;
+    }
+    // The common case: the command fits the buffer pair in use.
+    if (filledVertex_ + vertexCount <= VBO_SIZE && filledIndex_ + indexCount <= INDEX_VBO_SIZE &&
+        !triangleBuffers_.vertexBuffers.empty()) {
+        appendTriangles(command, vertexCount, indexCount);
         return;
     }
     if (triangleBuffers_.vertexBuffers.empty()) return;
@@ -283,10 +294,13 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
         drawOversizedTriangles(command);
         return;
     }
-    if (filledVertex_ + vertexCount > VBO_SIZE || filledIndex_ + indexCount > INDEX_VBO_SIZE) {
-        flush();
-        if (!nextTriangleBuffers()) return;
-    }
+    flush();
+    if (!nextTriangleBuffers()) return;
+    appendTriangles(command, vertexCount, indexCount);
+}
+
+inline void Renderer::appendTriangles(TrianglesCommand* command, int vertexCount,
+                                      int indexCount) {
     queuedTriangleCommands_.push_back(command);
     filledVertex_ += vertexCount;
     filledIndex_ += indexCount;
@@ -450,6 +464,12 @@ void Renderer::flushTriangles() {
     for (size_t i = 0; i < std::min(queuedCount, kCommandsAhead); ++i) {
         prefetchCommand(queuedTriangleCommands_[i]);
     }
+    // The counters and the current batch are kept in locals: the stores
+    // through the targets could otherwise alias them, and they would be
+    // read back from memory for every command.
+    int copiedVertex = 0;
+    int copiedIndex = 0;
+    TriangleBatch* current = triBatchesToDraw_.data();
     for (size_t queued = 0; queued < queuedCount; ++queued) {
         TrianglesCommand* command = queuedTriangleCommands_[queued];
         if (queued + kCommandsAhead < queuedCount) {
@@ -464,42 +484,46 @@ void Renderer::flushTriangles() {
         // A quad, by far the most common command, gets its own unrolled copy.
         if (vertexCount == 4) {
             transformVertices(command->getMV(), command->getVertices(), 4,
-                              vertexTarget + copiedVertex_);
+                              vertexTarget + copiedVertex);
         } else {
             transformVertices(command->getMV(), command->getVertices(), vertexCount,
-                              vertexTarget + copiedVertex_);
+                              vertexTarget + copiedVertex);
         }
         shiftIndices(command->getIndices(), indexCount,
-                     static_cast<unsigned short>(vertexBase + copiedVertex_),
-                     indexTarget + copiedIndex_);
+                     static_cast<unsigned short>(vertexBase + copiedVertex),
+                     indexTarget + copiedIndex);
 
-        copiedIndex_ += indexCount;
-        copiedVertex_ += vertexCount;
+        copiedIndex += indexCount;
+        copiedVertex += vertexCount;
 
         const bool merges = !command->isSkipBatching();
-        if (merges &&
-            (first || (previousMerges && command->getMaterialID() == previousMaterialID))) {
-            triBatchesToDraw_[size_t(batch)].indicesToDraw += indexCount;
-            triBatchesToDraw_[size_t(batch)].cmd = command;
+        const uint32_t materialID = command->getMaterialID();
+        if (merges && (first || (previousMerges && materialID == previousMaterialID))) {
+            current->indicesToDraw += indexCount;
+            current->cmd = command;
         } else {
             if (!first) {
-                const TriangleBatch& current = triBatchesToDraw_[size_t(batch)];
-                triBatchesToDraw_[size_t(batch) + 1].offset =
-                    current.offset + current.indicesToDraw;
+                TriangleBatch* next = current + 1;
+                next->offset = current->offset + current->indicesToDraw;
+                current = next;
                 ++batch;
             }
-            triBatchesToDraw_[size_t(batch)].cmd = command;
-            triBatchesToDraw_[size_t(batch)].indicesToDraw = indexCount;
+            current->cmd = command;
+            current->indicesToDraw = indexCount;
+            // Only a new batch can reach the capacity.
+            if (batch + 1 >= triBatchesToDrawCapacity_) {
+                triBatchesToDrawCapacity_ =
+                    static_cast<int>(float(triBatchesToDrawCapacity_) * 1.4f);
+                triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
+                current = triBatchesToDraw_.data() + batch;
+            }
         }
         previousMerges = merges;
-        previousMaterialID = command->getMaterialID();
+        previousMaterialID = materialID;
         first = false;
-
-        if (batch + 1 >= triBatchesToDrawCapacity_) {
-            triBatchesToDrawCapacity_ = static_cast<int>(float(triBatchesToDrawCapacity_) * 1.4f);
-            triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
-        }
     }
+    copiedVertex_ = copiedVertex;
+    copiedIndex_ = copiedIndex;
 
     if (mappedVertices == nullptr) {
         vertexBuffer_->updateSubData(verts_.get(), sizeof(TexturedVertex) * size_t(vertexBase),

@@ -85,7 +85,11 @@ public:
 
     // Appends the command to the render queue on top of the group stack. The
     // command must stay alive and unchanged until the frame is rendered.
-    void addCommand(RenderCommand* command);
+    // Inline: every drawn sprite queues a command every frame.
+    void addCommand(RenderCommand* command) {
+        if (command == nullptr) return;
+        currentQueue_->push(command);
+    }
     // Makes `renderQueueID` (made by createRenderQueue) the queue of later
     // addCommand calls; popGroup returns to the one before. Queue 0 stays at
     // the bottom of the stack.
@@ -219,6 +223,8 @@ private:
     void drawGroup(GroupCommand* command);
     void drawCustomCommand(CustomCommand* command);
     void queueTriangles(TrianglesCommand* command);
+    // Queues a command that fits the buffer pair in use.
+    void appendTriangles(TrianglesCommand* command, int vertexCount, int indexCount);
     // Draws a command larger than a buffer pair in pieces that each fit one.
     void drawOversizedTriangles(TrianglesCommand* command);
     void flush();
@@ -243,6 +249,9 @@ private:
     std::vector<int> groupStack_;
     // A deque, so that a queue made while another is drawn moves nothing.
     std::deque<RenderQueue> renderGroups_;
+    // The queue on top of the group stack (a deque's elements stay where
+    // they are as queues are added).
+    RenderQueue* currentQueue_ = nullptr;
     // Queues being drawn, innermost last: a group never draws a queue that
     // is already being drawn.
     std::vector<int> queuesBeingDrawn_;

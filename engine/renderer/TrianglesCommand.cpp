@@ -16,27 +16,9 @@ TrianglesCommand::TrianglesCommand() {
     type_ = Type::TRIANGLES;
 }
 
-void TrianglesCommand::init(float globalOrder, Texture2D* texture, const BlendFunc& blendType,
-                            const Triangles& triangles, const Mat4& modelViewTransform,
-                            uint32_t flags) {
-    RenderCommand::init(globalOrder, modelViewTransform, flags);
-
-    triangles_ = triangles;
-    if (triangles_.indexCount < 0) triangles_.indexCount = 0;
-    if (triangles_.vertCount < 0) triangles_.vertCount = 0;
-    triangles_.indexCount -= triangles_.indexCount % 3;
-
-    mv_ = modelViewTransform;
-
-    const backend::ProgramState* state = pipelineDescriptor_.programState;
-    const backend::Program* program = state ? state->getProgram() : nullptr;
-    const uint64_t programType = program ? static_cast<uint64_t>(program->getProgramType())
-                                         : static_cast<uint64_t>(backend::ProgramType::CUSTOM);
-    backend::TextureBackend* backendTexture = texture ? texture->getBackendTexture() : nullptr;
-
-    if (programType == programType_ && backendTexture == texture_ && blendType == blendType_) {
-        return;
-    }
+void TrianglesCommand::changeMaterial(uint64_t programType,
+                                      backend::TextureBackend* backendTexture,
+                                      const BlendFunc& blendType) {
     programType_ = programType;
     texture_ = backendTexture;
     blendType_ = blendType;

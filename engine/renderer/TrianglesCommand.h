@@ -5,15 +5,13 @@
 #include "engine/base/Mat4.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TexturedQuad.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/Texture.h"
 
 namespace engine {
-
-class Texture2D;
-
-namespace backend {
-class TextureBackend;
-}
 
 // Textured triangles out of the owner's arrays, drawn with a texture, the
 // program of the pipeline descriptor's program state and a blend function.
@@ -37,8 +35,30 @@ public:
     // down to one), the transform the renderer applies to their positions,
     // and the material. The pipeline descriptor's program state must be set
     // first. A null texture draws with no texture bound.
+    // Inline: every sprite of every frame refills its command.
     void init(float globalOrder, Texture2D* texture, const BlendFunc& blendType,
-              const Triangles& triangles, const Mat4& modelViewTransform, uint32_t flags);
+              const Triangles& triangles, const Mat4& modelViewTransform, uint32_t flags) {
+        RenderCommand::init(globalOrder, modelViewTransform, flags);
+
+        triangles_ = triangles;
+        if (triangles_.indexCount < 0) triangles_.indexCount = 0;
+        if (triangles_.vertCount < 0) triangles_.vertCount = 0;
+        triangles_.indexCount -= triangles_.indexCount % 3;
+
+        mv_ = modelViewTransform;
+
+        const backend::ProgramState* state = pipelineDescriptor_.programState;
+        const backend::Program* program = state ? state->getProgram() : nullptr;
+        const uint64_t programType = program
+                                         ? static_cast<uint64_t>(program->getProgramType())
+                                         : static_cast<uint64_t>(backend::ProgramType::CUSTOM);
+        backend::TextureBackend* backendTexture =
+            texture ? texture->getBackendTexture() : nullptr;
+        if (programType == programType_ && backendTexture == texture_ && blendType == blendType_) {
+            return;
+        }
+        changeMaterial(programType, backendTexture, blendType);
+    }
 
     uint32_t getMaterialID() const { return materialID_; }
     const Triangles& getTriangles() const { return triangles_; }
@@ -64,6 +84,10 @@ protected:
     backend::TextureBackend* texture_ = nullptr;
 
 private:
+    // Stores the new material, turns blending on with it and recomputes the
+    // material id unless the command skips batching.
+    void changeMaterial(uint64_t programType, backend::TextureBackend* backendTexture,
+                        const BlendFunc& blendType);
     void generateMaterialID();
 };
 

@@ -412,6 +412,48 @@ TEST_F(DirectorTest, MatrixStacks) {
     director->loadMatrix(Stack::MATRIX_STACK_MODELVIEW, Mat4::IDENTITY);
 }
 
+// A tree a hundred nodes deep: each pop gives back the matrix pushed before,
+// a reference to a top read earlier still reads it after deeper pushes, and
+// pops beyond the bottom keep the bottom.
+TEST_F(DirectorTest, ADeepModelViewStackGivesBackEveryMatrixInOrder) {
+    constexpr auto kModelView = Stack::MATRIX_STACK_MODELVIEW;
+    constexpr int kDepth = 100;
+    const auto shifted = [](int i) {
+        return Mat4(1, 0, 0, float(i), 0, 1, 0, float(-i), 0, 0, 1, 0, 0, 0, 0, 1);
+    };
+    const Mat4 bottom = director->getMatrix(kModelView);
+    const Mat4* early = nullptr;
+    for (int i = 1; i <= kDepth; ++i) {
+        if (i % 3 == 0) {
+            // The top pushed as the new top's value.
+            director->pushMatrix(kModelView, director->getMatrix(kModelView));
+            ASSERT_TRUE(same(director->getMatrix(kModelView), shifted(i - 1))) << i;
+            director->loadMatrix(kModelView, shifted(i));
+        } else if (i % 3 == 1) {
+            director->pushMatrix(kModelView, shifted(i));
+        } else {
+            director->pushMatrix(kModelView);
+            director->loadMatrix(kModelView, shifted(i));
+        }
+        if (i == 3) early = &director->getMatrix(kModelView);
+    }
+    ASSERT_NE(early, nullptr);
+    EXPECT_TRUE(same(*early, shifted(3)));
+    for (int i = kDepth; i >= 1; --i) {
+        ASSERT_TRUE(same(director->getMatrix(kModelView), shifted(i))) << i;
+        director->popMatrix(kModelView);
+    }
+    EXPECT_TRUE(same(director->getMatrix(kModelView), bottom));
+    director->popMatrix(kModelView);
+    director->popMatrix(kModelView);
+    EXPECT_TRUE(same(director->getMatrix(kModelView), bottom));
+    // And the stack grows again over the storage it kept.
+    for (int i = 1; i <= kDepth; ++i) director->pushMatrix(kModelView, shifted(i));
+    EXPECT_TRUE(same(director->getMatrix(kModelView), shifted(kDepth)));
+    for (int i = 1; i <= kDepth; ++i) director->popMatrix(kModelView);
+    EXPECT_TRUE(same(director->getMatrix(kModelView), bottom));
+}
+
 TEST_F(DirectorTest, ContentScaleFactorScalesTheWindowInPixels) {
     director->setContentScaleFactor(2.0f);
     EXPECT_EQ(director->getWinSizeInPixels().width, 2 * kWidth);

@@ -120,6 +120,33 @@ TEST_F(RenderCommandTest, MaterialChangesSetTheBlendDescriptorAndOnlyThen) {
     EXPECT_FALSE(command.getPipelineDescriptor().blendDescriptor.blendEnabled);
     EXPECT_EQ(command.getMaterialID(), id);
 
+    // Re-initialised with any one of the three changed, the command takes the
+    // new material: blending on again with the new factors, and a new id.
+    struct Change {
+        const char* name;
+        ProgramState* state;
+        engine::Texture2D* texture;
+        BlendFunc blend;
+    };
+    for (const Change& c :
+         {Change{"the blend", spriteState, first, BlendFunc::ALPHA_PREMULTIPLIED},
+          Change{"the texture", spriteState, second, BlendFunc::ALPHA_NON_PREMULTIPLIED},
+          Change{"the program kind", grayState, first, BlendFunc::ALPHA_NON_PREMULTIPLIED}}) {
+        SCOPED_TRACE(c.name);
+        TrianglesCommand again;
+        again.getPipelineDescriptor().programState = spriteState;
+        again.init(0, first, BlendFunc::ALPHA_NON_PREMULTIPLIED, triangles(6), Mat4::IDENTITY, 0);
+        const uint32_t before = again.getMaterialID();
+        again.getPipelineDescriptor().blendDescriptor.blendEnabled = false;
+        again.getPipelineDescriptor().programState = c.state;
+        again.init(0, c.texture, c.blend, triangles(6), Mat4::IDENTITY, 0);
+        EXPECT_NE(again.getMaterialID(), before);
+        const auto& changed = again.getPipelineDescriptor().blendDescriptor;
+        EXPECT_TRUE(changed.blendEnabled);
+        EXPECT_EQ(changed.sourceRGBBlendFactor, c.blend.src);
+        EXPECT_EQ(changed.destinationAlphaBlendFactor, c.blend.dst);
+    }
+
     // A command that skips batching keeps whatever id it had.
     TrianglesCommand loner;
     loner.setSkipBatching(true);

@@ -57,14 +57,15 @@ struct Sprite {
     TrianglesCommand command;
 
     void queue(Renderer* renderer, float globalOrder, engine::Texture2D* texture,
-               engine::backend::ProgramState* state, const Mat4& transform = Mat4::IDENTITY) {
+               engine::backend::ProgramState* state, const Mat4& transform = Mat4::IDENTITY,
+               const BlendFunc& blend = BlendFunc::DISABLE) {
         command.getPipelineDescriptor().programState = state;
         TrianglesCommand::Triangles triangles;
         triangles.verts = &quad.tl;
         triangles.indices = kQuadIndices;
         triangles.vertCount = 4;
         triangles.indexCount = 6;
-        command.init(globalOrder, texture, BlendFunc::DISABLE, triangles, transform, 0);
+        command.init(globalOrder, texture, blend, triangles, transform, 0);
         renderer->addCommand(&command);
     }
 };
@@ -144,6 +145,59 @@ TEST_F(RendererTest, RunsOfOneMaterialDrawAsOneBatchUntilACallbackSplitsThem) {
         }
         EXPECT_TRUE(render_test::near(pixelAt(pixels, kSize, 10, 16), kBlack));
     }
+}
+
+// Sprites of two textures and two blends at three global orders: a draw
+// ends where the texture or the blend changes between neighbours in drawing
+// order, which the global order sets before the visit's order does.
+TEST_F(RendererTest, ADrawEndsWhereTheTextureOrBlendOfTheNextCommandInDrawingOrderDiffers) {
+    struct Quad {
+        float globalOrder;
+        bool otherTexture;
+        bool blended;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        uint32_t batches;
+    };
+    const std::vector<Case> cases = {
+        {"one material", {{0, false, false}, {0, false, false}, {0, false, false}}, 1},
+        {"a texture between", {{0, false, false}, {0, true, false}, {0, false, false}}, 3},
+        {"a blend between", {{0, false, false}, {0, false, true}, {0, false, false}}, 3},
+        {"two of each in runs",
+         {{0, false, false}, {0, false, false}, {0, true, false}, {0, true, false}},
+         2},
+        {"the order brings one texture together",
+         {{1, false, false}, {0, true, false}, {1, false, false}},
+         2},
+        {"each order draws on its own", {{-1, false, false}, {0, false, false}, {1, false, false}},
+         3},
+    };
+    engine::Texture2D* other = render_test::makeWhiteTexture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Sprite> sprites(c.quads.size());
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            sprites[i].quad =
+                render_test::makeQuad(Rect(float(i) * 8.0f, 0, 6, kSize), kGreen);
+        }
+        const auto pixels = frame(own.get(), [&] {
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                const Quad& q = c.quads[i];
+                sprites[i].queue(own.get(), q.globalOrder, q.otherTexture ? other : white, state,
+                                 Mat4::IDENTITY,
+                                 q.blended ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::DISABLE);
+            }
+        });
+        EXPECT_EQ(own->getDrawnBatches(), c.batches);
+        EXPECT_EQ(own->getDrawnVertices(), uint32_t(6 * sprites.size()));
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            EXPECT_TRUE(render_test::near(pixelAt(pixels, kSize, int(i) * 8 + 3, 16), rgba(kGreen)))
+                << i;
+        }
+    }
+    other->release();
 }
 
 TEST_F(RendererTest, GlobalOrderDecidesStackingAndEqualOrdersKeepArrival) {
