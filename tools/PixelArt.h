@@ -246,6 +246,28 @@ inline std::string frameEntry(const std::string& name, int x, int y, int w, int 
     return entry;
 }
 
+// A frames plist (format 2) of the frame entries `entries` over the
+// texture `png` of w x h pixels.
+inline std::string framesPlist(const std::string& entries, const std::string& png, int w, int h) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n" +
+           entries +
+           "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
+           "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
+           "\t\t<key>realTextureFileName</key>\n\t\t<string>" +
+           png +
+           "</string>\n"
+           "\t\t<key>size</key>\n\t\t<string>{" +
+           std::to_string(w) + "," + std::to_string(h) +
+           "}</string>\n"
+           "\t\t<key>textureFileName</key>\n\t\t<string>" +
+           png +
+           "</string>\n"
+           "\t</dict>\n</dict>\n</plist>\n";
+}
+
 // The folder below the bundle that the sprite sheets live in: the game puts
 // it first among its search paths, so a sheet there shadows any file of the
 // same name in the other folders.
@@ -351,11 +373,7 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
         if (best.width == 0 || rank(packing) < rank(best)) best = packing;
     }
     Image pixels(best.width, best.height);
-    std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
+    std::string plist;
     for (size_t i = 0; i < frames.size(); ++i) {
         Frame& f = frames[i];
         const Image& image = images[i];
@@ -369,22 +387,27 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
         plist += frameEntry(f.name, f.x, f.y, image.width, image.height);
     }
     const std::string png = sheet + ".png";
-    plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
-             "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
-             "\t\t<key>realTextureFileName</key>\n\t\t<string>" +
-             png +
-             "</string>\n"
-             "\t\t<key>size</key>\n\t\t<string>{" +
-             std::to_string(best.width) + "," + std::to_string(best.height) +
-             "}</string>\n"
-             "\t\t<key>textureFileName</key>\n\t\t<string>" +
-             png +
-             "</string>\n"
-             "\t</dict>\n</dict>\n</plist>\n";
+    plist = framesPlist(plist, png, best.width, best.height);
     const png_writer::Bytes encoded = png_writer::encode(pixels.bytes(), best.width, best.height, "");
     const std::string folder = directory + kSpriteRoot;
     std::filesystem::create_directories(folder);
     png_writer::writeFile(tool, folder + png, encoded.data(), encoded.size());
+    png_writer::writeFile(tool, folder + sheet + ".plist", plist.data(), plist.size());
+}
+
+// Writes <kSpriteRoot><sheet>.png holding the one picture `image`, drawn
+// at the game's scale already, and nothing else, its frame `frame` at the
+// texture's origin and of the texture's size, and its frames plist, below
+// `directory` (ending in '/'): for a picture that code cuts windows of by
+// texture pixels.
+inline void writePictureSheet(const char* tool, const std::string& directory, const std::string& sheet,
+                              const std::string& frame, const Image& image) {
+    const std::string png = sheet + ".png";
+    const std::string plist =
+        framesPlist(frameEntry(frame, 0, 0, image.width, image.height), png, image.width, image.height);
+    const std::string folder = directory + kSpriteRoot;
+    std::filesystem::create_directories(folder);
+    writePicture(tool, folder + png, image, png_writer::kPixelsPerPoint);
     png_writer::writeFile(tool, folder + sheet + ".plist", plist.data(), plist.size());
 }
 

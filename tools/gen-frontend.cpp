@@ -14,8 +14,9 @@
 //     "SplashQMLogo" ("anim_logo_intro") and "SplashQMGlow"
 //     ("anim_glow_intro");
 //   GV4/Sprites/HD/map-wasteland.png, GV4/Sprites/HD/map-wasteland.plist: the map of the
-//     first world ("map.png": ground, a road and six flag spots) and its
-//     boss prop;
+//     first world ("map.png": ground, a road and six flag spots, 1068 x 600
+//     points at two pixels a point, alone on its texture);
+//   GV4/Sprites/HD/map-wasteland-props.png, .plist: the first world's boss prop;
 //   GV4/Sprites/HD/map-hud.png, GV4/Sprites/HD/map-hud.plist: the map's flags, stars,
 //     badges, HUD icons, gradients, currencies bar and menu panel;
 //   animations/<key>_animations.plist: the map's skeletons "stage_flag",
@@ -175,22 +176,29 @@ Animation doorMotion(const char* name, bool closing) {
 
 // ---- The campaign map ----
 
-// The flag spots of the first world's map, in map points with y up; the
-// world's records in tools/gen-settings.py place the flags on them.
-constexpr double kMapWidth = 1600, kMapHeight = 900;
-const double kFlagSpots[6][2] = {{260, 300}, {520, 420}, {760, 330}, {980, 470}, {1220, 380}, {1420, 560}};
+// The first world's map: 1068 x 600 points drawn at two pixels a point
+// (2136 x 1200 pixels), alone on its texture, so that the briefing cuts its
+// polaroid out of it by texture pixels. The flag spots are in map points
+// with y up; the world's records in tools/gen-settings.py place the flags
+// on them.
+constexpr double kMapWidth = 1068, kMapHeight = 600, kPixelsPerPoint = png_writer::kPixelsPerPoint;
+const double kFlagSpots[6][2] = {{173, 200}, {347, 280}, {507, 220}, {653, 313}, {813, 253}, {947, 373}};
 // The flags' colours a screenshot looks for.
 const Rgba kFlagCloth = rgb(225, 40, 40);
 const Rgba kBonusCloth = rgb(60, 120, 230);
 const Rgba kBossCloth = rgb(150, 30, 170);
 
 Image mapPicture() {
-    Image image{int(kMapWidth), int(kMapHeight)};
+    constexpr double k = kPixelsPerPoint;
+    Image image{int(kMapWidth * k), int(kMapHeight * k)};
     const double h = kMapHeight;
     image.fill(rgb(196, 164, 106), [](double, double) { return true; });
+    // Sand ripples scattered over the map (a grid of 1600 x 900 steps taken
+    // to the map's points).
+    constexpr double step = kMapHeight / 900;
     for (int i = 0; i < 140; ++i) {
-        const double x = std::fmod(i * 173.0, kMapWidth), y = std::fmod(i * 97.0, kMapHeight);
-        image.ellipse(x, y, 10 + i % 17, 6 + i % 9, rgb(176, 146, 92));
+        const double x = std::fmod(i * 173.0, 1600) * step, y = std::fmod(i * 97.0, 900) * step;
+        image.ellipse(k * x, k * y, k * step * (10 + i % 17), k * step * (6 + i % 9), rgb(176, 146, 92));
     }
     // The road from spot to spot; the image's rows run downwards.
     for (int i = 0; i + 1 < 6; ++i) {
@@ -198,12 +206,12 @@ Image mapPicture() {
         const double x1 = kFlagSpots[i + 1][0], y1 = h - kFlagSpots[i + 1][1];
         for (int step = 0; step <= 60; ++step) {
             const double t = step / 60.0;
-            image.ellipse(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 14, 14, rgb(120, 84, 52));
+            image.ellipse(k * (x0 + (x1 - x0) * t), k * (y0 + (y1 - y0) * t), k * 9, k * 9, rgb(120, 84, 52));
         }
     }
     for (const auto& spot : kFlagSpots) {
-        image.ellipse(spot[0], h - spot[1], 30, 16, rgb(90, 62, 40));
-        image.ellipse(spot[0], h - spot[1], 24, 11, rgb(150, 120, 80));
+        image.ellipse(k * spot[0], k * (h - spot[1]), k * 20, k * 11, rgb(90, 62, 40));
+        image.ellipse(k * spot[0], k * (h - spot[1]), k * 16, k * 7, rgb(150, 120, 80));
     }
     return image;
 }
@@ -369,8 +377,9 @@ std::string flagSkeleton(const char* part) {
 }
 
 void writeMap(const std::string& bundle) {
-    std::vector<Frame> map{{"map.png", mapPicture()}, {"map_boss_wasteland.png", bossProp()}};
-    pixel_art::writeSheet(kTool, bundle, "map-wasteland", map);
+    pixel_art::writePictureSheet(kTool, bundle, "map-wasteland", "map.png", mapPicture());
+    std::vector<Frame> props{{"map_boss_wasteland.png", bossProp()}};
+    pixel_art::writeSheet(kTool, bundle, "map-wasteland-props", props);
 
     std::vector<Frame> hud;
     hud.push_back({"map_flag_stage.png", flagPicture(kFlagCloth)});

@@ -10,7 +10,7 @@
 //     and its mark, the info button, the arrow, the yes and no
 //     buttons and the increase effect's spark.
 //   GV4/Sprites/HD/map-swamp.png, .plist: the swamp's map ("map.png", two flag
-//     spots).
+//     spots, 1068 x 600 points at two pixels a point, alone on its texture).
 //   animations/newUnlockMapLock, newUnlockMapPapiro, newUnlockMapFuego,
 //     newUnlockMapFx, map_selection_item_fx and difficulty_effect
 //     (_animations.plist): the ceremony's skeletons, each with its "run".
@@ -56,9 +56,12 @@ const Rgba kGold = rgb(250, 210, 60);
 constexpr int kCardWidth = 300, kCardHeight = 400;
 constexpr int kPictureWidth = 300, kPictureHeight = 260;
 constexpr int kBarWidth = 200, kBarHeight = 320;
-constexpr double kMapWidth = 1600, kMapHeight = 900;
-// The swamp's flag spots, as tools/gen-settings.py places its flags.
-constexpr double kSwampSpots[2][2] = {{300, 320}, {640, 420}};
+// The swamp's map: 1068 x 600 points at two pixels a point, as the first
+// world's (tools/gen-frontend.cpp).
+constexpr double kMapWidth = 1068, kMapHeight = 600, kPixelsPerPoint = png_writer::kPixelsPerPoint;
+// The swamp's flag spots in map points, as tools/gen-settings.py places its
+// flags.
+constexpr double kSwampSpots[2][2] = {{200, 213}, {427, 280}};
 
 Image frameRing(int width, int height, Rgba colour, int thickness) {
     Image image(width, height);
@@ -188,22 +191,26 @@ Image bar(int index) {
 }
 
 Image swampMap() {
-    Image image{int(kMapWidth), int(kMapHeight)};
-    image.rect(0, 0, kMapWidth, kMapHeight, kSwamp);
+    constexpr double k = kPixelsPerPoint;
+    Image image{int(kMapWidth * k), int(kMapHeight * k)};
+    image.rect(0, 0, image.width, image.height, kSwamp);
+    // Pools scattered over the map (a grid of 1600 x 900 steps taken to the
+    // map's points).
+    constexpr double step = kMapHeight / 900;
     for (int i = 0; i < 60; ++i) {
-        const double x = std::fmod(i * 211.0, kMapWidth), y = std::fmod(i * 127.0, kMapHeight);
-        image.ellipse(x, y, 30 + i % 23, 12 + i % 9, rgb(40, 80, 90));
+        const double x = std::fmod(i * 211.0, 1600) * step, y = std::fmod(i * 127.0, 900) * step;
+        image.ellipse(k * x, k * y, k * step * (30 + i % 23), k * step * (12 + i % 9), rgb(40, 80, 90));
     }
     const double h = kMapHeight;
     for (int step = 0; step <= 60; ++step) {
         const double t = step / 60.0;
-        image.ellipse(kSwampSpots[0][0] + (kSwampSpots[1][0] - kSwampSpots[0][0]) * t,
-                      h - (kSwampSpots[0][1] + (kSwampSpots[1][1] - kSwampSpots[0][1]) * t), 14, 14,
-                      rgb(110, 90, 50));
+        image.ellipse(k * (kSwampSpots[0][0] + (kSwampSpots[1][0] - kSwampSpots[0][0]) * t),
+                      k * (h - (kSwampSpots[0][1] + (kSwampSpots[1][1] - kSwampSpots[0][1]) * t)), k * 9,
+                      k * 9, rgb(110, 90, 50));
     }
     for (const auto& spot : kSwampSpots) {
-        image.ellipse(spot[0], h - spot[1], 30, 16, rgb(60, 46, 30));
-        image.ellipse(spot[0], h - spot[1], 24, 11, rgb(120, 110, 70));
+        image.ellipse(k * spot[0], k * (h - spot[1]), k * 20, k * 11, rgb(60, 46, 30));
+        image.ellipse(k * spot[0], k * (h - spot[1]), k * 16, k * 7, rgb(120, 110, 70));
     }
     return image;
 }
@@ -287,8 +294,7 @@ int main(int argc, char** argv) {
     difficulty.push_back({"asst_difficulty_effect.png", glow(kBarWidth, kBarHeight, rgb(255, 240, 150))});
     pixel_art::writeSheet(kTool, bundle, "difficulty", difficulty);
 
-    std::vector<Frame> swamp{{"map.png", swampMap()}};
-    pixel_art::writeSheet(kTool, bundle, "map-swamp", swamp);
+    pixel_art::writePictureSheet(kTool, bundle, "map-swamp", "map.png", swampMap());
 
     writeSkeletons(bundle);
     return 0;

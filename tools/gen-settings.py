@@ -3274,9 +3274,9 @@ VICTORY_BONUS = {"roll_chance": 50, "cooldown": 600, "rewards": [{"type": "chest
 
 # The campaign map: its camera (scales relative to the one at which the map
 # image just covers the screen, divided by "map_zoom") and the worlds, each
-# with its stage flags and props. The flags stand on the flag spots drawn by
-# tools/gen-frontend.cpp.
-WASTELAND_FLAG_SPOTS = [(260, 300), (520, 420), (760, 330), (980, 470), (1220, 380), (1420, 560)]
+# with its stage flags and props, in points of the 1068 x 600 map. The flags
+# stand on the flag spots drawn by tools/gen-frontend.cpp.
+WASTELAND_FLAG_SPOTS = [(173, 200), (347, 280), (507, 220), (653, 313), (813, 253), (947, 373)]
 
 
 WASTELAND_DIFFICULTIES = {1: "TUTORIAL", 2: "EASY", 4: "NORMAL", 5: "HARD", 6: "BRUTAL"}
@@ -3310,9 +3310,9 @@ def wasteland_flags():
 
 # The second world: two stages, the first opening the second.
 SWAMP_FLAGS = [
-    {"position": {"x": 300, "y": 320}, "stage_number": 1, "unlock_levels": [2],
+    {"position": {"x": 200, "y": 213}, "stage_number": 1, "unlock_levels": [2],
      "text_title": "STAGE_1_TITLE", "text_description": "STAGE_1_DESC"},
-    {"position": {"x": 640, "y": 420}, "stage_number": 2,
+    {"position": {"x": 427, "y": 280}, "stage_number": 2,
      "text_title": "STAGE_2_TITLE", "text_description": "STAGE_2_DESC"},
 ]
 
@@ -3335,20 +3335,20 @@ METAGAME.update({
     "map_zoom": 0.75,
     "init_map_zoom": 1.0,
     "min_map_zoom": 0.75,
-    "init_map_position": {"x": 500, "y": 400},
+    "init_map_position": {"x": 333, "y": 267},
     "worlds": [
         {
             "key": "wasteland",
             **WORLD_CARDS["wasteland"],
             "boss_stage": 6,
-            "init_map_position": {"x": 480, "y": 380},
+            "init_map_position": {"x": 320, "y": 253},
             "level_rewards": wasteland_level_rewards(),
             "map": {
                 "flags": wasteland_flags(),
                 # The boss's horned skull stands beside the last flag, below the
                 # band of the HUD's corner buttons (it stood under them at the
                 # top right).
-                "props": [{"type": "map_boss_wasteland", "position": {"x": 1290, "y": 680},
+                "props": [{"type": "map_boss_wasteland", "position": {"x": 860, "y": 453},
                            "is_boss_prop": True}],
             },
         },
@@ -4232,9 +4232,10 @@ ASSET_LISTS = {
                             "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist",
                             "questbox_animations.plist", "questboxglow_animations.plist",
                             "Missionprogressbarmax_animations.plist", "mission_lvl_xp_animations.plist"]),
-        # The boss prop's fall is drawn from the world's own sheet.
-        map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist",
-                                                            "bossflag_wasteland_defeat_animations.plist"]),
+        # The world's map alone on its sheet, and its props; the boss prop's
+        # fall is drawn from the props' sheet.
+        map_wasteland=asset_entry(["map-wasteland.plist", "map-wasteland-props.plist"],
+                                  ["map_boss_wasteland_animations.plist", "bossflag_wasteland_defeat_animations.plist"]),
         map_swamp=asset_entry(["map-swamp.plist"],
                               ["stage_flag_swamp_animations.plist", "bonus_stage_flag_swamp_animations.plist"]),
         # The deck screen: its own sheet and skeletons, and the card hand's

@@ -419,7 +419,7 @@ void UIMapStageBriefing::createPolaroid() {
     const ValueMap position = mapAt(record_, "position");
     if (position.count("x") && position.count("y")) {
         const Vec2 at = GVUtils::vec2FromValueMap(position);
-        snapshot_ = GVUtils::createMapSnapshot("map.png", at.x, at.y + 20, 394, 420);
+        snapshot_ = GVUtils::createSpriteFromScreenRect("map.png", at.x, at.y + 20, 394, 420);
     } else {
         engine::log("UIMapStageBriefing: stage %d has no \"position\"; the polaroid shows no map", stage);
     }

@@ -222,16 +222,11 @@ public:
     // part of a full-screen picture (2136 x 1200 pixels, 2 a point) around
     // its point (x, y). It keeps the frame's rotation and offset, and its
     // untrimmed size is the whole picture's, so the window sits at its
-    // middle. Null (logged) when there is no such frame.
+    // middle. Null (logged) when there is no such frame. The briefing's map
+    // snapshot (`createMapSnapshot`, as the map screens name it) is this cut
+    // of the campaign map "map.png", a map of 1068 x 600 points.
     static engine::Sprite* createSpriteFromScreenRect(const std::string& frame, float x, float y,
                                                       float width, float height);
-    // A cut of the map picture `frame` around map point (x, y): a window of
-    // width/2 x height/2 points centred on the point, the picture drawn one
-    // pixel per map point. The sample bundle's map is such a picture; the
-    // cut above needs the map at 2 pixels a point. Kept inside the picture;
-    // null (logged) when the frame is missing or rotated.
-    static engine::Sprite* createMapSnapshot(const std::string& frame, float x, float y, float width,
-                                             float height);
     // The rectangle from the sprite quad's bottom-left to its top-right
     // vertex, in the sprite's own space, grown by the margins.
     static engine::Rect getSpriteQuadRect(const engine::Sprite* sprite, float left, float right,

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -31,21 +29,4 @@ engine::Sprite* GVUtils::createSpriteFromScreenRect(const std::string& frameName
         frame->getTexture(), window, frame->isRotated(), frame->getOffsetInPixels(),
         engine::Size(kPictureWidth, kPictureHeight));
     return cut != nullptr ? engine::Sprite::createWithSpriteFrame(cut) : nullptr;
-}
-
-engine::Sprite* GVUtils::createMapSnapshot(const std::string& frameName, float x, float y, float width,
-                                           float height) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (frame == nullptr || frame->isRotated()) {
-        engine::log("createMapSnapshot: no usable map picture \"%s\"", frameName.c_str());
-        return nullptr;
-    }
-    const engine::Rect& picture = frame->getRectInPixels();
-    const float w = std::min(width / 2, picture.size.width);
-    const float h = std::min(height / 2, picture.size.height);
-    // Rows of the picture run downwards; map points upwards.
-    const float left = std::clamp(x - w / 2, 0.0f, picture.size.width - w);
-    const float top = std::clamp(picture.size.height - y - h / 2, 0.0f, picture.size.height - h);
-    return engine::Sprite::createWithTexture(frame->getTexture(),
-                                             engine::Rect(picture.origin.x + left, picture.origin.y + top, w, h));
 }

@@ -57,7 +57,7 @@ protected:
         paths.push_back(fnd::sourceTreePath() + "/bundle/animations/");
         engine::FileUtils::getInstance()->setSearchPaths(paths);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-hud.plist");
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-wasteland.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-wasteland-props.plist");
         // The store of animation files is where the base's file is read.
         GameSettings::getInstance();
         for (const char* group : {"common", "map_wasteland", "map_swamp"}) {

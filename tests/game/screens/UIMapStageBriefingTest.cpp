@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TexturedQuad.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/BriefingBoosters.h"
@@ -20,6 +25,7 @@
 #include "game/screens/UIButtonConfirm.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
+#include "tests/engine/2d/SpriteSheetSupport.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -215,6 +221,96 @@ TEST_F(UIMapStageBriefingTest, ThePolaroidsFlagAndStarsFollowTheStarsWon) {
         ASSERT_NE(briefing->getFlagSprite(), nullptr) << "a snapshot of the map with the flag";
         EXPECT_EQ(briefing->getFlagSprite()->getName(), c.flag);
         EXPECT_EQ(briefing->getStarsSprite()->getName(), c.stars_);
+    }
+}
+
+// The polaroid is the window of the campaign map around the flag: the
+// texture rectangle (2x - 197, 990 - 2(y + 20), 394, 420) in pixels of the
+// map's own frame, keeping its rotation and offset, in a sprite the size of
+// the whole 2136 x 1200 picture whose middle shows the window; the flag,
+// 20 points below that middle, stands on the map's point (x, y). By the
+// map's corner the window reaches off the picture and is shown as it is.
+TEST_F(UIMapStageBriefingTest, ThePolaroidIsTheMapsWindowAroundTheFlag) {
+    // The game's content scale, two pixels a point, set before the sheets
+    // are read; put back however the test ends.
+    struct ContentScale {
+        explicit ContentScale(float scale) : saved(engine::Director::getInstance()->getContentScaleFactor()) {
+            engine::Director::getInstance()->setContentScaleFactor(scale);
+        }
+        ~ContentScale() { engine::Director::getInstance()->setContentScaleFactor(saved); }
+        float saved;
+    } twoPixelsAPoint(2);
+    // A rotated, trimmed map on a sheet of its own, named as the bundle's.
+    const std::string turned = sheet.write(
+        "turned-map.plist",
+        sprite_test::sheetXml({{"map.png", sprite_test::key("frame", "{{0,0},{64,64}}") +
+                                               sprite_test::key("offset", "{6,-4}") +
+                                               sprite_test::key("sourceSize", "{80,70}") +
+                                               "<key>rotated</key><true/>"}},
+                              "<key>format</key><integer>2</integer>" + sprite_test::key("textureFileName", "kit.png")));
+    struct Case {
+        const char* name;
+        std::string sheet;  // the sheet "map.png" comes from
+        float x, y;         // the flag on the map
+        bool rotated;
+        engine::Vec2 offset;
+    };
+    const Case cases[] = {
+        {"the bundle's map, a flag inside it", "GV4/Sprites/HD/map-wasteland.plist", 507, 220, false, engine::Vec2::ZERO},
+        {"a flag by the map's top-left corner", "GV4/Sprites/HD/map-wasteland.plist", 20, 570, false, engine::Vec2::ZERO},
+        {"a rotated, trimmed map frame", turned, 300, 200, true, engine::Vec2(6, -4)},
+    };
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The fixture's own "map.png" makes way for the case's.
+        cache->removeSpriteFramesFromFile(c.sheet);
+        cache->addSpriteFramesWithFile(c.sheet);
+        engine::SpriteFrame* map = cache->getSpriteFrameByName("map.png");
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(map->isRotated(), c.rotated);
+        setWorld("wasteland", 2, {{"position", point(c.x, c.y)}});
+
+        UIMapStageBriefing* briefing = open(2);
+        ASSERT_NE(briefing, nullptr);
+        engine::Sprite* snapshot = briefing->getSnapshot();
+        ASSERT_NE(snapshot, nullptr);
+        EXPECT_EQ(snapshot->getParent(), briefing->getPolaroidFrame());
+        EXPECT_EQ(snapshot->getLocalZOrder(), -1);
+        EXPECT_EQ(snapshot->getPosition(), engine::Vec2(120, 124));
+        engine::SpriteFrame* cut = snapshot->getSpriteFrame();
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->getTexture(), map->getTexture());
+        const engine::Rect window = cut->getRectInPixels();
+        EXPECT_FLOAT_EQ(window.origin.x, 2 * c.x - 197);
+        EXPECT_FLOAT_EQ(window.origin.y, 990 - 2 * (c.y + 20));
+        EXPECT_FLOAT_EQ(window.size.width, 394);
+        EXPECT_FLOAT_EQ(window.size.height, 420);
+        EXPECT_EQ(cut->isRotated(), c.rotated);
+        EXPECT_EQ(cut->getOffsetInPixels(), c.offset);
+        EXPECT_FLOAT_EQ(cut->getOriginalSizeInPixels().width, 2136);
+        EXPECT_FLOAT_EQ(cut->getOriginalSizeInPixels().height, 1200);
+
+        engine::Sprite* flag = briefing->getFlagSprite();
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->getParent(), snapshot);
+        const engine::Size size = snapshot->getContentSize();
+        EXPECT_TRUE(size.equals(engine::Size(1068, 600))) << size.width << " x " << size.height;
+        EXPECT_EQ(flag->getPosition(), engine::Vec2(size.width / 2, size.height / 2 - 20));
+        if (!c.rotated) {
+            // The texture pixel drawn under the flag's foot, read off the
+            // quad: two pixels a map point, rows from the picture's top.
+            const engine::TexturedQuad& quad = snapshot->getQuad();
+            const engine::Vec2 at = flag->getPosition();
+            const float u = quad.bl.u + (at.x - quad.bl.vertices.x) / (quad.tr.vertices.x - quad.bl.vertices.x) *
+                                            (quad.tr.u - quad.bl.u);
+            const float v = quad.bl.v + (at.y - quad.bl.vertices.y) / (quad.tr.vertices.y - quad.bl.vertices.y) *
+                                            (quad.tr.v - quad.bl.v);
+            EXPECT_NEAR(u * float(map->getTexture()->getPixelsWide()), 2 * c.x, 1);
+            EXPECT_NEAR(v * float(map->getTexture()->getPixelsHigh()), 1200 - 2 * c.y, 1);
+        }
+        // Drawn as it is, also where it reaches past the picture.
+        frames(3);
     }
 }
 

@@ -502,5 +502,52 @@ TEST(BundleSheetsTest, PicturesOnANewPlayersRoadAreInTheSheetsTheirScreensLoad) 
     EXPECT_TRUE(std::filesystem::exists(sprites / "asst_booster_glow_cards.png"));
 }
 
+// The briefing cuts its polaroid out of a world's campaign map by texture
+// pixels, two to a point of the 1068 x 600 map, from the texture's origin:
+// each world's map is a 2136 x 1200 picture alone on its texture, and the
+// world's flags and props stand on the map.
+TEST(BundleSheetsTest, EachWorldsMapIsACampaignPictureOfItsOwnWithItsFlagsAndPropsOnIt) {
+    const std::string bundle = fnd::sourceTreePath() + "/bundle/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const ValueMap metagame = files->getValueMapFromFile(bundle + "metagame_settings.plist");
+    ASSERT_EQ(metagame.count("worlds"), 1u);
+    const engine::Rect map(0, 0, 1068, 600);
+    int worlds = 0;
+    for (const Value& worldValue : metagame.at("worlds").asValueVector()) {
+        const ValueMap world = worldValue.asValueMap();
+        if (world.count("map") == 0) continue;
+        const std::string key = world.at("key").asString();
+        SCOPED_TRACE(key);
+        ++worlds;
+        const ValueMap group = files->getValueMapFromFile(bundle + "mapScene.assets.plist")["map_" + key].asValueMap();
+        ASSERT_EQ(group.count("textures"), 1u);
+        int pictures = 0;
+        for (const auto& [plist, options] : group.at("textures").asValueMap()) {
+            ValueMap sheet = files->getValueMapFromFile(bundle + "GV4/Sprites/HD/" + plist);
+            const ValueMap frames = sheet["frames"].asValueMap();
+            if (frames.count("map.png") == 0) continue;
+            ++pictures;
+            EXPECT_EQ(frames.size(), 1u) << plist << ": the map shares its texture";
+            ValueMap frame = frames.at("map.png").asValueMap();
+            EXPECT_TRUE(engine::parseRect(frame["frame"].asString()).equals(engine::Rect(0, 0, 2136, 1200)))
+                << plist << ": " << frame["frame"].asString();
+            EXPECT_FALSE(frame["rotated"].asBool()) << plist;
+            const std::string size = sheet["metadata"].asValueMap()["size"].asString();
+            EXPECT_TRUE(engine::parseSize(size).equals(engine::Size(2136, 1200))) << plist << ": " << size;
+        }
+        EXPECT_EQ(pictures, 1) << "one sheet of the world's group holds its map";
+        ValueMap worldMap = world.at("map").asValueMap();
+        for (const char* list : {"flags", "props"}) {
+            for (const Value& entry : worldMap[list].asValueVector()) {
+                ValueMap record = entry.asValueMap();
+                ValueMap position = record["position"].asValueMap();
+                const engine::Vec2 at(position["x"].asFloat(), position["y"].asFloat());
+                EXPECT_TRUE(map.containsPoint(at)) << list << " at (" << at.x << ", " << at.y << ")";
+            }
+        }
+    }
+    EXPECT_GE(worlds, 2);
+}
+
 }  // namespace
 
