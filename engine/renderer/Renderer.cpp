@@ -437,8 +437,6 @@ void Renderer::flushTriangles() {
 
     int batch = 0;
     triBatchesToDraw_[0] = TriangleBatch{nullptr, 0, indexBase};
-    copiedIndex_ = 0;
-    copiedVertex_ = 0;
     uint32_t previousMaterialID = 0;
     bool previousMerges = false;
     bool first = true;
@@ -522,16 +520,14 @@ void Renderer::flushTriangles() {
         previousMaterialID = materialID;
         first = false;
     }
-    copiedVertex_ = copiedVertex;
-    copiedIndex_ = copiedIndex;
 
     if (mappedVertices == nullptr) {
         vertexBuffer_->updateSubData(verts_.get(), sizeof(TexturedVertex) * size_t(vertexBase),
-                                     sizeof(TexturedVertex) * size_t(copiedVertex_));
+                                     sizeof(TexturedVertex) * size_t(copiedVertex));
     }
     if (mappedIndices == nullptr) {
         indexBuffer_->updateSubData(indices_.get(), sizeof(unsigned short) * size_t(indexBase),
-                                    sizeof(unsigned short) * size_t(copiedIndex_));
+                                    sizeof(unsigned short) * size_t(copiedIndex));
     }
 
     for (int i = 0; i <= batch; ++i) {

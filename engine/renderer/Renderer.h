@@ -271,8 +271,6 @@ private:
     int filledIndex_ = 0;
     int queuedVertex_ = 0;
     int queuedIndex_ = 0;
-    int copiedIndex_ = 0;
-    int copiedVertex_ = 0;
     uint32_t drawnBatches_ = 0;
     uint32_t drawnVertices_ = 0;
     GroupCommandManager* groupCommandManager_ = nullptr;

@@ -33,9 +33,8 @@ bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
 // The comic's continue marker's pale yellow face, and the black around a page.
 bool markerFace(const unsigned char* p) { return near(p, 255, 240, 150, 20); }
 bool pageSurround(const unsigned char* p) { return near(p, 0, 0, 0, 14); }
-// The defeat screen's dimmed stage; the orange retry of both end screens.
+// The defeat screen's dimmed stage.
 bool endDim(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
-bool retryOrange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:
@@ -78,10 +77,10 @@ protected:
 
     bool defeatShows() {
         const Shot s = shot();
-        return shareIn(s, 20, 30, 210, 180, endDim) > 0.8 && shareIn(s, 590, 455, 620, 475, retryOrange) > 0.5;
+        return shareIn(s, 20, 30, 210, 180, endDim) > 0.8 && shareIn(s, 590, 455, 620, 475, orange) > 0.5;
     }
     // The victory's retry stands at the left of its bottom row.
-    bool victoryShows() { return shareIn(shot(), 380, 522, 400, 538, retryOrange) > 0.5; }
+    bool victoryShows() { return shareIn(shot(), 380, 522, 400, 538, orange) > 0.5; }
 
 };
 

@@ -18,9 +18,6 @@ namespace play {
 namespace {
 
 bool gold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
-bool orange(const unsigned char* p) {
-    return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70;
-}
 bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
 
 class EndStagePlayTest : public PlayThroughTest {

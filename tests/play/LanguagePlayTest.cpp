@@ -24,7 +24,6 @@ namespace {
 
 bool panel(const unsigned char* p) { return near(p, 48, 36, 50, 12); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
-bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
 bool white(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }

@@ -19,7 +19,6 @@ namespace play {
 namespace {
 
 bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
-bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
 // The first world's sandy ground, the flags' red pennant, a save-slot
 // card's deep blue face, the briefing's slate panel and its green play

@@ -567,7 +567,6 @@ void PlayThroughTest::buildTwoArchersAndTwoBarracks(const std::string& world, in
 }
 
 void PlayThroughTest::restartFromThePauseMenu() {
-    const auto orange = [](const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; };
     key(XK_Escape);
     ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
         << "Escape does not pause";

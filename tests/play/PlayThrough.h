@@ -53,6 +53,8 @@ inline bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
 inline bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
 inline bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 inline bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
+// The orange of the end screens' retry and the pause menu's restart.
+inline bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 // How far below the middle of a map flag's red pennant, in design points,
 // a tap lands on its pole just above the foot: inside both the touch area
 // around the foot, where a tap begins, and the flag's body, where it ends.

@@ -30,9 +30,6 @@ bool ringRim(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] >
 
 // The end-of-stage screen's dimmed stage and its retry button.
 bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
-bool orange(const unsigned char* p) {
-    return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70;
-}
 
 class StagePlayTest : public PlayThroughTest {
 protected:

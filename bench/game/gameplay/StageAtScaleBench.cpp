@@ -64,7 +64,7 @@ bool ready() {
         // The bundle's art at the game's two pixels a point.
         engine::Director::getInstance()->setContentScaleFactor(2.0f);
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "GV4/Sprites/HD/", "localization/"}) {
+        for (const char* folder : {"", "levels/", "maps/", "animations/", GVAssetGroups::kSpriteRoot, "localization/"}) {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
         }
         // The folders the program searches besides (the cursor's, the

@@ -23,6 +23,7 @@
 #include "engine/renderer/Renderer.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/GVUtils.h"
 
@@ -36,7 +37,7 @@ bool ready() {
         // The bundle's art at the game's two pixels a point.
         engine::Director::getInstance()->setContentScaleFactor(2.0f);
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "GV4/Sprites/HD/"}) {
+        for (const char* folder : {"", "levels/", "maps/", "animations/", GVAssetGroups::kSpriteRoot}) {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
         }
         return true;
