@@ -174,6 +174,8 @@ TEST_F(PathStretchWalkTest, AWalkerPastTheLastNodeStandsInTheLastNodesStretch) {
                  {"escapes from node 2", 2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A unit of an earlier case may have left its address to this one.
+        marks.clear();
         GVUnit* unit = walker(enemyRecord(), c.placedAt);
         unit->setExitsAtPathEnd(c.exits);
         unit->retain();
