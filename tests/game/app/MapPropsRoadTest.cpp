@@ -88,7 +88,7 @@ TEST_F(MapPropsRoadTest, TheBossIsACommonObjectThatLiesBeatenOnceItsStageWasWonB
             ASSERT_FALSE(frame.empty());
             const engine::Vec2 at = boss->getParent()->convertToWorldSpace(boss->getPosition());
             // Its left horn, clear of the daily gifts' button at the right.
-            EXPECT_GT(test::countNear(frame, at + engine::Vec2(-40, 76), 15, 230, 220, 200), 100)
+            EXPECT_GT(test::countNear(frame, at + engine::Vec2(-60, 114), 15, 230, 220, 200), 100)
                 << "the boss on screen";
         }
     }

@@ -41,7 +41,7 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
-        EXPECT_GT(countNear(frame, onFlag(map->getFlag(1)) + engine::Vec2(8, 20), 14, 225, 40, 40), 40);
+        EXPECT_GT(countNear(frame, onFlag(map->getFlag(1)) + engine::Vec2(10, 40), 14, 225, 40, 40), 40);
         const engine::Vec2 daily = map->getMapLayerUI()->getButton(MapLayerUI::DailyGifts)->getParent()->convertToWorldSpace(
             map->getMapLayerUI()->getButton(MapLayerUI::DailyGifts)->getPosition());
         EXPECT_GT(countNear(frame, daily, 30, 230, 170, 40), 400);
