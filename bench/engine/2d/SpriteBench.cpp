@@ -2,7 +2,9 @@
 // scene graph and the renderer on the headless GPU (llvmpipe unless
 // GALLIUM_DRIVER says otherwise): every frame runs the sprites' actions,
 // visits the tree (transforms, culling, commands), and renders and commits
-// the frame. The "fps" counter is frames per second of wall time.
+// the frame, which the device then draws (a headless device skips frames no
+// one sees, so the benchmarks ask for theirs to be drawn, as the baseline's
+// are). The "fps" counter is frames per second of wall time.
 //
 // BM_Engine/N/px and BM_Baseline/N/px draw the same N sprites, px pixels
 // large (0: no area, so the rasteriser drops them and the CPU path shows),
@@ -13,10 +15,11 @@
 // frame. BM_Engine also reports the milliseconds per frame of each phase:
 // "update" (the scheduler, so the callback's setters), "visit" (transforms
 // and commands) and "render" (sorting, batching, copying and transforming
-// the vertices, and the frame's end). Their repetitions are interleaved, and
-// the run ends with the ratio engine/baseline of the median frame rates, and
-// with the peak resident memory of processes that hold each scene (the
-// median of a few), in all and per sprite.
+// the vertices, and the frame's end with the device's drawing of it). Their
+// repetitions are interleaved, and the run ends with the ratio
+// engine/baseline of the median frame rates, and with the peak resident
+// memory of processes that hold each scene (the median of a few), in all and
+// per sprite.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -215,6 +218,7 @@ void drawFrame(Node* root, PhaseTimes* times = nullptr) {
 
 // Draws the scene's frames for the benchmark and drops it.
 void framesOf(benchmark::State& state, Node* root) {
+    const bench::DrawnFrames drawn;
     for (int i = 0; i < 3; ++i) drawFrame(root);
     PhaseTimes times;
     for (auto _ : state) drawFrame(root, &times);
@@ -350,6 +354,7 @@ long peakMemoryOf(bool engineScene, int count) {
         bool ok = false;
         if (engineScene) {
             if (ready()) {
+                const bench::DrawnFrames drawn;
                 Node* root = makeBouncingScene(count, 8.0f);
                 for (int i = 0; i < 5; ++i) drawFrame(root);
                 Director::getInstance()->getRenderer()->beginFrame();
