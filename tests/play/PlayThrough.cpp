@@ -12,13 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -358,23 +355,26 @@ Shot PlayThroughTest::shot() {
     s.width = a.width;
     s.height = a.height;
     s.rgb.resize(size_t(a.width) * a.height * 3);
-    // The server's usual layout (32-bit pixels, 8 bits a channel, in the
-    // host's byte order) is read straight from the rows: a pixel at a time
-    // through XGetPixel made a look at the screen cost a good part of a
-    // frame on a loaded machine, long enough to miss a short-lived effect.
+    // The server's usual layout (32-bit pixels, 8 bits a channel) is read
+    // straight from the rows, a byte at a time: a pixel at a time through
+    // XGetPixel made a look at the screen cost a good part of a frame on a
+    // loaded machine, long enough to miss a short-lived effect, and a
+    // memcpy call per pixel, checked by the address sanitizer, still made
+    // the looks a sixth of a scenario's CPU time. The bytes of a pixel in
+    // memory follow the image's byte order: blue first when it is LSBFirst.
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
-                        image->green_mask == 0xff00 && image->blue_mask == 0xff &&
-                        image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+                        image->green_mask == 0xff00 && image->blue_mask == 0xff;
+    const bool blueFirst = image->byte_order == LSBFirst;
+    const int red = blueFirst ? 2 : 1, green = blueFirst ? 1 : 2, blue = blueFirst ? 0 : 3;
     for (int y = 0; y < a.height; ++y) {
         unsigned char* q = &s.rgb[size_t(y) * a.width * 3];
         if (direct) {
-            const char* row = image->data + size_t(y) * image->bytes_per_line;
-            for (int x = 0; x < a.width; ++x, q += 3) {
-                uint32_t p;
-                std::memcpy(&p, row + size_t(x) * 4, sizeof p);
-                q[0] = (p >> 16) & 0xff;
-                q[1] = (p >> 8) & 0xff;
-                q[2] = p & 0xff;
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(image->data) +
+                                     size_t(y) * image->bytes_per_line;
+            for (const unsigned char* end = p + size_t(a.width) * 4; p != end; p += 4, q += 3) {
+                q[0] = p[red];
+                q[1] = p[green];
+                q[2] = p[blue];
             }
             continue;
         }
