@@ -105,7 +105,7 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
     bool closed = false;
     for (int click = 0; click < 5 && !closed; ++click) {
         clickDesign(534, designHeight() / 2);
-        closed = waitFor(5, [&] { return shareIn(shot(), 20, designHeight() / 2 + 30, 220,
+        closed = waitFor(5, [&] { return shareNow(20, designHeight() / 2 + 30, 220,
                                                  designHeight() / 2 + 170, dark) < 0.2; });
     }
     keep(shot(), "closed");

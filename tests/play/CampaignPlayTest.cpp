@@ -65,7 +65,7 @@ protected:
     void winStage(int stage) {
         ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", std::to_string(stage), "--slot", "1",
                                         "--end-stage", "win", "--speed", "3"}));
-        const auto victory = [&] { return shareIn(shot(), 529, 80, 539, 90, starGold) > 0.5; };
+        const auto victory = [&] { return shareNow(529, 80, 539, 90, starGold) > 0.5; };
         ASSERT_TRUE(waitFor(120, [&] {
             if (victory()) return true;
             clickDesign(534, designHeight() / 2);
@@ -76,7 +76,7 @@ protected:
         // a row of three (the XP bonus offered on the left) puts it further
         // right. What waits after it (a card's reveal) goes on with a click.
         ASSERT_TRUE(waitFor(120, [&] {
-            clickDesign(shareIn(shot(), 710, 515, 760, 545, continueYellow) > 0.5 ? 735 : 633, 530);
+            clickDesign(shareNow(710, 515, 760, 545, continueYellow) > 0.5 ? 735 : 633, 530);
             return waitFor(3, [&] { return mapShows(); });
         })) << "stage " << stage << " does not lead back to the map";
     }

@@ -48,7 +48,7 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     // Beside the pop-up, at the screen's left edge.
     clickDesign(40, h / 2);
     ASSERT_TRUE(waitFor(5, [&] {
-        return shareIn(shot(), 450, h / 2 - 100, 900, h / 2 + 150, slate) < 0.1;
+        return shareNow(450, h / 2 - 100, 900, h / 2 + 150, slate) < 0.1;
     })) << "a click beside the pop-up leaves it open";
 
     // The back button at the top left.

@@ -41,7 +41,7 @@ TEST_F(EncyclopediaPlayTest, TheMapOpensItAndATabScrollsToItsWorld) {
     const double h = designHeight();
     ASSERT_TRUE(waitFor(40, [&] {
         clickDesign(1068 - 60, h - 68);
-        return waitFor(3, [&] { return shareIn(shot(), 360, 190, 480, 310, gruntGreen) > 0.3; });
+        return waitFor(3, [&] { return shareNow(360, 190, 480, 310, gruntGreen) > 0.3; });
     })) << "the encyclopedia button shows no grunt card";
     const Shot opened = shot();
     keep(opened, "opened");

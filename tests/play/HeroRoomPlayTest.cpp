@@ -49,7 +49,7 @@ TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
     // lands before it settles is made again, as a player would.
     ASSERT_TRUE(waitFor(15, [&] {
         clickDesign(227, 130);
-        return waitFor(3, [&] { return shareIn(shot(), 330, 220, 530, 520, violet) > 0.1; });
+        return waitFor(3, [&] { return shareNow(330, 220, 530, 520, violet) > 0.1; });
     })) << "the chosen portrait's hero is not shown";
     keep(shot(), "chosen");
 
