@@ -54,7 +54,7 @@ protected:
         PlayThroughTest::SetUp();
         useSeasonedSlot(1);
     }
-    bool mapShows() { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; }
+    bool mapShows() { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }
     double y(double fromTop) const { return fromTop < 0 ? designHeight() + fromTop : fromTop; }
 
     // Plays wasteland stage `stage` on slot 1, which the program wins by
@@ -93,7 +93,8 @@ protected:
         if (!opened) keep(shot(), std::string(screen.name) + "-unopened");
         ASSERT_TRUE(opened) << screen.name << " does not open";
         keep(shot(), std::string(screen.name) + "-opened");
-        EXPECT_LT(shot().share(0, 0.2, 1, 0.8, sand), 0.05) << screen.name << " leaves the map undimmed";
+        EXPECT_LT(windowShare(0, 0.2, 1, 0.8, sand), 0.05)
+            << screen.name << " leaves the map undimmed";
         // The control answers: the screen changes (a pop-up, a
         // claimed card, a page or a portrait chosen). A screen takes input
         // once its entrance has ended, so a first click may come too early.

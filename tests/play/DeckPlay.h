@@ -19,7 +19,8 @@ protected:
     // shows. The HUD comes back after the arrival, so a first click may
     // come too early.
     void openDeck() {
-        ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+        ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }))
+            << "no map";
         ASSERT_TRUE(waitFor(40, [&] {
             clickDesign(534, designHeight() - 68);
             return waitFor(2, [&] { return shareNow(60, 60, 1000, 240, rim) > 0.02; });

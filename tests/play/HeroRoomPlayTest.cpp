@@ -25,7 +25,7 @@ protected:
 TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The hero-room button, third of the bottom bar; the HUD comes back
     // after the arrival, so a first click may come too early. The strip
@@ -55,7 +55,8 @@ TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
 
     // The back button at the top left.
     clickDesign(38, 34);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "back leaves no map";
+    ASSERT_TRUE(waitFor(10, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }))
+        << "back leaves no map";
     EXPECT_TRUE(programRunning());
 }
 

@@ -141,7 +141,7 @@ protected:
         // and its play button left of where the first stage's stands.
         clickDesign(550, middle + 197);
         // Its comic and opening dialogue go by clicks in the middle.
-        ASSERT_TRUE(waitFor(180, [&] { return shot().share(0, 0, 1, 0.12, black) > 0.8; }))
+        ASSERT_TRUE(waitFor(180, [&] { return windowShare(0, 0, 1, 0.12, black) > 0.8; }))
             << "play shows no comic";
         keep(settled(), "comic-" + name);
         const bool played = waitFor(240, [&] {

@@ -48,7 +48,7 @@ private:
 TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
+    ASSERT_TRUE(waitFor(180, [&] { return windowShare(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
         << "the new game's first stage does not show";
 
     // Leave the stage: pause, exit, yes.
@@ -99,7 +99,7 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     EXPECT_GT(shareIn(briefing, 765, middle + 95, 805, middle + 150, briefingSlate), 0.6) << "no briefing panel";
 
     clickDesign(643, middle + 197);
-    ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
+    ASSERT_TRUE(waitFor(180, [&] { return windowShare(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
         << "play does not run the stage";
     keep(shot(), "stage");
     EXPECT_TRUE(programRunning());

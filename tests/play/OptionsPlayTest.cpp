@@ -46,7 +46,8 @@ TEST_F(OptionsPlayTest, MusicDownAndTheCreditsFromTheTitleScreen) {
     // The credits roll over a black page; the back key returns to the panel.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     clickDesign(713, 337);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.3, 1, 1, black) > 0.6; })) << "no credits";
+    ASSERT_TRUE(waitFor(10, [&] { return windowShare(0, 0.3, 1, 1, black) > 0.6; }))
+        << "no credits";
     keep(shot(), "credits");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     key(XK_Escape);

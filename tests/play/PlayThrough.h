@@ -203,10 +203,17 @@ protected:
                    bool (*test)(const unsigned char*)) const {
         return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
     }
-    // The same, of the screen now.
-    double shareNow(double x0, double y0, double x1, double y1, bool (*test)(const unsigned char*)) {
-        return shareIn(shot(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight()), x0, y0, x1, y1,
-                       test);
+    // The share of a rectangle, in fractions of the window's size, whose
+    // pixels pass `test` on the screen now.
+    double windowShare(double x0, double y0, double x1, double y1,
+                       const std::function<bool(const unsigned char*)>& test) {
+        return shot(x0, y0, x1, y1).share(x0, y0, x1, y1, test);
+    }
+    // The same as shareIn, of the screen now.
+    double shareNow(double x0, double y0, double x1, double y1,
+                    bool (*test)(const unsigned char*)) {
+        return shareIn(shot(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight()), x0, y0,
+                       x1, y1, test);
     }
 
 private:

@@ -34,14 +34,14 @@ protected:
 TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The maps button at the bottom left; the HUD comes back after the
     // arrival, so a first click may come too early.
     const double h = designHeight();
     ASSERT_TRUE(waitFor(40, [&] {
         clickDesign(52, h - 68);
-        return waitFor(2, [&] { return shot().share(0, 0.2, 1, 0.8, parchment) > 0.05; });
+        return waitFor(2, [&] { return windowShare(0, 0.2, 1, 0.8, parchment) > 0.05; });
     })) << "the maps button opens no world selector";
     // The strip fades in; the second card is the locked swamp's, padlock
     // at its middle (cards 300 wide, 60 apart, after a 50-point spacer).
@@ -53,7 +53,7 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
 
     // Escape closes the selector, then opens the options.
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, parchment) < 0.01; }))
+    ASSERT_TRUE(waitFor(10, [&] { return windowShare(0, 0.2, 1, 0.8, parchment) < 0.01; }))
         << "Escape leaves the selector open";
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     key(XK_Escape);
