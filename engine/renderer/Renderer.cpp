@@ -34,6 +34,17 @@ namespace {
 // How many commands ahead of the one drawn are fetched.
 constexpr size_t kQueueAhead = 8;
 
+// The lines of a triangles command, which queueing and merging read: its
+// header (type, batching, pipeline) and the counts, pointers and matrix
+// after it. For a command of another kind, a hint that may miss.
+void prefetchCommand(const RenderCommand* command) {
+    const auto* bytes = reinterpret_cast<const char*>(command);
+    for (size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + sizeof(TrianglesCommand) - 1);
+}
+
 using backend::BufferType;
 using backend::BufferUsage;
 using backend::CompareFunction;
@@ -193,9 +204,9 @@ void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
         // The commands live in their nodes, out of the cache by now; the
         // ones a few places ahead are fetched while this one is handled.
         if (i + kQueueAhead < commands.size()) {
-            const auto* ahead = reinterpret_cast<const char*>(commands[i + kQueueAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            // Queueing reads the type and the record of the arrays, the
+            // flush the rest: all of it, in whatever lines its owner put it.
+            prefetchCommand(commands[i + kQueueAhead]);
         }
         RenderCommand* command = commands[i];
         // Triangles, by far the most common, are queued without the switch.
@@ -341,16 +352,6 @@ void Renderer::flush() {
 }
 
 namespace {
-
-// The parts of a triangles command that merging reads: its header (type,
-// batching, pipeline) and the counts, pointers and matrix after it.
-void prefetchCommand(const TrianglesCommand* command) {
-    const auto* bytes = reinterpret_cast<const char*>(command);
-    for (size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64) {
-        __builtin_prefetch(bytes + offset);
-    }
-    __builtin_prefetch(bytes + sizeof(TrianglesCommand) - 1);
-}
 
 // Copies `count` vertices to `to`, each position transformed by `mv` as
 // Mat4::transformVector computes it with w = 1, colour and texture
