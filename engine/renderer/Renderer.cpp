@@ -31,8 +31,13 @@ namespace engine {
 
 namespace {
 
-// How many commands ahead of the one drawn are fetched.
-constexpr size_t kQueueAhead = 8;
+// How many commands ahead of the one queued are fetched: queueing one takes
+// a few nanoseconds, a fetch from memory a hundred or more.
+constexpr size_t kQueueAhead = 32;
+// The bytes of a command that queueing reads: a triangles command's header,
+// material id and triangles record.
+constexpr size_t kQueuedBytes =
+    sizeof(RenderCommand) + sizeof(uint64_t) + sizeof(TrianglesCommand::Triangles);
 
 // The lines of a triangles command, which queueing and merging read: its
 // header (type, batching, pipeline) and the counts, pointers and matrix
@@ -204,9 +209,12 @@ void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
         // The commands live in their nodes, out of the cache by now; the
         // ones a few places ahead are fetched while this one is handled.
         if (i + kQueueAhead < commands.size()) {
-            // Queueing reads the type and the record of the arrays, the
-            // flush the rest: all of it, in whatever lines its owner put it.
-            prefetchCommand(commands[i + kQueueAhead]);
+            // Queueing reads the type and the record of the arrays after
+            // the header (the flush fetches the rest), in whatever lines the
+            // owner's layout puts them.
+            const auto* ahead = reinterpret_cast<const char*>(commands[i + kQueueAhead]);
+            __builtin_prefetch(ahead + sizeof(void*));
+            __builtin_prefetch(ahead + kQueuedBytes - 1);
         }
         RenderCommand* command = commands[i];
         // Triangles, by far the most common, are queued without the switch.
@@ -457,8 +465,8 @@ void Renderer::flushTriangles() {
     // Thousands of commands live in as many nodes, long out of the cache by
     // now: each is fetched a few commands ahead, its vertices a little later,
     // so that the loads overlap instead of stalling one after another.
-    constexpr size_t kCommandsAhead = 8;
-    constexpr size_t kVerticesAhead = 4;
+    constexpr size_t kCommandsAhead = 12;
+    constexpr size_t kVerticesAhead = 8;
     const size_t queuedCount = queuedTriangleCommands_.size();
     for (size_t i = 0; i < std::min(queuedCount, kCommandsAhead); ++i) {
         prefetchCommand(queuedTriangleCommands_[i]);
