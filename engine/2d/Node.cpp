@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <regex>
@@ -127,40 +125,6 @@ Node* Node::create() {
     }
     delete node;
     return nullptr;
-}
-
-namespace {
-
-// A line more than the node needs: the node starts at the first line
-// boundary past the allocation's first word, which keeps where the
-// allocation starts.
-void* allocateNode(size_t size) noexcept {
-    constexpr size_t kAlignment = alignof(Node);
-    void* block = std::malloc(size + kAlignment);
-    if (block == nullptr) return nullptr;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(block) + sizeof(void*);
-    const uintptr_t start = (first + kAlignment - 1) & ~uintptr_t(kAlignment - 1);
-    reinterpret_cast<void**>(start)[-1] = block;
-    return reinterpret_cast<void*>(start);
-}
-
-}  // namespace
-
-void* Node::operator new(size_t size) {
-    if (void* node = allocateNode(size)) return node;
-    throw std::bad_alloc();
-}
-
-void* Node::operator new(size_t size, const std::nothrow_t&) noexcept {
-    return allocateNode(size);
-}
-
-void Node::operator delete(void* node) noexcept {
-    if (node != nullptr) std::free(static_cast<void**>(node)[-1]);
-}
-
-void Node::operator delete(void* node, const std::nothrow_t&) noexcept {
-    Node::operator delete(node);
 }
 
 Node::Node() : director_(Director::getInstance()) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -56,15 +55,6 @@ public:
     static Node* create();
 
     ~Node() override;
-
-    // Every node starts on a 64-byte line (the class is aligned so), placed
-    // by hand inside an ordinary allocation: the allocator's own aligned path
-    // skips its per-thread cache and takes a lock, and a stage makes and
-    // drops nodes every step.
-    static void* operator new(size_t size);
-    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* node) noexcept;
-    static void operator delete(void* node, const std::nothrow_t&) noexcept;
 
     // "<Node | Tag = N", without a closing bracket.
     virtual std::string getDescription() const;
