@@ -273,18 +273,6 @@ inline std::string framesPlist(const std::string& entries, const std::string& pn
 // same name in the other folders.
 inline constexpr const char* kSpriteRoot = "GV4/Sprites/HD/";
 
-// `image` with each pixel repeated `factor` times across and down.
-inline Image enlarged(const Image& image, int factor) {
-    if (factor <= 1) return image;
-    Image out(image.width * factor, image.height * factor);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            out.at(x, y) = image.pixels[size_t(y / factor) * image.width + size_t(x / factor)];
-        }
-    }
-    return out;
-}
-
 // Writes `image`, drawn at `drawnPixelsPerPoint`, as the PNG file `path` at
 // the game's scale.
 inline void writePicture(const char* tool, const std::string& path, const Image& image,
@@ -294,15 +282,12 @@ inline void writePicture(const char* tool, const std::string& path, const Image&
     png_writer::writeFile(tool, path, png.data(), png.size());
 }
 
-// A frame of a sheet. Its image is drawn one pixel a point unless
-// `pixelsPerPoint` says it is drawn at the game's scale already
-// (png_writer::kPixelsPerPoint), as a picture of many fine details may be;
-// the sheet holds every frame at the game's scale.
+// A frame of a sheet. Its image is drawn one pixel a point; the sheet holds
+// it at the game's scale.
 struct Frame {
     std::string name;
     Image image;
     int x = 0, y = 0;  // its place in the sheet, in the sheet's pixels
-    int pixelsPerPoint = 1;
 };
 
 // The longest side of a sheet that every device loads.
@@ -319,8 +304,14 @@ struct Packing {
     std::vector<std::pair<int, int>> places;  // per frame, in the frames' order
 };
 
+// A frame's pixels at the game's scale, 8-bit RGBA as png_writer takes them.
+struct ScaledFrame {
+    int width, height;
+    png_writer::Bytes rgba;
+};
+
 // Shelves of frames, tallest first, in a sheet `width` pixels wide.
-inline Packing packRows(const std::vector<Image>& images, int width) {
+inline Packing packRows(const std::vector<ScaledFrame>& images, int width) {
     std::vector<size_t> order(images.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
@@ -330,7 +321,7 @@ inline Packing packRows(const std::vector<Image>& images, int width) {
     packing.places.resize(images.size());
     int x = kFrameGap, y = kFrameGap, rowHeight = 0;
     for (size_t i : order) {
-        const Image& image = images[i];
+        const ScaledFrame& image = images[i];
         if (x + image.width + kFrameGap > width) {
             x = kFrameGap;
             y += rowHeight + kFrameGap;
@@ -354,10 +345,12 @@ inline Packing packRows(const std::vector<Image>& images, int width) {
 // frame's place is stored back in it.
 inline void writeSheet(const char* tool, const std::string& directory, const std::string& sheet,
                        std::vector<Frame>& frames) {
-    std::vector<Image> images;
+    constexpr int k = png_writer::kPixelsPerPoint;
+    std::vector<detail::ScaledFrame> images;
     int widest = 0;
     for (const Frame& f : frames) {
-        images.push_back(enlarged(f.image, png_writer::kPixelsPerPoint / f.pixelsPerPoint));
+        images.push_back({f.image.width * k, f.image.height * k,
+                          png_writer::enlarge(f.image.bytes(), f.image.width, f.image.height, k)});
         widest = std::max(widest, images.back().width);
     }
     // A sheet within the largest texture every device takes, the smallest
@@ -372,23 +365,24 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
         const detail::Packing packing = detail::packRows(images, width);
         if (best.width == 0 || rank(packing) < rank(best)) best = packing;
     }
-    Image pixels(best.width, best.height);
+    // All clear where no frame lies.
+    png_writer::Bytes pixels(size_t(best.width) * size_t(best.height) * 4, 0);
     std::string plist;
     for (size_t i = 0; i < frames.size(); ++i) {
         Frame& f = frames[i];
-        const Image& image = images[i];
+        const detail::ScaledFrame& image = images[i];
         f.x = best.places[i].first;
         f.y = best.places[i].second;
+        const size_t rowBytes = size_t(image.width) * 4;
         for (int py = 0; py < image.height; ++py) {
-            for (int px = 0; px < image.width; ++px) {
-                pixels.at(f.x + px, f.y + py) = image.pixels[size_t(py) * image.width + px];
-            }
+            std::copy_n(image.rgba.data() + size_t(py) * rowBytes, rowBytes,
+                        pixels.data() + (size_t(f.y + py) * size_t(best.width) + size_t(f.x)) * 4);
         }
         plist += frameEntry(f.name, f.x, f.y, image.width, image.height);
     }
     const std::string png = sheet + ".png";
     plist = framesPlist(plist, png, best.width, best.height);
-    const png_writer::Bytes encoded = png_writer::encode(pixels.bytes(), best.width, best.height, "");
+    const png_writer::Bytes encoded = png_writer::encode(pixels, best.width, best.height, "");
     const std::string folder = directory + kSpriteRoot;
     std::filesystem::create_directories(folder);
     png_writer::writeFile(tool, folder + png, encoded.data(), encoded.size());

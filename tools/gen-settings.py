@@ -4131,37 +4131,38 @@ METAGAME["languages_disabled"] = {}
 
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
-# Each part of the roll: the gap above its heading, the heading's key and
-# the key of the names under it (12 points below the heading), one name a
-# line. One file serves every language, while the page is 3600 points tall
-# in most languages, 4500 in Turkish, Russian, Korean, Japanese and Chinese
-# and 6300 in Arabic: their fonts stand taller, and each language's own
-# edition (the next to last part, its text in that language's table) names
-# as many people as fill its page. So the thanks come into view last on
-# every page, in its last screen, and no entry runs past its end, where it
-# would never be seen (UIMapOptionsCreditsTest holds every language to
-# that). The CJK fonts keep only the letters of the tables: run
-# tools/gen-fonts.py after changing these texts.
+# Each part of the roll: its heading's key (CREDITS_GAP points below the
+# part before) and the key of the names under it (12 points below the
+# heading), one name a line. One file serves every language, while the page
+# is 3600 points tall in most languages, 4500 in Turkish, Russian, Korean,
+# Japanese and Chinese and 6300 in Arabic: their fonts stand taller, and
+# each language's own edition (the next to last part, its text in that
+# language's table) names as many people as fill its page. So the thanks
+# come into view last on every page, in its last screen, and no entry runs
+# past its end, where it would never be seen (UIMapOptionsCreditsTest holds
+# every language to that). The CJK fonts keep only the letters of the
+# tables: run tools/gen-fonts.py after changing these texts.
+CREDITS_GAP = 40
 CREDITS_PARTS = (
-    (40, "CREDITS_DESIGN_TITLE", "CREDITS_DESIGN_NAMES"),
-    (40, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
-    (40, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
-    (40, "CREDITS_ANIMATION_TITLE", "CREDITS_ANIMATION_NAMES"),
-    (40, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
-    (40, "CREDITS_WRITING_TITLE", "CREDITS_WRITING_NAMES"),
-    (40, "CREDITS_PRODUCTION_TITLE", "CREDITS_PRODUCTION_NAMES"),
-    (40, "CREDITS_TESTING_TITLE", "CREDITS_TESTING_NAMES"),
-    (40, "CREDITS_LOCALISATION_TITLE", "CREDITS_LOCALISATION_NAMES"),
-    (40, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
-    (40, "CREDITS_EDITION_TITLE", "CREDITS_EDITION_NAMES"),
-    (40, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
+    ("CREDITS_DESIGN_TITLE", "CREDITS_DESIGN_NAMES"),
+    ("CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
+    ("CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
+    ("CREDITS_ANIMATION_TITLE", "CREDITS_ANIMATION_NAMES"),
+    ("CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
+    ("CREDITS_WRITING_TITLE", "CREDITS_WRITING_NAMES"),
+    ("CREDITS_PRODUCTION_TITLE", "CREDITS_PRODUCTION_NAMES"),
+    ("CREDITS_TESTING_TITLE", "CREDITS_TESTING_NAMES"),
+    ("CREDITS_LOCALISATION_TITLE", "CREDITS_LOCALISATION_NAMES"),
+    ("CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
+    ("CREDITS_EDITION_TITLE", "CREDITS_EDITION_NAMES"),
+    ("CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
 )
 CREDITS = {
     "credits": {
         "texts": [
             entry
-            for gap, heading, names in CREDITS_PARTS
-            for entry in (dict(CREDITS_ROLE, y_position=gap, text=heading),
+            for heading, names in CREDITS_PARTS
+            for entry in (dict(CREDITS_ROLE, y_position=CREDITS_GAP, text=heading),
                           dict(CREDITS_NAMES, y_position=12, text=names))
         ]
     }

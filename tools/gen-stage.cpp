@@ -459,6 +459,21 @@ Image outpost(double open, double built = 1.0) {
     return image;
 }
 
+// The frames of a tower that sends soldiers out of its gate: `build(step)`
+// for the four steps of its construction, then `gate(open)` shut, opening
+// and closing again, from 0 (shut) to 1 (open).
+template <typename Build, typename Gate>
+void pushGateTowerFrames(std::vector<Frame>& frames, const std::string& tower, Build build, Gate gate) {
+    for (int step = 1; step <= 4; ++step) {
+        frames.push_back({tower + "_build_000" + std::to_string(step) + ".png", build(step)});
+    }
+    frames.push_back({tower + "_idle_0001.png", gate(0.0)});
+    frames.push_back({tower + "_open_0001.png", gate(0.5)});
+    frames.push_back({tower + "_open_0002.png", gate(1.0)});
+    frames.push_back({tower + "_close_0001.png", gate(0.5)});
+    frames.push_back({tower + "_close_0002.png", gate(0.0)});
+}
+
 // The sniper's tower, as its card shows it: a tall, narrow stone tower with
 // a dark slate top and a camouflage net hung over its parapet.
 Image sniperTower() {
@@ -1281,14 +1296,7 @@ int main(int argc, char** argv) {
                                                  Rgba{0.85, 0.6, 0.6, 1})});
     frames.push_back({"house_tower.png", towerBody(80, 76, Rgba{0.4, 0.33, 0.28, 1},
                                                    Rgba{0.3, 0.2, 0.35, 1})});
-    for (int step = 1; step <= 4; ++step) {
-        frames.push_back({"barracks_build_000" + std::to_string(step) + ".png", barracksBuild(step)});
-    }
-    frames.push_back({"barracks_idle_0001.png", barracksDoor(0.0)});
-    frames.push_back({"barracks_open_0001.png", barracksDoor(0.5)});
-    frames.push_back({"barracks_open_0002.png", barracksDoor(1.0)});
-    frames.push_back({"barracks_close_0001.png", barracksDoor(0.5)});
-    frames.push_back({"barracks_close_0002.png", barracksDoor(0.0)});
+    pushGateTowerFrames(frames, "barracks", barracksBuild, barracksDoor);
     frames.push_back({"buildbar_bg.png", buildBar(true)});
     frames.push_back({"buildbar.png", buildBar(false)});
     for (const bool down : {true, false}) {
@@ -1299,14 +1307,9 @@ int main(int argc, char** argv) {
     }
     frames.push_back({"arrow_0001.png", arrow()});
     frames.push_back({"outpost_tower.png", outpost(0.0)});
-    for (int step = 1; step <= 4; ++step) {
-        frames.push_back({"outpost_build_000" + std::to_string(step) + ".png", outpost(0.0, step / 4.0 - 0.01)});
-    }
-    frames.push_back({"outpost_idle_0001.png", outpost(0.0)});
-    frames.push_back({"outpost_open_0001.png", outpost(0.5)});
-    frames.push_back({"outpost_open_0002.png", outpost(1.0)});
-    frames.push_back({"outpost_close_0001.png", outpost(0.5)});
-    frames.push_back({"outpost_close_0002.png", outpost(0.0)});
+    pushGateTowerFrames(
+        frames, "outpost", [](int step) { return outpost(0.0, step / 4.0 - 0.01); },
+        [](double open) { return outpost(open); });
     frames.push_back({"sniper_tower.png", sniperTower()});
     frames.push_back({"machinegunner_tower.png", machineGunnerTower()});
     frames.push_back({"firetruck_tower.png", fireTruckTower()});

@@ -1,17 +1,15 @@
 #include "game/hud/EndStageArt.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "game/core/GVGameObject.h"
-#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVSkeletonFiles.h"
+#include "game/uikit/SpriteSheets.h"
 
 namespace EndStageArt {
 
@@ -25,25 +23,10 @@ const std::vector<std::string> kSkeletons = {
     "deck_card_level_bar_green", "leftstarcards", "leftstarcardsonly", "midstarcards",
     "midstarcardsonly", "rightstarplutonium", "rightstarplutoniumonly"};
 
-// The first of the names the search paths find, or nothing.
-std::string findFile(std::initializer_list<std::string> names) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const std::string& name : names) {
-        if (!files->fullPathForFilename(name).empty()) return name;
-    }
-    return {};
-}
-
 }  // namespace
 
 void loadSheet() {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (frames->getSpriteFrameByName("settings_main_buttons_0001.png") == nullptr) {
-        const std::string sheet =
-            findFile({"end-stage.plist", std::string(GVAssetGroups::kSpriteRoot) + "end-stage.plist"});
-        if (sheet.empty()) return;
-        frames->addSpriteFramesWithFile(sheet);
-    }
+    if (!loadSpriteSheet("settings_main_buttons_0001.png", "end-stage.plist")) return;
     loadSkeletonFiles(kSkeletons);
 }
 

@@ -17,9 +17,9 @@
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/UIGameAchivements.h"
 #include "game/powers/GVPowerController.h"
-#include "game/level/StageSheets.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/SpriteSheets.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void GVLayerGUI::bouncePowerCards() {
 bool GVLayerGUI::init() {
     if (!engine::Layer::init()) return false;
     // The HUD's and the wave flags' pictures live in one sheet.
-    loadStageSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
+    loadSpriteSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
     gameHud_ = GVGameHud::create();
     pauseButton_ = GVGamePause::create();
     if (gameHud_ == nullptr || pauseButton_ == nullptr) return false;

@@ -12,10 +12,10 @@
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVWaveFlag.h"
-#include "game/level/StageSheets.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/towers/GVRange.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/SpriteSheets.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -56,7 +56,7 @@ bool GVLayerIngameGUI::init() {
         if (GVRange* circle = GVRange::create("range")) towerRanges.push_back(circle);
         if (GVRange* circle = GVRange::create("range_min")) towerMinRanges.push_back(circle);
     }
-    loadStageSheet("cursor_zoom_2x.png", "ingame-cursors.plist");
+    loadSpriteSheet("cursor_zoom_2x.png", "ingame-cursors.plist");
     rallyCursor = makeAnimatedCursor("pointer_set_rally_animations.plist");
     pointCursor = makeAnimatedCursor("pointer_point_animations.plist");
     powerCursor = engine::Sprite::create();
@@ -96,7 +96,7 @@ void GVLayerIngameGUI::onEnterTransitionDidFinish() {
     // was made the first time stays.
     if (towerMenu != nullptr) return;
     // The menus around a tower draw from one sheet.
-    loadStageSheet("recycling_button_0002.png", "tower-menu.plist");
+    loadSpriteSheet("recycling_button_0002.png", "tower-menu.plist");
     if (GVQuickMenu* menu = GVQuickMenu::create()) {
         setQuickMenu(menu);
         addChild(menu, 1);

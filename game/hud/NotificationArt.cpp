@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
-#include "game/level/StageSheets.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/SpriteSheets.h"
 
 namespace notification_art {
 
@@ -20,9 +20,9 @@ constexpr const char* kSkeletonKeys[] = {"encyclopedia_polaroids_testland", "enc
 }  // namespace
 
 void load() {
-    loadStageSheet("notification_grunt.png", "notifications.plist");
-    loadStageSheet("map_gui_badge.png", "map-hud.plist");
-    loadStageSheet("encyclopedia_card_polaroid_grunt.png", "encyclopedia.plist");
+    loadSpriteSheet("notification_grunt.png", "notifications.plist");
+    loadSpriteSheet("map_gui_badge.png", "map-hud.plist");
+    loadSpriteSheet("encyclopedia_card_polaroid_grunt.png", "encyclopedia.plist");
     GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     for (const char* key : kSkeletonKeys) {

@@ -10,7 +10,6 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -28,8 +27,8 @@
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
-#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/SpriteSheets.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 using engine::Value;
@@ -87,15 +86,7 @@ GVPowerController::~GVPowerController() {
 }
 
 void GVPowerController::loadCardSheet() {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (frames->getSpriteFrameByName("cards_background_0007.png")) return;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const std::string& sheet : {std::string("ingame-cards.plist"),
-                                     GVAssetGroups::kSpriteRoot + std::string("ingame-cards.plist")}) {
-        if (files->fullPathForFilename(sheet).empty()) continue;
-        frames->addSpriteFramesWithFile(sheet);
-        return;
-    }
+    loadSpriteSheet("cards_background_0007.png", "ingame-cards.plist");
 }
 
 bool GVPowerController::init(const ValueMap& data) {

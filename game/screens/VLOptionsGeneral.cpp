@@ -19,10 +19,8 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
-#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVRetainedList.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameDifficulty.h"
@@ -46,6 +44,7 @@
 #include "game/uikit/GVRadioButton.h"
 #include "game/uikit/GVSlider.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/SpriteSheets.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 using engine::Size;
@@ -345,17 +344,9 @@ namespace {
 // The stage's own sheets do not hold the options' art; the front-end scenes
 // load it with their assets.
 void loadArt() {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (frames->getSpriteFrameByName("asst_settings_9patch.png") != nullptr) return;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const std::string& name : {std::string("options.plist"),
-                                    GVAssetGroups::kSpriteRoot + std::string("options.plist")}) {
-        const std::string path = files->fullPathForFilename(name);
-        if (path.empty()) continue;
-        frames->addSpriteFramesWithFile(path);
-        return;
+    if (!loadSpriteSheet("asst_settings_9patch.png", "options.plist")) {
+        engine::log("VLOptionsGeneral: the options sheet is missing");
     }
-    engine::log("VLOptionsGeneral: the options sheet is missing");
 }
 
 }  // namespace

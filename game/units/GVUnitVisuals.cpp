@@ -11,11 +11,11 @@
 #include "game/core/GVCommonObjectMaker.h"
 #include "game/core/GVModifierCalls.h"
 #include "game/core/GVStage.h"
-#include "game/level/StageSheets.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/SpriteSheets.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 
@@ -179,7 +179,7 @@ void GVUnit::setFlippedX(bool flipped) {
 void GVUnit::createAlertIcon() {
     // The alert's art comes with the map's cursors; a stage whose interface
     // has not loaded them yet (or a unit made outside a stage) loads it here.
-    loadStageSheet("creepAlert.png", "ingame-cursors.plist");
+    loadSpriteSheet("creepAlert.png", "ingame-cursors.plist");
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (frames->getSpriteFrameByName("creepAlert.png") == nullptr ||
         frames->getSpriteFrameByName("creepAlertArrow.png") == nullptr) {

@@ -14,8 +14,8 @@
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
-#include "game/level/StageSheets.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/SpriteSheets.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(HudWidgetsTest, HudSlidesInOnceAndTurnsBackMidway) {
 }
 
 TEST_F(HudWidgetsTest, TheCountersStandInTheMiddleOfTheirPillsAndThePillsApart) {
-    loadStageSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
+    loadSpriteSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
     GVGameHud* hud = GVGameHud::create();
     scene->addChild(hud);
     engine::Sprite* lives = hud->getLivesContainer();

@@ -8,12 +8,12 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVLayerGUI.h"
-#include "game/level/StageSheets.h"
 #include "game/meta/CardManager.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/meta/GameBoosters.h"
 #include "game/core/PanZoomLayer.h"
+#include "game/uikit/SpriteSheets.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
         boosters->setActiveBooster("lives", 1);
         boosters->setActiveBooster("resources", 1);
         useScreen();
-        loadStageSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
+        loadSpriteSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
     }
     void TearDown() override {
         SampleStageTest::TearDown();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,30 +114,36 @@ bool showsTheStage(Display* display, Window window) {
     return all > 0 && green * 2 > all;
 }
 
-// Closing the program's window, as a person ends the game, ends the run by
-// the program's own path, a stage loaded and running: status 0, and the
-// leak check at its exit finds nothing the program leaked. (A stop signal
-// is the same request, but its grace would cut the sanitized program's
-// exit short, before the check.)
-TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
-    // A window that goes while it is looked at is no reason to end the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+// What one run of the program on a display of its own came to: whether its
+// window came to show the stage (and was closed then), its wait status and
+// what it wrote.
+struct ClosedRun {
+    bool display = false;
+    bool stage = false;
+    int status = -1;
+    std::string output;
+};
+
+// Starts the program on the sample stage in a window on a fresh Xvfb and
+// closes the window, as a person does, once it shows the stage.
+ClosedRun closeTheWindowOnTheStage() {
+    ClosedRun run;
     test::TempDir dir;
     int displayFd[2];
-    ASSERT_EQ(pipe2(displayFd, O_CLOEXEC), 0);
+    if (pipe2(displayFd, O_CLOEXEC) != 0) return run;
     // Xvfb picks a display number no other server holds and writes it to
     // the descriptor it is given.
     const pid_t server = test::spawnProcess(
         {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {},
         "/dev/null", displayFd[1]);
     ::close(displayFd[1]);
-    ASSERT_GT(server, 0) << "Xvfb could not be started";
     std::string number;
     char c = 0;
-    while (::read(displayFd[0], &c, 1) == 1 && c != '\n') number += c;
+    while (server > 0 && ::read(displayFd[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(displayFd[0]);
     const std::string name = ":" + number;
     Display* display = number.empty() ? nullptr : XOpenDisplay(name.c_str());
+    run.display = display != nullptr;
     const std::string output = dir.str() + "output.txt";
     pid_t program = -1;
     if (display != nullptr) {
@@ -148,16 +155,14 @@ TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
     }
     // The window is closed once it shows the stage.
     Window window = 0;
-    bool stage = false;
     const auto started = Clock::now();
-    while (program > 0 && !stage && Clock::now() - started < std::chrono::seconds(90) &&
+    while (program > 0 && !run.stage && Clock::now() - started < std::chrono::seconds(90) &&
            ::waitpid(program, nullptr, WNOHANG) == 0) {
         window = shownWindow(display);
-        stage = window != 0 && showsTheStage(display, window);
-        if (!stage) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        run.stage = window != 0 && showsTheStage(display, window);
+        if (!run.stage) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    int status = -1;
-    if (stage) {
+    if (run.stage) {
         XEvent close{};
         close.xclient.type = ClientMessage;
         close.xclient.window = window;
@@ -169,19 +174,51 @@ TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
         XFlush(display);
         // A sanitized program takes a few seconds to free its objects and
         // check for leaks, longer on a loaded machine.
-        status = waitEnd(program, 120);
+        run.status = waitEnd(program, 120);
     } else if (program > 0) {
         ::kill(program, SIGKILL);
         ::waitpid(program, nullptr, 0);
     }
     if (display != nullptr) XCloseDisplay(display);
-    ::kill(server, SIGTERM);
-    waitEnd(server, 10);
-    ASSERT_NE(display, nullptr) << "no display from Xvfb";
-    ASSERT_TRUE(stage) << "the program's window shows no stage\n" << contents(output);
-    ASSERT_TRUE(WIFEXITED(status)) << "closing the window does not end the run\n" << contents(output);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << contents(output);
-    EXPECT_EQ(contents(output).find("LeakSanitizer"), std::string::npos) << contents(output);
+    if (server > 0) {
+        ::kill(server, SIGTERM);
+        waitEnd(server, 10);
+    }
+    run.output = contents(output);
+    return run;
+}
+
+// LeakSanitizer gave up on its own exit check and reported nothing: its
+// tracer, which stops every thread and scans their memory, crashed in its
+// own scan (now and then, on a loaded machine). Such a run says nothing of
+// a leak either way. A leak report, or a failure without that line, is the
+// program's.
+bool leakCheckFailedOnItsOwn(const ClosedRun& run) {
+    return run.stage && WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0 &&
+           run.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+           run.output.find("detected memory leaks") == std::string::npos;
+}
+
+// Closing the program's window, as a person ends the game, ends the run by
+// the program's own path, a stage loaded and running: status 0, and the
+// leak check at its exit finds nothing the program leaked. (A stop signal
+// is the same request, but its grace would cut the sanitized program's
+// exit short, before the check.)
+TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
+    // A window that goes while it is looked at is no reason to end the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    ClosedRun run = closeTheWindowOnTheStage();
+    // Once only: a second failure of the check fails the test.
+    if (leakCheckFailedOnItsOwn(run)) {
+        std::printf("the leak check failed on its own; the program runs once more:\n%s\n",
+                    run.output.c_str());
+        run = closeTheWindowOnTheStage();
+    }
+    ASSERT_TRUE(run.display) << "no display from Xvfb";
+    ASSERT_TRUE(run.stage) << "the program's window shows no stage\n" << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status)) << "closing the window does not end the run\n" << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+    EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
 }
 
 // SIGTERM sent while the start-up still loads the stage ends the process

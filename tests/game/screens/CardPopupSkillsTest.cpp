@@ -13,6 +13,7 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"

@@ -231,15 +231,9 @@ TEST_F(UIMapStageBriefingTest, ThePolaroidsFlagAndStarsFollowTheStarsWon) {
 // 20 points below that middle, stands on the map's point (x, y). By the
 // map's corner the window reaches off the picture and is shown as it is.
 TEST_F(UIMapStageBriefingTest, ThePolaroidIsTheMapsWindowAroundTheFlag) {
-    // The game's content scale, two pixels a point, set before the sheets
-    // are read; put back however the test ends.
-    struct ContentScale {
-        explicit ContentScale(float scale) : saved(engine::Director::getInstance()->getContentScaleFactor()) {
-            engine::Director::getInstance()->setContentScaleFactor(scale);
-        }
-        ~ContentScale() { engine::Director::getInstance()->setContentScaleFactor(saved); }
-        float saved;
-    } twoPixelsAPoint(2);
+    // The sheets below are read at the game's content scale, two pixels a
+    // point, which the screens' fixture sets up.
+    ASSERT_FLOAT_EQ(director->getContentScaleFactor(), 2);
     // A rotated, trimmed map on a sheet of its own, named as the bundle's.
     const std::string turned = sheet.write(
         "turned-map.plist",

@@ -14,9 +14,11 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/GeometryParsing.h"
 #include "engine/base/Director.h"
+#include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssets.h"
 #include "system/foundation/SourceTree.h"
 #include "tests/engine/text/LabelTestSupport.h"
@@ -399,20 +401,6 @@ TEST(BundleSheetsTest, EverySheetOfTheSpriteRootIsAtTwoPixelsAPoint) {
     }
 }
 
-// The value of `key` in a tower record, or in its base's when the record
-// derives from one and leaves the key out.
-const Value& towerField(const ValueMap& group, const ValueMap& record, const std::string& key) {
-    static const Value none;
-    if (const auto own = record.find(key); own != record.end()) return own->second;
-    const auto base = record.find("base_unit");
-    if (base == record.end() || base->second.getType() != Value::Type::STRING) return none;
-    const auto baseRecord = group.find(base->second.asString());
-    if (baseRecord == group.end() || baseRecord->second.getType() != Value::Type::MAP) return none;
-    const ValueMap& fields = baseRecord->second.asValueMap();
-    const auto inherited = fields.find(key);
-    return inherited != fields.end() ? inherited->second : none;
-}
-
 // The animation file of a record's "animations" map.
 std::string animationFileOf(const Value& animations) {
     if (animations.getType() != Value::Type::MAP) return "";
@@ -429,7 +417,9 @@ TEST(BundleSheetsTest, EachTowerCardsTowerShowsABodyOfItsOwn) {
     const std::filesystem::path bundle = fnd::sourceTreePath() + "/bundle";
     const std::set<std::string> frames = frameNamesOfSheets(bundle / "GV4/Sprites/HD");
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const ValueMap towers = files->getValueMapFromFile((bundle / "towers_settings.plist").string());
+    // Each record as the stage reads it: merged over its base.
+    const ValueMap towers = GameSettings::resolveUnitDefinitions(
+        files->getValueMapFromFile((bundle / "towers_settings.plist").string()), "towers_settings.plist");
     const ValueMap cards = files->getValueMapFromFile((bundle / "card_settings.plist").string());
     ASSERT_EQ(cards.count("cards"), 1u);
     std::map<std::string, std::string> shownBy;
@@ -442,22 +432,18 @@ TEST(BundleSheetsTest, EachTowerCardsTowerShowsABodyOfItsOwn) {
         if (type == record.end() || part == record.end() || type->second.asInt() < 5 || type->second.asInt() > 7) continue;
         SCOPED_TRACE(card);
         const std::string tower = part->second.asString();
-        const ValueMap* group = nullptr;
-        for (const auto& [name, entries] : towers) {
-            if (entries.getType() == Value::Type::MAP && entries.asValueMap().count(tower) != 0) {
-                group = &entries.asValueMap();
-            }
-        }
-        ASSERT_NE(group, nullptr) << "no tower record " << tower;
-        const ValueMap& fields = group->at(tower).asValueMap();
+        const auto resolved = towers.find(tower);
+        ASSERT_TRUE(resolved != towers.end() && resolved->second.getType() == Value::Type::MAP)
+            << "no tower record " << tower;
+        const ValueMap& fields = resolved->second.asValueMap();
         ++built;
         std::vector<std::string> body;
-        const Value& frame = towerField(*group, fields, "single_frame");
+        const Value& frame = engine::valueAt(fields, "single_frame");
         ASSERT_EQ(frame.getType(), Value::Type::STRING) << tower << " names no body frame";
         EXPECT_EQ(frames.count(frame.asString()), 1u) << tower << "'s " << frame.asString() << " is drawn by no sheet";
         body.push_back(frame.asString());
-        body.push_back(animationFileOf(towerField(*group, fields, "animations")));
-        const Value& shooters = towerField(*group, fields, "shooters");
+        body.push_back(animationFileOf(engine::valueAt(fields, "animations")));
+        const Value& shooters = engine::valueAt(fields, "shooters");
         if (shooters.getType() == Value::Type::VECTOR) {
             for (const Value& shooter : shooters.asValueVector()) {
                 if (shooter.getType() != Value::Type::MAP) continue;

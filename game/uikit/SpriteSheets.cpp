@@ -1,4 +1,4 @@
-#include "game/level/StageSheets.h"
+#include "game/uikit/SpriteSheets.h"
 
 #include <string>
 
@@ -6,14 +6,14 @@
 #include "engine/platform/FileUtils.h"
 #include "game/uikit/GVAssetGroups.h"
 
-void loadStageSheet(const char* probeFrame, const char* sheet) {
+bool loadSpriteSheet(const char* probeFrame, const std::string& sheet) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (frames->getSpriteFrameByName(probeFrame)) return;
+    if (frames->getSpriteFrameByName(probeFrame)) return true;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const std::string& path :
-         {std::string(sheet), GVAssetGroups::kSpriteRoot + std::string(sheet)}) {
+    for (const std::string& path : {sheet, GVAssetGroups::kSpriteRoot + sheet}) {
         if (files->fullPathForFilename(path).empty()) continue;
         frames->addSpriteFramesWithFile(path);
-        return;
+        return true;
     }
+    return false;
 }
