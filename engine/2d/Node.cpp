@@ -128,6 +128,9 @@ Node* Node::create() {
 }
 
 Node::Node() : director_(Director::getInstance()) {
+    // Every field the visit reads, from the first line to the skew.
+    markVisitLines(this, size_t(reinterpret_cast<const char*>(&skewY_ + 1) -
+                                reinterpret_cast<const char*>(this)));
     // No Director is handed out while the process ends.
     if (!director_) return;
     scheduler_ = director_->getScheduler();
@@ -651,14 +654,16 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 namespace {
 
 // A node with thousands of children would wait on each child's memory in
-// turn; the children a few places ahead are fetched while one is visited.
-// Only a hint: it never faults and changes nothing.
-constexpr size_t kChildrenAhead = 3;
-
-void prefetchNode(const Node* node) {
-    const auto* bytes = reinterpret_cast<const char*>(node);
-    for (size_t offset = 0; offset < sizeof(Node); offset += 64) __builtin_prefetch(bytes + offset);
-}
+// turn; each child is fetched in three steps ahead of its visit, every step
+// reading only lines an earlier one fetched: the first two lines of the
+// child kFirstAhead places ahead, which hold its map of the lines its visit
+// reads; those lines kLinesAhead places ahead; and the program state that
+// its draw reads, kStateAhead places ahead. Only hints: they never fault and
+// change nothing. A short list is visited without them.
+constexpr size_t kFirstAhead = 8;
+constexpr size_t kLinesAhead = 4;
+constexpr size_t kStateAhead = 2;
+constexpr size_t kPrefetchedListFrom = 16;
 
 }  // namespace
 
@@ -669,20 +674,51 @@ void Node::visitChildrenAndSelf(Renderer* renderer, uint32_t flags) {
         return;
     }
     sortAllChildren();
-    // The size is read anew each time: a visit may add or remove children.
-    for (size_t ahead = 0; ahead < std::min(children_.size(), kChildrenAhead); ++ahead) {
-        prefetchNode(children_[ahead]);
+
+    const auto firstLines = [](const Node* child) {
+        __builtin_prefetch(child);
+        __builtin_prefetch(reinterpret_cast<const char*>(child) + 64);
+    };
+    const auto visitLines = [](const Node* child) {
+        const auto* bytes = reinterpret_cast<const char*>(child);
+        // The first two lines were fetched already.
+        for (uint32_t lines = uint32_t(child->visitLines_) & ~3u; lines != 0; lines &= lines - 1) {
+            __builtin_prefetch(bytes + size_t(__builtin_ctz(lines)) * 64);
+        }
+    };
+    const auto programState = [](const Node* child) {
+        const auto* state = reinterpret_cast<const char*>(child->programState_);
+        if (state == nullptr) return;
+        for (size_t offset = 0; offset < sizeof(backend::ProgramState); offset += 64) {
+            __builtin_prefetch(state + offset);
+        }
+    };
+    const bool prefetch = children_.size() >= kPrefetchedListFrom;
+    // Ahead of child `next`'s visit.
+    const auto fetchAhead = [&](size_t next) {
+        if (!prefetch) return;
+        const size_t count = children_.size();
+        if (next + kFirstAhead < count) firstLines(children_[next + kFirstAhead]);
+        if (next + kLinesAhead < count) visitLines(children_[next + kLinesAhead]);
+        if (next + kStateAhead < count) programState(children_[next + kStateAhead]);
+    };
+    if (prefetch) {
+        for (size_t ahead = 0; ahead < kFirstAhead; ++ahead) firstLines(children_[ahead]);
+        for (size_t ahead = 0; ahead < kLinesAhead; ++ahead) visitLines(children_[ahead]);
+        for (size_t ahead = 0; ahead < kStateAhead; ++ahead) programState(children_[ahead]);
     }
+
+    // The size is read anew each time: a visit may add or remove children.
     size_t i = 0;
     for (; i < children_.size(); ++i) {
         Node* child = children_[i];
         if (child->getLocalZOrder() >= 0) break;
-        if (i + kChildrenAhead < children_.size()) prefetchNode(children_[i + kChildrenAhead]);
+        fetchAhead(i);
         child->visit(renderer, modelViewTransform_, flags);
     }
     if (visibleByCamera) draw(renderer, modelViewTransform_, flags);
     for (; i < children_.size(); ++i) {
-        if (i + kChildrenAhead < children_.size()) prefetchNode(children_[i + kChildrenAhead]);
+        fetchAhead(i);
         children_[i]->visit(renderer, modelViewTransform_, flags);
     }
 }

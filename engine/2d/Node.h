@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,7 +40,7 @@ class ProgramState;
 // frame in draw order and passes through a life cycle of entering and leaving
 // the running scene. Its timers, actions and event listeners live in the
 // Director's scheduler, action manager and event dispatcher, keyed by the node.
-class Node : public Ref {
+class alignas(64) Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
@@ -408,12 +409,25 @@ protected:
     void setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback);
     void runLifeCycleCallback(LifeCycleSlot slot) const;
 
+    // Marks the 64-byte lines of [begin, begin + size), bytes of this object,
+    // as read by the visit, so that a parent visiting many children fetches
+    // them ahead. Lines past the sixteenth are not marked.
+    void markVisitLines(const void* begin, size_t size) {
+        const size_t from = size_t(static_cast<const char*>(begin) -
+                                   reinterpret_cast<const char*>(this));
+        for (size_t line = from / 64; line <= (from + size - 1) / 64 && line < 16; ++line) {
+            visitLines_ = uint16_t(visitLines_ | (1u << line));
+        }
+    }
+
     // A scene may hold a hundred thousand nodes, and every frame's setters
-    // and visit stream through all of them: the fields a moving node's
-    // setters and visit read and write come first, next to each other, and
-    // those of its identity, services and life cycle, rarely read, after
-    // them. Within each part fields are grouped by size, so that no padding
-    // falls between them.
+    // and visit stream through all of them. A node starts on a 64-byte line
+    // (the class is aligned so), and its fields are grouped by the pass that
+    // touches them: the first two lines hold what a moving node's setters
+    // write and its visit reads, the third and fourth its two matrices, the
+    // fifth the rest of what the visit reads, and those of its identity,
+    // services and life cycle, rarely read, come last. Within each part
+    // fields are grouped by size, so that no padding falls between them.
     float rotationX_ = 0.0f;
     float rotationY_ = 0.0f;
     float rotationZ_X_ = 0.0f;
@@ -426,8 +440,9 @@ protected:
     float positionZ_ = 0.0f;
 
     Vec2 position_;
-    float skewX_ = 0.0f;
-    float skewY_ = 0.0f;
+    // Read by a sprite's frame change, which touches nothing else of the
+    // fifth line.
+    Director* director_ = nullptr;
 
     Vec2 anchorPointInPoints_;
     Vec2 anchorPoint_;
@@ -447,20 +462,23 @@ protected:
     bool ignoreAnchorPointForPosition_ = false;
     bool reorderChildDirty_ = false;
     unsigned short cameraMask_ = 1;
-    uint32_t orderOfArrival_ = 0;
+    // Bit n set: the visit reads line n of this object (markVisitLines).
+    uint16_t visitLines_ = 0;
 
-    // The two matrices start 128 and 192 bytes into the node, so that each
-    // fills one cache line of a node that starts on one.
+    // Each fills one cache line.
     // The cache is refreshed by const getters.
     mutable Mat4 transform_;
     Mat4 modelViewTransform_;
 
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
-    Director* director_ = nullptr;
     // [0] the additional matrix, [1] the node's own matrix before it.
     Mat4* additionalTransform_ = nullptr;
     backend::ProgramState* programState_ = nullptr;
+    // Read by the visit's matrix build, not by the setters of a node that
+    // only moves and turns.
+    float skewX_ = 0.0f;
+    float skewY_ = 0.0f;
 
     // --- Rarely read ---
     Scheduler* scheduler_ = nullptr;
@@ -470,6 +488,8 @@ protected:
     mutable std::unique_ptr<Extras> extras_;
 
     int tag_ = INVALID_TAG;
+    // Read only when the children are sorted.
+    uint32_t orderOfArrival_ = 0;
 
     // Whether setName was ever called, even with an empty name: such a node
     // answers getChildByName("").

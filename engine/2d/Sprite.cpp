@@ -88,7 +88,17 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-Sprite::Sprite() { polygonInfo_.setQuad(&quad_); }
+Sprite::Sprite() {
+    polygonInfo_.setQuad(&quad_);
+    // The draw reads the texture, the projection check, the blend and the
+    // polygon's triangles record, and fills the command (all of it but its
+    // vtable pointer, which neither it nor the renderer reads).
+    const auto* drawn = reinterpret_cast<const char*>(&polygonInfo_.getTriangles());
+    markVisitLines(&texture_, size_t(drawn + sizeof(TrianglesCommand::Triangles) -
+                                     reinterpret_cast<const char*>(&texture_)));
+    const auto* command = reinterpret_cast<const char*>(&trianglesCommand_) + sizeof(void*);
+    markVisitLines(command, sizeof(TrianglesCommand) - sizeof(void*));
+}
 
 Sprite::~Sprite() {
     if (spriteFrame_ != nullptr) spriteFrame_->release();

@@ -223,42 +223,49 @@ protected:
     // the content size along it.
     void updateFlipped(float Vec3::*axis, float extent);
 
-    // A scene may hold a hundred thousand sprites: the fields a moving
-    // sprite's frame changes and draws read and write come first, the
-    // triangles record, the quad and the command the renderer reads last
-    // among them and next to each other; those of batch drawing and
-    // nine-slice stretching after them. Within each part fields are grouped
-    // by size, so that no padding falls between them. The program state is
-    // the node's.
+    // A scene may hold a hundred thousand sprites, and each frame's setters,
+    // visit and render stream through all of them. After the node's fields
+    // (368 bytes, then the texture protocol's table pointer), fields are
+    // grouped by the pass that touches them, on the node's 64-byte lines:
+    // the seventh line holds what both a frame change and the draw read
+    // (the texture, the projection check, the blend, the polygon's triangles
+    // record); the eighth and ninth the rest of a frame change's fields; the
+    // quad, which frame changes write and the renderer reads, right before
+    // the command, which the draw writes and the renderer reads, so that the
+    // renderer reads five lines in a row and the draw three of them. Fields
+    // of batch drawing and nine-slice stretching, and the uniform locations
+    // read only when set, are out of the way.
+    std::unique_ptr<BatchAndSlices> batchAndSlices_;
+
     Texture2D* texture_ = nullptr;
     // The projection version and the program state's contents version just
     // after this sprite last wrote the projection into its state: while both
     // hold, the state still carries that projection and the write is skipped.
     uint64_t writtenProjection_ = kNoProjectionWritten;
-    backend::UniformLocation mvpMatrixLocation_;
     uint32_t writtenStateVersion_ = 0;
-    RenderMode renderMode_ = RenderMode::QUAD;
-    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     bool insideBounds_ = true;
     bool dirty_ = false;
     bool recursiveDirty_ = false;
     bool rectRotated_ = false;
-    bool opacityModifyRGB_ = false;
-    bool flippedX_ = false;
-    bool flippedY_ = false;
-    bool stretchEnabled_ = true;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    PolygonInfo polygonInfo_;
+
     SpriteFrame* spriteFrame_ = nullptr;
     Rect rect_;
     Size untrimmedContentSize_;
     Vec2 stretchFactor_{1.0f, 1.0f};
     Vec2 offsetPosition_;
     Vec2 unflippedOffsetPositionFromCenter_;
-    PolygonInfo polygonInfo_;
+    RenderMode renderMode_ = RenderMode::QUAD;
+    bool opacityModifyRGB_ = false;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    bool stretchEnabled_ = true;
     TexturedQuad quad_;
     TrianglesCommand trianglesCommand_;
 
-    // --- Batch drawing and nine-slice stretching ---
-    std::unique_ptr<BatchAndSlices> batchAndSlices_;
+    // --- Read when set, and by batch drawing and nine-slice stretching ---
+    backend::UniformLocation mvpMatrixLocation_;
     backend::UniformLocation textureLocation_;
     backend::UniformLocation alphaTextureLocation_;
     int32_t atlasIndex_ = 0;

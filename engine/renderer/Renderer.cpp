@@ -31,8 +31,24 @@ namespace engine {
 
 namespace {
 
-// How many commands ahead of the one drawn are fetched.
-constexpr size_t kQueueAhead = 8;
+// How many commands ahead of the one queued are fetched: queueing one takes
+// a few nanoseconds, a fetch from memory a hundred or more.
+constexpr size_t kQueueAhead = 32;
+// The bytes of a command that queueing reads: a triangles command's header,
+// material id and triangles record.
+constexpr size_t kQueuedBytes =
+    sizeof(RenderCommand) + sizeof(uint64_t) + sizeof(TrianglesCommand::Triangles);
+
+// The lines of a triangles command, which queueing and merging read: its
+// header (type, batching, pipeline) and the counts, pointers and matrix
+// after it. For a command of another kind, a hint that may miss.
+void prefetchCommand(const RenderCommand* command) {
+    const auto* bytes = reinterpret_cast<const char*>(command);
+    for (size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + sizeof(TrianglesCommand) - 1);
+}
 
 using backend::BufferType;
 using backend::BufferUsage;
@@ -193,9 +209,12 @@ void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
         // The commands live in their nodes, out of the cache by now; the
         // ones a few places ahead are fetched while this one is handled.
         if (i + kQueueAhead < commands.size()) {
+            // Queueing reads the type and the record of the arrays after
+            // the header (the flush fetches the rest), in whatever lines the
+            // owner's layout puts them.
             const auto* ahead = reinterpret_cast<const char*>(commands[i + kQueueAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + sizeof(void*));
+            __builtin_prefetch(ahead + kQueuedBytes - 1);
         }
         RenderCommand* command = commands[i];
         // Triangles, by far the most common, are queued without the switch.
@@ -342,16 +361,6 @@ void Renderer::flush() {
 
 namespace {
 
-// The parts of a triangles command that merging reads: its header (type,
-// batching, pipeline) and the counts, pointers and matrix after it.
-void prefetchCommand(const TrianglesCommand* command) {
-    const auto* bytes = reinterpret_cast<const char*>(command);
-    for (size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64) {
-        __builtin_prefetch(bytes + offset);
-    }
-    __builtin_prefetch(bytes + sizeof(TrianglesCommand) - 1);
-}
-
 // Copies `count` vertices to `to`, each position transformed by `mv` as
 // Mat4::transformVector computes it with w = 1, colour and texture
 // coordinates as they are. The four lanes of a vector register hold x, y, z
@@ -456,8 +465,8 @@ void Renderer::flushTriangles() {
     // Thousands of commands live in as many nodes, long out of the cache by
     // now: each is fetched a few commands ahead, its vertices a little later,
     // so that the loads overlap instead of stalling one after another.
-    constexpr size_t kCommandsAhead = 8;
-    constexpr size_t kVerticesAhead = 4;
+    constexpr size_t kCommandsAhead = 12;
+    constexpr size_t kVerticesAhead = 8;
     const size_t queuedCount = queuedTriangleCommands_.size();
     for (size_t i = 0; i < std::min(queuedCount, kCommandsAhead); ++i) {
         prefetchCommand(queuedTriangleCommands_[i]);

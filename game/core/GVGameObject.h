@@ -31,6 +31,8 @@ class GVMovement;
 class GVNodeAnimatedByLayers;
 class GVExoSkeletonNode;
 class ShaderController;
+class GVTower;
+class GVUnit;
 
 // The sprite every object of a stage derives from: units, towers, bullets,
 // common objects, powers and the in-stage interface pieces. An object is
@@ -59,6 +61,11 @@ public:
                                         const engine::Vec2& position);
 
     ~GVGameObject() override;
+
+    // This object as a unit or a tower, or null: skills ask it every step,
+    // and a cast through the game's class trees costs far more.
+    virtual GVUnit* asUnit() { return nullptr; }
+    virtual GVTower* asTower() { return nullptr; }
 
     // --- Virtual operations, in their slot order ---
     bool init() override;

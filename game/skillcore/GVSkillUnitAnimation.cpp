@@ -74,7 +74,8 @@ void GVSkillUnitAnimation::loadLevelValues() {
 GVUnit* GVSkillUnitAnimation::getAnimatedUnit() const {
     // Asked of the object itself, so that it holds whether or not the stage
     // installed its owner queries.
-    return dynamic_cast<GVUnit*>(owner.get());
+    GVGameObject* object = owner.get();
+    return object != nullptr ? object->asUnit() : nullptr;
 }
 
 GVTarget* GVSkillUnitAnimation::getFacingTarget() const {

@@ -57,6 +57,8 @@ public:
 
     ~GVUnit() override;
 
+    GVUnit* asUnit() override { return this; }
+
     // --- Set-up ---
     // Reads the definition record; false only when the game object's own
     // initialisation fails.

@@ -43,7 +43,8 @@ bool GVSkillTowerSimpleAnimation::init(GVGameObject* ownerObject, ValueMap recor
 }
 
 GVTower* GVSkillTowerSimpleAnimation::getTowerOwner() const {
-    return dynamic_cast<GVTower*>(getOwner());
+    GVGameObject* object = getOwner();
+    return object != nullptr ? object->asTower() : nullptr;
 }
 
 GVTarget* GVSkillTowerSimpleAnimation::getAimedTarget() const {
