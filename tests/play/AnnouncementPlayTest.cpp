@@ -105,7 +105,7 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
     bool closed = false;
     for (int click = 0; click < 5 && !closed; ++click) {
         clickDesign(534, designHeight() / 2);
-        closed = waitFor(5, [&] { return shareIn(shot(), 20, designHeight() / 2 + 30, 220,
+        closed = waitFor(5, [&] { return shareNow(20, designHeight() / 2 + 30, 220,
                                                  designHeight() / 2 + 170, dark) < 0.2; });
     }
     keep(shot(), "closed");
@@ -116,7 +116,7 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
     ASSERT_TRUE(waitFor(20, [&] { return nextWaveButtonShows(); })) << "the next-wave button stays away";
     callNextWave();
     EXPECT_TRUE(waitFor(15, [&] { return !nextWaveButtonShows(); })) << "the second wave is not called";
-    EXPECT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 0.8, grunt) > 0.001; }))
+    EXPECT_TRUE(waitFor(60, [&] { return windowShare(0, 0.1, 1, 0.8, grunt) > 0.001; }))
         << "the second wave sends no grunts";
     keep(shot(), "second-wave");
 }

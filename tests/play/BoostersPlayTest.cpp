@@ -127,16 +127,16 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
         const bool opened = waitFor(30, [&] {
             const auto now = nearest(groups(shot(), designHeight() / 5, designHeight(), 40, pennant), flag);
             clickDesign(now.first, now.second + kPoleBelowPennant);
-            return waitFor(2, [&] { return shareIn(shot(), 400, middle + 185, 700, middle + 210, playGreen) > 0.2; });
+            return waitFor(2, [&] { return shareNow(400, middle + 185, 700, middle + 210, playGreen) > 0.2; });
         });
         ASSERT_TRUE(opened) << "a flag opens no briefing";
         waitFor(1, [] { return false; });
-        if (shareIn(shot(), 760, middle - 120, 1060, middle + 170, boostersViolet) > 0.2) {
+        if (shareNow(760, middle - 120, 1060, middle + 170, boostersViolet) > 0.2) {
             boostersShown = true;
             break;
         }
         key(XK_Escape);
-        ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 400, middle + 185, 700, middle + 210, playGreen) < 0.05; }));
+        ASSERT_TRUE(waitFor(10, [&] { return shareNow(400, middle + 185, 700, middle + 210, playGreen) < 0.05; }));
         waitFor(1, [] { return false; });
     }
     const Shot briefing = shot();
@@ -167,7 +167,7 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
     const auto power = onPanel(powerOrange);
     ASSERT_FALSE(power.empty()) << "the power booster";
     clickDesign(power.back().first, power.back().second);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 434, middle - 100, 634, middle + 100, alertNavy) > 0.3; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(434, middle - 100, 634, middle + 100, alertNavy) > 0.3; }))
         << "no refill offered";
     keep(shot(), "refill");
     EXPECT_TRUE(programRunning());

@@ -54,7 +54,7 @@ protected:
         PlayThroughTest::SetUp();
         useSeasonedSlot(1);
     }
-    bool mapShows() { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; }
+    bool mapShows() { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }
     double y(double fromTop) const { return fromTop < 0 ? designHeight() + fromTop : fromTop; }
 
     // Plays wasteland stage `stage` on slot 1, which the program wins by
@@ -65,7 +65,7 @@ protected:
     void winStage(int stage) {
         ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", std::to_string(stage), "--slot", "1",
                                         "--end-stage", "win", "--speed", "3"}));
-        const auto victory = [&] { return shareIn(shot(), 529, 80, 539, 90, starGold) > 0.5; };
+        const auto victory = [&] { return shareNow(529, 80, 539, 90, starGold) > 0.5; };
         ASSERT_TRUE(waitFor(120, [&] {
             if (victory()) return true;
             clickDesign(534, designHeight() / 2);
@@ -76,7 +76,7 @@ protected:
         // a row of three (the XP bonus offered on the left) puts it further
         // right. What waits after it (a card's reveal) goes on with a click.
         ASSERT_TRUE(waitFor(120, [&] {
-            clickDesign(shareIn(shot(), 710, 515, 760, 545, continueYellow) > 0.5 ? 735 : 633, 530);
+            clickDesign(shareNow(710, 515, 760, 545, continueYellow) > 0.5 ? 735 : 633, 530);
             return waitFor(3, [&] { return mapShows(); });
         })) << "stage " << stage << " does not lead back to the map";
     }
@@ -93,7 +93,8 @@ protected:
         if (!opened) keep(shot(), std::string(screen.name) + "-unopened");
         ASSERT_TRUE(opened) << screen.name << " does not open";
         keep(shot(), std::string(screen.name) + "-opened");
-        EXPECT_LT(shot().share(0, 0.2, 1, 0.8, sand), 0.05) << screen.name << " leaves the map undimmed";
+        EXPECT_LT(windowShare(0, 0.2, 1, 0.8, sand), 0.05)
+            << screen.name << " leaves the map undimmed";
         // The control answers: the screen changes (a pop-up, a
         // claimed card, a page or a portrait chosen). A screen takes input
         // once its entrance has ended, so a first click may come too early.

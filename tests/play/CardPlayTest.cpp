@@ -27,8 +27,8 @@ protected:
     // from the top left; the window shows the design whole).
     double strip(double x, double y, double width, double height,
                  bool (*test)(const unsigned char*)) {
-        return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
-                            (y + height) / designHeight(), test);
+        return windowShare(x / 1068, y / designHeight(), (x + width) / 1068,
+                           (y + height) / designHeight(), test);
     }
     double archerBlue() { return strip(466, bottom(101), 52, 4, towerBlue); }
     // The hand is in with its tower row raised: the player may build.

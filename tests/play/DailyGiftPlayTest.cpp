@@ -58,7 +58,7 @@ protected:
 TEST_F(DailyGiftPlayTest, TheGiftButtonShowsTheCardsAndAClickClaimsTheMiddleOne) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The gift button, 60 points from the right and 100 below the top; the
     // HUD comes back after the arrival, so a first click may come too early.

@@ -19,16 +19,17 @@ protected:
     // shows. The HUD comes back after the arrival, so a first click may
     // come too early.
     void openDeck() {
-        ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+        ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }))
+            << "no map";
         ASSERT_TRUE(waitFor(40, [&] {
             clickDesign(534, designHeight() - 68);
-            return waitFor(2, [&] { return shareIn(shot(), 60, 60, 1000, 240, rim) > 0.02; });
+            return waitFor(2, [&] { return shareNow(60, 60, 1000, 240, rim) > 0.02; });
         })) << "the deck button opens no deck";
     }
     // Whether the card pop-up's panel covers the middle right of the screen.
     bool popupShows() {
         const double h = designHeight();
-        return shareIn(shot(), 450, h / 2 - 100, 900, h / 2 + 150, slate) > 0.4;
+        return shareNow(450, h / 2 - 100, 900, h / 2 + 150, slate) > 0.4;
     }
     // The middle of the pixels of a colour in a box of design points, in
     // design points; false when there are fewer than `least`.

@@ -33,7 +33,7 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     ASSERT_NO_FATAL_FAILURE(openDeck());
     const double h = designHeight();
-    ASSERT_TRUE(waitFor(5, [&] { return shot().share(0, 0.5, 1, 1, rareViolet) > 0.002; }))
+    ASSERT_TRUE(waitFor(5, [&] { return windowShare(0, 0.5, 1, 1, rareViolet) > 0.002; }))
         << "no collection below the deck";
     const Shot deck = shot();
     keep(deck, "deck");
@@ -48,12 +48,12 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     // Beside the pop-up, at the screen's left edge.
     clickDesign(40, h / 2);
     ASSERT_TRUE(waitFor(5, [&] {
-        return shareIn(shot(), 450, h / 2 - 100, 900, h / 2 + 150, slate) < 0.1;
+        return shareNow(450, h / 2 - 100, 900, h / 2 + 150, slate) < 0.1;
     })) << "a click beside the pop-up leaves it open";
 
     // The back button at the top left.
     clickDesign(38, 34);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; }))
+    ASSERT_TRUE(waitFor(10, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }))
         << "back leaves no map";
     EXPECT_TRUE(programRunning());
 }
@@ -189,7 +189,7 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheFireTruckInAFreeSlo
     // Back on the map, the deck button has no hand beside it either.
     ASSERT_TRUE(waitFor(30, [&] {
         key(XK_Escape);
-        return waitFor(2, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; });
+        return waitFor(2, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; });
     })) << "the deck does not close";
     keep(shot(), "map-after-restart");
     EXPECT_FALSE(handIn(434, h - 160, 834, h, x, y)) << "the deck lesson points at the deck button again";

@@ -80,7 +80,7 @@ protected:
         return shareIn(s, 20, 30, 210, 180, endDim) > 0.8 && shareIn(s, 590, 455, 620, 475, orange) > 0.5;
     }
     // The victory's retry stands at the left of its bottom row.
-    bool victoryShows() { return shareIn(shot(), 380, 522, 400, 538, orange) > 0.5; }
+    bool victoryShows() { return shareNow(380, 522, 400, 538, orange) > 0.5; }
 
 };
 

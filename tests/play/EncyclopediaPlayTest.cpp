@@ -33,7 +33,7 @@ protected:
 TEST_F(EncyclopediaPlayTest, TheMapOpensItAndATabScrollsToItsWorld) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The encyclopedia button at the bottom right; the HUD comes back after
     // the arrival, so a first click may come too early. The list starts at
@@ -41,7 +41,7 @@ TEST_F(EncyclopediaPlayTest, TheMapOpensItAndATabScrollsToItsWorld) {
     const double h = designHeight();
     ASSERT_TRUE(waitFor(40, [&] {
         clickDesign(1068 - 60, h - 68);
-        return waitFor(3, [&] { return shareIn(shot(), 360, 190, 480, 310, gruntGreen) > 0.3; });
+        return waitFor(3, [&] { return shareNow(360, 190, 480, 310, gruntGreen) > 0.3; });
     })) << "the encyclopedia button shows no grunt card";
     const Shot opened = shot();
     keep(opened, "opened");

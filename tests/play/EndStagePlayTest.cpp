@@ -25,7 +25,7 @@ protected:
     // A box of design points from the top left.
     double shareIn(double x0, double y0, double x1, double y1,
                    const std::function<bool(const unsigned char*)>& test) {
-        return shot().share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+        return windowShare(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
     }
     // Three stars at the top once the content has risen, retry on the left
     // of the bottom row.
@@ -82,7 +82,7 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     clickDesign(435, 530);
     ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing again";
     clickDesign(615, 342);
-    ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
+    ASSERT_TRUE(waitFor(60, [&] { return windowShare(0, 0.1, 1, 1, grass) > 0.4; }))
         << "yes does not start the stage again";
 
     // Escape opens the options with exit and restart (orange) offered below

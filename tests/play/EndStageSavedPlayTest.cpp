@@ -65,7 +65,7 @@ protected:
     // A box of design points from the top left.
     double shareIn(double x0, double y0, double x1, double y1,
                    const std::function<bool(const unsigned char*)>& test) {
-        return shot().share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+        return windowShare(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
     }
     // A point of the boosters panel (its own points from its bottom left),
     // in design points: the panel is 274 by 300, centred, at `scale`.
@@ -121,7 +121,7 @@ TEST_F(EndStageSavedPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOn
     // Play: the stage starts again, its map with nothing over it.
     clickDesign(panelX(137), panelY(19));
     ASSERT_TRUE(waitFor(60, [&] {
-        return shot().share(0, 0.1, 1, 1, grass) > 0.4 && !defeatShows();
+        return windowShare(0, 0.1, 1, 1, grass) > 0.4 && !defeatShows();
     })) << "play does not start the stage again";
     keep(shot(), "replay");
     EXPECT_TRUE(programRunning());

@@ -130,10 +130,10 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
         return s.share(0.0, 0.1, 1.0, 1.0, grass) > 0.3;
     })) << "the first stage does not show";
     // The doors open over the stage.
-    EXPECT_TRUE(waitFor(30, [&] { return shot().share(0, 0, 1, 1, doorColour) < 0.05; }))
+    EXPECT_TRUE(waitFor(30, [&] { return windowShare(0, 0, 1, 1, doorColour) < 0.05; }))
         << "the doors stay closed over the stage";
     keep(shot(), "first-stage");
-    EXPECT_LT(shot().share(0, 0, 1, 1, logoColour), 0.01) << "the title screen is still there";
+    EXPECT_LT(windowShare(0, 0, 1, 1, logoColour), 0.01) << "the title screen is still there";
     EXPECT_TRUE(programRunning());
 }
 

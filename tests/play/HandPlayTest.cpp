@@ -42,8 +42,8 @@ protected:
     // which shows the 1068 x 600 design whole at its launch size.
     double stripShare(double x, double y, double width, double height,
                       bool (*test)(const unsigned char*)) {
-        return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
-                            (y + height) / designHeight(), test);
+        return windowShare(x / 1068, y / designHeight(), (x + width) / 1068,
+                           (y + height) / designHeight(), test);
     }
     // Each card's field shows in a strip above its picture, 97 to 101
     // points above the screen's bottom: the archer's at x 466, the

@@ -25,7 +25,7 @@ protected:
 TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The hero-room button, third of the bottom bar; the HUD comes back
     // after the arrival, so a first click may come too early. The strip
@@ -49,13 +49,14 @@ TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
     // lands before it settles is made again, as a player would.
     ASSERT_TRUE(waitFor(15, [&] {
         clickDesign(227, 130);
-        return waitFor(3, [&] { return shareIn(shot(), 330, 220, 530, 520, violet) > 0.1; });
+        return waitFor(3, [&] { return shareNow(330, 220, 530, 520, violet) > 0.1; });
     })) << "the chosen portrait's hero is not shown";
     keep(shot(), "chosen");
 
     // The back button at the top left.
     clickDesign(38, 34);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "back leaves no map";
+    ASSERT_TRUE(waitFor(10, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }))
+        << "back leaves no map";
     EXPECT_TRUE(programRunning());
 }
 

@@ -62,7 +62,7 @@ protected:
         ownFolder("XDG_DATA_HOME");
     }
 
-    bool optionsShow() { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.3; }
+    bool optionsShow() { return shareNow(230, 100, 840, 530, panel) > 0.3; }
     bool titleShows() {
         const Shot s = shot();
         return shareIn(s, 434, 480, 634, 536, startColour) > 0.25 && shareIn(s, 230, 100, 840, 530, panel) < 0.05;
@@ -132,7 +132,7 @@ protected:
             if (const auto now = findPennant(shot())) flag = now;
             clickDesign(flag->first, flag->second + kPoleBelowPennant);
             return waitFor(2, [&] {
-                return shareIn(shot(), 600, middle + 185, 690, middle + 210, playGreen) > 0.4;
+                return shareNow(600, middle + 185, 690, middle + 210, playGreen) > 0.4;
             });
         })) << "the flag opens no briefing";
         const Shot briefing = settled();
@@ -141,7 +141,7 @@ protected:
         // and its play button left of where the first stage's stands.
         clickDesign(550, middle + 197);
         // Its comic and opening dialogue go by clicks in the middle.
-        ASSERT_TRUE(waitFor(180, [&] { return shot().share(0, 0, 1, 0.12, black) > 0.8; }))
+        ASSERT_TRUE(waitFor(180, [&] { return windowShare(0, 0, 1, 0.12, black) > 0.8; }))
             << "play shows no comic";
         keep(settled(), "comic-" + name);
         const bool played = waitFor(240, [&] {
@@ -155,10 +155,10 @@ protected:
 
     void leaveTheStage() {
         key(XK_Escape);
-        ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
+        ASSERT_TRUE(waitFor(20, [&] { return shareNow(600, 392, 620, 408, orange) > 0.5; }))
             << "Escape does not pause";
         clickDesign(424, 400);
-        ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 410, 250, 440, 262, confirmationBlue) > 0.8; }))
+        ASSERT_TRUE(waitFor(20, [&] { return shareNow(410, 250, 440, 262, confirmationBlue) > 0.8; }))
             << "exit asks nothing";
         clickDesign(615, 342);
         ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "leaving the stage shows no map";
@@ -238,7 +238,7 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     const double h = designHeight();
     ASSERT_TRUE(waitFor(20, [&] {
         clickDesign(394, h / 2 + 173);
-        return waitFor(2, [&] { return shareIn(shot(), 600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
+        return waitFor(2, [&] { return shareNow(600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
     })) << "the options lead to no difficulty room";
     const Shot difficulty = settled();
     keep(difficulty, "difficulty-ar");

@@ -48,15 +48,15 @@ private:
 TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
+    ASSERT_TRUE(waitFor(180, [&] { return windowShare(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
         << "the new game's first stage does not show";
 
     // Leave the stage: pause, exit, yes.
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
+    ASSERT_TRUE(waitFor(20, [&] { return shareNow(600, 392, 620, 408, orange) > 0.5; }))
         << "Escape does not pause";
     clickDesign(424, 400);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 410, 250, 440, 262, confirmationBlue) > 0.8; }))
+    ASSERT_TRUE(waitFor(20, [&] { return shareNow(410, 250, 440, 262, confirmationBlue) > 0.8; }))
         << "exit asks nothing";
     clickDesign(615, 342);
 
@@ -72,15 +72,15 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     // The keys' focus is seen: it starts on the options gear at the top
     // right, which stands in a cyan ring; Return opens the options there
     // and the back key closes them.
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 948, 0, 1068, 70, focusCyan) > 0.02; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(948, 0, 1068, 70, focusCyan) > 0.02; }))
         << "the keys' focus shows no marker on the options gear";
     keep(shot(), "focus");
     key(XK_Return);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.4; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(230, 100, 840, 530, panel) > 0.4; }))
         << "Return does not open the focused options";
     keep(shot(), "options");
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) < 0.05; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(230, 100, 840, 530, panel) < 0.05; }))
         << "the back key leaves the options open";
 
     // A tap on the flag's pole, just above its foot, opens its briefing: a
@@ -92,14 +92,14 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     ASSERT_TRUE(waitFor(30, [&] {
         if (const auto now = findPennant(shot())) flag = now;
         clickDesign(flag->first, flag->second + kPoleBelowPennant);
-        return waitFor(2, [&] { return shareIn(shot(), 600, middle + 185, 690, middle + 210, playGreen) > 0.4; });
+        return waitFor(2, [&] { return shareNow(600, middle + 185, 690, middle + 210, playGreen) > 0.4; });
     })) << "the flag opens no briefing";
     const Shot briefing = shot();
     keep(briefing, "briefing");
     EXPECT_GT(shareIn(briefing, 765, middle + 95, 805, middle + 150, briefingSlate), 0.6) << "no briefing panel";
 
     clickDesign(643, middle + 197);
-    ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
+    ASSERT_TRUE(waitFor(180, [&] { return windowShare(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
         << "play does not run the stage";
     keep(shot(), "stage");
     EXPECT_TRUE(programRunning());

@@ -25,7 +25,7 @@ protected:
 TEST_F(MissionsPlayTest, TheMissionsButtonShowsTheRowsAndBackClosesThem) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The missions button stands 190 points below the top on the left; the
     // HUD comes back after the arrival, so a first click may come too
@@ -52,7 +52,8 @@ TEST_F(MissionsPlayTest, TheMissionsButtonShowsTheRowsAndBackClosesThem) {
         clickDesign(38, 30);
         return waitFor(2, [&] { return shows(shot(), rows[0], true) < 0.05; });
     })) << "back leaves the missions open";
-    EXPECT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "the map is back";
+    EXPECT_TRUE(waitFor(10, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; }))
+        << "the map is back";
     keep(shot(), "closed");
     EXPECT_TRUE(programRunning());
 }

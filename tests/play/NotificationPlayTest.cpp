@@ -20,8 +20,8 @@ protected:
     // Shares of the window for a rectangle of design points (from the top
     // left; the design shows whole at the launch size).
     double share(double x, double y, double width, double height) {
-        return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
-                            (y + height) / designHeight(), notificationFace);
+        return windowShare(x / 1068, y / designHeight(), (x + width) / 1068,
+                           (y + height) / designHeight(), notificationFace);
     }
     // The first button stands 50 points from the right edge and 114 from
     // the top, a light frame of 74 x 64 round a picture.

@@ -29,42 +29,43 @@ protected:
 
 TEST_F(OptionsPlayTest, MusicDownAndTheCreditsFromTheTitleScreen) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
-    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
+    ASSERT_TRUE(waitFor(120, [&] { return shareNow(434, 480, 634, 536, startColour) > 0.25; }))
         << "no main screen";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     clickDesign(1068 - 35, 35);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 390, 140, 680, 178, musicFill) > 0.8; }))
+    ASSERT_TRUE(waitFor(20, [&] { return shareNow(390, 140, 680, 178, musicFill) > 0.8; }))
         << "the gear opens no options with the music slider full";
 
     // The music slider is the upper one: its knob dragged to the far left
     // empties its fill.
     dragDesign(686, 159, 340, 159);
-    ASSERT_TRUE(waitFor(5, [&] { return shareIn(shot(), 390, 140, 680, 178, musicFill) < 0.05; }))
+    ASSERT_TRUE(waitFor(5, [&] { return shareNow(390, 140, 680, 178, musicFill) < 0.05; }))
         << "the music slider's knob does not follow the drag";
     keep(shot(), "music-down");
 
     // The credits roll over a black page; the back key returns to the panel.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     clickDesign(713, 337);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.3, 1, 1, black) > 0.6; })) << "no credits";
+    ASSERT_TRUE(waitFor(10, [&] { return windowShare(0, 0.3, 1, 1, black) > 0.6; }))
+        << "no credits";
     keep(shot(), "credits");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.4; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(230, 100, 840, 530, panel) > 0.4; }))
         << "the back key does not bring the options back from the credits";
 
     // The panel's close button shows the title screen again; opened once
     // more, the options kept the music down.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     clickDesign(851, 53);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(434, 480, 634, 536, startColour) > 0.25; }))
         << "the close button leaves the options open";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     clickDesign(1068 - 35, 35);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 230, 100, 840, 530, panel) > 0.4; }))
+    ASSERT_TRUE(waitFor(20, [&] { return shareNow(230, 100, 840, 530, panel) > 0.4; }))
         << "the gear opens the options only once";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LT(shareIn(shot(), 390, 140, 680, 178, musicFill), 0.05) << "the music came back up";
+    EXPECT_LT(shareNow(390, 140, 680, 178, musicFill), 0.05) << "the music came back up";
     EXPECT_TRUE(programRunning());
 }
 

@@ -12,13 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -114,7 +111,10 @@ double Shot::share(double x0, double y0, double x1, double y1,
 }
 
 double Shot::changed(const Shot& other, double x0, double y0, double x1, double y1) const {
-    if (other.width != width || other.height != height) return 1.0;
+    if (other.width != width || other.height != height || other.left != left || other.top != top ||
+        other.columns != columns || other.rows != rows) {
+        return 1.0;
+    }
     return share(x0, y0, x1, y1, [&](const unsigned char* p) {
         const unsigned char* q = &other.rgb[p - rgb.data()];
         return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
@@ -122,16 +122,16 @@ double Shot::changed(const Shot& other, double x0, double y0, double x1, double 
 }
 
 void Shot::save(const std::string& path) const {
-    if (width <= 0 || height <= 0) return;
+    if (columns <= 0 || rows <= 0) return;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, columns, rows, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<unsigned char*>(at(0, y)));
+    for (int y = top; y < top + rows; ++y) png_write_row(png, const_cast<unsigned char*>(at(left, y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
@@ -246,10 +246,10 @@ void PlayThroughTest::useSeasonedSlot(int stagesWon, const std::string& moreKeys
 }
 
 void PlayThroughTest::startFromSlotOne() {
-    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
+    ASSERT_TRUE(waitFor(120, [&] { return shareNow(434, 480, 634, 536, startColour) > 0.25; }))
         << "no main screen";
     clickDesign(534, designHeight() / 2 + 208);
-    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
+    ASSERT_TRUE(waitFor(30, [&] { return shareNow(241, 423, 361, 447, cardFace) > 0.5; }))
         << "Start opens no save slots";
     // A card takes taps once its entrance has ended.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -350,35 +350,54 @@ bool PlayThroughTest::findWindow() {
 }
 
 Shot PlayThroughTest::shot() {
+    return shot(0, 0, 1, 1);
+}
+
+Shot PlayThroughTest::shot(double x0, double y0, double x1, double y1) {
     Shot s;
     XWindowAttributes a;
-    if (!XGetWindowAttributes(x_->display, x_->window, &a)) return s;
-    XImage* image = XGetImage(x_->display, x_->window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!XGetWindowAttributes(x_->display, x_->window, &a) || a.width <= 0 || a.height <= 0) return s;
+    // Every pixel share() visits over these fractions: from the truncated
+    // start up to (not including) the truncated end, one more kept for
+    // rounding, within the window.
+    const int left = std::clamp(int(x0 * a.width), 0, a.width - 1);
+    const int top = std::clamp(int(y0 * a.height), 0, a.height - 1);
+    const int right = std::clamp(int(x1 * a.width) + 1, left + 1, a.width);
+    const int bottom = std::clamp(int(y1 * a.height) + 1, top + 1, a.height);
+    XImage* image =
+        XGetImage(x_->display, x_->window, left, top, right - left, bottom - top, AllPlanes, ZPixmap);
     if (image == nullptr) return s;
     s.width = a.width;
     s.height = a.height;
-    s.rgb.resize(size_t(a.width) * a.height * 3);
-    // The server's usual layout (32-bit pixels, 8 bits a channel, in the
-    // host's byte order) is read straight from the rows: a pixel at a time
-    // through XGetPixel made a look at the screen cost a good part of a
-    // frame on a loaded machine, long enough to miss a short-lived effect.
+    s.left = left;
+    s.top = top;
+    s.columns = right - left;
+    s.rows = bottom - top;
+    s.rgb.resize(size_t(s.columns) * s.rows * 3);
+    // The server's usual layout (32-bit pixels, 8 bits a channel) is read
+    // straight from the rows, a byte at a time: a pixel at a time through
+    // XGetPixel made a look at the screen cost a good part of a frame on a
+    // loaded machine, long enough to miss a short-lived effect, and a
+    // memcpy call per pixel, checked by the address sanitizer, still made
+    // the looks a sixth of a scenario's CPU time. The bytes of a pixel in
+    // memory follow the image's byte order: blue first when it is LSBFirst.
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 &&
-                        image->green_mask == 0xff00 && image->blue_mask == 0xff &&
-                        image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    for (int y = 0; y < a.height; ++y) {
-        unsigned char* q = &s.rgb[size_t(y) * a.width * 3];
+                        image->green_mask == 0xff00 && image->blue_mask == 0xff;
+    const bool blueFirst = image->byte_order == LSBFirst;
+    const int red = blueFirst ? 2 : 1, green = blueFirst ? 1 : 2, blue = blueFirst ? 0 : 3;
+    for (int y = 0; y < s.rows; ++y) {
+        unsigned char* q = &s.rgb[size_t(y) * s.columns * 3];
         if (direct) {
-            const char* row = image->data + size_t(y) * image->bytes_per_line;
-            for (int x = 0; x < a.width; ++x, q += 3) {
-                uint32_t p;
-                std::memcpy(&p, row + size_t(x) * 4, sizeof p);
-                q[0] = (p >> 16) & 0xff;
-                q[1] = (p >> 8) & 0xff;
-                q[2] = p & 0xff;
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(image->data) +
+                                     size_t(y) * image->bytes_per_line;
+            for (const unsigned char* end = p + size_t(s.columns) * 4; p != end; p += 4, q += 3) {
+                q[0] = p[red];
+                q[1] = p[green];
+                q[2] = p[blue];
             }
             continue;
         }
-        for (int x = 0; x < a.width; ++x, q += 3) {
+        for (int x = 0; x < s.columns; ++x, q += 3) {
             const unsigned long p = XGetPixel(image, x, y);
             q[0] = (p >> 16) & 0xff;
             q[1] = (p >> 8) & 0xff;
@@ -499,9 +518,9 @@ int PlayThroughTest::windowHeight() {
 }
 
 bool PlayThroughTest::moving() {
-    const Shot a = shot();
+    const Shot a = shot(0.1, 0.2, 0.9, 0.9);
     pause(500);
-    return shot().changed(a, 0.1, 0.2, 0.9, 0.9) > 0.001;
+    return shot(0.1, 0.2, 0.9, 0.9).changed(a, 0.1, 0.2, 0.9, 0.9) > 0.001;
 }
 
 bool PlayThroughTest::movingAround(double x0, double y0, double x1, double y1) {
@@ -509,15 +528,25 @@ bool PlayThroughTest::movingAround(double x0, double y0, double x1, double y1) {
     const double width = windowWidth(), height = windowHeight();
     const double left = std::max(0.1, from.x / width), right = std::min(0.9, to.x / width);
     const double top = std::max(0.2, from.y / height), bottom = std::min(0.9, to.y / height);
-    const Shot a = shot();
-    pause(500);
-    const Shot b = shot();
     // The playfield's rectangle less the box: the bands above and below
     // it, and those left and right of it between them.
     const double bands[][4] = {{0.1, 0.2, 0.9, top},
                                {0.1, bottom, 0.9, 0.9},
                                {0.1, top, left, bottom},
                                {right, top, 0.9, bottom}};
+    // The shots hold the rectangle around every band looked at.
+    double shotLeft = 1, shotTop = 1, shotRight = 0, shotBottom = 0;
+    for (const auto& band : bands) {
+        if (band[2] <= band[0] || band[3] <= band[1]) continue;
+        shotLeft = std::min(shotLeft, band[0]);
+        shotTop = std::min(shotTop, band[1]);
+        shotRight = std::max(shotRight, band[2]);
+        shotBottom = std::max(shotBottom, band[3]);
+    }
+    if (shotRight <= shotLeft || shotBottom <= shotTop) return false;
+    const Shot a = shot(shotLeft, shotTop, shotRight, shotBottom);
+    pause(500);
+    const Shot b = shot(shotLeft, shotTop, shotRight, shotBottom);
     for (const auto& band : bands) {
         if (band[2] > band[0] && band[3] > band[1] &&
             b.changed(a, band[0], band[1], band[2], band[3]) > 0.001) {
@@ -528,9 +557,11 @@ bool PlayThroughTest::movingAround(double x0, double y0, double x1, double y1) {
 }
 
 bool PlayThroughTest::nextWaveButtonShows() {
-    return shot().share(1.0 - 80.0 / kDesignWidth, 1.0 - 80.0 / designHeight(), 1.0 - 28.0 / kDesignWidth,
-                        1.0 - 20.0 / designHeight(),
-                        [](const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 180; }) > 0.02;
+    const double x0 = 1.0 - 80.0 / kDesignWidth, y0 = 1.0 - 80.0 / designHeight();
+    const double x1 = 1.0 - 28.0 / kDesignWidth, y1 = 1.0 - 20.0 / designHeight();
+    return shot(x0, y0, x1, y1).share(x0, y0, x1, y1, [](const unsigned char* p) {
+        return p[0] > 220 && p[1] > 220 && p[2] > 180;
+    }) > 0.02;
 }
 
 void PlayThroughTest::callNextWave() {
@@ -543,8 +574,8 @@ void PlayThroughTest::callNextWave() {
 bool PlayThroughTest::towerCardsReady() {
     // The roofs of the cards' pictures are dark under the cooldown's veil.
     const auto roof = [](const unsigned char* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; };
-    const Shot s = shot();
     const double h = designHeight();
+    const Shot s = shot(470 / kDesignWidth, (h - 96) / h, 600 / kDesignWidth, (h - 70) / h);
     return s.share(470 / kDesignWidth, (h - 96) / h, 520 / kDesignWidth, (h - 70) / h, roof) > 0.05 &&
            s.share(556 / kDesignWidth, (h - 88) / h, 600 / kDesignWidth, (h - 72) / h, roof) > 0.2;
 }
@@ -568,7 +599,7 @@ void PlayThroughTest::buildTwoArchersAndTwoBarracks(const std::string& world, in
 
 void PlayThroughTest::restartFromThePauseMenu() {
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
+    ASSERT_TRUE(waitFor(20, [&] { return shareNow(600, 392, 620, 408, orange) > 0.5; }))
         << "Escape does not pause";
     clickDesign(610, 400);
     ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "restart asks nothing";
@@ -576,16 +607,16 @@ void PlayThroughTest::restartFromThePauseMenu() {
 }
 
 bool PlayThroughTest::stageQuestionShows() {
-    return shareIn(shot(), 410, 250, 440, 262,
+    return shareNow(410, 250, 440, 262,
                    [](const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }) > 0.8;
 }
 
 bool PlayThroughTest::stageShows() {
     const double h = designHeight();
-    return shot().share(34.0 / 1068, (h - 101) / h, 86.0 / 1068, (h - 97) / h,
-                        [](const unsigned char* p) {
-                            return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80;
-                        }) > 0.6;
+    return shot(34.0 / 1068, (h - 101) / h, 86.0 / 1068, (h - 97) / h)
+               .share(34.0 / 1068, (h - 101) / h, 86.0 / 1068, (h - 97) / h,
+                      [](const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80; }) >
+           0.6;
 }
 
 bool PlayThroughTest::busiestSpot(double& x, double& y) {

@@ -20,19 +20,30 @@
 
 namespace play {
 
-// A screenshot of the window, RGB, rows from the top.
+// A screenshot of the window, or of a rectangle of it, RGB, rows from the
+// top. Coordinates are the window's pixels either way (`width` and `height`
+// are the window's); a shot of a rectangle holds the pixels of
+// [left, left + columns) x [top, top + rows) only.
 struct Shot {
     int width = 0;
     int height = 0;
+    int left = 0;
+    int top = 0;
+    int columns = 0;
+    int rows = 0;
     std::vector<unsigned char> rgb;
 
-    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(size_t(y - top) * columns + (x - left)) * 3];
+    }
 
     // The share of pixels in the rectangle (fractions of the size) whose
     // colour passes `test`, sampled every other pixel.
     double share(double x0, double y0, double x1, double y1,
                  const std::function<bool(const unsigned char*)>& test) const;
-    // The share of pixels in the rectangle that differ clearly from `other`.
+    // The share of pixels in the rectangle that differ clearly from `other`,
+    // a shot of the same rectangle of a window of the same size (all of
+    // them differ otherwise).
     double changed(const Shot& other, double x0, double y0, double x1, double y1) const;
     // Written as a PNG next to the test's output, to look at when it fails.
     void save(const std::string& path) const;
@@ -101,6 +112,10 @@ protected:
     bool programRunning() const;
 
     Shot shot();
+    // A shot of the rectangle, in fractions of the window's size, that
+    // share() and changed() over those fractions look at: a look at a small
+    // part of the screen, polled ten times a second, costs that part only.
+    Shot shot(double x0, double y0, double x1, double y1);
     // Saves a shot as play-<test name>-<what>.png in the working folder,
     // next to the program's output (play-<test name>-program.log).
     void keep(const Shot& shot, const std::string& what) const;
@@ -187,6 +202,18 @@ protected:
     double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
                    bool (*test)(const unsigned char*)) const {
         return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+    }
+    // The share of a rectangle, in fractions of the window's size, whose
+    // pixels pass `test` on the screen now.
+    double windowShare(double x0, double y0, double x1, double y1,
+                       const std::function<bool(const unsigned char*)>& test) {
+        return shot(x0, y0, x1, y1).share(x0, y0, x1, y1, test);
+    }
+    // The same as shareIn, of the screen now.
+    double shareNow(double x0, double y0, double x1, double y1,
+                    bool (*test)(const unsigned char*)) {
+        return shareIn(shot(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight()), x0, y0,
+                       x1, y1, test);
     }
 
 private:

@@ -18,8 +18,8 @@ protected:
     static constexpr double kCrateX = 260, kCrateY = 135;
 
     double woodAtCrate() {
-        return shot().share((kCrateX - 12) / 1068, (kCrateY - 12) / designHeight(),
-                            (kCrateX + 12) / 1068, (kCrateY + 12) / designHeight(), crateWood);
+        return windowShare((kCrateX - 12) / 1068, (kCrateY - 12) / designHeight(),
+                           (kCrateX + 12) / 1068, (kCrateY + 12) / designHeight(), crateWood);
     }
     // A finger that touches the crate and lets go, then a pause.
     void tapCrate() {

@@ -49,7 +49,7 @@ protected:
 TEST_F(QuestsPlayTest, TheQuestsButtonShowsTheCardsAndATapClaimsTheFinishedOne) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The quests button, 100 points below the top on the left; the HUD
     // comes back after the arrival, so a first click may come too early.
@@ -59,7 +59,7 @@ TEST_F(QuestsPlayTest, TheQuestsButtonShowsTheCardsAndATapClaimsTheFinishedOne) 
     const double rows[] = {middle - 150, middle + 4, middle + 158};
     ASSERT_TRUE(waitFor(40, [&] {
         clickDesign(52, 100);
-        return waitFor(2, [&] { return shareIn(shot(), 560, rows[1] - 40, 900, rows[1] + 40, openTeal) > 0.3; });
+        return waitFor(2, [&] { return shareNow(560, rows[1] - 40, 900, rows[1] + 40, openTeal) > 0.3; });
     })) << "the quests button opens no quests";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     const Shot quests = shot();
@@ -82,7 +82,7 @@ TEST_F(QuestsPlayTest, TheQuestsButtonShowsTheCardsAndATapClaimsTheFinishedOne) 
         return value == std::string::npos ? -1 : std::atoi(slot.c_str() + value + 9);
     };
     clickDesign(420, rows[0]);
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 400, rows[0] - 40, 470, rows[0] + 40, claimedSlate) > 0.3; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(400, rows[0] - 40, 470, rows[0] + 40, claimedSlate) > 0.3; }))
         << "the tap claims nothing";
     // The 50 plutonium of its reward: the counter's number at the top (0
     // before) changes, and the slot holds them.

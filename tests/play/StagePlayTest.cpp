@@ -33,7 +33,7 @@ bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; 
 
 class StagePlayTest : public PlayThroughTest {
 protected:
-    bool enemiesShow() { return shot().share(0.0, 0.1, 1.0, 1.0, gruntColour) > 0.001; }
+    bool enemiesShow() { return windowShare(0.0, 0.1, 1.0, 1.0, gruntColour) > 0.001; }
 
     // The pause button stands 33 x 36 design points in from the top right.
     void clickPause() { clickDesign(1068 - 33, 36); }
@@ -194,7 +194,7 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     clickDesign(633, 465);
     ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing";
     clickDesign(615, 342);
-    ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
+    ASSERT_TRUE(waitFor(60, [&] { return windowShare(0, 0.1, 1, 1, grass) > 0.4; }))
         << "Retry does not start the stage again";
     ASSERT_TRUE(waitFor(60, [&] { return nextWaveButtonShows(); }))
         << "the stage played again offers no next-wave button";

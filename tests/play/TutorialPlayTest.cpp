@@ -52,7 +52,8 @@ TEST_F(TutorialPlayTest, TheFirstTowerIsDraggedOntoItsCircleAndTheWaveLessonFoll
     // The demonstration starts a second later; a player watches it once.
     wait(2500);
     keep(shot(), "first-lesson");
-    EXPECT_LT(shot().share(0.0, 0.1, 1.0, 1.0, gruntColour), 0.001) << "enemies come before the first call";
+    EXPECT_LT(windowShare(0.0, 0.1, 1.0, 1.0, gruntColour), 0.001)
+        << "enemies come before the first call";
 
     // The tower card waits alone in the middle of the hand, standing on the
     // bottom edge; dropped on the circle it builds there and the lesson

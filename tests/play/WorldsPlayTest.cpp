@@ -34,18 +34,18 @@ protected:
 TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
-    ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
+    ASSERT_TRUE(waitFor(120, [&] { return windowShare(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The maps button at the bottom left; the HUD comes back after the
     // arrival, so a first click may come too early.
     const double h = designHeight();
     ASSERT_TRUE(waitFor(40, [&] {
         clickDesign(52, h - 68);
-        return waitFor(2, [&] { return shot().share(0, 0.2, 1, 0.8, parchment) > 0.05; });
+        return waitFor(2, [&] { return windowShare(0, 0.2, 1, 0.8, parchment) > 0.05; });
     })) << "the maps button opens no world selector";
     // The strip fades in; the second card is the locked swamp's, padlock
     // at its middle (cards 300 wide, 60 apart, after a 50-point spacer).
-    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 590, h / 2 - 30, 650, h / 2 + 30, brass) > 0.2; }))
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(590, h / 2 - 30, 650, h / 2 + 30, brass) > 0.2; }))
         << "no padlock on the swamp";
     const Shot worlds = shot();
     keep(worlds, "worlds");
@@ -53,7 +53,7 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
 
     // Escape closes the selector, then opens the options.
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, parchment) < 0.01; }))
+    ASSERT_TRUE(waitFor(10, [&] { return windowShare(0, 0.2, 1, 0.8, parchment) < 0.01; }))
         << "Escape leaves the selector open";
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     key(XK_Escape);
@@ -63,7 +63,7 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     // at the lower left of their general page.
     ASSERT_TRUE(waitFor(20, [&] {
         clickDesign(394, h / 2 + 173);
-        return waitFor(2, [&] { return shareIn(shot(), 600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
+        return waitFor(2, [&] { return shareNow(600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
     })) << "the options lead to no difficulty room";
     const Shot before = shot();
     keep(before, "difficulty");
@@ -72,7 +72,7 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     EXPECT_LT(shareIn(before, 649 - 112, h / 2 - 100, 649 - 100, h / 2 + 100, gold), 0.05);
 
     clickDesign(649, h / 2);
-    ASSERT_TRUE(waitFor(5, [&] { return shareIn(shot(), 649 - 112, h / 2 - 100, 649 - 100, h / 2 + 100, gold) > 0.15; }))
+    ASSERT_TRUE(waitFor(5, [&] { return shareNow(649 - 112, h / 2 - 100, 649 - 100, h / 2 + 100, gold) > 0.15; }))
         << "HARD is not chosen";
     const Shot after = shot();
     keep(after, "hard");
@@ -81,7 +81,7 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     // The confirm button below the last bar closes the room.
     clickDesign(887, h / 2 + 193);
     const bool closed = waitFor(10, [&] {
-        return shareIn(shot(), 600, h / 2 - 100, 700, h / 2 + 100, hardOrange) < 0.05;
+        return shareNow(600, h / 2 - 100, 700, h / 2 + 100, hardOrange) < 0.05;
     });
     keep(shot(), "confirmed");
     EXPECT_TRUE(closed) << "the confirm button leaves the difficulty room open";
