@@ -13,7 +13,8 @@ bool loadSpriteSheet(const char* probeFrame, const std::string& sheet) {
     for (const std::string& path : {sheet, GVAssetGroups::kSpriteRoot + sheet}) {
         if (files->fullPathForFilename(path).empty()) continue;
         frames->addSpriteFramesWithFile(path);
-        return true;
+        // A sheet that is there but cannot be read adds no frames.
+        return frames->getSpriteFrameByName(probeFrame) != nullptr;
     }
     return false;
 }
