@@ -109,15 +109,19 @@ void GVSkillTowerSimpleAnimation::start() {
 }
 
 bool GVSkillTowerSimpleAnimation::projectileReportsBack() const {
-    const Value& projectile = get(data, "proyectile");
     const auto namesThis = [this](const Value& entry) {
         return skill_record::isMap(entry) &&
                get(entry.asValueMap(), "warn_skill").asString() == getId();
     };
-    if (namesThis(projectile)) return true;
-    if (!skill_record::isList(projectile)) return false;
-    for (const Value& entry : projectile.asValueVector()) {
-        if (namesThis(entry)) return true;
+    // One record, or a list of them: "proyectile" of the single shot and
+    // "proyectiles" of the shot at several targets.
+    for (const char* key : {"proyectile", "proyectiles"}) {
+        const Value& projectile = get(data, key);
+        if (namesThis(projectile)) return true;
+        if (!skill_record::isList(projectile)) continue;
+        for (const Value& entry : projectile.asValueVector()) {
+            if (namesThis(entry)) return true;
+        }
     }
     return false;
 }

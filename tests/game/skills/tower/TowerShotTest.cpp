@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "TowerShotTestSupport.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVStageServices.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
+#include "game/towers/GVTowerFactory.h"
 
 namespace {
 
@@ -207,6 +210,68 @@ TEST_F(TowerShot, ACastWaitsForItsProjectilesReport) {
     skill->receiveProyectil(nullptr);
     framesFor(0.3f);
     EXPECT_EQ(tower->getActiveSkill(), nullptr);
+}
+
+// The report comes from the projectile itself when it lands, in either
+// form of the record: a tower casting on its own, with a slow arrow (4 s in
+// the air), is held past the 3 s a cast with no reporting projectile gets.
+TEST_F(TowerShot, ALandingProjectileReportsInEitherRecordForm) {
+    ValueMap slow = arrow({{"t1", Value(40)}});
+    slow["warn_skill"] = "arrows";
+    const struct {
+        const char* name;
+        ValueMap extra;
+    } cases[] = {
+        {"one record", {{"proyectile", Value(slow)}}},
+        {"the list of a shot at several targets",
+         {{"max_targets", Value(2)}, {"proyectiles", Value(ValueVector{Value(slow)})}}},
+    };
+    // The stage's own services carry the landing's report to the skill.
+    GVStageServices::install(scene);
+    const auto play = [this](float seconds) {
+        const float step = GVGameplayScene::FIXED_STEP;
+        for (float t = 0.0f; t < seconds - 1e-4f; t += step) {
+            director->mainLoop(step);
+            scene->fixedUpdate(step * 1.001f);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* enemy = enemyAt(Vec2(360, 300));
+        ValueMap record{{"key", Value("range")},
+                        {"id", Value("arrows")},
+                        {"level", Value(1)},
+                        {"range", Value(200)},
+                        {"cooldown", Value(100)},
+                        {"first_cooldown_clear", Value(true)},
+                        {"action_time", Value(0.25f)},
+                        {"proyectile", Value(arrow())},
+                        {"shooter_as_end", Value(true)},
+                        {"animation_start", Value("attack")},
+                        {"animation_shooter", Value("shoot")},
+                        {"animation_shooter_inout", Value(true)}};
+        for (const auto& [key, value] : c.extra) record[key] = value;
+        const ValueMap shooterRecord{{"position", tower_test::point(0, 40)},
+                                     {"shoot_position", tower_test::point(6, 50)}};
+        GVTower* archer = GVTowerFactory::getInstance()->createTower(
+            "archer",
+            ValueMap{{"shooters", Value(ValueVector{Value(shooterRecord)})},
+                     {"skills", Value(ValueVector{Value(record)})}},
+            0, 1, Vec2(300, 300), Vec2(300, 200));
+        ASSERT_NE(archer, nullptr);
+        layer->addTowerUncounted(archer);
+        GVSkill* skill = archer->getSkill("arrows");
+        ASSERT_NE(skill, nullptr);
+        play(0.5f);
+        ASSERT_EQ(archer->getActiveSkill(), skill) << "it casts on its own";
+        play(3.0f);
+        EXPECT_EQ(archer->getActiveSkill(), skill) << "the arrow is still flying";
+        play(1.5f);
+        EXPECT_EQ(archer->getActiveSkill(), nullptr) << "its landing ended the cast";
+        archer->remove(false);
+        layer->removeUnit(enemy);
+    }
+    GVStageServices::uninstall(scene);
 }
 
 // A report that comes after the timeout ended the cast ends nothing else.
