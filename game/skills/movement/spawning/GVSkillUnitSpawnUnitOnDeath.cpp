@@ -77,7 +77,8 @@ bool GVSkillUnitSpawnUnitOnDeath::onDeath(bool /*flag*/) {
     unit->setSpawningOnDeath(true);
     if (!hasRespawn) return true;
     unit->setVisible(false);
-    if (boolOr(data, "allow_respawn_cooldown", false)) unit->respawnFromTower(false);
+    // Only the mark: the owner waits hidden while its substitute stands in.
+    if (boolOr(data, "allow_respawn_cooldown", false)) unit->setWaitingForRespawn(true);
     return false;
 }
 
@@ -237,8 +238,7 @@ void GVSkillUnitSpawnUnitOnDeath::removeTarget(GVGameObject* object) {
     if (tower != nullptr && tower->isRemoved()) return;
     // Still alive while the stage forgets it.
     if (tower != nullptr) tower->removeUnit(dynamic_cast<GVUnit*>(object));
-    // Back through its tower (hidden and waiting when it has one).
-    unit->respawnFromTower(false);
+    unit->setWaitingForRespawn(true);
     substitute = nullptr;
     substituteIdentity = nullptr;
 }

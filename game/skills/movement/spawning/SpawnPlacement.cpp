@@ -4,7 +4,6 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -13,14 +12,22 @@ namespace spawn_placement {
 
 namespace {
 
-// The effect rides a point of the holder's skeletal body, made for it.
-void placeOnAttachPoint(GVGameObject* holder, const engine::ValueMap& effect) {
+// The effect rides a point of the holder's skeletal body, made for it. The
+// point is the object's parent, so it is made without its layer (which
+// still chooses where it starts: at `layerPoint`).
+void placeOnAttachPoint(GVGameObject* holder, engine::ValueMap effect,
+                        const engine::Vec2& layerPoint, GVGameObject* source) {
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
     GVExoSkeletonAttachPoint* point = GVExoSkeletonAttachPoint::create(
         holder->getExoSkeleton(), skill_record::get(effect, "attach_point").asString(), true,
         true);
     if (point == nullptr) return;
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        effect, melee_effects::pointOf(skill_record::get(effect, "position")), nullptr, nullptr);
+    const bool onLayer = skill_record::has(effect, "layer");
+    const engine::Vec2 at =
+        onLayer ? layerPoint : melee_effects::pointOf(skill_record::get(effect, "position"));
+    effect.erase("layer");
+    GVGameObject* object = scene->createCommonObjectWithOwner(effect, at, nullptr, source);
     if (object == nullptr) return;
     holder->addChild(point);
     point->addChild(object, skill_record::get(effect, "z").asInt());
@@ -37,7 +44,7 @@ void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
         const engine::ValueMap effect = melee_effects::resolve(effects, level);
         if (effect.empty()) return;
         if (skill_record::has(effect, "attach_point") && holder->getExoSkeleton() != nullptr) {
-            placeOnAttachPoint(holder, effect);
+            placeOnAttachPoint(holder, effect, layerPoint, holderIsSource ? holder : nullptr);
             return;
         }
         GVStage::createCommonObject(effect, layerPoint);
@@ -50,7 +57,7 @@ void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
         const engine::ValueMap effect = melee_effects::resolve(item, level);
         if (effect.empty()) continue;
         if (skill_record::has(effect, "attach_point") && holder->getExoSkeleton() != nullptr) {
-            placeOnAttachPoint(holder, effect);
+            placeOnAttachPoint(holder, effect, layerPoint, source);
             continue;
         }
         // With a layer the stage places it there; without, it rides on the

@@ -6,10 +6,15 @@
 #include <cstdlib>
 
 #include "../MovementTestSupport.h"
+#include "game/core/GVExoSkeletonAttachPoint.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawnObjectsOnDeath.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawnUnitOnDeath.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnitFactory.h"
 
 namespace movement_test {
 namespace {
@@ -115,6 +120,103 @@ TEST_F(SpawnOnDeathTest, SubstituteHoldsThePlaceUntilTheOwnerMayRespawn) {
     substitute->remove(false);
     EXPECT_TRUE(soldier->isWaitingForRespawn());
     EXPECT_EQ(skill->getSubstitute(), nullptr);
+}
+
+// A barracks soldier (its tower has no door, so a soldier the tower brings
+// back comes out at once): its substitute stands in while it waits hidden,
+// unhealed, marked at its death with "allow_respawn_cooldown", else when the
+// substitute leaves.
+TEST_F(SpawnOnDeathTest, ATowerSoldierWaitsHiddenWhileItsSubstituteStandsIn) {
+    for (const bool markAtOnce : {true, false}) {
+        SCOPED_TRACE(markAtOnce ? "allow_respawn_cooldown" : "marked when the substitute leaves");
+        GVTower* tower = GVTowerFactory::getInstance()->createTower(
+            "barracks", {}, 1, 1, Vec2(400, 200), Vec2(380, 250));
+        ASSERT_NE(tower, nullptr);
+        scene->addChild(tower);
+        const ValueMap skill{{"key", Value("spawn_unit_on_death")},
+                             {"unit", Value("mite")},
+                             {"has_respawn", Value(true)},
+                             {"action_time", Value(0.5f)},
+                             {"allow_respawn_cooldown", Value(markAtOnce)}};
+        GVUnit* soldier = GVUnitFactory::getInstance()->createUnitWithConfig(
+            "grunt",
+            ValueMap{{"health", Value(100)},
+                     {"walk_type", Value(0)},
+                     {"skills", Value(ValueVector{Value(skill)})}},
+            tower, 1, 0, 0, 1, Vec2(200, 300));
+        ASSERT_NE(soldier, nullptr);
+        soldier->retain();
+        layer->addUnitToLayer(soldier);
+        tower->addUnit(soldier);
+
+        soldier->receiveDamage(1000, 3, 0, nullptr, nullptr, 0.0f);
+        EXPECT_FALSE(soldier->isVisible());
+        EXPECT_EQ(soldier->isWaitingForRespawn(), markAtOnce);
+        runFor(0.3f);
+        EXPECT_FALSE(soldier->isVisible()) << "not brought back by its tower";
+        EXPECT_LT(soldier->getHealth(), soldier->getMaxHealth());
+        auto* death = dynamic_cast<GVSkillUnitSpawnUnitOnDeath*>(
+            soldier->getSkillByKey("spawn_unit_on_death"));
+        ASSERT_NE(death, nullptr);
+        EXPECT_EQ(death->getSubstitute(), nullptr) << "not before the action time";
+        runFor(0.3f);
+        GVUnit* substitute = death->getSubstitute();
+        ASSERT_NE(substitute, nullptr);
+        EXPECT_NE(tower->findUnitByName("mite"), nullptr) << "it joins the tower";
+        EXPECT_FALSE(soldier->isVisible());
+
+        substitute->remove(false);
+        EXPECT_TRUE(soldier->isWaitingForRespawn());
+        EXPECT_FALSE(soldier->isVisible());
+        EXPECT_EQ(tower->findUnitByName("mite"), nullptr) << "the tower drops the substitute";
+        EXPECT_EQ(death->getSubstitute(), nullptr);
+        soldier->remove(false);
+        soldier->release();
+        tower->removeFromParent();
+    }
+}
+
+// The effects on a unit spawned behind the owner: one riding an attach
+// point of its skeletal body and one on the unit itself, both made with
+// the spawned unit as their source.
+TEST_F(SpawnOnDeathTest, EffectsOnTheSpawnedUnitHaveItAsTheirSource) {
+    GVUtils::registerExoSkeletonData(
+        ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
+        "mite_body");
+    GameSettings::getInstance()->unitsSettings["mite"].asValueMap()["animations"] =
+        ValueMap{{"exoskeleton_key", Value("mite_body")}};
+    GVCommonObjectFactory::getInstance()->registerObject(
+        "fx_node", [](const ValueMap& record, const Vec2& at, GVTarget* target,
+                      GVGameObject* source) {
+            return GVCommonObject::create(record, at, target, source);
+        });
+    const ValueVector fx{
+        Value(ValueMap{{"key", Value("fx_node")}, {"attach_point", Value("head")}}),
+        Value(ValueMap{{"key", Value("fx_node")}, {"z", Value(2)}})};
+    GVUnit* unit = dying(ValueMap{{"key", Value("spawn_on_death_with_effect")},
+                                  {"unit", Value("mite")},
+                                  {"fx", Value(fx)}},
+                         20);
+    unit->die(false, false, false, true);
+    runFor(0.05f);
+    ASSERT_EQ(mites().size(), 1u);
+    GVUnit* mite = mites().front();
+    ASSERT_NE(mite->getExoSkeleton(), nullptr);
+    GVCommonObject* riding = nullptr;
+    GVCommonObject* onUnit = nullptr;
+    for (engine::Node* child : mite->getChildren()) {
+        if (auto* point = dynamic_cast<GVExoSkeletonAttachPoint*>(child)) {
+            ASSERT_EQ(point->getChildrenCount(), 1u);
+            riding = dynamic_cast<GVCommonObject*>(point->getChildren().front());
+        }
+        if (auto* object = dynamic_cast<GVCommonObject*>(child)) onUnit = object;
+    }
+    ASSERT_NE(riding, nullptr);
+    ASSERT_NE(onUnit, nullptr);
+    EXPECT_EQ(riding->source.get(), mite);
+    EXPECT_EQ(onUnit->source.get(), mite);
+    mite->remove(false);
+    GVCommonObjectFactory::getInstance()->registerObject("fx_node", nullptr);
 }
 
 TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
