@@ -405,7 +405,8 @@ public:
     // once and starts its "spawn" skill.
     void respawnFromTower(bool force);
     bool isWaitingForRespawn() const { return waitingForRespawn; }
-    // Cleared when the respawn is called off (the pets of a dying owner).
+    // Set while a substitute stands in; cleared when the respawn is called
+    // off (the pets of a dying owner).
     void setWaitingForRespawn(bool value) { waitingForRespawn = value; }
     void deactivate(bool forget);
     // Back into play; unit classes with an animation state of their own
@@ -414,6 +415,8 @@ public:
     // Takes the unit out of the game: at once, or hidden now and out of the
     // lists 1 s later (`deferred`).
     void remove(bool deferred) override;
+    // The node's clean-up, then the stage drops the unit from its objects.
+    void cleanup() override;
     void finishRemoval();
     // Stops the record's "loop_sound", when it plays.
     void stopLoopSound();

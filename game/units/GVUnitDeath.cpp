@@ -364,8 +364,15 @@ void GVUnit::deactivate(bool forget) {
     }
     cancelAllSkills(true);
     releaseBlock();
+    runWalkAnimation();
     setHealthBarVisible(false);
     hideModifierEffects();
+}
+
+void GVUnit::cleanup() {
+    GVGameObject::cleanup();
+    // Taken out of the tree by whatever code: the stage lets go of it too.
+    if (GVStage* scene = GVStage::current()) scene->removeGameObject(this);
 }
 
 void GVUnit::activate() {

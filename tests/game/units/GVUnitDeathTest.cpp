@@ -192,6 +192,19 @@ TEST_F(GVUnitDeathTest, RespawnHealsAndAllowsTheNextDeath) {
     EXPECT_EQ(gui->getGold(), 20);
 }
 
+// Taken out of play for a while: out of the fight, back to its walk (not the
+// idle it stood in), its bar hidden; back in play with the bar again.
+TEST_F(GVUnitDeathTest, DeactivateTakesTheUnitOutOfPlayOnItsWalk) {
+    GVUnit* unit = victim();
+    unit->runIdleAnimation();
+    ASSERT_EQ(unit->getCurrentAnimation(), "idle");
+    unit->deactivate(false);
+    EXPECT_FALSE(unit->isActive());
+    EXPECT_EQ(unit->getCurrentAnimation(), "walk");
+    unit->activate();
+    EXPECT_TRUE(unit->isActive());
+}
+
 TEST_F(GVUnitDeathTest, KillerIsTheSourceOfTheLastHit) {
     GVUnit* unit = victim();
     GVUnit* archer = make(ValueMap{{"health", Value(5)}}, 1);

@@ -202,8 +202,10 @@ TEST_F(RangedVariants, ReverseShotHealsWhenItsProjectileArrivesDuringTheCast) {
         EXPECT_EQ(healer->getHealth(), 50 + c.heal);
 
         healer->setActive(false);
+        healer->retain();  // the stage lets go of it as it leaves the layer
         layer->removeUnit(healer);
         healer->removeFromParent();
+        healer->release();
         top->removeAllChildren();
         layer->removeUnit(enemy);
     }
