@@ -204,7 +204,11 @@ void UnlockableSkill::addObjects() {
     }
 }
 
-void UnlockableSkill::applyUnlock() {
+void UnlockableSkill::applyUnlock() { applySteps(true); }
+
+void UnlockableSkill::reapplyUnlock() { applySteps(false); }
+
+void UnlockableSkill::applySteps(bool withSpawns) {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return;
     unlockApplied = true;
@@ -218,8 +222,10 @@ void UnlockableSkill::applyUnlock() {
     }
     if (has(data, "disable_skill")) setSkillOn(ownerObject, stringAt(data, "disable_skill"), false);
     applyToUnits();
-    if (has(data, "change_soldiers")) changeSoldiers(stringAt(data, "change_soldiers"));
-    if (has(data, "spawn_unit")) spawnUnit();
+    if (withSpawns && has(data, "change_soldiers")) {
+        changeSoldiers(stringAt(data, "change_soldiers"));
+    }
+    if (withSpawns && has(data, "spawn_unit")) spawnUnit();
     showParts();
     hideParts();
     for (const Value& entry : skill_record::isList(get(data, "attach_points"))
@@ -230,7 +236,7 @@ void UnlockableSkill::applyUnlock() {
         ownerObject->runChildAnimation(stringAt(point, "id"), stringAt(point, "animation"),
                                        boolOr(point, "loop", false));
     }
-    if (has(data, "add_objects")) addObjects();
+    if (withSpawns && has(data, "add_objects")) addObjects();
 }
 
 void UnlockableSkill::removeUnlock() {
@@ -342,17 +348,14 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
         Vec2(skill_record::floatOr(position, "x", 0.0f), skill_record::floatOr(position, "y", 0.0f)));
     if (unit != nullptr) attachAsPart(ownerTower, unit, stringAt(entry, "attach_point"));
 
-    // The other applied unlocks reach the new unit; what they did to the
-    // tower itself is already there and is not done twice (a second whole
-    // apply would add their units and objects again and remake the
-    // soldiers), except their power-ups, which the medal took off the tower
-    // with every other effect.
+    // The other applied unlocks run again to reach the new unit.
+    // Without their spawning keys: run twice they double units and objects and remake the soldiers.
     for (const std::string& other : ownerTower->getAppliedUnlockKeys()) {
         if (other == getId()) continue;
         GVSkill* skill = ownerTower->getSkill(other);
         if (auto* unlock = dynamic_cast<UnlockableSkill*>(skill)) {
             if (auto* powerUp = dynamic_cast<UnlockablePowerUp*>(unlock)) powerUp->applyPowerUp();
-            unlock->applyToUnits();
+            unlock->reapplyUnlock();
         } else if (skill) {
             skill->applyUnlock();
         }

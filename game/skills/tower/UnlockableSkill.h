@@ -17,10 +17,10 @@ public:
     bool isUnlockApplied() override { return unlockApplied; }
     void removeUnlock() override;
 
-    // Only the steps that reach the tower's units ("target_skill_soldiers",
-    // "target_skill_units"): a new unit gets what an applied unlock gave the
-    // others, without the tower-wide effects happening twice.
-    void applyToUnits();
+    // The apply again, for a unit that came after it, without the keys that
+    // bring units, soldiers or objects ("change_soldiers", "spawn_unit",
+    // "add_objects").
+    void reapplyUnlock();
 
 protected:
     template <typename T>
@@ -28,6 +28,9 @@ protected:
     UnlockableSkill() = default;
 
     GVTower* tower() const;
+    void applySteps(bool withSpawns);
+    // "target_skill_soldiers" and "target_skill_units".
+    void applyToUnits();
     void switchToTargetSkill();
     void changeSoldiers(const std::string& type);
     // The tower's rally point moves to the soldier: to its squad first when

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AbilityTestSupport.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/tower/UnlockableSkill.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 
 namespace {
@@ -83,11 +87,14 @@ TEST_F(UnlockableSkills, APowerUpAppliesEveryEffectAllowingDuplicates) {
     }
 }
 
-// The medal's new unit gets what the other applied unlocks gave the units,
-// and their tower-wide effects do not happen twice; their power-ups, which
-// the medal took off the tower with all its effects, are back once.
-TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
+// The medal's new unit gets what the other applied unlocks gave the units:
+// each runs again (its skills, parts and cooldown), and its power-up, which
+// the medal took off the tower with all its effects, is back once.
+TEST_F(UnlockableSkills, TheMedalRunsTheOtherUnlocksAgainForTheNewUnit) {
     const ValueMap boost{{"key", Value("probe_copy")}, {"id", Value("boost")}, {"duration", Value(100.0f)}};
+    GVUtils::registerExoSkeletonData(
+        ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
+        "medal_body");
     GameSettings::getInstance()->unitsSettings["medal_unit"] = ValueMap{
         {"skills", Value(ValueVector{Value(record("dummy", "sharp_eyes", {{"dummy", Value(true)}}))})}};
     GVTower* owner = towerWith(
@@ -95,8 +102,12 @@ TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
          Value(record("unlockable_powerup", "sharp",
                       {{"power_up", Value(boost)},
                        {"cooldown_ability", Value(9.0f)},
-                       {"target_skill_units", Value("sharp_eyes")}})),
-         Value(record("medal_of_honor", "medal_of_honor", {}))},
+                       {"target_skill_units", Value("sharp_eyes")},
+                       {"invisible_parts", Value(ValueVector{Value("cape")})},
+                       {"toggle_units", Value(true)}})),
+         Value(record("medal_of_honor", "medal_of_honor",
+                      {{"unit_animations",
+                        Value(ValueMap{{"exoskeleton_key", Value("medal_body")}})}}))},
         {{"units", Value(ValueVector{Value(ValueMap{{"key", Value("medal_unit")}})})},
          {"power_ups", Value(ValueVector{Value(ValueMap{{"key", Value("sharp")}, {"type", Value(0)}})})}});
     owner->getSkill("sharp")->applyUnlock();
@@ -109,8 +120,39 @@ TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
     GVSkill* eyes = units.front()->getSkill("sharp_eyes");
     ASSERT_NE(eyes, nullptr);
     EXPECT_FALSE(eyes->isDummy()) << "the new unit got the unlock";
+    GVExoSkeletonNode* body = units.front()->getExoSkeleton();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getMaskedParts().count("cape.png"), 1u) << "its parts reach the unit";
     EXPECT_EQ(owner->countModifiersWithId("boost"), 1) << "the power-up is back, once";
-    EXPECT_FLOAT_EQ(owner->getAbilityCooldown(), 2.0f) << "no cooldown reset";
+    EXPECT_FLOAT_EQ(owner->getAbilityCooldown(), 9.0f) << "its cooldown is set again";
+    GameSettings::getInstance()->unitsSettings.erase("medal_unit");
+}
+
+// A second medal takes the first one's unit off the tower: the stage lets
+// go of that unit too.
+TEST_F(UnlockableSkills, TheUnitAMedalReplacesLeavesTheStage) {
+    GameSettings::getInstance()->unitsSettings["medal_unit"] = ValueMap{{"health", Value(20)}};
+    GVTower* owner = towerWith(
+        {Value(record("medal_of_honor", "medal_of_honor", {}))},
+        {{"units", Value(ValueVector{Value(ValueMap{{"key", Value("medal_unit")}})})}});
+    const auto known = [this](GVGameObject* object) {
+        const std::vector<GVGameObject*>& objects = scene->getGameObjects();
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    };
+    GVSkill* medal = owner->getSkill("medal_of_honor");
+    medal->applyUnlock();
+    GVGameObject* first = owner->getAttachedUnits().front();
+    first->retain();
+    EXPECT_TRUE(known(first));
+    medal->removeUnlock();
+    medal->applyUnlock();
+    GVRetainedList<GVGameObject> units = owner->getAttachedUnits();
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_NE(units.front(), first);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_FALSE(known(first)) << "the replaced unit";
+    EXPECT_TRUE(known(units.front()));
+    first->release();
     GameSettings::getInstance()->unitsSettings.erase("medal_unit");
 }
 
