@@ -265,6 +265,12 @@ protected:
     // Runs `call` on `node` after `delay` seconds, unless this skill was
     // taken off its owner or destroyed in the meantime.
     void scheduleOn(engine::Node* node, float delay, std::function<void()> call);
+    // Runs `call` after `delay` seconds for as long as the owner acts on
+    // this skill's behalf: on the owner's linked node, so that the owner's
+    // return to its idle animation does not cut it, and dropped when this
+    // skill's cast is cancelled, the owner's skills are cancelled by force
+    // (a stun, its death, its leaving play) or the owner leaves the game.
+    void scheduleWhileOwnerActs(float delay, std::function<void()> call);
     // `call` wrapped so that it does nothing once this skill was taken off
     // its owner or destroyed; for callbacks handed to actions on the owner.
     std::function<void()> guardCall(std::function<void()> call) const;
@@ -387,6 +393,9 @@ private:
         GVSkill* skill;
     };
     std::shared_ptr<Life> life_;
+    // Calls of `scheduleWhileOwnerActs` run only while this is the number
+    // they were scheduled with; a cancel moves it on.
+    uint32_t ownerActsGeneration_ = 0;
     // The record's "custom_fills" while a list search runs: the filter asks
     // for it once per candidate, and the record does not change meanwhile.
     const engine::Value* searchFills_ = nullptr;

@@ -12,8 +12,15 @@ bool GVSkill::cancel(bool force) {
 
 bool GVSkill::cancelActive(bool force) {
     GVGameObject* ownerObject = owner.get();
-    if (ownerObject == nullptr || ownerObject->getActiveSkill() != this) return true;
+    if (ownerObject == nullptr) return true;
+    if (ownerObject->getActiveSkill() != this) {
+        // The owner stops acting (stunned, dying, out of play): what its
+        // last cast left to do later goes with the cast's own actions.
+        if (force) ++ownerActsGeneration_;
+        return true;
+    }
     if (!canBeCanceled && !force) return false;
+    ++ownerActsGeneration_;
     ownerObject->stopAllActions();
     ownerObject->setActiveSkill(nullptr);
     // The cooldown counts from the start of the cast; a cast cut short

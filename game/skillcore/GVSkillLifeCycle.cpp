@@ -215,6 +215,20 @@ void GVSkill::scheduleOn(engine::Node* node, float delay, std::function<void()> 
                                              engine::CallFunc::create(std::move(guarded))));
 }
 
+void GVSkill::scheduleWhileOwnerActs(float delay, std::function<void()> call) {
+    GVGameObject* ownerObject = owner.get();
+    if (ownerObject == nullptr) return;
+    engine::Node* node = ownerObject->getLinkedNode();
+    std::shared_ptr<Life> life = life_;
+    const uint32_t generation = ownerActsGeneration_;
+    auto guarded = [life, generation, call = std::move(call)] {
+        if (life->skill && life->skill->ownerActsGeneration_ == generation) call();
+    };
+    (node != nullptr ? node : ownerObject)
+        ->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                             engine::CallFunc::create(std::move(guarded))));
+}
+
 std::function<void()> GVSkill::guardCall(std::function<void()> call) const {
     std::shared_ptr<Life> life = life_;
     return [life, call = std::move(call)] {

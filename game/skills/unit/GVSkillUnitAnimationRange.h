@@ -113,7 +113,6 @@ protected:
     int shootFromRecordList(const char* randomKey);
     // Called for every shot of a volley, fired or scheduled.
     virtual void onShotTaken() {}
-    engine::Node* shotClock() const;
     void scheduleNextExtraShot();
     // The record the follow phase follows: the target with one target
     // allowed, else the first live record of the list.

@@ -178,12 +178,11 @@ void GVSkillUnitAnimationRange::shootVolley(ValueMap record, const VolleyRules& 
     }
     const float step = floatOr(data, "proyectiles_delay", 0.0f);
     float delay = step;
-    engine::Node* clock = shotClock();
     for (int j = 0; j < amount; ++j) {
         GVTarget* shotTarget = shots[j];
-        if (delay > 0.0f && clock) {
+        if (delay > 0.0f) {
             std::shared_ptr<GVTarget> held = holdRecord(shotTarget);
-            scheduleOn(clock, delay, [this, record, held, bonus]() mutable {
+            scheduleWhileOwnerActs(delay, [this, record, held, bonus]() mutable {
                 shootProjectile(record, held.get(), "", bonus);
             });
         } else {
@@ -221,16 +220,6 @@ int GVSkillUnitAnimationRange::shootFromRecordList(const char* randomKey) {
     return fired;
 }
 
-// Shots that leave after the cast has ended run on the owner's layer: the
-// owner's return to its idle animation stops every action it runs, and the
-// skill's own guard already ends them with the skill.
-engine::Node* GVSkillUnitAnimationRange::shotClock() const {
-    GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr) return nullptr;
-    engine::Node* layer = ownerObject->getParent();
-    return layer != nullptr ? layer : ownerObject;
-}
-
 void GVSkillUnitAnimationRange::scheduleNextExtraShot() {
     if (!hasExtraShots) return;
     if (extraShotIndex < static_cast<int>(extraShotDelays.size())) {
@@ -239,12 +228,12 @@ void GVSkillUnitAnimationRange::scheduleNextExtraShot() {
         // The call brings its own index back: a cast that finishes before
         // its extra shots resets the index, and the chain must still end
         // after the last delay instead of starting over as a main shot.
-        if (engine::Node* clock = shotClock()) {
-            scheduleOn(clock, delay, [this, index]() {
-                extraShotIndex = index;
-                execAction();
-            });
-        }
+        // Later shots may leave after the cast's animation has ended; they
+        // still stop with the owner's acting (a cancel, a stun, its death).
+        scheduleWhileOwnerActs(delay, [this, index]() {
+            extraShotIndex = index;
+            execAction();
+        });
     } else {
         extraShotIndex = 0;
     }

@@ -12,6 +12,7 @@
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -85,6 +86,13 @@ protected:
                  Vec2 position = Vec2(0.0f, 300.0f)) {
         return GVUnitFactory::getInstance()->createUnitWithConfig(
             "grunt", std::move(record), nullptr, army, 0, walkDirection, level, position);
+    }
+
+    // Stuns `unit` for `seconds` as a stage's stun effect does.
+    static void stunUnit(GVUnit* unit, float seconds) {
+        GVModifierFactory::getInstance()->applyModifiers(
+            unit, Value(ValueMap{{"key", Value("stun")}, {"duration", Value(seconds)}}), 1,
+            GVModifierFactory::kSkipTargetRules, GVModifierFactory::kNoArmy, nullptr);
     }
 
     // A unit walking lane 0 of path 0 from `node`, in the layer.
