@@ -99,8 +99,8 @@ void GVSkillUnitAnimationSpawnObjectOnTarget::execAction() {
     const bool staggered = has(data, "delay");
     const float delay = floatOr(data, "delay", 0.0f);
     // The delayed objects survive the end of the cast (which stops the
-    // owner's actions): they wait on the owner's linked node.
-    engine::Node* clock = self->getLinkedNode() != nullptr ? self->getLinkedNode() : self;
+    // owner's actions), and go with the owner's acting (a cancel, a stun,
+    // its death).
     for (size_t i = 0; i < targets.size() && static_cast<int>(i) <= maxTargets - 1; ++i) {
         GVTarget* record = targets[i];
         if (!staggered || i == 0) {
@@ -109,7 +109,8 @@ void GVSkillUnitAnimationSpawnObjectOnTarget::execAction() {
         }
         record->retain();
         std::shared_ptr<GVTarget> held(record, [](GVTarget* r) { r->release(); });
-        scheduleOn(clock, static_cast<float>(i) * delay, [this, held] { spawnObjectsOnTarget(held.get()); });
+        scheduleWhileOwnerActs(static_cast<float>(i) * delay,
+                               [this, held] { spawnObjectsOnTarget(held.get()); });
     }
 }
 

@@ -136,9 +136,10 @@ void SkillUnitDataOnDamaged::start() {
     } else {
         scheduleOn(unit, 0.0f, [this] { finish(); });
     }
-    // On the linked node: the unit's own actions stop when it goes idle.
-    scheduleOn(unit->getLinkedNode(), skill_record::floatOr(data, "action_time", 0.0f),
-               [this] { execAction(); });
+    // Off the unit's own actions, which stop when it goes idle; still gone
+    // with a cancel, a stun or its death.
+    scheduleWhileOwnerActs(skill_record::floatOr(data, "action_time", 0.0f),
+                           [this] { execAction(); });
 }
 
 void SkillUnitDataOnDamaged::forEachNamedSkill(const char* key, void (*action)(GVSkill*)) {

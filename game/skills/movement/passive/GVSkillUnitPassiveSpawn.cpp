@@ -60,17 +60,6 @@ void GVSkillUnitPassiveSpawn::start() {
     }
 }
 
-namespace {
-
-// Pending spawns wait on the owner's linked node: the owner's own actions
-// are stopped each time its walk animation restarts.
-engine::Node* clockOf(GVGameObject* self) {
-    if (self == nullptr) return nullptr;
-    return self->getLinkedNode() != nullptr ? self->getLinkedNode() : self;
-}
-
-}  // namespace
-
 void GVSkillUnitPassiveSpawn::showEffects() {
     GVGameObject* self = getOwner();
     // Made with no source: they only show the start.
@@ -79,11 +68,13 @@ void GVSkillUnitPassiveSpawn::showEffects() {
     }
 }
 
+// Pending spawns outlive the owner's walk animation restarting (which stops
+// its own actions), and go with its acting: a cancel, a stun, its death.
 void GVSkillUnitPassiveSpawn::schedule(const ValueMap& record, const Vec2& point) {
     if (has(record, "type")) {
-        scheduleOn(clockOf(getOwner()), actionTime, [this, record, point] { spawnUnits(record, point); });
+        scheduleWhileOwnerActs(actionTime, [this, record, point] { spawnUnits(record, point); });
     } else {
-        scheduleOn(clockOf(getOwner()), actionTime, [this, record, point] { spawnObject(record, point); });
+        scheduleWhileOwnerActs(actionTime, [this, record, point] { spawnObject(record, point); });
     }
 }
 
@@ -115,8 +106,8 @@ void GVSkillUnitPassiveSpawn::spawnUnits(const ValueMap& record, const Vec2& poi
         gvDataPath place = spawnLocation;
         place.subpath = lanes[static_cast<size_t>(i)];
         const Vec2 at = scene->getPathNodePosition(place.path, place.subpath, place.node);
-        scheduleOn(clockOf(getOwner()), GVUtils::randomFloat(0.0f, 0.3f),
-                   [this, record, at, place] { spawnUnitAt(record, at, place); });
+        scheduleWhileOwnerActs(GVUtils::randomFloat(0.0f, 0.3f),
+                               [this, record, at, place] { spawnUnitAt(record, at, place); });
     }
 }
 
