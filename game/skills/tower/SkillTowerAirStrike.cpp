@@ -88,12 +88,10 @@ void SkillTowerAirStrike::scheduleDrop(GVTarget* record) {
     // The delayed call holds its record, also when it never runs.
     record->retain();
     const std::shared_ptr<GVTarget> held(record, [](GVTarget* r) { r->release(); });
-    // On the linked node: the tower's return to its idle animation at the
-    // end of the cast stops the tower's own actions, and a target past the
-    // planes' reach is bombed only after that end.
-    engine::Node* timer = ownerObject->getLinkedNode();
-    scheduleOn(timer != nullptr ? timer : ownerObject, delay,
-               [this, held] { dropOnTarget(held.get()); });
+    // Off the tower's own actions: its return to its idle animation at the
+    // end of the cast stops them, and a target past the planes' reach is
+    // bombed only after that end. A cancel of the cast still stops it.
+    scheduleWhileOwnerActs(delay, [this, held] { dropOnTarget(held.get()); });
 }
 
 void SkillTowerAirStrike::dropOnTarget(GVTarget* record) {

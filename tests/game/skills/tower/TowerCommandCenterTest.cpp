@@ -62,6 +62,30 @@ TEST_F(TowerCommandCenter, ATargetPastTheFlightsEndIsBombedAfterTheCast) {
     EXPECT_EQ(shotsAt(enemy), 1);
 }
 
+// A tower picked up to be moved calls its strike off: the bombs still to
+// fall do not.
+TEST_F(TowerCommandCenter, ATowerPickedUpDropsNoMoreBombs) {
+    GVUnit* enemy = enemyAt(Vec2(550, 300));
+    const ValueMap record{{"key", Value("air_strike")},
+                          {"level", Value(1)},
+                          {"cooldown", Value(0)},
+                          {"max_targets", Value(5)},
+                          {"flight_duration", Value(2.0f)},
+                          {"proyectile", Value(ranged_test::arrow())}};
+    GVTower* center = GVTowerFactory::getInstance()->createTower(
+        "archer", ValueMap{{"skills", Value(ValueVector{Value(record)})}}, 0, 1, Vec2(300, 300),
+        Vec2(300, 200));
+    ASSERT_NE(center, nullptr);
+    layer->addTowerUncounted(center);
+    auto* strike = dynamic_cast<SkillTowerAirStrike*>(center->getSkillByKey("air_strike"));
+    ASSERT_NE(strike, nullptr);
+    strike->start();
+    framesFor(0.5f);
+    center->beginRelocation();
+    framesFor(1.0f);
+    EXPECT_EQ(shotsAt(enemy), 0);
+}
+
 // With nobody to bomb the planes still fly and the cast ends with them.
 TEST_F(TowerCommandCenter, WithoutTargetsThePlanesStillFly) {
     AirStrike* strike = airStrike();
