@@ -12,6 +12,8 @@
 
 namespace engine {
 class Action;
+class EventCustom;
+class EventListenerCustom;
 class Animation;
 class Layer;
 class Node;
@@ -350,6 +352,12 @@ public:
     // listeners, then every child, depth first in child order.
     static void pauseRecursive(engine::Node* node);
     static void resumeRecursive(engine::Node* node);
+    // A custom-event listener with the node's scene-graph priority: it hears
+    // the event only while the node is in the running scene and goes with the
+    // node. Null (and nothing registered) when the node is null.
+    static engine::EventListenerCustom* addNodeEventListener(
+        engine::Node* node, const std::string& eventName,
+        std::function<void(engine::EventCustom*)> handler);
 
     // ---- Shader states ----
     // Each state carries one reference, the caller's.
