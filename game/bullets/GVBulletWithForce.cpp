@@ -195,10 +195,8 @@ bool GVBulletWithForce::canHit() {
 }
 
 void GVBulletWithForce::update(float dt) {
-    if (idle || removedByHitAnimation) {
-        GVBullet::update(dt);
-        return;
-    }
+    // Idle or ended by its hit animation, this kind skips even the base step the other kinds run.
+    if (idle || removedByHitAnimation) return;
     GVBullet::update(dt);
     setPosition(Vec2(position3D.x, position3D.y + position3D.z));
     if (shadow) shadow->setPosition(Vec2(position3D.x, position3D.y - kShadowDrop));

@@ -837,7 +837,6 @@ void GVGameplayScene::showOptionsIfIdle() {
     worldHeldByMenu_ = !lessonHolds && worldContainer != nullptr;
     if (worldHeldByMenu_) GVUtils::pauseRecursive(worldContainer);
     if (layerGUI) layerGUI->pausePowers();
-    clampNextFrame_ = true;
     if (panZoomLayer) {
         panZoomLayer->stopAllActions();
         panZoomLayer->lock();

@@ -122,15 +122,6 @@ GVGameplayScene* GVGameplayScene::create() {
         GVGameplayDialogueHost::install();
         GVGameplayNewCardHost::install();
         GVGameplayRewardsHost::install();
-        // A return from the background must not pour the time away into
-        // the stage at once.
-        scene->foregroundListener_ = engine::Director::getInstance()
-                                         ->getEventDispatcher()
-                                         ->addCustomEventListener(
-                                             "vl_entered_foregruound",
-                                             [scene](engine::EventCustom*) {
-                                                 scene->clampNextFrame_ = true;
-                                             });
         return true;
     });
 }
@@ -152,11 +143,7 @@ GVGameplayScene::~GVGameplayScene() {
     if (levelParticles) levelParticles->release();
     GVStageServices::uninstall(this);
     if (engine::Director* director = engine::Director::getInstance()) {
-        for (engine::EventListener* listener :
-             {static_cast<engine::EventListener*>(foregroundListener_),
-              static_cast<engine::EventListener*>(mouseListener)}) {
-            if (listener) director->getEventDispatcher()->removeEventListener(listener);
-        }
+        if (mouseListener) director->getEventDispatcher()->removeEventListener(mouseListener);
     }
     // The pending player action and the column of notification buttons are
     // the stage's in play: a stage released late, after another took its
@@ -263,14 +250,7 @@ void GVGameplayScene::preUpdateObjects(float dt) {
 }
 
 void GVGameplayScene::fixedUpdate(float dt) {
-    if (!playing) {
-        clampNextFrame_ = true;
-        return;
-    }
-    if (clampNextFrame_) {
-        dt = std::min(dt, MAX_FRAME_AFTER_PAUSE);
-        clampNextFrame_ = false;
-    }
+    if (!playing) return;
     accumulatedTime += dt;
     if (!(accumulatedTime > FIXED_STEP)) return;
 

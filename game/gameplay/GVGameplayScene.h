@@ -59,11 +59,6 @@ struct Quest;
 // left the scene, so hooks may add and remove objects while a pass runs.
 class GVGameplayScene : public GVScene, public GVStage {
 public:
-    // After a pause or a return from the background, the first frame feeds
-    // at most this much time to the accumulator, so the stage does not race
-    // through the time it was away.
-    static constexpr float MAX_FRAME_AFTER_PAUSE = FIXED_STEP;
-
     // An autoreleased scene with empty lists; the stage is set up by `init`
     // and `startStage`.
     static GVGameplayScene* create();
@@ -689,9 +684,6 @@ private:
     engine::EventListenerCustom* frameSoundListener_ = nullptr;
     engine::EventListenerCustom* gameplayActionListener_ = nullptr;
 
-    // Set while play is stopped and by a return from the background: the
-    // next playing frame feeds at most `MAX_FRAME_AFTER_PAUSE`.
-    bool clampNextFrame_ = false;
     // The pause menu paused the world container and resumes it as it closes.
     bool worldHeldByMenu_ = false;
     std::optional<float> enemyDamageMultiplier_;
@@ -702,7 +694,6 @@ private:
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.
     std::shared_ptr<GVGameplayScene*> self_ = std::make_shared<GVGameplayScene*>(this);
-    engine::EventListenerCustom* foregroundListener_ = nullptr;
     // The stage as the in-game tutorial sees it, while it plays one.
     std::unique_ptr<GVGameplayTutorialStage> tutorialStage_;
 };

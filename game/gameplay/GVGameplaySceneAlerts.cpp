@@ -75,7 +75,6 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
     if (layerEntities) layerEntities->setKeepScreenAwake(false);
     if (worldContainer) GVUtils::pauseRecursive(worldContainer);
     if (pauseHud && layerGUI) GVUtils::pauseRecursive(layerGUI);
-    if (layerGUI) layerGUI->pausePowers();
     if (panZoomLayer) {
         panZoomLayer->stopAllActions();
         panZoomLayer->lock();

@@ -232,7 +232,7 @@ bool GVGameplayScene::castPowerAtCursor() {
     if (hand == nullptr) return false;
     const engine::ValueMap params = GVGameplayActions::getInstance()->getParams();
     for (GVPowerCard* card : hand->getCardsOfKind(hand->isBuildPhase() ? 1 : 0)) {
-        if (!card->isPlayable() || !card->isSelected()) continue;
+        if (!card->isEnabledLook() || !card->isSelected()) continue;
         if (!card->performActionAt(GVGameplayActions::Power, params, cursorInBackground())) continue;
         closeInGameMenus();
         return true;

@@ -10,6 +10,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVStage.h"
@@ -163,8 +164,9 @@ void GVNotificationButton::hideOut(const engine::Vec2& point) {
 
 bool GVNotificationButton::contains(engine::Touch* touch) const {
     const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
-    const engine::Size size = getContentSize();
-    return local.x >= 0.0f && local.y >= 0.0f && local.x <= size.width && local.y <= size.height;
+    const engine::Rect quad = GVUtils::getSpriteQuadRect(this, 0.0f, 0.0f, 0.0f, 0.0f);
+    return local.x >= quad.getMinX() && local.y >= quad.getMinY() && local.x <= quad.getMaxX() &&
+           local.y <= quad.getMaxY();
 }
 
 bool GVNotificationButton::onTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -151,12 +151,11 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
     // A reward may be granted from a platform thread: only the main thread
     // touches scenes, so the work is queued there. It reaches the running
     // stage, not this pop-up, which may be gone by then.
-    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     auto queue = [](std::function<void()> work) {
         engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
             std::move(work));
     };
-    adRewardListener_ = events->addCustomEventListener("vl_ad_reward", [queue](engine::EventCustom*) {
+    adRewardListener_ = GVUtils::addNodeEventListener(this, "vl_ad_reward", [queue](engine::EventCustom*) {
         queue([] {
             if (GVStage* stage = runningStage()) {
                 GameBoosters::getInstance()->clearActiveBoosters(true);
@@ -172,8 +171,8 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
             if (alert != nullptr) alert->removeFromParent();
         });
     };
-    adErrorListener_ = events->addCustomEventListener("vl_ad_error", dropAlert);
-    adClosedListener_ = events->addCustomEventListener("vl_ad_closed", dropAlert);
+    adErrorListener_ = GVUtils::addNodeEventListener(this, "vl_ad_error", dropAlert);
+    adClosedListener_ = GVUtils::addNodeEventListener(this, "vl_ad_closed", dropAlert);
 
     GVFocusController::getInstance()->pushViewWithContext("confirm", this, noButton_, true);
     return true;

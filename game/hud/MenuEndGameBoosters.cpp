@@ -188,8 +188,8 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
         panel->addChild(title, 1);
     }
 
-    currenciesListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        "update_currencies", [this](engine::EventCustom*) { refreshStock(); });
+    currenciesListener = GVUtils::addNodeEventListener(
+        this, "update_currencies", [this](engine::EventCustom*) { refreshStock(); });
 
     closeButton = GVUtils::createButtonAt(
         "asst_close_btn.png", "asst_close_btn.png", "asst_close_btn.png",

@@ -249,10 +249,8 @@ public:
 
     // Where wave units go instead of spawnUnit (tests record the orders).
     void setWaveSpawner(std::function<void(const GVWaveSpawnOrder&)> spawner);
-    // Decides whether a listed enemy is alive (not dead, or acting after
-    // death); by default an enemy is alive while it is in play.
-    void setAliveTest(std::function<bool(GVGameObject*)> test) { aliveTest_ = std::move(test); }
-    // Whether a listed enemy or object still acts in play (see setAliveTest).
+    // Whether a listed enemy or object still acts in play: not dead, or a
+    // corpse whose skills will bring it back or spawn from it.
     virtual bool hasUnitsAlive() = 0;
     void startEndGameChecks();
     void checkEndGameConditions();
@@ -454,10 +452,9 @@ protected:
     // The path segments' step: they let go of the units that walked out,
     // which the class that knows the units reads.
     virtual void updatePathSegments(float dt) = 0;
-    // The objects other than listed units that keep the stage going, and
-    // the alive test set for them; call dropGoneEntries() first.
+    // The objects other than listed units that keep the stage going; call
+    // dropGoneEntries() first.
     const std::vector<GVWeak<GVGameObject>>& getListedObjects() const { return enemies_; }
-    const std::function<bool(GVGameObject*)>& getAliveTest() const { return aliveTest_; }
     void dropGoneEntries();
 
 private:
@@ -529,7 +526,6 @@ private:
     engine::Node* botController_ = nullptr;  // a child
     std::unique_ptr<GVVisiblePathController> visiblePaths_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
-    std::function<bool(GVGameObject*)> aliveTest_;
     TowerGrid* towerGrid_ = nullptr;
     engine::Vec2 defaultHeroPosition_;
     int terrainType_ = 0;

@@ -12,10 +12,6 @@ using engine::ValueMap;
 
 namespace {
 
-// Every step of a pop-up target's appearance cycle carries this tag, so that
-// a new appearance drops whatever the cycle had pending.
-constexpr int kCycleTag = 0x70c4;
-
 std::string stringOr(const ValueMap& data, const char* key) {
     const Value& value = valueAt(data, key);
     return engine::isPresent(value) ? value.asString() : std::string();
@@ -121,7 +117,7 @@ bool GVCOTouchOnEvents::init(ValueMap record, engine::Vec2 position, GVTarget* t
     } else {
         setVisible(false);
     }
-    runCycle({waitThenAppear()});
+    runSteps({waitThenAppear()});
     return true;
 }
 
@@ -129,10 +125,6 @@ engine::FiniteTimeAction* GVCOTouchOnEvents::waitThenAppear() {
     return engine::Sequence::create(
         engine::DelayTime::create(GVUtils::randomFloat(minCooldown, maxCooldown)),
         call([this] { playEvent(); }), nullptr);
-}
-
-void GVCOTouchOnEvents::runCycle(const std::vector<engine::FiniteTimeAction*>& steps) {
-    if (engine::Action* running = runSteps(steps)) running->setTag(kCycleTag);
 }
 
 void GVCOTouchOnEvents::playEvent() {
@@ -145,7 +137,7 @@ void GVCOTouchOnEvents::playEvent() {
     if (randomFlip) setFlippedX(GVUtils::randomInt(0, 1) != 0);
     touchEnabled = true;
     setVisible(true);
-    runCycle({animate(animationOnEvent), call([this] { onEventAnimationEnd(); })});
+    runSteps({animate(animationOnEvent), call([this] { onEventAnimationEnd(); })});
 }
 
 void GVCOTouchOnEvents::onTouch() {
@@ -162,7 +154,7 @@ void GVCOTouchOnEvents::onEventAnimationEnd() {
         steps.push_back(call([this] { onAchievementEvent("achievements_on_touch"); }));
         if (valueAt(data, "remove_on_touch").asBool()) {
             steps.push_back(call([this] { removeSelf(); }));
-            runCycle(steps);
+            runSteps(steps);
             return;
         }
     } else {
@@ -170,5 +162,5 @@ void GVCOTouchOnEvents::onEventAnimationEnd() {
     }
     if (!valueAt(data, "set_first_frame_on_event").asBool()) steps.push_back(engine::Hide::create());
     steps.push_back(waitThenAppear());
-    runCycle(steps);
+    runSteps(steps);
 }

@@ -43,8 +43,8 @@ private:
 // "random_positions" and mirrored, and the player has until the appearance
 // animation ends to tap it. A tapped appearance plays "animation_end" (and
 // may remove the object), a missed one "animation_not_touch"; then it
-// waits again. One appearance cycle runs at a time: an appearance asked for
-// from outside replaces the pending wait.
+// waits again. An appearance asked for from outside (the listened event)
+// starts beside a pending wait, which runs on.
 class GVCOTouchOnEvents : public GVCOTouch {
 public:
     static GVCOTouchOnEvents* create(engine::ValueMap record, const engine::Vec2& position,
@@ -67,7 +67,6 @@ protected:
 private:
     // The wait before the next appearance, then that appearance.
     engine::FiniteTimeAction* waitThenAppear();
-    void runCycle(const std::vector<engine::FiniteTimeAction*>& steps);
 
     bool touchedDuringEvent = false;
     std::string animationOnEvent;

@@ -579,6 +579,7 @@ void GVPowerController::addHarpoonersCard() {
     const int width = static_cast<int>(std::trunc(cardScale * static_cast<float>(n) * kCardSpacing));
     const float startX =
         cardLayer->convertToNodeSpace(Vec2(visibleWidth() / 2.0f - static_cast<float>(width / 2), 0.0f)).x;
+    // After an early call the tactic row is up: the lowered row would hide the cards all fight.
     const float y = buildPhase ? tacticRowY() : towerRowY();
     for (int i = 0; i < n; ++i) {
         const Vec2 at = GVUtils::getAnchoredPosition(GVUtils::kAnchorBottom,

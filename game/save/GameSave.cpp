@@ -74,6 +74,18 @@ std::function<void()>& installedTextReset() {
     return reset;
 }
 
+std::function<std::string(const std::string&)>& installedIdMaker() {
+    static std::function<std::string(const std::string&)> maker;
+    return maker;
+}
+
+std::string makeId(const std::string& prefix) {
+    if (const auto& maker = installedIdMaker()) return maker(prefix);
+    engine::log("GameSave: no id maker installed, the id \"%s\" has no random part",
+                prefix.c_str());
+    return prefix + std::to_string(static_cast<long long>(SaveClock::nowSeconds() * 1000.0));
+}
+
 }  // namespace
 
 GameSave* GameSave::getInstance() {
@@ -118,8 +130,6 @@ void GameSave::loadConfig(bool deferAudio) {
     if (const Value* v = present("mute_fx")) setFxMuted(v->asBool());
     if (const Value* v = present("volume_music")) setMusicVolume(v->asFloat());
     if (const Value* v = present("volume_fx")) setFxVolume(v->asFloat());
-    // Only this load leaves the sound engine alone; later changes reach it.
-    deferAudio_ = false;
     if (const Value* v = present("cloud_save_enabled")) cloudSaveEnabled_ = v->asBool();
 
     if (!launchCounted_) {
@@ -133,7 +143,7 @@ void GameSave::loadConfig(bool deferAudio) {
         if (const Value* id = present("install_id")) {
             installId_ = id->asString();
         } else {
-            installId_ = SaveClock::makeUniqueId("install-");
+            installId_ = makeId("install-");
             options_["install_id"] = Value(installId_);
             saveConfig();
         }
@@ -222,6 +232,10 @@ void GameSave::setAudioSink(AudioSink sink) {
 
 void GameSave::setTextReset(std::function<void()> reset) {
     installedTextReset() = std::move(reset);
+}
+
+void GameSave::setIdMaker(std::function<std::string(const std::string&)> maker) {
+    installedIdMaker() = std::move(maker);
 }
 
 const GameSave::AudioSink* GameSave::audioSink() const {
@@ -405,7 +419,7 @@ void GameSave::saveInternal(bool pushToCloud) {
         return;
     }
     savePending_ = false;
-    revId_ = SaveClock::makeUniqueId("");
+    revId_ = makeId("");
     lastSaveEpoch_ = SaveClock::nowSeconds();
     if (!writeSlot(currentSlot_, buildSaveMap())) {
         // The old file is intact (writes are atomic); the change stays

@@ -102,6 +102,9 @@ public:
     // How the game's text tables are dropped so that they reload in a new
     // language. They sit above the save game and install it themselves.
     static void setTextReset(std::function<void()> reset);
+    // How install and revision ids are made: the game's utilities, above the
+    // save game, install their one maker (prefix, milliseconds, "-", a draw).
+    static void setIdMaker(std::function<std::string(const std::string& prefix)> maker);
 
     // Audio options: stored, and passed on to the audio sink.
     bool isMusicMuted() const { return musicMuted_; }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <random>
 
 namespace SaveClock {
 
@@ -15,14 +14,6 @@ long long nowMilliseconds() {
 
 double nowSeconds() {
     return static_cast<double>(nowMilliseconds()) / 1000.0;
-}
-
-std::string makeUniqueId(const std::string& prefix) {
-    // Identity, not gameplay: it must differ between devices and runs, so it
-    // is drawn from the system's entropy rather than the stage's seed.
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> draw(0, 999999);
-    return prefix + std::to_string(nowMilliseconds()) + "-" + std::to_string(draw(generator));
 }
 
 std::string formatDateTime(long long seconds, const char* format) {

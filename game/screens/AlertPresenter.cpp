@@ -81,6 +81,7 @@ UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> firs
 AlertController::Presented present(const ValueMap& alert) {
     auto* scene = dynamic_cast<GVScene*>(engine::Director::getInstance()->getRunningScene());
     const std::string type = stringAt(alert, "type");
+    // One at a time: answering the lower of two alerts would resume the scene under the other.
     if (scene == nullptr || scene->getChildByTag(kShownTag) != nullptr ||
         !(type == "notice" ? scene->canShowNotice() : scene->canShowAlert())) {
         return AlertController::Presented::Wait;

@@ -55,10 +55,7 @@ ValueMap mapAt(const ValueMap& map, const char* key) {
 }
 
 // The player's chosen hero and deck.
-std::string selectedHero() {
-    const std::string hero = CardManager::getInstance()->getEquippedHero();
-    return hero.empty() ? kTutorialHero : hero;
-}
+std::string selectedHero() { return CardManager::getInstance()->getEquippedHero(); }
 
 ValueVector playerDeck() { return CardManager::getInstance()->getDeck(); }
 

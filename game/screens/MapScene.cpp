@@ -406,6 +406,7 @@ Vec2 MapScene::getCentringPosition(float x, float y) const {
     const Vec2 middle(std::trunc(float(int(std::trunc(design.width)) / 2)),
                       std::trunc(float(int(std::trunc(design.height)) / 2)));
     const Vec2 layer = mapLayer_->getPosition();
+    // Times the camera's scale: unscaled, the point misses the middle whenever the camera is zoomed.
     return Vec2(std::trunc(middle.x - scale * (x + layer.x)), std::trunc(middle.y - scale * (y + layer.y)));
 }
 

@@ -198,8 +198,7 @@ void RateMeDialogPopup::popFocusView() {
 }
 
 void RateMeDialogPopup::CreateEventListeners() {
-    engine::EventDispatcher* events = getEventDispatcher();
-    successListener_ = events->addCustomEventListener(kSuccessEvent, [this](engine::EventCustom*) {
+    successListener_ = GVUtils::addNodeEventListener(this, kSuccessEvent, [this](engine::EventCustom*) {
         animateOut();
         GameSave* save = GameSave::getInstance();
         save->setUserRatedApp();
@@ -207,7 +206,7 @@ void RateMeDialogPopup::CreateEventListeners() {
         save->save();
         save->setOption(kRatedOption, engine::Value(true));
     });
-    failedListener_ = events->addCustomEventListener(kFailedEvent, [this](engine::EventCustom*) { animateOut(); });
+    failedListener_ = GVUtils::addNodeEventListener(this, kFailedEvent, [this](engine::EventCustom*) { animateOut(); });
 }
 
 void RateMeDialogPopup::onRateTouch(engine::Ref* sender, TouchType type) {

@@ -260,8 +260,8 @@ bool VLUIMapDeckBuilder::init() {
         engine::DelayTime::create(inDelay), engine::Show::create(),
         engine::EaseOut::create(engine::MoveTo::create(0.2f, place), 2), nullptr));
 
-    amountListener = getEventDispatcher()->addCustomEventListener(
-        "on_amount_card_change", [this](engine::EventCustom*) { buildCardLists(); });
+    amountListener = GVUtils::addNodeEventListener(
+        this, "on_amount_card_change", [this](engine::EventCustom*) { buildCardLists(); });
     CardManager::getInstance()->removeDeckCardsFromNewCards();
     return true;
 }

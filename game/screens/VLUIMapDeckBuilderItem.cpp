@@ -171,8 +171,8 @@ void VLUIMapDeckBuilderItem::buildCardExtras(bool deckLook) {
     auto refresh = [this, key](engine::EventCustom* event) {
         if (namesCard(event, key)) refreshLevel();
     };
-    levelListener = getEventDispatcher()->addCustomEventListener("on_level_card_change", refresh);
-    amountListener = getEventDispatcher()->addCustomEventListener("on_amount_card_change", refresh);
+    levelListener = GVUtils::addNodeEventListener(this, "on_level_card_change", refresh);
+    amountListener = GVUtils::addNodeEventListener(this, "on_amount_card_change", refresh);
     addLockBadge();
     refreshUpgradeAlert();
 }

@@ -200,8 +200,8 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
                              "on_amount_card_change"};
     for (int i = 0; i < 3; ++i) {
         const bool skillPoints = i == 1;
-        listeners[i] = getEventDispatcher()->addCustomEventListener(
-            events[i], [this, key, skillPoints](engine::EventCustom* event) {
+        listeners[i] = GVUtils::addNodeEventListener(
+            this, events[i], [this, key, skillPoints](engine::EventCustom* event) {
                 if (namesCard(event, key)) refreshHeader();
                 // Points spent or given back change what the map's badges
                 // offer, whichever card they belong to.

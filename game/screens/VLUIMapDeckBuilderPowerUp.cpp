@@ -158,8 +158,8 @@ bool VLUIMapDeckBuilderPowerUp::init(const std::string& iconName, const std::str
     setScale(scale);
     pageScale = scale;
 
-    levelListener = getEventDispatcher()->addCustomEventListener(
-        "on_level_card_change", [this](engine::EventCustom* event) {
+    levelListener = GVUtils::addNodeEventListener(
+        this, "on_level_card_change", [this](engine::EventCustom* event) {
             const char* name = static_cast<const char*>(event->getUserData());
             if (name != nullptr && cardName == name && baseSkill) refreshLevel();
         });

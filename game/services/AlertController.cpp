@@ -39,6 +39,7 @@ void AlertController::setRestartAlert(const std::string& textKey) {
 
 void AlertController::setReconciliationAlert(int slot, const engine::ValueMap& local,
                                              const engine::ValueMap& remote) {
+    // One pending per slot: replacing a restart would let the old game save over the newer copy.
     pending_[slot] = {{"type", Value("reconciliation")},
                       {"slot_index", Value(slot)},
                       {"local_data", Value(local)},

@@ -259,15 +259,14 @@ bool actsInPlay(GVGameObject* object) {
 
 bool GVLayerArmies::hasUnitsAlive() {
     dropGoneEntries();
-    const std::function<bool(GVGameObject*)>& aliveTest = getAliveTest();
     for (const GVWeak<GVGameObject>& enemy : getListedObjects()) {
         GVGameObject* unit = enemy.get();
         if (unit == nullptr) continue;
-        if (aliveTest ? aliveTest(unit) : actsInPlay(unit)) return true;
+        if (actsInPlay(unit)) return true;
     }
     for (const engine::Vector<GVUnit*>& list : enemyLists_) {
         for (GVUnit* unit : list) {
-            if (aliveTest ? aliveTest(unit) : actsInPlay(unit)) return true;
+            if (actsInPlay(unit)) return true;
         }
     }
     return false;

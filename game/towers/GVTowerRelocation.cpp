@@ -203,7 +203,7 @@ void GVTower::finishRelocation() {
     occupiesGround = false;
     const Vec2 holderPoint = relocationTarget - getPositionOffset();
 
-    if (layer && layer->findHolderCacheAt(holderPoint.x, holderPoint.y) == nullptr) {
+    if (layer) {
         GVHolderCache* cache = GVHolderCache::create(holderPoint);
         layer->fillHolderCache(cache);
         layer->addHolderCache(cache);

@@ -12,6 +12,8 @@
 
 namespace engine {
 class Action;
+class EventCustom;
+class EventListenerCustom;
 class Animation;
 class Layer;
 class Node;
@@ -310,9 +312,9 @@ public:
 
     // Wall-clock milliseconds since the epoch.
     static int64_t currentTimeMillis();
-    // prefix + milliseconds + "-" + one draw of the shared random stream.
-    // The stream is not re-seeded: a stage replays the same from its seed
-    // whatever identifiers were made meanwhile.
+    // prefix + milliseconds + "-" + one draw of the shared random stream;
+    // the save game's install and revision ids come from here.
+    // Not re-seeded: a reseed from the clock would leave a stage unrepeatable from its seed.
     static std::string makeUniqueId(const std::string& prefix);
     // Save-file time stamps: local time as "%Y-%m-%d_%H:%M:%S".
     static std::string formatDateTime(int64_t secondsSinceEpoch);
@@ -350,6 +352,12 @@ public:
     // listeners, then every child, depth first in child order.
     static void pauseRecursive(engine::Node* node);
     static void resumeRecursive(engine::Node* node);
+    // A custom-event listener with the node's scene-graph priority: it hears
+    // the event only while the node is in the running scene and goes with the
+    // node. Null (and nothing registered) when the node is null.
+    static engine::EventListenerCustom* addNodeEventListener(
+        engine::Node* node, const std::string& eventName,
+        std::function<void(engine::EventCustom*)> handler);
 
     // ---- Shader states ----
     // Each state carries one reference, the caller's.

@@ -1,11 +1,18 @@
 #include <cstdio>
 #include <ctime>
 
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
 
 constexpr const char* kStampFormat = "%Y-%m-%d_%H:%M:%S";
+
+// The save game's install and revision ids come from the maker below.
+const bool kIdMakerInstalled = [] {
+    GameSave::setIdMaker([](const std::string& prefix) { return GVUtils::makeUniqueId(prefix); });
+    return true;
+}();
 
 }  // namespace
 

@@ -583,9 +583,6 @@ public:
     // and is no target (a unit on its way out of the stage).
     bool isHalted() const { return halted; }
     void setHalted(bool value) { halted = value; }
-    // Back to what the unit did before a hold: walking on when it can,
-    // otherwise (idle when asked) facing its melee partner.
-    void resumeAfterHold(bool runIdle);
     // Plays the walk animation of a facing sector and keeps that sector.
     void playWalkAnimation(int sector);
     // The facing sector the walk animation follows (0 when standing).

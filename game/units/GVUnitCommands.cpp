@@ -162,7 +162,7 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
             scene != nullptr && tower != nullptr && !selected && !flagOf(data, "not_show_tower_range")) {
             scene->showRallyRange(tower->getAttackRange(), tower->getRangeCenter());
         }
-        if (GameTutorial* tutorial = runningTutorial(scene); tutorial && isHero()) {
+        if (GameTutorial* tutorial = runningTutorial(scene)) {
             tutorial->restartTapHint();
         }
     }

@@ -439,16 +439,6 @@ void GVUnit::playWalkAnimation(int sector) {
     startAnimation(walkAnimationName(sector));
 }
 
-void GVUnit::resumeAfterHold(bool runIdle) {
-    if (isMoving()) return;
-    if (resumeWalking()) return;
-    if (runIdle) runIdleAnimation();
-    if (GVUnit* other = partner.get()) {
-        const Vec2 at = other->getPosition();
-        faceTowards(false, at.x, at.y);
-    }
-}
-
 void GVUnit::runIdleAnimation() {
     stopActions();
     startIdleLoop();

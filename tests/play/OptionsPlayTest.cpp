@@ -1,7 +1,8 @@
 // The options as a player meets them on the title screen: the gear at the
 // top right opens the panel, a drag of the music slider's knob to the left
 // turns the music down, the credits open over the panel and close again,
-// and the panel's close button brings the title screen back.
+// and the panel's close button brings the title screen back. Last, the
+// desktop's Quit button asks first: No keeps the game, Yes ends it.
 
 #include <X11/keysym.h>
 
@@ -18,6 +19,8 @@ namespace {
 bool musicFill(const unsigned char* p) { return near(p, 255, 220, 110, 12); }
 bool panel(const unsigned char* p) { return near(p, 48, 36, 50, 12); }
 bool black(const unsigned char* p) { return near(p, 0, 0, 0, 8); }
+// The quit question's red Yes button.
+bool yesRed(const unsigned char* p) { return near(p, 200, 80, 50, 20); }
 
 class OptionsPlayTest : public PlayThroughTest {
 protected:
@@ -67,6 +70,19 @@ TEST_F(OptionsPlayTest, MusicDownAndTheCreditsFromTheTitleScreen) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LT(shareNow(390, 140, 680, 178, musicFill), 0.05) << "the music came back up";
     EXPECT_TRUE(programRunning());
+
+    const auto asked = [&] { return shareNow(560, 326, 690, 350, yesRed) > 0.8; };
+    clickDesign(534, 473);
+    ASSERT_TRUE(waitFor(10, asked)) << "Quit asks nothing";
+    keep(shot(), "quit-asked");
+    clickDesign(449, 338);
+    ASSERT_TRUE(waitFor(10, [&] { return shareNow(560, 326, 690, 350, yesRed) < 0.05; }))
+        << "No leaves the question up";
+    EXPECT_TRUE(programRunning()) << "No ends the game";
+    clickDesign(534, 473);
+    ASSERT_TRUE(waitFor(10, asked)) << "Quit asks nothing the second time";
+    clickDesign(620, 338);
+    EXPECT_TRUE(waitFor(30, [&] { return !programRunning(); })) << "Yes leaves the game running";
 }
 
 }  // namespace

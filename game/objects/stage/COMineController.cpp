@@ -110,6 +110,7 @@ void COMineController::createMine(const Vec2& point) {
     const int g = GVUtils::randomInt(-kScatter, kScatter);
     const Vec2 at = GVUtils::pointOnEllipse(
         static_cast<int>(u * 360.0f), static_cast<int>(0.7f * static_cast<float>(g)), g, point);
+    // Placed on the entities layer when "layer" is absent: unplaced, a mine would never explode.
     GVCommonObject* mine = weather::placeObject(record, at);
     if (mine == nullptr) return;
     mine->caller = this;

@@ -110,6 +110,7 @@ std::vector<GVGameObject*> SkillTowerNecromancerMiasma::getMiasmaObjects() const
 void SkillTowerNecromancerMiasma::spawnMiasmaObjects(const ValueMap& definition) {
     GVGameObject* ownerObject = getOwner();
     if (!getMiasmaObjects().empty() || ownerObject == nullptr) return;
+    // Removal bumps the generation: a placement still pending would lay objects no one removes.
     const int generation = miasmaGeneration;
     for (const auto* ring : {&innerMiasmaPoints, &outerMiasmaPoints}) {
         for (const Vec2& point : *ring) {

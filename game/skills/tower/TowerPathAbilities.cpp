@@ -232,6 +232,7 @@ bool SkillTowerAbilityRatTower::init(GVGameObject* ownerObject, ValueMap record)
 }
 
 gvDataPath SkillTowerAbilityRatTower::decidePlace(bool listAllowed) {
+    // Cleared: a path kept from an earlier cast would win over the target now found.
     chosenPath = -1;
     if (!findTargets() && reachesAnyPath()) chooseTowerPath(false);
     if (chosenPath == -1) return targetPlace();

@@ -9,6 +9,7 @@
 
 #include "GameplayTestSupport.h"
 #include "TapSupport.h"
+#include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
@@ -28,6 +29,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
+#include "game/powers/GVPowerController.h"
 #include "game/level/GVWaveFlag.h"
 #include "game/core/PanZoomLayer.h"
 #include "game/towers/GVRange.h"
@@ -837,6 +839,29 @@ TEST_F(SampleStageTest, PassiveIncomeIsPaidOnceAWaveHasStartedAndOnlyInPlay) {
     EXPECT_EQ(paidOver(8.5f), (std::pair{0, 0})) << "behind the options menu";
     stage->setOptionsMenu(nullptr);
     EXPECT_GT(paidOver(5.5f).first, 0) << "once the menu closes";
+}
+
+// Play held without the HUD (a lesson's hold) leaves the card hand moving;
+// held with it, the hand stops with the rest of the HUD.
+TEST_F(SampleStageTest, HoldingPlayStopsTheCardHandOnlyWithTheHud) {
+    enter("testland", 1);
+    GVPowerController* hand = stage->getLayerGUI() ? stage->getLayerGUI()->getPowerController() : nullptr;
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(hand->getCardLayer(), nullptr);
+    // Something of the hand's that moves on its own.
+    engine::Node* mover = engine::Node::create();
+    hand->getCardLayer()->addChild(mover);
+    for (const bool pauseHud : {false, true}) {
+        SCOPED_TRACE(pauseHud ? "with the HUD" : "without the HUD");
+        mover->stopAllActions();
+        mover->setPosition(engine::Vec2::ZERO);
+        mover->runAction(engine::MoveBy::create(1.0f, engine::Vec2(10.0f, 0.0f)));
+        stage->pauseGame(true, pauseHud);
+        for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+        EXPECT_EQ(mover->getPositionX() > 0.0f, !pauseHud);
+        stage->resumeGame(true);
+    }
+    mover->removeFromParent();
 }
 
 // The sample stage has three waves; with the factor one wave before the

@@ -91,17 +91,15 @@ TEST_F(FixedFrameTest, StoppedPlayAccumulatesNothingButPreAndLatePassesRun) {
     EXPECT_EQ(object->lateUpdates, 5);
 }
 
-TEST_F(FixedFrameTest, FirstFrameAfterPauseOrBackgroundIsClamped) {
+TEST_F(FixedFrameTest, TheFirstFrameAfterAStopOfPlayOrABackgroundRunsAllItsTime) {
     frame(1.0f / 60.0f);
     scene->setPlaying(false);
     frame(1.0f / 60.0f);
     scene->setPlaying(true);
-    EXPECT_LE(frame(5.0f), 1u) << "five seconds away do not pour into the stage";
-    EXPECT_GE(frame(0.1f), 5u) << "later frames keep every step";
+    EXPECT_GE(frame(1.0f), 59u) << "the frame's whole second runs in steps";
 
     director->getEventDispatcher()->dispatchCustomEvent("vl_entered_foregruound");
-    EXPECT_LE(frame(3.0f), 1u);
-    EXPECT_GE(frame(0.1f), 5u);
+    EXPECT_GE(frame(1.0f), 59u);
 }
 
 // Stand-in level layer with a settable enemy count.

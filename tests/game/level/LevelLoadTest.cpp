@@ -28,6 +28,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
 #include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
@@ -515,11 +516,14 @@ TEST_F(LevelLoadTest, TheCheckerWinsFiveSecondsAfterTwoEmptyChecks) {
     GVLayerEntities* layer = GVLayerArmies::create();
     scene->addChild(layer);
     scene->setLayerEntities(layer);
-    // An enemy that stays listed but no longer counts as alive.
-    auto* dead = gameplay_test::ProbeObject::make();
+    // An enemy that stays listed but no longer counts as alive: a corpse
+    // that nothing brings back.
+    GVUnit* dead = GVUnitFactory::getInstance()->createUnitWithConfig(
+        "grunt", ValueMap{{"health", Value(100)}}, nullptr, 0, 0, 0, 1, engine::Vec2(0.0f, 300.0f));
+    ASSERT_NE(dead, nullptr);
     layer->addChild(dead);
     layer->addEnemy(dead);
-    layer->setAliveTest([](GVGameObject*) { return false; });
+    dead->setHealth(0);
     EXPECT_TRUE(layer->hasEnemiesLeft());
     // 5 s to the first check, 0.03 s to the second, 5 s to the end.
     for (int i = 0; i < 60 * 10 - 10; ++i) director->mainLoop(1.0f / 60.0f);

@@ -14,16 +14,14 @@ namespace control_test {
 
 using namespace units_test;
 
-// Units on a running stage with recording modifier hooks; modifiers are
+// Units on a running stage without the stage's modifier hooks; modifiers are
 // stepped one fixed step at a time and node actions run on the Director's
 // scheduler.
 class ControlTest : public UnitTest {
 protected:
     void SetUp() override {
         UnitTest::SetUp();
-        GVModifierHooks hooks;
-        hooks.releaseBlock = [this](GVUnit* u) { released.push_back(u); };
-        GVModifierHooks::install(hooks);
+        GVModifierHooks::install({});
     }
     void TearDown() override {
         // A frame renders what shader passes queued, while they still exist.
@@ -62,7 +60,6 @@ protected:
         }
     }
 
-    std::vector<GVUnit*> released;
 };
 
 }  // namespace control_test

@@ -4,6 +4,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/2d/ActionComposite.h"
+#include "game/gameplay/GVStageServices.h"
 #include "game/level/GVStageLayers.h"
 #include "game/modifiers/GVModifierLevitate.h"
 #include "game/modifiers/GVModifierStun.h"
@@ -63,12 +64,18 @@ TEST_F(ControlTest, OverlappingStunsShareTheUnitUntilTheLastEnds) {
 }
 
 TEST_F(ControlTest, StunReleasesOnlyTheBlockOfAUnitThatIsNotBlocked) {
+    GVStageServices::install(scene);  // what the stage's start installs
     GVUnit* enemy = unitOnStage({}, 0);    // block type 1: keeps its blocker
-    GVUnit* soldier = unitOnStage({}, 1);  // block type 0, not fighting
+    GVUnit* soldier = unitOnStage({}, 1);  // block type 0, on its way to the fight
+    soldier->startBlock(enemy);
+    ASSERT_EQ(enemy->getPartner(), soldier);
     apply(enemy, stun("s", 1.0f));
+    EXPECT_EQ(enemy->getPartner(), soldier);
+    EXPECT_EQ(soldier->getPartner(), enemy);
     apply(soldier, stun("s", 1.0f));
-    ASSERT_EQ(released.size(), 1u);
-    EXPECT_EQ(released[0], soldier);
+    EXPECT_EQ(soldier->getPartner(), nullptr) << "the soldier gives the fight up";
+    EXPECT_EQ(enemy->getPartner(), nullptr);
+    GVStageServices::uninstall(scene);
 }
 
 TEST_F(ControlTest, StunRotateFlagAndPauseUnit) {

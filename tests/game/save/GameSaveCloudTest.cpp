@@ -1,7 +1,9 @@
 #include <filesystem>
+#include <regex>
 
 #include "game/save/GVSaveFiles.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVUtils.h"
 #include "tests/game/save/SaveTestSupport.h"
 
 namespace test {
@@ -274,9 +276,13 @@ TEST_F(SaveTest, SlotDeletedWhileTheCloudIsAwayStaysDeleted) {
 }
 
 TEST_F(SaveTest, OptionsLaunchCountInstallIdAndDefaults) {
+    GVUtils::seedRandom(41);
+    const int32_t draw = GVUtils::drawRandom();
+    GVUtils::seedRandom(41);
     save->loadConfig(true);
     const std::string id = save->getInstallId();
-    EXPECT_EQ(id.rfind("install-", 0), 0u);
+    EXPECT_TRUE(std::regex_match(id, std::regex("install-[0-9]{13}-[0-9]+"))) << id;
+    EXPECT_EQ(id.substr(id.rfind('-') + 1), std::to_string(draw)) << "made by the utilities' maker";
     save->loadConfig(false);
     EXPECT_EQ(save->getOption("launch_count").asInt(), 1);
     EXPECT_EQ(save->getInstallId(), id);
@@ -309,7 +315,7 @@ TEST_F(SaveTest, OptionsLaunchCountInstallIdAndDefaults) {
 
 // The mute switches reach the sound engine once start-up has made it, and a
 // load of the options without sound leaves it alone.
-TEST_F(SaveTest, OptionsReachTheSoundEngineOnlyOutsideASoundlessLoad) {
+TEST_F(SaveTest, OptionsLeaveTheSoundEngineAloneUntilALoadWithSound) {
     const bool soundExisted = GVGameSoundEngine::getInstanceIfCreated() != nullptr;
     save->setMusicMuted(true);
     save->setFxMuted(true);
@@ -330,9 +336,13 @@ TEST_F(SaveTest, OptionsReachTheSoundEngineOnlyOutsideASoundlessLoad) {
     EXPECT_FALSE(sound->isMusicMuted());
     EXPECT_FALSE(sound->isEffectsMuted());
 
-    // The same value again still brings the engine in line with the option.
     save->setMusicMuted(true);
     save->setFxMuted(true);
+    EXPECT_FALSE(sound->isMusicMuted()) << "a soundless load holds until the next load";
+    EXPECT_FALSE(sound->isEffectsMuted());
+
+    // The load with sound brings the engine in line with the options.
+    save->loadConfig(false);
     EXPECT_TRUE(sound->isMusicMuted());
     EXPECT_TRUE(sound->isEffectsMuted());
     save->setMusicMuted(false);

@@ -58,7 +58,7 @@ private:
 };
 
 // The entrance of units that come down on a parachute from the top of the
-// screen; they stay in play while they fall.
+// screen; they are out of play while they fall and back in it once landed.
 class SkillUnitSpawnParachute : public GVSkillUnitSpawn {
 public:
     // The fall starts this high: the design height of the screen.
