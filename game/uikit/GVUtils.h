@@ -312,9 +312,9 @@ public:
 
     // Wall-clock milliseconds since the epoch.
     static int64_t currentTimeMillis();
-    // prefix + milliseconds + "-" + one draw of the shared random stream;
-    // the save game's install and revision ids come from here.
-    // Not re-seeded: a reseed from the clock would leave a stage unrepeatable from its seed.
+    // prefix + milliseconds + "-" + a random number; the save game's install and
+    // revision ids come from here. The shared stream is neither reseeded nor drawn
+    // from: a save would otherwise leave a stage unrepeatable from its seed.
     static std::string makeUniqueId(const std::string& prefix);
     // Save-file time stamps: local time as "%Y-%m-%d_%H:%M:%S".
     static std::string formatDateTime(int64_t secondsSinceEpoch);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <ctime>
+#include <random>
 
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
@@ -17,7 +18,12 @@ const bool kIdMakerInstalled = [] {
 }  // namespace
 
 std::string GVUtils::makeUniqueId(const std::string& prefix) {
-    return prefix + std::to_string(currentTimeMillis()) + "-" + std::to_string(drawRandom());
+    // Drawn from a generator of its own, seeded once from the clock and the system's entropy:
+    // reseeding or drawing from the shared stream would shift every later draw of a stage
+    // that saves, and two devices seeded alike would make the same ids.
+    static std::mt19937 generator{std::random_device{}() ^ static_cast<uint32_t>(currentTimeMillis())};
+    std::uniform_int_distribution<int32_t> draw(0, kRandomMax);
+    return prefix + std::to_string(currentTimeMillis()) + "-" + std::to_string(draw(generator));
 }
 
 std::string GVUtils::formatDateTime(int64_t secondsSinceEpoch) {

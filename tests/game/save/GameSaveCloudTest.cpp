@@ -282,7 +282,7 @@ TEST_F(SaveTest, OptionsLaunchCountInstallIdAndDefaults) {
     save->loadConfig(true);
     const std::string id = save->getInstallId();
     EXPECT_TRUE(std::regex_match(id, std::regex("install-[0-9]{13}-[0-9]+"))) << id;
-    EXPECT_EQ(id.substr(id.rfind('-') + 1), std::to_string(draw)) << "made by the utilities' maker";
+    EXPECT_EQ(GVUtils::drawRandom(), draw) << "making the id leaves the stage's random stream alone";
     save->loadConfig(false);
     EXPECT_EQ(save->getOption("launch_count").asInt(), 1);
     EXPECT_EQ(save->getInstallId(), id);

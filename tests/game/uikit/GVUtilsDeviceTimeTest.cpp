@@ -61,18 +61,19 @@ TEST_F(TimeStampTest, TextThatIsNoStampGivesMinusOne) {
     }
 }
 
-TEST(UniqueIdTest, PrefixMillisecondsAndADrawWithoutReseeding) {
+TEST(UniqueIdTest, PrefixMillisecondsAndADrawThatLeavesTheSharedStreamAlone) {
     GVUtils::seedRandom(77);
-    GVUtils::drawRandom();
+    const int32_t first = GVUtils::drawRandom();
     const int32_t second = GVUtils::drawRandom();
-    const int32_t third = GVUtils::drawRandom();
 
     GVUtils::seedRandom(77);
-    GVUtils::drawRandom();
+    EXPECT_EQ(GVUtils::drawRandom(), first);
     const std::string id = GVUtils::makeUniqueId("install-");
     EXPECT_TRUE(std::regex_match(id, std::regex("install-[0-9]{13}-[0-9]+"))) << id;
-    EXPECT_EQ(id.substr(id.rfind('-') + 1), std::to_string(second));
-    EXPECT_EQ(GVUtils::drawRandom(), third) << "the stage's random stream goes on unchanged";
+    EXPECT_EQ(GVUtils::drawRandom(), second) << "the stage's random stream goes on unchanged";
+
+    GVUtils::seedRandom(77);
+    EXPECT_NE(GVUtils::makeUniqueId(""), GVUtils::makeUniqueId("")) << "a reseed does not repeat ids";
 }
 
 TEST(DeviceTest, OnlyTheEightIPad8ModelsHaveRoundedCorners) {
