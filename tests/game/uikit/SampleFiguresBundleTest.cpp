@@ -4,6 +4,7 @@
 // hand as in the deck row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +37,10 @@ struct FramePixels {
 
 class Sheets {
 public:
-    FramePixels frame(const std::string& sheet, const std::string& name) {
+    FramePixels frame(const std::string& sheet, const std::string& name) { return part(sheet, name, 0, 0, -1, -1); }
+    // The pixels of a w x h window of the frame from its top left corner
+    // (the whole frame when w is negative), clipped to the frame.
+    FramePixels part(const std::string& sheet, const std::string& name, int left, int top, int width, int height) {
         Sheet& loaded = load(sheet);
         FramePixels out;
         const auto entry = loaded.frames.find(name);
@@ -51,8 +55,9 @@ public:
         const engine::Image& image = *loaded.image;
         if (x < 0 || y < 0 || x + w > image.getWidth() || y + h > image.getHeight()) return out;
         out.found = true;
-        for (int row = y; row < y + h; ++row) {
-            for (int column = x; column < x + w; ++column) {
+        if (width < 0) width = w, height = h;
+        for (int row = y + std::max(0, top); row < y + std::min(h, top + height); ++row) {
+            for (int column = x + std::max(0, left); column < x + std::min(w, left + width); ++column) {
                 const unsigned char* p = image.getData() + (size_t(row) * size_t(image.getWidth()) + size_t(column)) * 4;
                 if (p[3] > 250) out.pixels.push_back({p[0], p[1], p[2]});
             }
@@ -194,6 +199,45 @@ TEST(SampleFiguresBundleTest, EveryCardShowsTheSamePictureInTheHandAndInTheDeckR
         }
     }
     EXPECT_GT(compared, 10);
+}
+
+// The briefing shows the map around a stage's flag: each stage's picture
+// shows something of its own, a colour that covers a good share of it and
+// is not found in another stage's (every one showed the same sand, ripples
+// and road).
+TEST(SampleFiguresBundleTest, EveryStagesBriefingPictureShowsSomethingOfItsOwn) {
+    const ValueMap settings = readMap(bundlePath() / "metagame_settings.plist");
+    ASSERT_EQ(settings.count("worlds"), 1u);
+    const ValueMap& world = settings.at("worlds").asValueVector().at(0).asValueMap();
+    const engine::ValueVector& flags = world.at("map").asValueMap().at("flags").asValueVector();
+    ASSERT_GE(flags.size(), 6u);
+    Sheets sheets;
+    std::vector<std::map<int, int>> pictures;
+    for (const Value& flag : flags) {
+        const ValueMap& at = flag.asValueMap().at("position").asValueMap();
+        const int x = at.at("x").asInt(), y = at.at("y").asInt();
+        // As the briefing cuts it: 394 x 420 pixels round the flag, two pixels
+        // a point, rows from the map's top.
+        const FramePixels picture = sheets.part("map-wasteland", "map.png", 2 * x - 197, 990 - 2 * (y + 20), 394, 420);
+        ASSERT_TRUE(picture.found);
+        ASSERT_GT(picture.pixels.size(), 100000u);
+        std::map<int, int> counts;
+        for (const Rgb& p : picture.pixels) ++counts[(p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16];
+        for (auto& [colour, count] : counts) count = int(1000.0 * count / double(picture.pixels.size()));
+        pictures.push_back(std::move(counts));
+    }
+    for (size_t a = 0; a < pictures.size(); ++a) {
+        for (size_t b = 0; b < pictures.size(); ++b) {
+            if (a == b) continue;
+            bool own = false;
+            for (const auto& [colour, share] : pictures[a]) {
+                const auto other = pictures[b].find(colour);
+                own = own || (share >= 5 && (other == pictures[b].end() || other->second == 0));
+            }
+            EXPECT_TRUE(own) << "stage " << a + 1 << "'s briefing picture shows nothing stage " << b + 1
+                             << "'s does not";
+        }
+    }
 }
 
 }  // namespace
