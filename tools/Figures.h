@@ -183,6 +183,20 @@ inline void bust(Image& image, double x0, double y0, double w, double h, const C
     headgear(image, who, cx, headCy, r, r * 1.05, 1.0);
 }
 
+// ---- Currencies ----
+
+// Plutonium, the game's second currency: a green gem, lit above and shaded
+// below, `size` square. The currencies bar, the victory, the quests' rewards,
+// the daily gift and the shop all show it.
+inline const Rgba kPlutonium = rgb(140, 245, 85);
+inline Image plutoniumGem(int size) {
+    Image image(size, size);
+    const double m = size / 2.0;
+    image.triangle(m, 2, 4, m, size - 4, m, kPlutonium);
+    image.triangle(4, m, size - 4, m, m, size - 2, shade(kPlutonium, 0.7));
+    return image;
+}
+
 // ---- Pictures ----
 
 // `source` sampled to w x h, nearest pixel.

@@ -105,7 +105,8 @@ int countNear(const FramePixels& frame, const Rgb& colour, int tolerance = 10) {
 // were purple); the brute's steel plates, the armour its description names;
 // the footman's blue tunic and steel helmet on every card that sends
 // footmen (the lessons' squad showed civilians); the archer tower's red
-// roof on its card and on its holder.
+// roof on its card and on its holder; plutonium a green gem wherever it is
+// counted or paid (the quests showed a green disc).
 TEST(SampleFiguresBundleTest, EveryFigureShowsItsOwnLookWhereverItAppears) {
     const Rgb teal{20, 150, 140}, steel{184, 189, 199}, wing{230, 224, 204}, violet{100, 50, 150},
         grunt{140, 77, 191}, brute{179, 64, 38}, tunic{64, 102, 191}, roof{214, 36, 31};
@@ -144,6 +145,12 @@ TEST(SampleFiguresBundleTest, EveryFigureShowsItsOwnLookWhereverItAppears) {
           {"ingame-cards", "card_icon_soldier.png"},
           {"deck-builder", "card_small_icon_misfits.png"},
           {"testland-units", "soldier_walk_0001.png"}}},
+        {"plutonium, the green gem a reward pays",
+         {{140, 245, 85}, {98, 172, 60}},
+         {{"quests", "quests_rewards_icons_0002.png"},
+          {"daily-gift", "daily_rewards_reward_buttons_icons_0002.png"},
+          {"end-stage", "map_gui_top_currencies_icons_0003.png"},
+          {"end-stage", "victory_rewards_icons_0003.png"}}},
         {"the archer tower",
          {roof},
          {{"ingame-cards", "card_icon_archer.png"},
