@@ -319,7 +319,9 @@ TEST_F(SampleEnemyPopupTest, EverySentEnemysPopupShowsItsPolaroidOrTheUnknownOne
         auto* popup = NotificationTooltipEnemies::create(key);
         ASSERT_NE(popup, nullptr);
         EXPECT_FALSE(logged("no frame"));
-        if (key == "charger") EXPECT_TRUE(logged("\"charger\" has no picture among the testland polaroids"));
+        if (key == "charger") {
+            EXPECT_TRUE(logged("\"charger\" has no picture among the testland polaroids"));
+        }
     }
     engine::setLogForwarder(previous);
 }
