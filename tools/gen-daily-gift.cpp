@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -94,13 +95,8 @@ Image padlock() {
     return image;
 }
 
-Image plutoniumIcon() {
-    Image image(34, 34);
-    image.ellipse(17, 17, 16, 16, rgb(20, 60, 20));
-    image.ellipse(17, 17, 12, 12, rgb(140, 245, 85));
-    image.ellipse(17, 17, 5, 5, rgb(230, 255, 210));
-    return image;
-}
+// Plutonium as every screen shows it: the green gem.
+Image plutoniumIcon() { return figures::plutoniumGem(34); }
 
 // A picture frame of one colour with a sign in the middle: `sign` paints it.
 template <typename Sign>

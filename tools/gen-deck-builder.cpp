@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -78,123 +79,13 @@ Image gradient(int width, int height, Rgba top, bool downward) {
     return image;
 }
 
-// The emblems of the cards' faces.
-enum class Emblem {
-    Archer,
-    Barracks,
-    Quake,
-    Soldier,
-    Squad,
-    Reinforcement,
-    Fire,
-    Cluster,
-    Outpost,
-    Spearman,
-    Veterans,
-    Harpooners,
-    Keg,
-    Misfits,
-    MachineGunner,
-    Sniper,
-    FireTruck
-};
-
-void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
-    switch (emblem) {
-        case Emblem::Archer:
-        case Emblem::MachineGunner:
-        case Emblem::Sniper:
-            image.rect(cx - 10 * s, cy - 6 * s, 20 * s, 26 * s, kSteel);
-            image.triangle(cx, cy - 22 * s, cx - 14 * s, cy - 6 * s, cx + 14 * s, cy - 6 * s,
-                           emblem == Emblem::Archer ? kRed : rgb(70, 80, 60));
-            // The gunner's short barrel, the sniper's long rifle.
-            if (emblem == Emblem::MachineGunner) image.rect(cx - 2 * s, cy + 0 * s, 22 * s, 5 * s, kDark);
-            if (emblem == Emblem::Sniper) image.rect(cx - 2 * s, cy + 2 * s, 34 * s, 3 * s, kDark);
-            break;
-        case Emblem::Quake:
-            // A squat stone tower under a raised hammer.
-            image.rect(cx - 14 * s, cy - 2 * s, 28 * s, 22 * s, rgb(130, 120, 110));
-            image.rect(cx - 2 * s, cy - 24 * s, 4 * s, 22 * s, kWood);
-            image.rect(cx - 12 * s, cy - 28 * s, 24 * s, 10 * s, kSteel);
-            break;
-        case Emblem::Barracks:
-        case Emblem::Outpost:
-            image.rect(cx - 16 * s, cy - 2 * s, 32 * s, 22 * s, kWood);
-            image.triangle(cx, cy - 20 * s, cx - 20 * s, cy - 2 * s, cx + 20 * s, cy - 2 * s,
-                           emblem == Emblem::Barracks ? shade(kRed, 0.8) : kGold);
-            image.rect(cx - 4 * s, cy + 6 * s, 8 * s, 14 * s, kDark);
-            break;
-        case Emblem::Soldier:
-        case Emblem::Spearman:
-            image.ellipse(cx, cy - 12 * s, 7 * s, 7 * s, kSkin);
-            image.rect(cx - 7 * s, cy - 4 * s, 14 * s, 22 * s, rgb(50, 90, 190));
-            image.rect(cx + 10 * s, cy - 24 * s, 3 * s, 44 * s,
-                       emblem == Emblem::Spearman ? kSteel : kWood);
-            break;
-        case Emblem::Squad:
-        case Emblem::Veterans:
-        case Emblem::Reinforcement:
-        case Emblem::Misfits:
-            for (int i = -1; i <= 1; ++i) {
-                // The misfits wear what they found: one colour each.
-                const Rgba misfit = i < 0 ? kRed : i == 0 ? rgb(90, 160, 60) : kWood;
-                image.ellipse(cx + i * 12 * s, cy - 8 * s, 5 * s, 5 * s, kSkin);
-                image.rect(cx + (i * 12 - 5) * s, cy - 2 * s, 10 * s, 16 * s,
-                           emblem == Emblem::Veterans  ? kGold
-                           : emblem == Emblem::Misfits ? misfit
-                                                       : rgb(50, 90, 190));
-            }
-            // The reinforcement's two crossed swords over its men.
-            if (emblem == Emblem::Reinforcement) {
-                image.triangle(cx - 16 * s, cy + 16 * s, cx - 13 * s, cy + 16 * s, cx + 15 * s, cy - 22 * s, kSteel);
-                image.triangle(cx + 16 * s, cy + 16 * s, cx + 13 * s, cy + 16 * s, cx - 15 * s, cy - 22 * s, kSteel);
-            }
-            break;
-        case Emblem::Harpooners:
-            // Three heads under two crossed harpoons with barbed heads.
-            for (int i = -1; i <= 1; ++i) {
-                image.ellipse(cx + i * 12 * s, cy + 4 * s, 5 * s, 5 * s, kSkin);
-                image.rect(cx + (i * 12 - 5) * s, cy + 10 * s, 10 * s, 10 * s, rgb(30, 110, 120));
-            }
-            for (int side : {-1, 1}) {
-                image.triangle(cx - side * 18 * s, cy + 14 * s, cx - side * 15 * s, cy + 16 * s,
-                               cx + side * 15 * s, cy - 18 * s, kWood);
-                image.triangle(cx + side * 18 * s, cy - 22 * s, cx + side * 10 * s, cy - 16 * s,
-                               cx + side * 17 * s, cy - 12 * s, kSteel);
-            }
-            break;
-        case Emblem::FireTruck:
-            // A red wagon on two wheels with a ladder and a raised nozzle.
-            image.rect(cx - 18 * s, cy + 2 * s, 36 * s, 12 * s, kRed);
-            image.rect(cx + 6 * s, cy - 8 * s, 12 * s, 10 * s, rgb(170, 40, 32));
-            image.rect(cx - 16 * s, cy - 3 * s, 20 * s, 2 * s, kSteel);
-            image.rect(cx + 12 * s, cy - 20 * s, 3 * s, 12 * s, rgb(240, 200, 60));
-            for (double side : {-1.0, 1.0}) image.ellipse(cx + side * 10 * s, cy + 16 * s, 5 * s, 5 * s, kDark);
-            break;
-        case Emblem::Keg:
-            // A banded barrel with a lit fuse.
-            image.ellipse(cx, cy + 2 * s, 14 * s, 17 * s, kWood);
-            for (int band = -1; band <= 1; ++band) {
-                image.rect(cx - 14 * s, cy + (2 + band * 10 - 1.5) * s, 28 * s, 3 * s, kSteel);
-            }
-            image.rect(cx - 1.5 * s, cy - 24 * s, 3 * s, 9 * s, kDark);
-            image.ellipse(cx, cy - 25 * s, 4 * s, 4 * s, rgb(250, 140, 30));
-            break;
-        case Emblem::Fire:
-        case Emblem::Cluster:
-            image.ellipse(cx, cy + 4 * s, 14 * s, 14 * s, rgb(250, 140, 30));
-            image.triangle(cx, cy - 24 * s, cx - 12 * s, cy, cx + 12 * s, cy, rgb(250, 200, 60));
-            if (emblem == Emblem::Cluster) image.ellipse(cx, cy + 4 * s, 6 * s, 6 * s, kDark);
-            break;
-    }
-}
-
 // A card's face: a light rim around its rarity's field, a darker window and
-// the emblem in it.
-Image face(int width, int height, Rgba rarity, Emblem emblem) {
+// in it the picture the card shows in the hand.
+Image face(int width, int height, Rgba rarity, const char* card) {
     Image image = plate(width, height, rarity, rgb(238, 234, 220), 3);
-    image.rect(width * 0.12, height * 0.1, width * 0.76, height * 0.62, shade(rarity, 0.5));
-    drawEmblem(image, emblem, width / 2.0, height * 0.42, width / 80.0);
+    const int x0 = int(width * 0.12), y0 = int(height * 0.1), w = int(width * 0.76), h = int(height * 0.62);
+    image.rect(x0, y0, w, h, shade(rarity, 0.5));
+    figures::place(image, figures::cardWindow(card, w, h), x0, y0);
     return image;
 }
 
@@ -492,20 +383,15 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         Rgba rarity;
-        Emblem emblem;
     } cards[] = {
-        {"archer", kCommon, Emblem::Archer},  {"barracks", kRare, Emblem::Barracks},
-        {"quake", kEpic, Emblem::Quake},      {"soldier", kCommon, Emblem::Soldier},
-        {"squad", kRare, Emblem::Squad},      {"reinforcement", kCommon, Emblem::Reinforcement},
-        {"fire", kEpic, Emblem::Fire},        {"cluster", kRare, Emblem::Cluster},
-        {"outpost", kRare, Emblem::Outpost},  {"spearman", kRare, Emblem::Spearman},
-        {"veterans", kRare, Emblem::Veterans}, {"harpooners", kRare, Emblem::Harpooners},
-        {"keg", kEpic, Emblem::Keg},          {"misfits", kRare, Emblem::Misfits},
-        {"machinegunner", kCommon, Emblem::MachineGunner}, {"sniper", kEpic, Emblem::Sniper},
-        {"firetruck", kCommon, Emblem::FireTruck}};
+        {"archer", kCommon},         {"barracks", kRare},     {"quake", kEpic},      {"soldier", kCommon},
+        {"squad", kRare},            {"reinforcement", kCommon}, {"fire", kEpic},   {"cluster", kRare},
+        {"outpost", kRare},          {"spearman", kRare},     {"veterans", kRare},   {"harpooners", kRare},
+        {"keg", kEpic},              {"misfits", kRare},      {"machinegunner", kCommon}, {"sniper", kEpic},
+        {"firetruck", kCommon}};
     for (const auto& card : cards) {
         frames.push_back({std::string("card_small_icon_") + card.name + ".png",
-                          face(72, 96, card.rarity, card.emblem)});
+                          face(72, 96, card.rarity, card.name)});
     }
     frames.push_back({"deck_slot_tower.png", emptySlot(72, 96, kGold)});
     // The slot the deck lesson asks the player to fill shows as a tower slot

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -37,7 +38,7 @@ constexpr const char* kTool = "gen-dialogues";
 const Rgba kBoxFace = rgb(58, 30, 92);
 const Rgba kBoxRim = rgb(236, 196, 84);
 // The captain: a teal coat; the scout: an orange one.
-const Rgba kCaptainCoat = rgb(20, 150, 140);
+const Rgba kCaptainCoat = figures::kCaptain.body;
 const Rgba kScoutCoat = rgb(230, 120, 30);
 
 Image box(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
@@ -133,7 +134,10 @@ int main(int argc, char** argv) {
     const std::string bundle = std::string(argv[1]) + "/";
 
     std::vector<Frame> frames;
-    frames.push_back({"dialogue_portrait_captain.png", portrait(kCaptainCoat, rgb(60, 40, 30))});
+    // The Captain as his card, the hero room and the road show him.
+    Image captain(400, 240);
+    figures::bust(captain, 0, 0, 200, 240, figures::kCaptain);
+    frames.push_back({"dialogue_portrait_captain.png", captain});
     frames.push_back({"dialogue_portrait_scout.png", portrait(kScoutCoat, rgb(200, 170, 60))});
     // Nine-slice pieces: the box's cap insets are (25, 55, 4, 4), the
     // plate's (80, 50, 4, 4), the panel's (40, 40, 40, 40).

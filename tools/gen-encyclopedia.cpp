@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -37,9 +38,12 @@ struct Enemy {
     const char* key;
     Rgba backdrop;
     Rgba skin;
+    // The figure the road shows, where the enemy is one of those.
+    const figures::Character* figure = nullptr;
 };
 const Enemy kWasteland[] = {
-    {"grunt", rgb(60, 170, 90), rgb(120, 150, 70)},   {"brute", rgb(200, 90, 40), rgb(150, 110, 80)},
+    {"grunt", rgb(60, 170, 90), rgb(120, 150, 70), &figures::kGrunt},
+    {"brute", rgb(200, 90, 40), rgb(150, 110, 80), &figures::kBrute},
     {"bat", rgb(70, 60, 150), rgb(60, 40, 70)},       {"shaman", rgb(170, 60, 150), rgb(120, 150, 70)},
     {"stalker", rgb(40, 40, 40), rgb(90, 90, 100)},
 };
@@ -71,12 +75,16 @@ void questionMark(Image& image, double cx, double cy, double size, Rgba c) {
 }
 
 // A polaroid picture, 130 x 150: white paper, the backdrop and a face.
-Image polaroid(Rgba backdrop, Rgba skin, bool unknown) {
+Image polaroid(Rgba backdrop, Rgba skin, bool unknown, const figures::Character* figure = nullptr) {
     Image image(130, 150);
     image.rect(0, 0, 130, 150, kPaper);
     image.rect(8, 8, 114, 110, backdrop);
     if (unknown) {
         questionMark(image, 65, 62, 70, kWhite);
+        return image;
+    }
+    if (figure != nullptr) {
+        figures::bust(image, 25, 30, 80, 88, *figure);
         return image;
     }
     image.ellipse(65, 66, 32, 36, skin);
@@ -159,7 +167,7 @@ void writeWorld(const std::string& directory, const std::string& world, const En
     Animation pictures{"run", {}};
     for (const Enemy& enemy : enemies) {
         names.push_back(partName(enemy.key));
-        frames.push_back({names.back() + ".png", polaroid(enemy.backdrop, enemy.skin, false)});
+        frames.push_back({names.back() + ".png", polaroid(enemy.backdrop, enemy.skin, false, enemy.figure)});
     }
     std::vector<const char*> parts;
     for (const std::string& name : names) {

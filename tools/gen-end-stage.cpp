@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -190,13 +191,7 @@ Image disc(int size, Rgba c, Rgba inner) {
     return image;
 }
 
-Image gem(int size) {
-    Image image(size, size);
-    const double m = size / 2.0;
-    image.triangle(m, 2, 4, m, size - 4, m, kPlutonium);
-    image.triangle(4, m, size - 4, m, m, size - 2, shade(kPlutonium, 0.7));
-    return image;
-}
+Image gem(int size) { return figures::plutoniumGem(size); }
 
 Image infinity() {
     Image image(32, 18);

@@ -209,6 +209,45 @@ Image mapPicture() {
             image.ellipse(k * (x0 + (x1 - x0) * t), k * (y0 + (y1 - y0) * t), k * 9, k * 9, rgb(120, 84, 52));
         }
     }
+    // Beside each flag spot a landmark of its own, so that the briefing's
+    // picture of the map around a stage's flag tells that stage from the
+    // others: an oasis, cacti, a rock mesa, bleached bones, a ruin and a tar
+    // pit, from the first stage to the boss's.
+    for (int i = 0; i < 6; ++i) {
+        const double x = k * kFlagSpots[i][0], y = k * (h - kFlagSpots[i][1] + 52);
+        switch (i) {
+            case 0:
+                image.ellipse(x, y, k * 30, k * 15, rgb(90, 150, 70));
+                image.ellipse(x, y, k * 24, k * 10, rgb(60, 160, 170));
+                break;
+            case 1:
+                for (int c = -1; c <= 1; ++c) {
+                    image.rect(x + k * (c * 18 - 4), y - k * (24 + 8 * (c == 0)), k * 8, k * (32 + 8 * (c == 0)),
+                               rgb(60, 130, 60));
+                    image.rect(x + k * (c * 18 - 10), y - k * 14, k * 20, k * 5, rgb(60, 130, 60));
+                }
+                break;
+            case 2:
+                image.rect(x - k * 28, y - k * 14, k * 56, k * 22, rgb(130, 125, 120));
+                image.rect(x - k * 22, y - k * 20, k * 44, k * 8, rgb(160, 155, 148));
+                break;
+            case 3:
+                for (int b = 0; b < 4; ++b) {
+                    image.rect(x - k * 30 + k * 16 * b, y - k * (4 + 6 * (b % 2)), k * 13, k * 5, rgb(238, 230, 205));
+                }
+                image.ellipse(x, y - k * 20, k * 12, k * 10, rgb(238, 230, 205));
+                image.ellipse(x - k * 4, y - k * 21, k * 2.5, k * 2.5, rgb(60, 50, 40));
+                image.ellipse(x + k * 4, y - k * 21, k * 2.5, k * 2.5, rgb(60, 50, 40));
+                break;
+            case 4:
+                for (int w = 0; w < 3; ++w) image.rect(x - k * 26 + k * 19 * w, y - k * (20 - 6 * w), k * 12, k * (20 - 6 * w) + k * 6, rgb(160, 70, 50));
+                break;
+            default:
+                image.ellipse(x, y, k * 30, k * 14, rgb(50, 40, 45));
+                image.ellipse(x - k * 8, y - k * 3, k * 6, k * 3, rgb(90, 80, 90));
+                break;
+        }
+    }
     for (const auto& spot : kFlagSpots) {
         image.ellipse(k * spot[0], k * (h - spot[1]), k * 20, k * 11, rgb(90, 62, 40));
         image.ellipse(k * spot[0], k * (h - spot[1]), k * 16, k * 7, rgb(150, 120, 80));

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -46,15 +47,14 @@ const Rgba kClear = rgb(0, 0, 0, 0);
 
 // The sample heroes' colours: the captain, the flyer and the chain hero.
 const Rgba kHeroColours[] = {rgb(200, 40, 40), rgb(150, 60, 210), rgb(40, 170, 80)};
+const figures::Character* const kHeroFigures[] = {&figures::kCaptain, &figures::kAster, &figures::kChainer};
 
-// A hero's face and shoulders on a field of its colour.
-Image figure(int width, int height, Rgba colour) {
-    Image image = plate(width, height, shade(colour, 0.55), colour, width / 16.0);
-    const double cx = width / 2.0;
-    image.rect(cx - width * 0.3, height * 0.62, width * 0.6, height * 0.38 - width / 16.0, colour);
-    image.ellipse(cx, height * 0.42, width * 0.22, width * 0.22, kSkin);
-    image.rect(cx - width * 0.12, height * 0.38, width * 0.06, width * 0.06, kDark);
-    image.rect(cx + width * 0.06, height * 0.38, width * 0.06, width * 0.06, kDark);
+// A hero's head and shoulders, as the road and the dialogues show the hero,
+// on a field of its colour.
+Image figure(int width, int height, Rgba colour, const figures::Character& hero) {
+    const double rim = width / 16.0;
+    Image image = plate(width, height, colour, shade(colour, 0.6), rim);
+    figures::bust(image, rim, rim, width - 2 * rim, height - 2 * rim, hero);
     return image;
 }
 
@@ -115,8 +115,10 @@ void addFrames(std::vector<Frame>& frames) {
     }
     const char* numbers[] = {"0001", "0002", "0003"};
     for (int i = 0; i < 3; ++i) {
-        frames.push_back({std::string("small_portraits_heros") + numbers[i] + ".png", figure(80, 80, kHeroColours[i])});
-        frames.push_back({std::string("big_portraits_heros") + numbers[i] + ".png", figure(200, 260, kHeroColours[i])});
+        frames.push_back({std::string("small_portraits_heros") + numbers[i] + ".png",
+                          figure(80, 80, kHeroColours[i], *kHeroFigures[i])});
+        frames.push_back({std::string("big_portraits_heros") + numbers[i] + ".png",
+                          figure(200, 260, kHeroColours[i], *kHeroFigures[i])});
     }
     frames.push_back({"small_portraits_heros0010.png", plate(80, 80, rgb(60, 64, 72, 0.6), rgb(90, 94, 104), 3)});
     frames.push_back({"Hero_room_select0001.png", outline(88, 88, kGold, 5)});

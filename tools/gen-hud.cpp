@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -310,12 +311,19 @@ Image confirmIcon(Rgba c) {
 // ---- Announcements, pop-ups and the info panel ----
 
 const Rgba kCard{0.93, 0.88, 0.74, 1};
-const Rgba kGrunt{0.42, 0.6, 0.3, 1};
-const Rgba kBrute{0.55, 0.35, 0.3, 1};
+const Rgba kGrunt = figures::kGrunt.body;
+const Rgba kBrute = figures::kBrute.body;
 
 // An enemy's face: a round head with two eyes and a frown; the brute's
 // head is wider.
 void face(Image& image, double cx, double cy, double r, Rgba skin) {
+    // The grunt and the brute as the road shows them.
+    for (const figures::Character* who : {&figures::kGrunt, &figures::kBrute}) {
+        if (skin.r == who->body.r && skin.g == who->body.g && skin.b == who->body.b) {
+            figures::bust(image, cx - r * 1.3, cy - r * 1.3, r * 2.6, r * 2.3, *who);
+            return;
+        }
+    }
     image.ellipse(cx, cy, r, r * 0.9, shade(skin, 0.7));
     image.ellipse(cx, cy, r * 0.92, r * 0.82, skin);
     image.ellipse(cx - r * 0.35, cy - r * 0.15, r * 0.16, r * 0.2, kDark);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 #include "SkeletonPlist.h"
 
@@ -157,7 +158,8 @@ int main(int argc, char** argv) {
     frames.push_back({"asst_q_quests_quests_bar_grayBG.png", plate(200, 22, rgb(30, 30, 34), rgb(200, 200, 200), 2)});
     frames.push_back({"asst_q_quests_quests_bar_gray.png", plate(200, 22, rgb(120, 200, 90), rgb(200, 200, 200), 2)});
     frames.push_back({"quests_rewards_icons_0001.png", coinIcon(kCoin, rgb(255, 240, 160))});
-    frames.push_back({"quests_rewards_icons_0002.png", coinIcon(kPlutonium, rgb(220, 255, 200))});
+    // Plutonium as every screen shows it: the green gem the reward pays.
+    frames.push_back({"quests_rewards_icons_0002.png", figures::plutoniumGem(30)});
     frames.push_back({"asst_q_quests_lilarrow.png", arrow(true)});
     frames.push_back({"asst_q_quests_lilarrow_left.png", arrow(false)});
     frames.push_back({"quest_icon_001.png", swordIcon(rgb(200, 60, 50), rgb(235, 240, 245))});

@@ -55,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "PixelArt.h"
 
 namespace {
@@ -201,17 +202,35 @@ using pixel_art::speckle;
 
 enum Gid { kGrass = 1, kFlowers = 2, kStones = 3, kRoad = 4 };
 
-Rgba tilePixel(int gid, int x, int y) {
+// A stage's own ground: where its stones and flowers lie (`salt` for the
+// speckle that scatters them, `flowers` and `stones` the share of tiles
+// that carry each), the flowers' colour and where a stone sits in its tile.
+// The grass itself is the same everywhere.
+struct Ground {
+    int salt;
+    double stones, flowers;
+    Rgba bloom;
+    double stoneX, stoneY;
+};
+// The testland's, then one for each of the wasteland's stages.
+const Ground kGrounds[] = {
+    {5, 0.12, 0.18, Rgba{0.95, 0.85, 0.25, 1}, 40, 46},  {11, 0.06, 0.3, Rgba{0.97, 0.97, 0.92, 1}, 24, 30},
+    {17, 0.18, 0.1, Rgba{0.9, 0.3, 0.25, 1}, 56, 58},    {23, 0.1, 0.25, Rgba{0.55, 0.5, 0.95, 1}, 30, 62},
+    {29, 0.22, 0.06, Rgba{0.98, 0.6, 0.2, 1}, 48, 28},   {31, 0.08, 0.36, Rgba{0.95, 0.55, 0.8, 1}, 62, 40},
+    {37, 0.16, 0.16, Rgba{0.95, 0.85, 0.25, 1}, 20, 52},
+};
+
+Rgba tilePixel(int gid, int x, int y, const Ground& ground = kGrounds[0]) {
     const double s = speckle(x, y, gid);
     const Rgba grass = shade(Rgba{0.32, 0.62, 0.24, 1}, 0.85 + 0.25 * s);
     switch (gid) {
         case kFlowers: {
-            const int fx = x % 26, fy = y % 22;
-            if ((fx - 8) * (fx - 8) + (fy - 9) * (fy - 9) < 6) return Rgba{0.95, 0.85, 0.25, 1};
+            const int fx = (x + ground.salt - 5) % 26, fy = (y + 2 * (ground.salt - 5)) % 22;
+            if ((fx - 8) * (fx - 8) + (fy - 9) * (fy - 9) < 6) return ground.bloom;
             return grass;
         }
         case kStones: {
-            const double dx = x - 40.0, dy = y - 46.0;
+            const double dx = x - ground.stoneX, dy = y - ground.stoneY;
             if (dx * dx / 400 + dy * dy / 180 < 1) return shade(Rgba{0.55, 0.55, 0.58, 1}, 0.8 + 0.3 * s);
             return grass;
         }
@@ -945,9 +964,8 @@ public:
     int withPads(int base, const std::vector<std::pair<int, int>>& centres) {
         std::string key = std::to_string(base);
         for (const auto& [x, y] : centres) key += ":" + std::to_string(x) + "," + std::to_string(y);
-        for (size_t i = 0; i < keys_.size(); ++i) {
-            if (keys_[i] == key) return int(i) + 5;
-        }
+        const int found = find(key);
+        if (found > 0) return found;
         Image tile = tiles_[size_t(base - 1)];
         const Image pad = holder();
         for (const auto& [cx, cy] : centres) {
@@ -959,6 +977,23 @@ public:
                     tile.at(tx, ty) = p;
                 }
             }
+        }
+        keys_.push_back(key);
+        tiles_.push_back(tile);
+        return int(tiles_.size());
+    }
+
+    // The gid of ground tile `gid` in stage ground `ground`: the testland's
+    // are the first four tiles, and so are every ground's grass and road;
+    // another's stones and flowers are painted when first asked for.
+    int groundTile(int gid, int ground) {
+        if (ground == 0 || gid == kGrass || gid == kRoad) return gid;
+        const std::string key = "ground" + std::to_string(ground) + ":" + std::to_string(gid);
+        const int found = find(key);
+        if (found > 0) return found;
+        Image tile(kTile, kTile);
+        for (int y = 0; y < kTile; ++y) {
+            for (int x = 0; x < kTile; ++x) tile.at(x, y) = tilePixel(gid, x, y, kGrounds[ground]);
         }
         keys_.push_back(key);
         tiles_.push_back(tile);
@@ -982,6 +1017,13 @@ public:
     }
 
 private:
+    int find(const std::string& key) const {
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i] == key) return int(i) + 5;
+        }
+        return 0;
+    }
+
     std::vector<Image> tiles_;
     std::vector<std::string> keys_;
 };
@@ -995,7 +1037,8 @@ constexpr const char* kTilesetSize = "@TILESET_SIZE@";
 // sprite, so a pad is painted under each, and the "holders" group marks
 // each place, which stays buildable where a prop reaches over it.
 std::string mapXml(Tileset& tileset, const std::vector<std::vector<Point>>& roads,
-                   const std::vector<Point>& holders) {
+                   const std::vector<Point>& holders, int ground = 0) {
+    const Ground& own = kGrounds[ground];
     // The file's figures are the tileset image's pixels, at the game's scale.
     constexpr int k = png_writer::kPixelsPerPoint;
     const std::string tile = std::to_string(kTile * k);
@@ -1022,9 +1065,10 @@ std::string mapXml(Tileset& tileset, const std::vector<std::vector<Point>>& road
             if (onRoad) {
                 gid = kRoad;
             } else {
-                const double s = speckle(column, row, 5);
-                gid = s < 0.12 ? kStones : s < 0.3 ? kFlowers : kGrass;
+                const double s = speckle(column, row, own.salt);
+                gid = s < own.stones ? kStones : s < own.stones + own.flowers ? kFlowers : kGrass;
             }
+            gid = tileset.groundTile(gid, ground);
             // The pads reaching into this tile, centred in its pixels.
             std::vector<std::pair<int, int>> centres;
             for (const Point& pad : holders) {
@@ -1065,11 +1109,11 @@ void writeMaps(const std::string& directory, const std::vector<Point>& centre) {
     maps.push_back({"testland_campaign_stage_2", mapXml(tileset, {centre}, kTestland2Holders)});
     maps.push_back({"testland_campaign_stage_3", mapXml(tileset, {centre, bossSecondRoad()}, kHolders)});
     maps.push_back({"wasteland_campaign_stage_1",
-                    mapXml(tileset, {lessonRoad()}, kLessonHolders)});
+                    mapXml(tileset, {lessonRoad()}, kLessonHolders, 1)});
     for (int stage = 2; stage <= kWastelandStages; ++stage) {
         const OwnRoad& own = ownRoadOf(stage);
         maps.push_back({"wasteland_campaign_stage_" + std::to_string(stage),
-                        mapXml(tileset, {resample(own.corners)}, own.holders)});
+                        mapXml(tileset, {resample(own.corners)}, own.holders, stage)});
     }
     tileset.write(directory + "maps/testland-tiles.png");
     const std::string size =
@@ -1092,14 +1136,17 @@ int main(int argc, char** argv) {
     writeBossPaths(directory, centre);
 
     std::vector<Frame> frames;
-    const Rgba gruntBody{0.55, 0.3, 0.75, 1}, gruntHead{0.35, 0.18, 0.5, 1};
-    const Rgba bruteBody{0.7, 0.25, 0.15, 1}, bruteHead{0.45, 0.12, 0.08, 1};
+    // The grunt, the brute, the soldier and the heroes are the figures every
+    // picture of them shows (Figures.h).
+    const Rgba gruntHead = figures::kGrunt.head;
+    const Rgba bruteBody = figures::kBrute.body, bruteHead = figures::kBrute.head;
     struct Kind {
         const char* name;
         int w, h;
         Rgba body, head;
+        const figures::Character* figure = nullptr;
     };
-    const Rgba soldierBody{0.25, 0.4, 0.75, 1}, soldierHead{0.75, 0.7, 0.6, 1};
+    const Rgba soldierBody = figures::kFootman.body, soldierHead = figures::kFootman.head;
     // The bombs are grunts in the colours of their fuse: orange for the one
     // that waits to be held, yellow for the one that goes off on sight; the
     // warlord is a large brute in gold and black.
@@ -1120,10 +1167,8 @@ int main(int argc, char** argv) {
     const Rgba packBody{0.48, 0.42, 0.36, 1}, packHead{0.28, 0.24, 0.2, 1};
     const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
     // The captain, the hero of the first stage, wears a teal coat, so he
-    // stands out from the blue soldiers; his face shows, as on his card.
-    const Rgba captainBody{0.1, 0.55, 0.55, 1}, captainHead{0.93, 0.75, 0.6, 1};
-    // The chain hero is steel grey with a dark hood.
-    const Rgba chainerBody{0.5, 0.52, 0.58, 1}, chainerHead{0.2, 0.2, 0.24, 1};
+    // stands out from the blue soldiers; his face shows, as on his card. The
+    // chain hero is steel grey with a dark hood.
     // The shaman is a grunt in ochre robes with a pale mask.
     const Rgba shamanBody{0.8, 0.5, 0.2, 1}, shamanHead{0.9, 0.85, 0.7, 1};
     // The necromancer's skeletons are bone white with a grey skull; the
@@ -1138,9 +1183,9 @@ int main(int argc, char** argv) {
     // recycler a rust-brown grunt with a green visor.
     const Rgba rubbleBody{0.55, 0.55, 0.52, 1}, rubbleHead{0.35, 0.35, 0.33, 1};
     const Rgba recyclerBody{0.55, 0.35, 0.2, 1}, recyclerHead{0.3, 0.7, 0.35, 1};
-    for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
-                             Kind{"brute", 56, 64, bruteBody, bruteHead},
-                             Kind{"soldier", 36, 44, soldierBody, soldierHead},
+    for (const Kind& kind : {Kind{"grunt", 40, 48, {}, {}, &figures::kGrunt},
+                             Kind{"brute", 56, 64, {}, {}, &figures::kBrute},
+                             Kind{"soldier", 36, 44, {}, {}, &figures::kFootman},
                              Kind{"bomber", 40, 48, bomberBody, gruntHead},
                              Kind{"sapper", 40, 48, sapperBody, gruntHead},
                              Kind{"warlord", 72, 84, warlordBody, warlordHead},
@@ -1159,24 +1204,28 @@ int main(int argc, char** argv) {
                              Kind{"pikeman", 36, 46, pikemanBody, pikemanHead},
                              Kind{"stalker", 40, 48, stalkerBody, stalkerHead},
                              Kind{"marker", 40, 50, markerBody, markerHead},
-                             Kind{"chainer", 40, 50, chainerBody, chainerHead},
-                             Kind{"captain", 40, 52, captainBody, captainHead},
+                             Kind{"chainer", 40, 50, {}, {}, &figures::kChainer},
+                             Kind{"captain", 40, 52, {}, {}, &figures::kCaptain},
                              Kind{"rubble", 44, 46, rubbleBody, rubbleHead},
                              Kind{"recycler", 42, 50, recyclerBody, recyclerHead}}) {
         const std::string prefix = kind.name;
+        // A figure's idle frames breathe by darkening its body a little.
+        auto draw = [&](double bodyShade, double step, double fall) {
+            if (kind.figure == nullptr) return creature(kind.w, kind.h, shade(kind.body, bodyShade), kind.head, step, fall);
+            figures::Character who = *kind.figure;
+            who.body = shade(who.body, bodyShade);
+            return figures::body(kind.w, kind.h, who, step, fall);
+        };
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
             frames.push_back({prefix + "_walk_" + std::string("000") + std::to_string(i + 1) + ".png",
-                              creature(kind.w, kind.h, kind.body, kind.head, strides[i], 0.0)});
+                              draw(1.0, strides[i], 0.0)});
         }
         for (int i = 0; i < 2; ++i) {
-            frames.push_back({prefix + "_idle_000" + std::to_string(i + 1) + ".png",
-                              creature(kind.w, kind.h, shade(kind.body, 1.0 - 0.08 * i), kind.head,
-                                       0.0, 0.0)});
+            frames.push_back({prefix + "_idle_000" + std::to_string(i + 1) + ".png", draw(1.0 - 0.08 * i, 0.0, 0.0)});
         }
         for (int i = 0; i < 4; ++i) {
-            frames.push_back({prefix + "_death_000" + std::to_string(i + 1) + ".png",
-                              creature(kind.w, kind.h, kind.body, kind.head, 0.0, (i + 1) / 4.0)});
+            frames.push_back({prefix + "_death_000" + std::to_string(i + 1) + ".png", draw(1.0, 0.0, (i + 1) / 4.0)});
         }
     }
     // The summoner raises its arms to summon: its body stretches up.
@@ -1246,23 +1295,25 @@ int main(int argc, char** argv) {
     frames.push_back({"bat_walk_0002.png", bat(44, 36, 0.2, 0.0)});
     frames.push_back({"bat_idle_0001.png", bat(44, 36, 0.6, 0.0)});
     frames.push_back({"bat_death_0001.png", bat(44, 36, 0.6, 1.0)});
-    // Aster, a flying hero in violet: it flaps while it hovers, beats hard
+    // Aster, a winged hunter in violet: it flaps while it hovers, beats hard
     // through the eight frames of its bite and settles in six.
-    const Rgba asterBody{0.55, 0.35, 0.75, 1}, asterHead{0.95, 0.85, 0.3, 1};
+    auto aster = [](double bodyShade, double spread, double fall) {
+        figures::Character who = figures::kAster;
+        who.body = shade(who.body, bodyShade);
+        return figures::body(40, 48, who, 0.0, fall, spread);
+    };
     for (int i = 0; i < 2; ++i) {
         const std::string n = "_000" + std::to_string(i + 1) + ".png";
-        frames.push_back({"aster_idle" + n, winged(40, 48, asterBody, asterHead, i ? 0.6 : 1.0, 0.0)});
-        frames.push_back({"aster_death" + n, winged(40, 48, asterBody, asterHead, 1.0, 0.5 * (i + 1))});
-        frames.push_back({"aster_biteStart" + n, winged(40, 48, asterBody, asterHead, 0.3 + 0.3 * i, 0.0)});
+        frames.push_back({"aster_idle" + n, aster(1.0, i ? 0.6 : 1.0, 0.0)});
+        frames.push_back({"aster_death" + n, aster(1.0, 1.0, 0.5 * (i + 1))});
+        frames.push_back({"aster_biteStart" + n, aster(1.0, 0.3 + 0.3 * i, 0.0)});
     }
     for (int i = 0; i < 8; ++i) {
         frames.push_back({"aster_bite_000" + std::to_string(i + 1) + ".png",
-                          winged(40, 48, shade(asterBody, 1.0 + 0.05 * (i % 2)), asterHead, (i % 2) ? 0.2 : 1.0,
-                                 0.0)});
+                          aster(1.0 + 0.05 * (i % 2), (i % 2) ? 0.2 : 1.0, 0.0)});
     }
     for (int i = 0; i < 6; ++i) {
-        frames.push_back({"aster_biteEnd_000" + std::to_string(i + 1) + ".png",
-                          winged(40, 48, asterBody, asterHead, 0.4 + 0.1 * i, 0.0)});
+        frames.push_back({"aster_biteEnd_000" + std::to_string(i + 1) + ".png", aster(1.0, 0.4 + 0.1 * i, 0.0)});
     }
     // The chain hero's throw: it winds up, swings and holds while the
     // chain flies and pulls (24 frames, 0.8 s).
@@ -1270,8 +1321,9 @@ int main(int argc, char** argv) {
         char name[40];
         std::snprintf(name, sizeof name, "chainer_throw_%04d.png", i + 1);
         const double swing = i < 8 ? i / 8.0 : (i < 12 ? 1.0 - (i - 8) / 4.0 : 0.0);
-        frames.push_back({name, creature(40, 50, shade(chainerBody, 1.0 + 0.15 * swing), chainerHead,
-                                         swing, 0.0)});
+        figures::Character chainer = figures::kChainer;
+        chainer.body = shade(chainer.body, 1.0 + 0.15 * swing);
+        frames.push_back({name, figures::body(40, 50, chainer, swing, 0.0)});
     }
     frames.push_back({"soldier_jumpStart_0001.png", jetpacker(36, 44, soldierBody, soldierHead, 0.3)});
     frames.push_back({"soldier_jumpEnd_0001.png", jetpacker(36, 44, soldierBody, soldierHead, 0.0)});
@@ -1284,8 +1336,8 @@ int main(int argc, char** argv) {
     frames.push_back({"taunt_bubble_arrow.png", speechArrow()});
     frames.push_back({"tower_holder.png", holder()});
     frames.push_back({"tower_holder_blocked.png", blockedHolder()});
-    frames.push_back({"archer_tower.png", towerBody(72, 90, Rgba{0.62, 0.58, 0.5, 1},
-                                                    Rgba{0.3, 0.5, 0.3, 1})});
+    // The archer tower under the red roof its card shows.
+    frames.push_back({"archer_tower.png", towerBody(72, 90, figures::kArcherStone, figures::kArcherRoof)});
     frames.push_back({"archer_tower_2.png", towerBody(80, 100, Rgba{0.66, 0.62, 0.54, 1},
                                                       Rgba{0.25, 0.45, 0.7, 1})});
     frames.push_back({"barracks_tower.png", towerBody(88, 80, Rgba{0.55, 0.45, 0.35, 1},

@@ -14,7 +14,8 @@ namespace {
 // The campaign's worlds take their enemies' polaroids from the
 // encyclopedia's art, which the enemy pop-up and the info bar share.
 constexpr const char* kSkeletonKeys[] = {"encyclopedia_polaroids_testland", "encyclopedia_polaroids_wasteland",
-                                         "encyclopedia_polaroids_swamp", "tip_relocate_tower",
+                                         "encyclopedia_polaroids_swamp", "encyclopedia_polaroids_unknown",
+                                         "tip_relocate_tower",
                                          "tip_relocate_tower_controller", "topachievementBG", "topachievement"};
 
 }  // namespace

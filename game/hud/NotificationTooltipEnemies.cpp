@@ -14,6 +14,9 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/hud/NotificationArt.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataAsset.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/StatText.h"
 #include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
@@ -31,6 +34,16 @@ using notification_settings::pointAt;
 using engine::valueAt;
 
 namespace {
+
+// Whether `polaroid`'s "run" has a pose `frame`.
+bool hasPicture(GVGameObject* polaroid, int frame) {
+    GVExoSkeletonNode* node = polaroid->getExoSkeleton();
+    if (frame < 0 || node == nullptr || node->getData() == nullptr || node->getData()->getAsset() == nullptr) {
+        return false;
+    }
+    const int run = node->getData()->findAnimationIndex("run");
+    return run >= 0 && node->getData()->getAsset()->getFrame(run, frame) != nullptr;
+}
 
 constexpr int kLanguageTurkish = 7;
 constexpr int kLanguageRussian = 9;
@@ -82,11 +95,24 @@ bool NotificationTooltipEnemies::initWithKey(const std::string& key) {
     container_->addChild(strip);
 
     polaroid_ = GVGameObject::create();
+    int frame = 1;
     if (polaroid_ != nullptr) {
         GVStage* scene = GVStage::current();
         const std::string world = scene != nullptr ? scene->getWorldName() : std::string();
         polaroid_->initExoSkeleton("encyclopedia_polaroids_" + world);
-        const int frame = valueAt(mapAt(record, "notification"), "polaroid_frame").asInt();
+        frame = valueAt(mapAt(record, "notification"), "polaroid_frame").asInt();
+        // An enemy without a picture among its world's polaroids (no
+        // "polaroid_frame", or one past them) would show none and log "no
+        // frame": it shows the unknown polaroid, as the encyclopedia does.
+        if (!hasPicture(polaroid_, frame - 1)) {
+            engine::log("Enemy pop-up: \"%s\" has no picture among the %s polaroids; the unknown one shows",
+                        key.c_str(), world.c_str());
+            polaroid_ = GVGameObject::create();
+            if (polaroid_ != nullptr) polaroid_->initExoSkeleton("encyclopedia_polaroids_unknown");
+            frame = 1;
+        }
+    }
+    if (polaroid_ != nullptr) {
         if (polaroid_->hasAnimation("run")) polaroid_->showAnimationFrame("run", frame - 1);
         polaroid_->setPosition(125.0f, 116.0f);
         container_->addChild(polaroid_);

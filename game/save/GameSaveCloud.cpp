@@ -2,6 +2,7 @@
 #include "game/save/GameSave.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/base/Log.h"
 #include "game/save/GVSaveFiles.h"
@@ -34,6 +35,16 @@ std::string damagedCloudText(ServiceCloudSave& cloud, int32_t slot) {
     if (text.empty()) return text;
     const GameSave::SlotStatus status = GameSave::readSlotMeta(cloud.getCachedSlot(slot));
     return status == GameSave::Invalid || status == GameSave::Empty ? text : std::string();
+}
+
+// The pushes of a good save tried again after a refusal, by slot: a damaged
+// cloud copy this device had not seen is refused once and shown here, and a
+// notice of the cloud's may drop that copy again before it is judged. A
+// few tries, then the next save tries again.
+constexpr int kMendingTries = 3;
+std::map<int32_t, int>& cloudMendingTries() {
+    static std::map<int32_t, int> tries;
+    return tries;
 }
 
 }  // namespace
@@ -84,6 +95,8 @@ void GameSave::onCloudPushFinished(int32_t slot, int resultCode) {
     }
     if (resultCode != ServiceRequest::kStateDone) {
         engine::log("GameSave: cloud push of slot %d failed (%d); the next save pushes again", slot, resultCode);
+    } else {
+        cloudMendingTries().erase(slot);
     }
     if (cloudDirty_.count(slot) > 0) saveSlotToCloud(slot, false);
 }
@@ -92,6 +105,16 @@ void GameSave::onCloudPushConflict(int32_t slot) {
     const ValueMap local = readSlot(slot);
     ServiceCloudSave* cloud = cloudService();
     const ValueMap remote = cloud ? cloud->getCachedSlot(slot) : ValueMap();
+    // The refusal brought a damaged cloud copy here, one this device had not
+    // seen (or its bytes are not cached yet): a good save replaces it, its
+    // bytes kept aside first.
+    const bool unusable = cloud != nullptr && (cloud->getCachedSlotText(slot).empty() ||
+                                               !damagedCloudText(*cloud, slot).empty());
+    if (unusable && readSlotMeta(local) == Valid && ++cloudMendingTries()[slot] <= kMendingTries) {
+        saveSlotToCloud(slot, false);
+        return;
+    }
+    cloudMendingTries().erase(slot);
     switch (compareSlots(local, remote)) {
         case CompareTakeCloud:
             if (adoptCloudCopy(slot, remote)) {
@@ -162,6 +185,11 @@ bool GameSave::restorePreviousCopy(int32_t slot) {
     std::string when = formatSaveTime(previous);
     std::replace(when.begin(), when.end(), '_', ' ');
     AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_RESTORED_MESSAGE", when);
+    // The cloud's copy may be as damaged as the slot was: the good save
+    // mends it now, not at the player's next save (a damaged copy is kept
+    // aside on the device before it is replaced).
+    cloudMendingTries().erase(slot);
+    saveSlotToCloud(slot, false);
     return true;
 }
 

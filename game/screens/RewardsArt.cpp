@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVSkeletonFiles.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/SpriteSheets.h"
@@ -30,6 +31,14 @@ void load() {
     loadSheet("cards_background_0013.png", "rewards");
     loadSheet("cards_background_0007.png", "ingame-cards");
     loadSkeletonFiles(kSkeletons);
+    // A change of screen drops the animation files the screen left had read
+    // while their skeletons stay made, and the announcements build their
+    // animations from those files: one that is gone is read again.
+    const engine::ValueMap& read = GameSettings::getInstance()->animationCache;
+    for (const std::string& key : kSkeletons) {
+        const std::string file = key + "_animations.plist";
+        if (read.count(file) == 0) GVUtils::loadAnimationFile(file);
+    }
 }
 
 void unload() {

@@ -33,6 +33,7 @@
 #include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/UIAlertPopup.h"
+#include "game/services/AlertController.h"
 #include "game/screens/UIMapDifficulty.h"
 #include "game/screens/options/UIMapOptionsCredits.h"
 #include "game/screens/options/UIMapOptionsLanguage.h"
@@ -807,7 +808,14 @@ void VLOptionsGeneral::createCommonPart(engine::Layer* layer, float rowHeight) {
                        Size::ZERO, [this] { onLanguage(); }});
     }
     row.push_back({&privacyButton_, "settings_buttons_0011.png", "", "BUTTON_SETTINGS_PRIVACY",
-                   Size(110, 0), [] { GVUtils::openPrivacyPolicy(); }});
+                   Size(110, 0), [] {
+                       // A desktop without a browser cannot show the page:
+                       // the player is told where it is.
+                       const std::string unopened = GVUtils::openPrivacyPolicy();
+                       if (!unopened.empty()) {
+                           AlertController::getInstance()->setNoticeAlert("PRIVACY_NOT_OPENED_MESSAGE", unopened);
+                       }
+                   }});
     row.push_back({&cloudButton_,
                    GameSave::getInstance()->isCloudSaveEnabled() ? "settings_buttons_0005.png"
                                                                  : "settings_buttons_0014.png",

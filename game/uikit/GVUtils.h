@@ -335,8 +335,10 @@ public:
     // The culture code the privacy page is asked for with, by language index.
     static std::string getPrivacyCulture(int language);
     // Opens the privacy policy (the "urlPrivacy" default, else the game's own
-    // address) in the player's language.
-    static void openPrivacyPolicy();
+    // address) in the player's language. Answers the address when the
+    // desktop could not open it (no browser), so that the player can be
+    // told; else nothing.
+    static std::string openPrivacyPolicy();
     static bool isRoundedCornerTablet();
     static bool isRoundedCornerTabletName(const std::string& machine);
     static bool isTabletMachine();

@@ -82,7 +82,7 @@ bool isSafeWebAddress(const std::string& address) {
 
 }  // namespace
 
-void GVUtils::openPrivacyPolicy() {
+std::string GVUtils::openPrivacyPolicy() {
     std::string address = engine::UserDefault::getInstance()->getStringForKey("urlPrivacy", "");
     if (address.empty()) address = builtInPrivacyAddress();
     // A stored address that is no secure web address (the user defaults can
@@ -91,7 +91,7 @@ void GVUtils::openPrivacyPolicy() {
     if (!isSafeWebAddress(address)) {
         engine::log("GVUtils: the privacy address \"%s\" is no secure web address; not opened",
                     address.c_str());
-        return;
+        return {};
     }
     address += "?culture=" + getPrivacyCulture(GameSave::getInstance()->getLanguage());
     engine::Application* app = engine::Application::getInstance();
@@ -99,5 +99,7 @@ void GVUtils::openPrivacyPolicy() {
     // that is said, not passed over in silence.
     if (app == nullptr || !app->openURL(address)) {
         engine::log("GVUtils: the privacy policy %s could not be opened (no browser?)", address.c_str());
+        return address;
     }
+    return {};
 }

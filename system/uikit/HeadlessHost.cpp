@@ -25,7 +25,7 @@ void HeadlessHost::showWindow(Window& /*window*/) {
 
 bool HeadlessHost::openURL(const std::string& url) {
     openedURLs_.push_back(url);
-    return true;
+    return browserPresent_;
 }
 
 double HeadlessHost::waitForRefresh() {

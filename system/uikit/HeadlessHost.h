@@ -33,6 +33,9 @@ public:
 
     // What the application asked of the platform.
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    // A desktop without a browser: the addresses asked for are kept, and
+    // none opens.
+    void setBrowserPresent(bool present) { browserPresent_ = present; }
     bool isTextInputActive() const { return textInputActive_; }
     bool isScreenSaverEnabled() const { return screenSaverEnabled_; }
     bool isWindowShown() const { return windowShown_; }
@@ -50,6 +53,7 @@ private:
     double now_;
     std::deque<HostEvent> queue_;
     std::vector<std::string> openedURLs_;
+    bool browserPresent_ = true;
     bool textInputActive_ = false;
     bool screenSaverEnabled_ = true;
     bool windowShown_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "FocusHighlightSupport.h"
 #include "NotificationTestSupport.h"
 #include "engine/base/Controller.h"
+#include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
@@ -297,6 +299,32 @@ protected:
         return sent;
     }
 };
+
+// Every enemy's pop-up shows a picture: its own among the stage world's
+// polaroids, or the unknown one where the world has none of it (the charger
+// has no "polaroid_frame"; the testland's polaroids hold two enemies).
+TEST_F(SampleEnemyPopupTest, EverySentEnemysPopupShowsItsPolaroidOrTheUnknownOne) {
+    enter("testland", 1, 20);
+    const std::set<std::string> sent = sentEnemies();
+    ASSERT_GT(sent.size(), 10u);
+    ASSERT_TRUE(sent.count("charger"));
+    static std::vector<std::string> lines;
+    const engine::LogForwarder previous = engine::setLogForwarder([](const char* line) { lines.push_back(line); });
+    auto logged = [](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    for (const std::string& key : sent) {
+        SCOPED_TRACE(key);
+        lines.clear();
+        auto* popup = NotificationTooltipEnemies::create(key);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(logged("no frame"));
+        if (key == "charger") {
+            EXPECT_TRUE(logged("\"charger\" has no picture among the testland polaroids"));
+        }
+    }
+    engine::setLogForwarder(previous);
+}
 
 TEST_F(SampleEnemyPopupTest, EverySentEnemyHasItsOwnTitleTextsAndAttackInEveryLanguage) {
     enter("testland", 1, 20);

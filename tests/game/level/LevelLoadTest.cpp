@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -351,6 +353,67 @@ TEST(StageMapArtTest, EveryStagesGroundShowsAPadUnderEachHolder) {
             EXPECT_NEAR(pixel[0], 115, 3);
             EXPECT_NEAR(pixel[1], 92, 3);
             EXPECT_NEAR(pixel[2], 66, 3);
+        }
+    }
+}
+
+// Each of the wasteland's stages lies on a ground of its own: the stones and
+// flowers one stage shows are not found in the same cells, drawn the same
+// way, on another. A cell's look is its tile's pixels; the most common look
+// off the road is the plain grass every stage shares.
+TEST(StageMapArtTest, EveryWastelandStageLiesOnAGroundOfItsOwn) {
+    const gameplay_test::BundleSearchPaths paths({"", "maps/"});
+    using Looks = std::vector<std::string>;  // one per cell, empty on the road or the grass
+    std::vector<Looks> stages;
+    for (int number = 1; number <= 6; ++number) {
+        SCOPED_TRACE("wasteland " + std::to_string(number));
+        engine::TMXMapInfo* map = engine::TMXMapInfo::create("wasteland_campaign_stage_" + std::to_string(number) + ".tmx");
+        ASSERT_NE(map, nullptr);
+        const engine::TMXLayerInfo* ground = map->getLayers().at(0);
+        engine::TMXTilesetInfo* tileset = map->getTilesets().at(0);
+        const std::unique_ptr<engine::Image, void (*)(engine::Image*)> decoded(
+            new engine::Image(), [](engine::Image* owned) { owned->release(); });
+        ASSERT_TRUE(decoded->initWithImageFile(tileset->sourceImage));
+        tileset->imageSize = engine::Size(float(decoded->getWidth()), float(decoded->getHeight()));
+        const size_t cells = size_t(ground->layerSize.width) * size_t(ground->layerSize.height);
+        Looks looks(cells);
+        std::map<std::string, int> counts;
+        for (size_t cell = 0; cell < cells; ++cell) {
+            const engine::Rect source = tileset->getRectForGID(ground->tiles[cell]);
+            std::string& look = looks[cell];
+            const int rows = (int(source.size.height) + 3) / 4;
+            for (int y = 0; y < int(source.size.height); y += 4) {
+                const unsigned char* row = decoded->getData() +
+                                           (size_t(source.origin.y) + size_t(y)) * size_t(decoded->getWidth()) * 4 +
+                                           size_t(source.origin.x) * 4;
+                look.append(reinterpret_cast<const char*>(row), size_t(source.size.width) * 4);
+            }
+            // The road: pale, redder than it is green.
+            const unsigned char* middle = reinterpret_cast<const unsigned char*>(look.data()) +
+                                          size_t(rows / 2) * size_t(source.size.width) * 4 +
+                                          size_t(source.size.width) / 2 * 4;
+            if (middle[0] > middle[1]) look.clear();
+            if (!look.empty()) ++counts[look];
+        }
+        ASSERT_FALSE(counts.empty());
+        const std::string grass =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        for (std::string& look : looks) {
+            if (look == grass) look.clear();
+        }
+        stages.push_back(std::move(looks));
+    }
+    for (size_t a = 0; a < stages.size(); ++a) {
+        for (size_t b = a + 1; b < stages.size(); ++b) {
+            int details = 0, same = 0;
+            for (size_t cell = 0; cell < stages[a].size(); ++cell) {
+                if (stages[a][cell].empty()) continue;
+                ++details;
+                same += stages[a][cell] == stages[b][cell];
+            }
+            ASSERT_GT(details, 10) << "wasteland " << a + 1 << " shows stones or flowers";
+            EXPECT_LT(same, details / 4) << "wasteland " << a + 1 << " and " << b + 1 << " share their ground";
         }
     }
 }

@@ -102,6 +102,12 @@ TEST_F(LastGoodCopyTest, BothCopiesDamagedBringsTheLastGoodSaveBackAndSaysFromWh
             EXPECT_EQ(readBytes(kept), damaged);
         }
         EXPECT_EQ(readBytes(previousPath()), good);
+        // The cloud's damaged copy is mended with the good save at once, its
+        // bytes kept aside on the device first. The cloud answers in turns:
+        // a refusal of bytes it had not shown here, then the push.
+        for (int i = 0; i < 10 && GameSave::countStars(cloudCopy(1)) != 3; ++i) pump();
+        EXPECT_EQ(GameSave::countStars(cloudCopy(1)), 3) << "the cloud still holds: " << cloudText(1);
+        EXPECT_EQ(readBytes(writable.str() + "slot_1.cloud.bak"), kCutRecord);
 
         // The slot saves again.
         save->setSavePending(true);

@@ -186,6 +186,24 @@ TEST_F(NewCardScreenPopupTest, TheAnimationsAreGameObjectsThatFadeAwayOnTheTap) 
     }
 }
 
+// A change of screen drops the animation files the screen left had read
+// (the loading scene clears them) while the skeletons stay made: the next
+// announcement still builds its animations from them.
+TEST_F(NewCardScreenPopupTest, AnAnnouncementAfterAChangeOfScreenStillHasItsAnimations) {
+    GameSettings* settings = GameSettings::getInstance();  // takes the animation files as they load
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first" : "after the change of screen");
+        NewCardScreenPopup* popup = open();
+        popup->popupNewCards({"tower"}, [] {});
+        ASSERT_NE(popup->getBackAnimation(), nullptr);
+        ASSERT_NE(popup->getFrontAnimation(), nullptr);
+        EXPECT_NE(popup->getBackAnimation()->getExoSkeleton(), nullptr) << "newcard2_animations.plist";
+        EXPECT_NE(popup->getFrontAnimation()->getExoSkeleton(), nullptr) << "newcard_animations.plist";
+        // As GVLoadingScene::unloadNextGroup does on the way to another screen.
+        settings->animationCache.clear();
+    }
+}
+
 TEST_F(NewCardScreenPopupTest, TheKindOfUnlockFollowsTheData) {
     struct Case {
         const char* name;
