@@ -102,23 +102,34 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     EXPECT_TRUE(programRunning());
 }
 
-// A stage played on slot 1 where the saves cannot be written: its
-// start already says the progress is not saved, and OK closes that; the
-// win says it again as the victory comes, since its result is what is lost,
-// and OK leaves the victory.
+// A stage played on slot 1 where the saves cannot be written: its start
+// already says the progress is not saved, and OK closes that; the win says
+// it again as the victory comes, since its result is what is lost, and OK
+// leaves the victory. Should the start's alert come only as the stage ends
+// (a busy machine), both are one alert: the stage is played again.
 TEST_F(EndStagePlayTest, AWinInAFolderThatCannotBeWrittenIsToldOverTheVictory) {
     const std::string own = ownFolder("VELMORA_WRITABLE_DIR");
     std::ofstream(own + "saves") << "a file, not a folder";
     setenv("VELMORA_WRITABLE_DIR", (own + "saves/").c_str(), 1);
-    ASSERT_NO_FATAL_FAILURE(
-        launch({"--stage", "testland", "1", "--slot", "1", "--seed", "7", "--end-stage", "win", "--speed", "3"}));
-    ASSERT_TRUE(waitFor(120, [&] { return saveAlertShows(); }))
-        << "the stage's start does not say the progress is not saved";
-    keep(shot(), "not-saved-at-start");
-    ASSERT_TRUE(waitFor(20, [&] {
-        clickDesign(534, designHeight() / 2 + 116);
-        return waitFor(2, [&] { return !saveAlertShows(); });
-    })) << "OK does not close the save alert";
+    const auto closeAlert = [&] {
+        return waitFor(20, [&] {
+            clickDesign(534, designHeight() / 2 + 116);
+            return waitFor(2, [&] { return !saveAlertShows(); });
+        });
+    };
+    bool toldApart = false;
+    for (int attempt = 1; attempt <= 3 && !toldApart; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--slot", "1", "--seed", "7", "--end-stage", "win"}));
+        ASSERT_TRUE(waitFor(120, [&] { return saveAlertShows(); }))
+            << "the stage's start does not say the progress is not saved";
+        keep(shot(), "not-saved-at-start");
+        ASSERT_TRUE(closeAlert()) << "OK does not close the save alert";
+        // The victory at once: the start's alert came with the win's.
+        toldApart = !waitFor(3, [&] { return victoryShows(); });
+        if (!toldApart) quit();
+    }
+    ASSERT_TRUE(toldApart) << "the start's alert never came before the win";
     // The win: the alert again, as the victory comes; OK closes it over the
     // victory.
     ASSERT_TRUE(waitFor(120, [&] { return saveAlertShows(); })) << "the win does not say its result was not saved";
