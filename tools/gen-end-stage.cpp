@@ -85,9 +85,9 @@ Image button(int w, int h, Rgba c, Mark mark) {
     return image;
 }
 
-Image focusFrame(int w, int h) {
+Image focusFrame(int w, int h, Rgba rim = Rgba{1, 1, 1, 0.9}, double rimWidth = 4) {
     Image image(w, h);
-    image.panel(Rgba{0, 0, 0, 0}, Rgba{1, 1, 1, 0.9}, 4);
+    image.panel(Rgba{0, 0, 0, 0}, rim, rimWidth);
     return image;
 }
 
@@ -432,7 +432,8 @@ int main(int argc, char** argv) {
     // stay inside its 5-point rim.
     frames.push_back({"restart_confirm_buttons_0001.png", button(130, 40, kGreen, checkMark)});
     frames.push_back({"restart_confirm_buttons_0002.png", button(130, 40, kRed, crossMark)});
-    frames.push_back({"restart_confirm_buttons_0003.png", focusFrame(138, 48)});
+    // The question's panel is pale: its focused answer wears a wide gold ring.
+    frames.push_back({"restart_confirm_buttons_0003.png", focusFrame(146, 56, pixel_art::rgb(255, 200, 40), 7)});
     frames.push_back({"play_button.png", button(130, 50, kGreen, arrowMark)});
     frames.push_back({"card_info_equip_button_hover.png", focusFrame(138, 58)});
     frames.push_back({"briefing_boosters_container_02.png", boxPanel(274, 300, kPanel)});

@@ -343,6 +343,22 @@ Image labelButton(Typesetter& type, int w, int h, Rgba face, const char* label, 
     return image;
 }
 
+// A key cap with a dark arrow in its middle pointing along (dx, dy), rows
+// from the top: a shaft and a triangular head.
+Image arrowKey(int w, int h, Rgba face, double dx, double dy) {
+    Image image = roundedBox(w, h, face, kButtonRim, 5, 16);
+    const double size = std::min(w, h);
+    const double cx = w / 2.0, cy = h / 2.0;
+    image.fill(rgb(70, 46, 26), [&](double x, double y) {
+        const double along = (x - cx) * dx + (y - cy) * dy;
+        const double across = std::abs((x - cx) * -dy + (y - cy) * dx);
+        const bool head = along >= 0.0 && along <= 0.28 * size && across <= 0.28 * size - along;
+        const bool shaft = along >= -0.28 * size && along < 0.0 && across <= 0.07 * size;
+        return head || shaft;
+    });
+    return image;
+}
+
 Image hoverRing(int w, int h) {
     Image image = roundedBox(w, h, rgb(255, 255, 255), rgb(255, 255, 255), 0, 18);
     for (int y = 6; y < h - 6; ++y) {
@@ -480,11 +496,13 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof(name), "asst_settings_button_slider_controller_ingame_and_map%04d.png", n);
         frames.push_back({name, labelButton(type, 40, 40, n == 1 ? kButtonFace : kChosenFace, "", false)});
     }
-    const char* const kArrows[4] = {"<", "^", ">", "v"};
+    // The arrow keys' caps, each with its arrow: left, up, right, down.
+    const double kArrowDirections[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
     for (int n = 1; n <= 4; ++n) {
         char name[64];
         std::snprintf(name, sizeof(name), "asst_settings_keyboard%04d.png", n);
-        frames.push_back({name, labelButton(type, 92, 76, rgb(236, 228, 210), kArrows[n - 1], false)});
+        frames.push_back({name, arrowKey(92, 76, rgb(236, 228, 210), kArrowDirections[n - 1][0],
+                                         kArrowDirections[n - 1][1])});
     }
     frames.push_back({"asst_settings_keyboard0005.png", plainBox(92, 76, rgb(236, 228, 210), kWood, 12)});
     frames.push_back({"asst_settings_joystick0001.png", controllerPicture()});

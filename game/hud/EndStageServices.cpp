@@ -106,6 +106,7 @@ void EndStageServices::incrementClearedStages() { GameSave::getInstance()->addCl
 void EndStageServices::setSavePending() { GameSave::getInstance()->setSavePending(true); }
 
 void EndStageServices::save() { GameSave::getInstance()->save(); }
+void EndStageServices::remindOfUnsavedProgress() { GameSave::getInstance()->remindOfUnsavedProgress(); }
 
 bool EndStageServices::isSavePending() { return GameSave::getInstance()->isSavePending(); }
 

@@ -67,4 +67,6 @@ public:
     virtual void stopSound(int audioId);
     // True while a change is not on disk: the last save could not write it.
     virtual bool isSavePending();
+    // Tells the player again that the latest save failed, and why.
+    virtual void remindOfUnsavedProgress();
 };

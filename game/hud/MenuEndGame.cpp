@@ -211,9 +211,11 @@ void MenuEndGame::createMenu() {
     // Every end of stage saves exactly once, after all of its records.
     auto saveResult = [services, this] {
         services->save();
-        // A failed write told the player itself, and is tried again later.
-        engine::log(services->isSavePending() ? "MenuEndGame: the %s is not saved yet"
-                                              : "MenuEndGame: the %s is saved",
+        // A failed write is tried again later; the player is told over this screen, where
+        // the result is at stake, even when an earlier failure was told already.
+        const bool unsaved = services->isSavePending();
+        if (unsaved) services->remindOfUnsavedProgress();
+        engine::log(unsaved ? "MenuEndGame: the %s is not saved yet" : "MenuEndGame: the %s is saved",
                     lost ? "defeat" : "victory");
     };
     const int lives = scene->getLives();

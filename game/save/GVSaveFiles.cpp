@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Data.h"
@@ -21,6 +23,12 @@ const char* const kSubFolder = "";
 
 engine::FileUtils* files() {
     return engine::FileUtils::getInstance();
+}
+
+// The system's error of the last failed write, 0 after one that succeeded.
+int& lastWriteErrno() {
+    static int code = 0;
+    return code;
 }
 
 std::string pathOf(const std::string& name) {
@@ -173,7 +181,15 @@ bool writePlist(const std::string& name, const engine::ValueMap& dict) {
     const std::string directory = getSaveDirectory();
     if (!files()->isDirectoryExist(directory)) files()->createDirectory(directory);
     engine::ValueMap copy = dict;
-    return files()->writeValueMapToFile(copy, pathOf(name));
+    errno = 0;
+    const bool written = files()->writeValueMapToFile(copy, pathOf(name));
+    lastWriteErrno() = written ? 0 : errno;
+    return written;
+}
+
+std::string lastWriteProblem() {
+    const int code = lastWriteErrno();
+    return getSaveDirectory() + ": " + (code != 0 ? std::strerror(code) : "the file could not be written");
 }
 
 bool deleteFile(const std::string& name) {

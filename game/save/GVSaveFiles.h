@@ -26,6 +26,9 @@ engine::ValueMap readPlist(const std::string& name);
 ReadResult readPlistChecked(const std::string& name, engine::ValueMap& out);
 // Writes nothing and answers false for an empty dictionary.
 bool writePlist(const std::string& name, const engine::ValueMap& dict);
+// Why the last failed write failed, for the player: the save folder and the
+// system's reason ("…/velmora/: Permission denied").
+std::string lastWriteProblem();
 bool deleteFile(const std::string& name);
 
 engine::ValueMap readConfigFile();

@@ -306,6 +306,11 @@ GameSave::SlotWriteNote GameSave::getSlotWriteNote(int32_t slot) const {
     return SlotWriteNote::None;
 }
 
+void GameSave::remindOfUnsavedProgress() {
+    if (unsavedSlots_.count(currentSlot_) == 0) return;
+    AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE", saveFailure_);
+}
+
 GameSave::SlotStatus GameSave::readSlotMeta(const ValueMap& dict) {
     if (dict.empty()) return Empty;
     auto has = [&dict](const char* key) {
@@ -430,9 +435,10 @@ void GameSave::saveInternal(bool pushToCloud) {
                     currentSlot_);
         savePending_ = true;
         unsavedSlots_.insert(currentSlot_);
-        // Mends a failed save passing for a saved one: told, once per run
+        saveFailure_ = GVSaveFiles::lastWriteProblem();
+        // Mends a failed save passing for a saved one: told with its reason, once per run
         // of failed saves, not at every checkpoint.
-        if (!saveFailing_) AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE");
+        if (!saveFailing_) AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE", saveFailure_);
         saveFailing_ = true;
         return;
     }

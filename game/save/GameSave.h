@@ -179,6 +179,10 @@ public:
     // kept aside, so nothing may replace it).
     enum class SlotWriteNote { None, NotSaved, ReadOnly };
     SlotWriteNote getSlotWriteNote(int32_t slot) const;
+    // Where progress was just made (a stage's end), tells the player again,
+    // with the reason, that the current slot's latest save failed; nothing
+    // when it was written.
+    void remindOfUnsavedProgress();
 
     // Cloud and comparison.
     // The campaign's worlds in order (records with "key"), by which the slot
@@ -277,6 +281,8 @@ private:
     // failed saves (`saveFailing_` until a save succeeds).
     std::set<int32_t> unsavedSlots_;
     bool saveFailing_ = false;
+    // Why the latest failed save failed, as the player is told.
+    std::string saveFailure_;
     // Slots seen damaged whose file could not be kept aside.
     mutable std::set<int32_t> unkeptDamage_;
     uint8_t newGameFlag_ = 0;

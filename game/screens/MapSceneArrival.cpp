@@ -141,8 +141,17 @@ void MapScene::startArrivalSequence() {
         const Value& dialogue = at(lines, key);
         if (dialogue.getType() == Value::Type::VECTOR) {
             const Value& delay = at(lines, key + "_delay");
+            // Mended: cards or a world still owed are announced once the dialogue ends; the flag walk waits
+            // for them, and with them never shown the map kept no flag to tap.
             DialogueSystem::getInstance()->startDialogue(
-                dialogue.asValueVector(), false, [this] { initAfterDialogues(); },
+                dialogue.asValueVector(), false,
+                [this] {
+                    if (pendingUnlocks_.empty()) {
+                        initAfterDialogues();
+                    } else {
+                        showNextUnlock();
+                    }
+                },
                 delay.getType() == Value::Type::NONE ? 0.0f : delay.asFloat());
             dialogueStarted = true;
         }

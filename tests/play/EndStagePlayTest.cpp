@@ -4,7 +4,9 @@
 // more). Then the victory screen's retry asks for the restart, no keeps
 // the screen, yes plays the stage again; the pause pop-up's exit asks too,
 // and Escape closes that question. The program wins the stage by itself
-// (--end-stage win), since towers cannot yet be built by the player.
+// (--end-stage win), since towers cannot yet be built by the player. A
+// campaign stage's win there is told over its victory even when the stage's
+// start told of the failed saves already.
 
 #include <X11/keysym.h>
 
@@ -97,6 +99,46 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     key(XK_Escape);
     EXPECT_TRUE(waitFor(20, [&] { return !stageQuestionShows(); })) << "Escape does not close it";
     EXPECT_TRUE(pauseShows());
+    EXPECT_TRUE(programRunning());
+}
+
+// A stage played on slot 1 where the saves cannot be written: its start
+// already says the progress is not saved, and OK closes that; the win says
+// it again as the victory comes, since its result is what is lost, and OK
+// leaves the victory. Should the start's alert come only as the stage ends
+// (a busy machine), both are one alert: the stage is played again.
+TEST_F(EndStagePlayTest, AWinInAFolderThatCannotBeWrittenIsToldOverTheVictory) {
+    const std::string own = ownFolder("VELMORA_WRITABLE_DIR");
+    std::ofstream(own + "saves") << "a file, not a folder";
+    setenv("VELMORA_WRITABLE_DIR", (own + "saves/").c_str(), 1);
+    const auto closeAlert = [&] {
+        return waitFor(20, [&] {
+            clickDesign(534, designHeight() / 2 + 116);
+            return waitFor(2, [&] { return !saveAlertShows(); });
+        });
+    };
+    bool toldApart = false;
+    for (int attempt = 1; attempt <= 3 && !toldApart; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--slot", "1", "--seed", "7", "--end-stage", "win"}));
+        ASSERT_TRUE(waitFor(120, [&] { return saveAlertShows(); }))
+            << "the stage's start does not say the progress is not saved";
+        keep(shot(), "not-saved-at-start");
+        ASSERT_TRUE(closeAlert()) << "OK does not close the save alert";
+        // The victory at once: the start's alert came with the win's.
+        toldApart = !waitFor(3, [&] { return victoryShows(); });
+        if (!toldApart) quit();
+    }
+    ASSERT_TRUE(toldApart) << "the start's alert never came before the win";
+    // The win: the alert again, as the victory comes; OK closes it over the
+    // victory.
+    ASSERT_TRUE(waitFor(120, [&] { return saveAlertShows(); })) << "the win does not say its result was not saved";
+    keep(shot(), "not-saved-at-the-win");
+    ASSERT_TRUE(waitFor(30, [&] {
+        clickDesign(534, designHeight() / 2 + 116);
+        return waitFor(3, [&] { return !saveAlertShows() && victoryShows(); });
+    })) << "OK does not close the save alert over the victory";
+    keep(shot(), "victory");
     EXPECT_TRUE(programRunning());
 }
 

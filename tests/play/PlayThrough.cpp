@@ -654,8 +654,11 @@ std::vector<std::pair<double, double>> PlayThroughTest::freeHolders(const std::s
         text << in.rdbuf();
         return text.str();
     };
-    const std::string base = std::string(VELMORA_BUNDLE) + "/stages/" + world + "/" + world + "_level" +
-                             std::to_string(stage);
+    // A campaign world's stages have a folder of their own; the sample
+    // world's lie in the levels folder.
+    const std::string name = world + "_level" + std::to_string(stage);
+    std::string base = std::string(VELMORA_BUNDLE) + "/stages/" + world + "/" + name;
+    if (!std::ifstream(base + "_data.plist")) base = std::string(VELMORA_BUNDLE) + "/levels/" + name;
     // The campaign's prebuilt towers name their holders by tag.
     std::set<int> built;
     const std::string campaign = read(base + "_campaign.plist");

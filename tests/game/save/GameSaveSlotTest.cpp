@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "game/save/GVSaveFiles.h"
@@ -241,8 +243,11 @@ TEST_F(SaveTest, FailedSlotWriteKeepsTheOldSlotAndTheSavePending) {
         AlertController::getInstance()->clearPendingAlert();
         step.fail(fnd::fileSystemCalls());
         save->save();
-        // The player is told the progress is not saved, at the first failure.
-        const ValueMap told{{"type", Value("notice")}, {"text_key", Value("SAVE_FAILED_MESSAGE")}};
+        // The player is told the progress is not saved, and why (the first fault is
+        // ENOSPC), at the first failure.
+        const ValueMap told{{"type", Value("notice")},
+                            {"text_key", Value("SAVE_FAILED_MESSAGE")},
+                            {"text_detail", Value(GVSaveFiles::getSaveDirectory() + ": " + std::strerror(ENOSPC))}};
         EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), firstFailure ? told : ValueMap());
         fnd::resetFileSystemCalls();
         pump();

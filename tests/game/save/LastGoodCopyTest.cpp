@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -159,15 +161,21 @@ TEST_F(LastGoodCopyTest, FailedSavesAreToldOncePerRunAndTheOldSaveLoads) {
         save->save();
     };
 
+    // The player is told why: the folder and the system's reason.
+    const std::string failedSync = GVSaveFiles::getSaveDirectory() + ": " + std::strerror(EIO);
     failSync();
     saveWith(20);
-    EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("SAVE_FAILED_MESSAGE"));
+    EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("SAVE_FAILED_MESSAGE", failedSync));
     EXPECT_EQ(save->getSlotWriteNote(1), GameSave::SlotWriteNote::NotSaved);
     EXPECT_EQ(save->getSlotWriteNote(2), GameSave::SlotWriteNote::None);
     AlertController::getInstance()->clearPendingAlert();
     saveWith(30);
     EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert()) << "told again in the same run";
     EXPECT_EQ(save->getSlotWriteNote(1), GameSave::SlotWriteNote::NotSaved);
+    // Where progress is at stake (a stage's end) it is told again.
+    save->remindOfUnsavedProgress();
+    EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("SAVE_FAILED_MESSAGE", failedSync));
+    AlertController::getInstance()->clearPendingAlert();
 
     // The game is stopped here: the slot loads as it was last saved.
     fnd::resetFileSystemCalls();
@@ -178,10 +186,12 @@ TEST_F(LastGoodCopyTest, FailedSavesAreToldOncePerRunAndTheOldSaveLoads) {
     // A save that succeeds ends the run; the next failure is told again.
     saveWith(40);
     EXPECT_EQ(save->getSlotWriteNote(1), GameSave::SlotWriteNote::None);
+    save->remindOfUnsavedProgress();
+    EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert()) << "nothing to tell once saved";
     failSync();
     saveWith(50);
     fnd::resetFileSystemCalls();
-    EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("SAVE_FAILED_MESSAGE"));
+    EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("SAVE_FAILED_MESSAGE", failedSync));
 
     // A damaged slot whose bytes cannot be kept aside is read-only, and its
     // card says so until they are kept.

@@ -148,6 +148,34 @@ TEST_F(MapArrivalTest, AWonStagesDialoguePlaysWithItsDelayThenTheRatePromptThenT
     EXPECT_EQ(childrenOf<RateMeDialogPopup>(map->getMapLayerUI()).size(), 0u) << "shown once";
 }
 
+// Cards won on earlier stages and never announced are still owed when a
+// stage with a dialogue is won: they are announced after the dialogue, and
+// the flags then walk on to every stage and the completion.
+TEST_F(MapArrivalTest, CardsOwedAfterAWonStagesDialogueAreAnnouncedAndEveryFlagComes) {
+    writeDialogue(4, 0.0f);
+    CardManager::getInstance()->addNewCard("card_a");
+    setStages({{1, 3}, {2, 3}, {3, 3}, {4, 2}, {5, 0}});
+    MapScene* map = showMap(4, true);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(DialogueSystem::getInstance()->isActive());
+    run(0.5f);
+    DialogueSystem::getInstance()->hide();
+    run(0.5f);
+    auto* popup = dynamic_cast<NewCardScreenPopup*>(map->getNewCardPopup());
+    ASSERT_NE(popup, nullptr) << "the owed card is announced after the dialogue";
+    for (int i = 0; i < 1200 && map->getNewCardPopup() != nullptr; ++i) {
+        if (popup->isReady()) popup->onCoverTouch(nullptr);
+        frame();
+    }
+    ASSERT_EQ(map->getNewCardPopup(), nullptr) << "the announcement closes";
+    run(0.5f);
+    for (int stage = 1; stage <= 5; ++stage) EXPECT_NE(map->getFlag(stage), nullptr) << "stage " << stage;
+    ASSERT_NE(map->getFlag(4), nullptr);
+    EXPECT_TRUE(map->getFlag(4)->isAnimating()) << "the won stage's completion plays";
+    run(map->getArrivalDelay() + 1.0f);
+    EXPECT_TRUE(map->getMapLayerUI()->isHudShown());
+}
+
 // The chests a won stage paid are opened on the map before anything else
 // of the arrival: the stage's dialogue waits until the rewards are closed.
 TEST_F(MapArrivalTest, TheStagesChestsOpenOneAfterTheOtherBeforeTheArrivalGoesOn) {
