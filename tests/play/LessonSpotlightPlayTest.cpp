@@ -135,16 +135,21 @@ protected:
         return Point{bestC * kStep / k, bestR * kStep / k};
     }
 
-    // Waits for a spotlight of `radius` whose middle lies within `near` of
-    // `around` (anywhere when `near` is 0), and answers its middle.
+    // Waits for a spotlight of `radius` that has come to rest (its opening
+    // over, the same middle in two looks in a row) within `within` of
+    // `around` (anywhere when none is given), and answers its middle; the
+    // last one seen when none comes to rest there.
     std::optional<Point> awaitSpotlight(double radius, std::optional<Point> around = std::nullopt,
-                                        double within = 0, double seconds = 30) {
-        std::optional<Point> found;
+                                        double within = 0, double seconds = 15) {
+        std::optional<Point> last, now;
         waitFor(seconds, [&] {
-            found = spotlight(shot(), radius);
-            return found && (!around || distance(*found, *around) <= within);
+            now = spotlight(shot(), radius);
+            // One step of the search's grid either way is stillness.
+            const bool still = now && last && distance(*now, *last) <= 6;
+            last = now;
+            return still && (!around || distance(*now, *around) <= within);
         });
-        return found;
+        return now;
     }
 
     struct Row {
@@ -172,7 +177,13 @@ protected:
             EXPECT_LE(distance(row.target, *row.light), kTolerance) << row.lesson << ": the spotlight stands beside its target";
         }
     }
-    static constexpr double kTolerance = 24;
+    // The fit works in cells of four points and sees each disc partly
+    // covered by the hand, its bubble and the HUD; a light beside its
+    // target stood 60 points and more off.
+    static constexpr double kTolerance = 30;
+    // How near a lesson's light is looked for: the lesson before it lights
+    // another place farther off.
+    static constexpr double kNear = 80;
     // The lit discs' radii, in points, of the lessons' two sizes of light:
     // a final spot of half the light size, fully lit to four fifths of its
     // radius.
@@ -209,7 +220,7 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     ASSERT_TRUE(waitFor(90, [&] { return circleNow(circle); })) << "the first lesson shows no circle";
     const Point towerSlot{0.51 * width, h - 60};
     const Point towerDrag = midpoint(towerSlot, *circle);
-    measure("tower", towerDrag, awaitSpotlight(kDragLight, towerDrag, kTolerance));
+    measure("tower", towerDrag, awaitSpotlight(kDragLight, towerDrag, kNear));
 
     // Dropped on the circle, the tower is built; three taps page through
     // the gold counter's two bubbles to the waves bubble on the flag. (The
@@ -221,8 +232,8 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     ASSERT_TRUE(waitFor(10, [&] { return (flag = pennantCentre(shot(), 0, 300, 20)).has_value(); }));
     std::optional<Point> light;
     const auto onFlag = [&] {
-        light = awaitSpotlight(kPointLight, *flag, kTolerance, 2);
-        return light && distance(*light, *flag) <= kTolerance;
+        light = awaitSpotlight(kPointLight, *flag, kNear, 3);
+        return light && distance(*light, *flag) <= kNear;
     };
     for (int tap = 0; tap < 4 && !onFlag(); ++tap) clickDesign(534, h / 2);
     measure("wave flag", *flag, light);
@@ -230,7 +241,7 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     // A tap brings in the next-wave button with its spotlight.
     clickDesign(534, h / 2);
     ASSERT_TRUE(waitFor(20, [&] { return nextWaveButtonShows(); })) << "no next-wave button";
-    measure("wave button", skullAtRest(), awaitSpotlight(kPointLight, skullAtRest(), kTolerance));
+    measure("wave button", skullAtRest(), awaitSpotlight(kPointLight, skullAtRest(), kNear));
 
     // The wave called, the hero's lesson: from the hero to its circle.
     callNextWave();
@@ -240,28 +251,34 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
         return (hero = middleOf(shot(), 0, 60, width, h - 120, heroTeal, 6)).has_value();
     })) << "the hero's lesson shows no circle";
     const Point heroDrag = midpoint(*hero, *circle);
-    measure("hero", heroDrag, awaitSpotlight(kDragLight, heroDrag, kTolerance));
+    measure("hero", heroDrag, awaitSpotlight(kDragLight, heroDrag, kNear));
 
     // The hero sent to the circle, the wave plays out; in the build phase
     // the sniper card's drag: from its slot to the next circle.
     const Point heroCircle = *circle;
-    dragDesign(hero->first, hero->second, heroCircle.first, heroCircle.second);
+    const auto heroSent = [&] { return !circleNow(circle) || distance(*circle, heroCircle) > 40; };
+    for (int attempt = 0; attempt < 3 && !heroSent(); ++attempt) {
+        // Picked up where it stands now, under the demonstrating hand.
+        if (std::optional<Point> now = middleOf(shot(), 0, 60, width, h - 120, heroTeal, 6)) hero = now;
+        dragDesign(hero->first, hero->second, heroCircle.first, heroCircle.second);
+        waitFor(5, heroSent);
+    }
     ASSERT_TRUE(waitFor(120, [&] { return circleNow(circle) && distance(*circle, heroCircle) > 40; }))
         << "the sniper's lesson shows no circle";
     const Point sniperSlot{0.54 * width, h - 60};
     const Point sniperDrag = midpoint(sniperSlot, *circle);
-    measure("sniper", sniperDrag, awaitSpotlight(kWideLight, sniperDrag, kTolerance));
+    measure("sniper", sniperDrag, awaitSpotlight(kWideLight, sniperDrag, kNear));
 
     // Built, the next-wave button is lit again; the wave called, the tactic
     // card's drag.
     dragDesign(sniperSlot.first, sniperSlot.second + 20, circle->first, circle->second);
-    measure("wave button 2", skullAtRest(), awaitSpotlight(kPointLight, skullAtRest(), kTolerance));
+    measure("wave button 2", skullAtRest(), awaitSpotlight(kPointLight, skullAtRest(), kNear));
     callNextWave();
     const Point sniperCircle = *circle;
     ASSERT_TRUE(waitFor(30, [&] { return circleNow(circle) && distance(*circle, sniperCircle) > 40; }))
         << "the tactic's lesson shows no circle";
     const Point tacticDrag = midpoint(towerSlot, *circle);
-    measure("tactic", tacticDrag, awaitSpotlight(kWideLight, tacticDrag, kTolerance));
+    measure("tactic", tacticDrag, awaitSpotlight(kWideLight, tacticDrag, kNear));
 
     judge();
     EXPECT_TRUE(programRunning());
