@@ -142,7 +142,13 @@ SHIELD_EFFECT = {
 }
 
 # A hero's starting health is its health again: its cards list it once.
-HERO_INFO = {"deck_info": {"not_show": ["initHealth"]}, "card_info": {"not_show": ["initHealth"]}}
+# A hero's panel: its own name and the hero's stats, no enemy pop-up. A new
+# map for each hero: the enemies' defaults below must not reach the heroes.
+def hero_info(name=None):
+    info = {"type": "hero", "deck_info": {"not_show": ["initHealth"]}, "card_info": {"not_show": ["initHealth"]}}
+    if name is not None:
+        info["display_name"] = name
+    return info
 
 
 UNITS = {
@@ -912,7 +918,7 @@ UNITS = {
             ],
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
-            "info": HERO_INFO,
+            "info": hero_info("HERO_NAME_CAPTAIN"),
         },
         # The rat tower's squad: small and quick, they nibble at what they
         # hold on the road.
@@ -1010,7 +1016,7 @@ def ranged_hero(skill):
         "skills": [skill],
         "health_title": "UI_INFO_HEALTH",
         "health_icon": "icon_health.png",
-        "info": HERO_INFO,
+        "info": hero_info(),
     }
 
 
@@ -1212,7 +1218,7 @@ def close_in_hero(skills, animations, **extra):
         "skills": skills,
         "health_title": "UI_INFO_HEALTH",
         "health_icon": "icon_health.png",
-        "info": HERO_INFO,
+        "info": hero_info(),
     }
     hero.update(extra)
     return hero
@@ -3516,6 +3522,9 @@ BOTTOM_INFO = {
         "card": {"back_image": "top_info_units_background.png", "has_life_bar": False,
                  "name_position": _xy(58, 28), "has_description": False,
                  "data": ["card_cooldown"]},
+        "hero": {"back_image": "top_info_units_background.png", "has_life_bar": True,
+                 "name_position": _xy(58, 28), "has_description": False,
+                 "data": ["damage", "armor_0", "respawn"]},
         "enemy_notification": {"data": ["damage", "armor_0"]},
     },
     "data": {
@@ -3653,7 +3662,7 @@ FILES = {
         # unit type (its picture, name and count).
         "tooltip_wave": {
             "title_text": {
-                "text": "Next wave",
+                "text": "UI_WAVE_NEXT_TITLE",
                 "font": {"name": "DejaVuSans-Bold.ttf", "size": 15, "color": {"r": 120, "g": 30, "b": 20}},
                 "horizontal_alignment": 1,
             },
@@ -4495,6 +4504,10 @@ LESSON_DATA = {
     "towers": [],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
+    # The hero waits on the road beside the first tower's holder, where the
+    # lessons' hero drag starts, close enough to its circle for one
+    # spotlight to show both.
+    "hero_position": {"x": 545, "y": 285},
     "oil_amount": TESTLAND_DATA["oil_amount"],
     "oil_cooldown": 8.0,
     "back_color": TESTLAND_DATA["back_color"],
@@ -4594,6 +4607,9 @@ def type_infos():
     for card in CARDS["cards"].values():
         if card.get("type") not in TOWER_CARD_TYPES and "info" in card:
             card["info"].setdefault("type", "card")
+    # The heroes a player can field show their names.
+    for hero in ("hero_aster", "hero_chainer"):
+        UNITS["allies"][hero]["info"].setdefault("display_name", "HERO_NAME_" + hero[len("hero_"):].upper())
     for soldier, name in (("soldier", "Soldier"), ("soldier_spear", "Spearman")):
         UNITS["allies"][soldier].setdefault("info", {"display_name": name, "type": "soldier"})
     # A unit's starting health is a line of its card info for the game's

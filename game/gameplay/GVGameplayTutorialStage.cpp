@@ -13,6 +13,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
+#include "game/level/GVWaveFlag.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
@@ -30,6 +31,13 @@
 #include "game/units/GVUnit.h"
 
 using engine::Vec2;
+
+namespace {
+
+// Where the counters' panels carry their icons, from their left edge.
+constexpr float kCounterIconX = 16.0f;
+
+}  // namespace
 
 GVGameplayTutorialStage::~GVGameplayTutorialStage() {
     GameTutorial* tutorial = GameTutorial::getInstance();
@@ -89,9 +97,23 @@ Vec2 GVGameplayTutorialStage::counterPoint(engine::Label* (GVGameHud::*label)() 
                                            const Vec2& fallback) const {
     GVLayerGUI* hud = scene_->getLayerGUI();
     GVGameHud* counters = hud ? hud->getGameHud() : nullptr;
-    engine::Node* icon = counters ? (counters->*label)() : nullptr;
-    if (icon == nullptr || icon->getParent() == nullptr) return fallback;
-    return toHud(icon->getParent(), icon->getPosition());
+    engine::Label* text = counters ? (counters->*label)() : nullptr;
+    engine::Node* panel = text != nullptr ? text->getParent() : nullptr;
+    if (panel == nullptr) return fallback;
+    // The icon is drawn at the left end of the counter's panel, halfway up;
+    // the label beside it starts 17 points further right and lower.
+    return toHud(panel, Vec2(kCounterIconX, panel->getContentSize().height / 2));
+}
+
+bool GVGameplayTutorialStage::getWaveFlagPoint(Vec2& out) const {
+    GVLayerIngameGUI* gui = scene_->getLayerIngameGUI();
+    if (gui == nullptr) return false;
+    for (GVWaveFlag* flag : gui->getWaveFlags()) {
+        if (flag == nullptr || !flag->isVisible() || flag->getParent() == nullptr) continue;
+        out = toHud(flag->getParent(), flag->getPosition());
+        return true;
+    }
+    return false;
 }
 
 // Without a HUD the points stand where the counters usually do.

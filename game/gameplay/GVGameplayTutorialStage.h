@@ -34,6 +34,7 @@ public:
     engine::Vec2 mapToHud(const engine::Vec2& mapPoint) const override;
     bool getHeroPoint(engine::Vec2& out) const override;
     engine::Vec2 getNextWaveButtonPoint() const override;
+    bool getWaveFlagPoint(engine::Vec2& out) const override;
     engine::Vec2 getJunkIconPoint() const override;
     engine::Vec2 getLivesIconPoint() const override;
     bool isNotchedScreen() const override;

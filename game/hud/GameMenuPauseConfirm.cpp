@@ -62,7 +62,7 @@ void captionButton(GVButton* button, const std::string& key, const engine::Size&
                    const engine::Color4B& outline, bool shout) {
     const std::string text = GVUtils::getLocalizedString(key);
     engine::Label* caption = GVUtils::createLabel(
-        shout ? GVUtils::removeAccents(GVUtils::toUpperCase(text)) : text,
+        shout ? GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(text)) : text,
         GVUtils::getFontPath("Summer Blaster.otf"), 23, engine::Color3B(30, 3, 3),
         engine::Size(0, 0), over.width / 2, over.height / 2, 0.5f, 0.5f);
     if (caption == nullptr) return;

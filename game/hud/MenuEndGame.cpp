@@ -341,7 +341,7 @@ void MenuEndGame::createMenu() {
 }
 
 std::string MenuEndGame::bannerText(const std::string& key) {
-    return GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::localize(key)));
+    return GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(GVUtils::localize(key)));
 }
 
 // All three places are built whatever the number of stars; the reveal

@@ -55,7 +55,7 @@ engine::Sprite* frameOrEmpty(const std::string& frame) {
 
 // Letters to upper case by code point, then without their accents.
 std::string upperName(const std::string& text) {
-    return GVUtils::removeAccents(GVUtils::toUpperCase(text));
+    return GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(text));
 }
 
 }  // namespace

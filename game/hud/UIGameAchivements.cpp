@@ -136,7 +136,7 @@ void UIGameAchivements::showQuestCompleted(const Quest& quest) {
 void UIGameAchivements::fill(const Quest& quest) {
     background_->setVisible(true);
     burst_->setVisible(true);
-    const std::string name = GVUtils::removeAccents(
+    const std::string name = GVUtils::upperCaseAccentedLetters(
         GVUtils::toUpperCase(GVUtils::getLocalizedString(quest.unitNameKey)));
     if (titleLabel_ != nullptr) titleLabel_->setString(GVUtils::getLocalizedString(quest.titleKey));
     if (textLabel_ != nullptr) {

@@ -674,7 +674,10 @@ void GameTutorial::showJunkTooltipContinue() {
 
 void GameTutorial::showWavesTooltip() {
     tooltipAfterHide([this] {
-        const Vec2 point = stage_->mapToHud(kWavesTooltipPoint);
+        // On the stage's own wave flag: the fixed map point stands 60 points
+        // above the flag of this game's first stage, beside what it explains.
+        Vec2 point;
+        if (!stage_->getWaveFlagPoint(point)) point = stage_->mapToHud(kWavesTooltipPoint);
         tooltip("TUTORIAL_INGAME_WAVES", 200, point + Vec2(22, 0), point, Vec2(0, 0.5f));
         spotlightAt(point, kPointLight);
     });

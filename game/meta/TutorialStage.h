@@ -34,6 +34,8 @@ public:
     virtual engine::Vec2 getNextWaveButtonPoint() const = 0;
     virtual engine::Vec2 getJunkIconPoint() const = 0;
     virtual engine::Vec2 getLivesIconPoint() const = 0;
+    // The HUD point of the stage's first wave flag; false when it has none.
+    virtual bool getWaveFlagPoint(engine::Vec2& /*out*/) const { return false; }
     virtual bool isNotchedScreen() const = 0;
     virtual bool isGameControllerConnected() const = 0;
 

@@ -693,7 +693,7 @@ void DialogueSystem::showDialogueContainer() {
     if (speaker == "equipped_hero") speaker = heroDisplayName_;
     const std::string name =
         speaker.empty() ? std::string()
-                        : GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::localize(speaker)));
+                        : GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(GVUtils::localize(speaker)));
     nameLabel_ = GVUtils::createLabel(name, GVUtils::getFontPath("Summer Blaster.otf"), 22,
                                       engine::Color3B(30, 3, 3), engine::Size(0, 0), 0, 0, 0.5f,
                                       0.5f);

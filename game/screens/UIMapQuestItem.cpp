@@ -281,7 +281,7 @@ void UIMapQuestItem::refresh() {
     const bool arabic = language == GVUtils::kLanguageArabic;
     createTitleLabel(cjk, arabic);
 
-    std::string unit = GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::getLocalizedString(quest_->displayName)));
+    std::string unit = GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(GVUtils::getLocalizedString(quest_->displayName)));
     GVUtils::capitalizeWords(unit);
     descriptionText_ = formatDescription(GVUtils::getLocalizedString(quest_->description), quest_->target, unit);
     createDescriptionLabel(arabic);

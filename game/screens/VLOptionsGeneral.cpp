@@ -963,9 +963,13 @@ void VLOptionsGeneral::addVersionLabel(engine::Node* parent, float x, float y) {
         if (build[0] != '\0') text += std::string(" (") + build + ")";
         std::free(build);
     }
-    if (engine::Label* label = GVUtils::createLabel(text, "fonts/Comic_Book.ttf", 15,
+    if (engine::Label* label = GVUtils::createLabel("", "fonts/Comic_Book.ttf", 15,
                                                     engine::Color3B(255, 255, 255), Size::ZERO, x,
                                                     y, 0.5f, 0)) {
+        // A version number reads left to right in every language: laid out
+        // right to left, Arabic showed "(1) 1.0.0".
+        label->textDirection = 1;
+        label->setString(text);
         parent->addChild(label);
     }
 }

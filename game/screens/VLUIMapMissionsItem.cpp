@@ -425,7 +425,7 @@ void VLUIMapMissionsItem::hideTooltip() {
 void VLUIMapMissionsItem::setTooltipText(const std::string& text, const Vec2& at, const Vec2& target,
                                          const Vec2& anchor) {
     ValueMap main = mapOf(valueAt(tooltipStyle_, "main_text"));
-    main["text"] = GVUtils::removeAccents(upperCased(text));
+    main["text"] = GVUtils::upperCaseAccentedLetters(upperCased(text));
     tooltipStyle_["main_text"] = main;
     tooltip_->setPosition(at);
     tooltip_->setTexts(kTooltipSize, tooltipStyle_, 0, 0);

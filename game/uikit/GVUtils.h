@@ -458,9 +458,6 @@ public:
     // letters), Greek and Cyrillic letters are mapped, other scripts and
     // anything that is not valid UTF-8 are left as they are.
     static std::string toUpperCase(const std::string& text);
-    // Latin letters with accents (either case) become their plain letter;
-    // other code points are left as they are.
-    static std::string removeAccents(const std::string& text);
     // The first byte and every byte after a blank (from index 1) upper-cased.
     static void capitalizeWords(std::string& text);
 

@@ -1,4 +1,4 @@
-// Upper case and accent removal by code point, for banners and titles in
+// Upper case by code point, for banners and titles in
 // every language the game ships: a byte-wise toupper would split UTF-8
 // sequences and leave every non-ASCII letter alone.
 #include "engine/base/StringUtils.h"
@@ -47,21 +47,6 @@ char32_t upperOf(char32_t c) {
     return c;
 }
 
-// Plain letters of U+00C0 to U+017F; '.' keeps the code point.
-constexpr const char* kPlainLatin1 =
-    "AAAAAA.CEEEEIIII.NOOOOO.OUUUUY.."
-    "aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
-constexpr const char* kPlainExtendedA =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi..JjKk.LlLlLlLlLlNnNnNn...OoOoOo..RrRrRrSs"
-    "SsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-
-char32_t plainOf(char32_t c) {
-    char plain = '.';
-    if (c >= 0xC0 && c <= 0xFF) plain = kPlainLatin1[c - 0xC0];
-    if (c >= 0x100 && c <= 0x17F) plain = kPlainExtendedA[c - 0x100];
-    return plain == '.' ? c : char32_t(plain);
-}
-
 template <typename Map>
 std::string mapCodePoints(const std::string& text, Map map, bool asciiFallback) {
     std::u32string wide;
@@ -88,6 +73,4 @@ std::string GVUtils::toUpperCase(const std::string& text) {
     return mapCodePoints(text, upperOf, true);
 }
 
-std::string GVUtils::removeAccents(const std::string& text) {
-    return mapCodePoints(text, plainOf, false);
-}
+

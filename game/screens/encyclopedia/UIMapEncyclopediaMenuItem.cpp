@@ -60,7 +60,7 @@ void addArmour(ValueMap& stats, const ValueMap& record) {
     if (stats.count(key) == 0) stats[key] = GVUtils::getIntForLevel(1, armour);
 }
 
-std::string upperName(const std::string& text) { return GVUtils::removeAccents(GVUtils::toUpperCase(text)); }
+std::string upperName(const std::string& text) { return GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(text)); }
 
 void setText(engine::Label* label, const std::string& text) {
     if (label != nullptr && label->getString() != text) label->setString(text);

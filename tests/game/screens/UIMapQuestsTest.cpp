@@ -130,8 +130,9 @@ TEST_F(UIMapQuestsTest, TheLookFollowsProgressGoalAndClaim) {
 TEST_F(UIMapQuestsTest, TheDescriptionTakesTheGoalAndTheUnitNameInItsOwnOrder) {
     makeQuests(1);
     Quest* q = quest(0);
+    // Upper-cased, the name keeps its accent.
     q->displayName = "grünt";
-    for (auto [format, expected] : {std::pair{"Kill %d %s", "Kill 10 GRUNT"}, std::pair{"%s: %d", "GRUNT: 10"},
+    for (auto [format, expected] : {std::pair{"Kill %d %s", "Kill 10 GRÜNT"}, std::pair{"%s: %d", "GRÜNT: 10"},
                                     std::pair{"%", "%"}}) {
         q->description = format;
         UIMapQuestItem* item = card(q);

@@ -407,7 +407,7 @@ TEST_F(VLUIMapMissionsTest, TooltipsToggleOnASecondTapAndCloseWhenAnotherCardOpe
     first->onModeIconTouch(nullptr, TouchType::ENDED);
     EXPECT_TRUE(first->getTooltip()->isVisible());
     EXPECT_EQ(first->getTooltip()->getMainLabel()->getString(),
-              GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::localize("MISSION_MODE_DESC_HARD_MODE"))));
+              GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(GVUtils::localize("MISSION_MODE_DESC_HARD_MODE"))));
     first->onMedalTouch(nullptr, TouchType::ENDED);
     run(0.5f);
     EXPECT_TRUE(first->getTooltip()->isVisible()) << "the medal's text replaces the mode's";

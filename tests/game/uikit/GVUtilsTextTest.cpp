@@ -159,34 +159,35 @@ TEST(TextFunctionsTest, CapitalisesAndUpperCasesAccents) {
         << "plain letters are left alone";
 }
 
-// Banners are upper-cased letter by letter, never byte by byte: a UTF-8
-// sequence stays whole and letters beyond ASCII change too.
-TEST(TextFunctionsTest, UpperCasesByCodePointAndRemovesAccents) {
+// Banners and name tags are upper-cased letter by letter, never byte by
+// byte: a UTF-8 sequence stays whole, letters beyond ASCII change too, and
+// the accents stay (SPÄHERIN, not SPAHERIN).
+TEST(TextFunctionsTest, UpperCasesByCodePointKeepingAccents) {
     struct Case {
+        int language;
         const char* text;
         const char* upper;
-        const char* plain;  // of the upper-cased text
     };
     for (const Case& c : {
-             Case{"victory!", "VICTORY!", "VICTORY!"},
-             Case{"défaite", "DÉFAITE", "DEFAITE"},
-             Case{"niederlage über", "NIEDERLAGE ÜBER", "NIEDERLAGE UBER"},
-             Case{"yenilgi ışık ğş", "YENILGI IŞIK ĞŞ", "YENILGI ISIK GS"},
-             Case{"поражение ёж", "ПОРАЖЕНИЕ ЁЖ", "ПОРАЖЕНИЕ ЁЖ"},
-             Case{"νίκη", "ΝΊΚΗ", "ΝΊΚΗ"},
-             Case{"هزيمة", "هزيمة", "هزيمة"},
-             Case{"勝利 ok", "勝利 OK", "勝利 OK"},
-             Case{"zwycięstwo łódź", "ZWYCIĘSTWO ŁÓDŹ", "ZWYCIESTWO LODZ"},
+             Case{0, "victory!", "VICTORY!"},
+             Case{4, "défaite éclaireuse", "DÉFAITE ÉCLAIREUSE"},
+             Case{3, "niederlage über spähérin", "NIEDERLAGE ÜBER SPÄHÉRIN"},
+             Case{7, "İzci yenilgi ışık ğş", "İZCI YENILGI IŞIK ĞŞ"},
+             Case{9, "поражение ёж", "ПОРАЖЕНИЕ ЁЖ"},
+             Case{0, "νίκη", "ΝΊΚΗ"},
+             Case{14, "هزيمة", "هزيمة"},
+             Case{11, "勝利 ok", "勝利 OK"},
+             Case{0, "zwycięstwo łódź", "ZWYCIĘSTWO ŁÓDŹ"},
          }) {
         SCOPED_TRACE(c.text);
+        const LanguageGuard language(c.language);
         const std::string upper = GVUtils::toUpperCase(c.text);
         EXPECT_EQ(upper, c.upper);
-        EXPECT_EQ(GVUtils::removeAccents(upper), c.plain);
+        EXPECT_EQ(GVUtils::upperCaseAccentedLetters(upper), c.upper);
     }
     // Bytes that are not UTF-8 keep their place; only ASCII letters change.
     const std::string broken = std::string("ab\xC3\xFF") + "cd";
     EXPECT_EQ(GVUtils::toUpperCase(broken), std::string("AB\xC3\xFF") + "CD");
-    EXPECT_EQ(GVUtils::removeAccents(broken), broken);
 }
 
 class ColourTagTest : public render_test::GpuTest {

@@ -1,6 +1,7 @@
 // The bundle's texts as a player reads them: the lessons name the stage's
-// currency as the HUD does, and every enemy's name is a text of each
-// language table, not an English word shown in every language.
+// currency as the HUD does, every enemy's and hero's name and the wave
+// tooltip's title are texts of each language table, not English words
+// shown in every language, and no text names another platform's service.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +87,70 @@ TEST(SampleTextsBundleTest, EveryEnemysNameIsATextOfEveryLanguage) {
         }
     }
     EXPECT_GT(named, 10) << "the scan finds no enemy names";
+}
+
+ValueMap settings(const char* file) {
+    return engine::FileUtils::getInstance()->getValueMapFromFile((bundlePath() / file).string());
+}
+
+const Value& at(const ValueMap& map, const char* key) {
+    static const Value none;
+    const auto found = map.find(key);
+    return found == map.end() ? none : found->second;
+}
+
+// The wave flag's tooltip titles its list of coming enemies in the
+// player's language: each table but the English ones words it its own way.
+TEST(SampleTextsBundleTest, TheWaveTooltipsTitleIsTranslatedInEveryLanguage) {
+    const ValueMap tooltips = settings("tooltip_settings.plist");
+    const Value& title = at(at(at(tooltips, "tooltip_wave").asValueMap(), "title_text").asValueMap(), "text");
+    const std::string key = title.asString();
+    const auto tables = everyTable();
+    const auto english = tables.at("Localized_en").find(key);
+    ASSERT_NE(english, tables.at("Localized_en").end()) << key << " is not a text";
+    for (const auto& [table, texts] : tables) {
+        const auto text = texts.find(key);
+        ASSERT_NE(text, texts.end()) << key << " is not a text of " << table;
+        if (table != "Localized_en" && table != "Localized_en-gb") {
+            EXPECT_NE(text->second, english->second) << table << " shows the English title";
+        }
+    }
+}
+
+// A damaged save's message speaks of the game's own cloud copy, in every
+// language.
+TEST(SampleTextsBundleTest, NoTextOfTheSaveMessagesNamesICloud) {
+    for (const auto& [table, texts] : everyTable()) {
+        for (const char* key : {"DAMAGED_SLOT_MESSAGE", "SAVE_SLOT_DAMAGED_MESSAGE", "SAVE_SLOT_RESTORED_MESSAGE"}) {
+            const auto text = texts.find(key);
+            ASSERT_NE(text, texts.end()) << key << " is not a text of " << table;
+            EXPECT_EQ(text->second.find("iCloud"), std::string::npos) << table << ": " << key;
+            EXPECT_EQ(text->second.find("آي كلاود"), std::string::npos) << table << ": " << key;
+        }
+    }
+}
+
+// A hero selected in a stage shows the hero's panel under the hero's own
+// name, never an enemy's panel with its pop-up of encyclopedia texts.
+TEST(SampleTextsBundleTest, TheFieldableHeroesShowTheirOwnPanelAndName) {
+    const auto tables = everyTable();
+    const ValueMap units = settings("units_settings.plist");
+    const ValueMap& allies = at(units, "allies").asValueMap();
+    const ValueMap gui = settings("gui_ingame_settings.plist");
+    const ValueMap& types = at(at(gui, "bottom_info").asValueMap(), "types").asValueMap();
+    for (const char* hero : {"hero_captain", "hero_aster", "hero_chainer"}) {
+        SCOPED_TRACE(hero);
+        const ValueMap& info = at(at(allies, hero).asValueMap(), "info").asValueMap();
+        const std::string type = at(info, "type").asString();
+        EXPECT_EQ(type, "hero");
+        EXPECT_FALSE(at(at(types, type.c_str()).asValueMap(), "show_button_notification").asBool())
+            << "the panel offers the enemy pop-up";
+        const std::string name = at(info, "display_name").asString();
+        for (const auto& [table, texts] : tables) {
+            const auto text = texts.find(name);
+            EXPECT_TRUE(text != texts.end() && !text->second.empty()) << name << " is not a text of " << table;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,288 @@
+// The first stage's lessons walked as a new player walks them, from the
+// first tower's drag to the lives counter: at each lesson the spotlight is
+// found on the screen and its middle measured against what the lesson
+// points at (a point counter's icon, the wave flag, the next-wave button,
+// or the middle of a drag from the card or the hero to its circle).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+using Point = std::pair<double, double>;
+
+// The ground at full strength: the grass, and the sand of the road (not
+// the HUD's gold, nor the circle's orange). The shade takes more than half
+// of its light; the HUD, the bubbles and the hand are neither.
+bool litGround(const unsigned char* p) {
+    const int r = p[0], g = p[1], b = p[2];
+    return (g > r && g > b && g > 120 && g - b > 50) || (r > g && g > b && r > 150 && b >= 80 && r - b > 50);
+}
+bool shadedGround(const unsigned char* p) {
+    const int high = std::max({p[0], p[1], p[2]});
+    const int low = std::min({p[0], p[1], p[2]});
+    return high < 95 && high - low > 15 && p[2] < std::max(p[0], p[1]);
+}
+bool circleOrange(const unsigned char* p) { return near(p, 255, 140, 13, 35); }
+// The captain's teal coat.
+bool heroTeal(const unsigned char* p) {
+    return p[1] > 60 && p[2] > 60 && std::abs(p[1] - p[2]) < 25 && p[0] * 2 < p[1];
+}
+bool skullPale(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 180; }
+
+double distance(const Point& a, const Point& b) { return std::hypot(a.first - b.first, a.second - b.second); }
+Point midpoint(const Point& a, const Point& b) { return {(a.first + b.first) / 2, (a.second + b.second) / 2}; }
+
+class LessonSpotlightPlayTest : public PlayThroughTest {
+protected:
+    // The middle, in design points, of the pixels passing `test` in a box of
+    // design points; none when fewer than `fewest` samples pass.
+    std::optional<Point> middleOf(const Shot& s, double x0, double y0, double x1, double y1,
+                                  bool (*test)(const unsigned char*), int fewest) const {
+        const double k = s.width / 1068.0;
+        double sx = 0, sy = 0;
+        int count = 0;
+        for (int y = std::max(0, int(y0 * k)); y < std::min(s.height, int(y1 * k)); y += 2) {
+            for (int x = std::max(0, int(x0 * k)); x < std::min(s.width, int(x1 * k)); x += 2) {
+                if (!test(s.at(x, y))) continue;
+                sx += x;
+                sy += y;
+                ++count;
+            }
+        }
+        if (count < fewest) return std::nullopt;
+        return Point{sx / count / k, sy / count / k};
+    }
+
+    // The middle of the spotlight's lit disc, in design points: the disc of
+    // `radius` points, lit inside and shaded in a ring around it, that fits
+    // the screen best. None when nothing on the screen is shaded so.
+    std::optional<Point> spotlight(const Shot& s, double radius) const {
+        const double k = s.width / 1068.0;
+        constexpr int kStep = 4;
+        const int columns = s.width / kStep, rows = s.height / kStep;
+        // 1 lit ground, 0 shaded ground, -1 neither (the HUD, a bubble).
+        std::vector<signed char> lit(size_t(columns) * rows);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const unsigned char* p = s.at(c * kStep, r * kStep);
+                lit[size_t(r) * columns + c] = litGround(p) ? 1 : shadedGround(p) ? 0 : -1;
+            }
+        }
+        const double inner = radius * k / kStep, outer = inner * 1.5;
+        std::vector<std::pair<int, int>> disc, ring;
+        for (int dy = -int(outer); dy <= int(outer); ++dy) {
+            for (int dx = -int(outer); dx <= int(outer); ++dx) {
+                const double d = std::hypot(dx, dy);
+                if (d <= inner) disc.emplace_back(dx, dy);
+                else if (d > inner * 1.3 && d <= outer) ring.emplace_back(dx, dy);
+            }
+        }
+        const auto score = [&](int c, int r, double& litShare, double& darkShare) {
+            // Only the ground tells: what covers it is left out, and a disc
+            // seen through too little of it does not count.
+            int inside = 0, litInside = 0, around = 0, darkAround = 0;
+            for (const auto& [dx, dy] : disc) {
+                const int x = c + dx, y = r + dy;
+                if (x < 0 || y < 0 || x >= columns || y >= rows) continue;
+                const signed char v = lit[size_t(y) * columns + x];
+                if (v < 0) continue;
+                ++inside;
+                litInside += v;
+            }
+            for (const auto& [dx, dy] : ring) {
+                const int x = c + dx, y = r + dy;
+                if (x < 0 || y < 0 || x >= columns || y >= rows) continue;
+                const signed char v = lit[size_t(y) * columns + x];
+                if (v < 0) continue;
+                ++around;
+                darkAround += 1 - v;
+            }
+            if (inside * 3 < int(disc.size()) || around * 4 < int(ring.size())) return litShare = darkShare = 0.0;
+            litShare = double(litInside) / inside;
+            darkShare = double(darkAround) / around;
+            return litShare + darkShare;
+        };
+        double best = -1, bestLit = 0, bestDark = 0;
+        int bestC = 0, bestR = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            const int stride = pass == 0 ? 3 : 1;
+            const int c0 = pass == 0 ? 0 : std::max(0, bestC - 3), c1 = pass == 0 ? columns : std::min(columns, bestC + 4);
+            const int r0 = pass == 0 ? 0 : std::max(0, bestR - 3), r1 = pass == 0 ? rows : std::min(rows, bestR + 4);
+            for (int r = r0; r < r1; r += stride) {
+                for (int c = c0; c < c1; c += stride) {
+                    double l = 0, d = 0;
+                    const double value = score(c, r, l, d);
+                    if (value > best) {
+                        best = value;
+                        bestLit = l;
+                        bestDark = d;
+                        bestC = c;
+                        bestR = r;
+                    }
+                }
+            }
+        }
+        if (bestLit < 0.75 || bestDark < 0.75) return std::nullopt;
+        return Point{bestC * kStep / k, bestR * kStep / k};
+    }
+
+    // Waits for a spotlight of `radius` that has come to rest (its opening
+    // over, the same middle in two looks in a row) within `within` of
+    // `around` (anywhere when none is given), and answers its middle; the
+    // last one seen when none comes to rest there.
+    std::optional<Point> awaitSpotlight(double radius, std::optional<Point> around = std::nullopt,
+                                        double within = 0, double seconds = 15) {
+        std::optional<Point> last, now;
+        waitFor(seconds, [&] {
+            now = spotlight(shot(), radius);
+            // One step of the search's grid either way is stillness.
+            const bool still = now && last && distance(*now, *last) <= 6;
+            last = now;
+            return still && (!around || distance(*now, *around) <= within);
+        });
+        return now;
+    }
+
+    struct Row {
+        std::string lesson;
+        Point target;
+        std::optional<Point> light;
+    };
+    std::vector<Row> rows_;
+
+    // Notes a lesson's measure; the table is printed and judged at the end.
+    void measure(const std::string& lesson, const Point& target, const std::optional<Point>& light) {
+        rows_.push_back({lesson, target, light});
+        keep(shot(), "lesson-" + lesson);
+    }
+    void judge() {
+        std::printf("%-14s %16s %16s %8s\n", "lesson", "target", "spotlight", "off");
+        for (const Row& row : rows_) {
+            if (!row.light) {
+                std::printf("%-14s %7.0f,%7.0f %16s\n", row.lesson.c_str(), row.target.first, row.target.second, "none");
+            } else {
+                std::printf("%-14s %7.0f,%7.0f %7.0f,%7.0f %8.1f\n", row.lesson.c_str(), row.target.first,
+                            row.target.second, row.light->first, row.light->second, distance(row.target, *row.light));
+            }
+            ASSERT_TRUE(row.light.has_value()) << row.lesson << ": no spotlight";
+            EXPECT_LE(distance(row.target, *row.light), kTolerance) << row.lesson << ": the spotlight stands beside its target";
+        }
+    }
+    // The fit works in cells of four points and sees each disc partly
+    // covered by the hand, its bubble and the HUD; a light beside its
+    // target stood 60 points and more off.
+    static constexpr double kTolerance = 30;
+    // How near a lesson's light is looked for: the lesson before it lights
+    // another place farther off.
+    static constexpr double kNear = 80;
+    // The lit discs' radii, in points, of the lessons' two sizes of light:
+    // a final spot of half the light size, fully lit to four fifths of its
+    // radius.
+    static constexpr double kDragLight = 0.8 * 520 / 4;
+    static constexpr double kPointLight = 0.8 * 260 / 4;
+    static constexpr double kWideLight = 0.8 * 600 / 4;
+
+    // The middle of the next-wave button's skull once the button has come
+    // to rest.
+    Point skullAtRest() {
+        const double h = designHeight();
+        std::optional<Point> last, now;
+        waitFor(10, [&] {
+            now = middleOf(shot(), 1068 - 110, h - 110, 1068, h, skullPale, 10);
+            const bool still = now && last && distance(*now, *last) < 2;
+            last = now;
+            return still;
+        });
+        return now.value_or(Point{1068 - 54, h - 50});
+    }
+};
+
+TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "1", "--seed", "7", "--speed", "2"}));
+    ASSERT_TRUE(waitFor(90, [&] { return stageShows(); })) << "the stage does not come up";
+    const double h = designHeight();
+    const double width = 1068;
+    const auto circleNow = [&](std::optional<Point>& circle) {
+        return (circle = middleOf(shot(), 0, h / 6, width, h * 3 / 4, circleOrange, 40)).has_value();
+    };
+
+    // The tower card's drag: from its slot in the hand to the circle.
+    std::optional<Point> circle;
+    ASSERT_TRUE(waitFor(90, [&] { return circleNow(circle); })) << "the first lesson shows no circle";
+    const Point towerSlot{0.51 * width, h - 60};
+    const Point towerDrag = midpoint(towerSlot, *circle);
+    measure("tower", towerDrag, awaitSpotlight(kDragLight, towerDrag, kNear));
+
+    // Dropped on the circle, the tower is built; three taps page through
+    // the gold counter's two bubbles to the waves bubble on the flag. (The
+    // gold counter's spotlight lies mostly under the counters and its
+    // bubble: too little of it shows to be measured.)
+    dragDesign(towerSlot.first, towerSlot.second + 20, circle->first, circle->second);
+    ASSERT_TRUE(waitFor(10, [&] { return !circleNow(circle); })) << "the drop on the circle is refused";
+    std::optional<Point> flag;
+    ASSERT_TRUE(waitFor(10, [&] { return (flag = pennantCentre(shot(), 0, 300, 20)).has_value(); }));
+    std::optional<Point> light;
+    const auto onFlag = [&] {
+        light = awaitSpotlight(kPointLight, *flag, kNear, 3);
+        return light && distance(*light, *flag) <= kNear;
+    };
+    for (int tap = 0; tap < 4 && !onFlag(); ++tap) clickDesign(534, h / 2);
+    measure("wave flag", *flag, light);
+
+    // A tap brings in the next-wave button with its spotlight.
+    clickDesign(534, h / 2);
+    ASSERT_TRUE(waitFor(20, [&] { return nextWaveButtonShows(); })) << "no next-wave button";
+    measure("wave button", skullAtRest(), awaitSpotlight(kPointLight, skullAtRest(), kNear));
+
+    // The wave called, the hero's lesson: from the hero to its circle.
+    callNextWave();
+    std::optional<Point> hero;
+    ASSERT_TRUE(waitFor(30, [&] {
+        if (!circleNow(circle)) return false;
+        return (hero = middleOf(shot(), 0, 60, width, h - 120, heroTeal, 6)).has_value();
+    })) << "the hero's lesson shows no circle";
+    const Point heroDrag = midpoint(*hero, *circle);
+    measure("hero", heroDrag, awaitSpotlight(kDragLight, heroDrag, kNear));
+
+    // The hero sent to the circle, the wave plays out; in the build phase
+    // the sniper card's drag: from its slot to the next circle.
+    const Point heroCircle = *circle;
+    const auto heroSent = [&] { return !circleNow(circle) || distance(*circle, heroCircle) > 40; };
+    for (int attempt = 0; attempt < 3 && !heroSent(); ++attempt) {
+        // Picked up where it stands now, under the demonstrating hand.
+        if (std::optional<Point> now = middleOf(shot(), 0, 60, width, h - 120, heroTeal, 6)) hero = now;
+        dragDesign(hero->first, hero->second, heroCircle.first, heroCircle.second);
+        waitFor(5, heroSent);
+    }
+    ASSERT_TRUE(waitFor(120, [&] { return circleNow(circle) && distance(*circle, heroCircle) > 40; }))
+        << "the sniper's lesson shows no circle";
+    const Point sniperSlot{0.54 * width, h - 60};
+    const Point sniperDrag = midpoint(sniperSlot, *circle);
+    measure("sniper", sniperDrag, awaitSpotlight(kWideLight, sniperDrag, kNear));
+
+    // Built, the next-wave button is lit again; the wave called, the tactic
+    // card's drag.
+    dragDesign(sniperSlot.first, sniperSlot.second + 20, circle->first, circle->second);
+    measure("wave button 2", skullAtRest(), awaitSpotlight(kPointLight, skullAtRest(), kNear));
+    callNextWave();
+    const Point sniperCircle = *circle;
+    ASSERT_TRUE(waitFor(30, [&] { return circleNow(circle) && distance(*circle, sniperCircle) > 40; }))
+        << "the tactic's lesson shows no circle";
+    const Point tacticDrag = midpoint(towerSlot, *circle);
+    measure("tactic", tacticDrag, awaitSpotlight(kWideLight, tacticDrag, kNear));
+
+    judge();
+    EXPECT_TRUE(programRunning());
+}
+
+}  // namespace
+}  // namespace play
