@@ -196,6 +196,11 @@ function(velmora_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})
+  # The libraries the top folder names compile optimised in the sanitized
+  # test build (see there).
+  if(name IN_LIST VELMORA_OPTIMISED_LIBRARIES)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   velmora_unity(${name})
   velmora_precompile(${name} ${ARG_PCH})
 endfunction()

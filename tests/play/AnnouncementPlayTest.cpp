@@ -83,8 +83,10 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
     // last card) lands on them in the bend. Then the wave dies and the
     // build phase before the second one announces the tactic.
     bool struck = false;
+    Shot announcement;
     const bool announced = waitFor(240, [&] {
-        const Shot s = shot();
+        announcement = shot();
+        const Shot& s = announcement;
         if (announcementShows(s)) return true;
         if (!struck) {
             if (const auto brutes = brutesInTheBend(s)) {
@@ -94,11 +96,11 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
         }
         return false;
     });
-    const Shot announcement = shot();
     keep(announcement, "announcement");
     ASSERT_TRUE(announced) << "no announcement over the darkened stage after the first wave";
-    // The next-wave button stays away while the announcement holds.
-    EXPECT_FALSE(nextWaveButtonShows());
+    // The next-wave button stays away while the announcement holds: on the
+    // frame that shows it.
+    EXPECT_FALSE(nextWaveButtonShows(announcement));
 
     // A click anywhere closes it once its opening has played; on a slow
     // machine the opening may still run, and the player clicks again.

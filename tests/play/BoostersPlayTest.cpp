@@ -112,12 +112,15 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
         flags = groups(s, designHeight() / 5, designHeight(), 40, pennant);
         return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && flags.size() >= 2;
     })) << "the map does not show the two flags";
-    const Shot map = shot();
-    keep(map, "map");
     // The counters stand in the top band's left half: the plutonium gem and
-    // amount, the stars container's rim and star.
-    EXPECT_GT(shareIn(map, 0, 0, 534, 70, plutoniumGreen), 0.002) << "no plutonium counter";
-    EXPECT_GT(shareIn(map, 0, 0, 534, 70, starsGold), 0.005) << "no stars counter";
+    // amount, the stars container's rim and star. The bar comes in after
+    // the map.
+    const auto plutonium = [&](const Shot& s) { return shareIn(s, 0, 0, 534, 70, plutoniumGreen); };
+    const auto stars = [&](const Shot& s) { return shareIn(s, 0, 0, 534, 70, starsGold); };
+    const Shot map = awaitShot(10, [&](const Shot& s) { return plutonium(s) > 0.002 && stars(s) > 0.005; });
+    keep(map, "map");
+    EXPECT_GT(plutonium(map), 0.002) << "no plutonium counter";
+    EXPECT_GT(stars(map), 0.005) << "no stars counter";
 
     // One of the flags is the second stage's, whose briefing has boosters:
     // the other's briefing is closed again with the back key.
@@ -130,8 +133,8 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
             return waitFor(2, [&] { return shareNow(400, middle + 185, 700, middle + 210, playGreen) > 0.2; });
         });
         ASSERT_TRUE(opened) << "a flag opens no briefing";
-        waitFor(1, [] { return false; });
-        if (shareNow(760, middle - 120, 1060, middle + 170, boostersViolet) > 0.2) {
+        // The panel comes in after the briefing's play button.
+        if (waitFor(3, [&] { return shareNow(760, middle - 120, 1060, middle + 170, boostersViolet) > 0.2; })) {
             boostersShown = true;
             break;
         }
@@ -139,21 +142,25 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
         ASSERT_TRUE(waitFor(10, [&] { return shareNow(400, middle + 185, 700, middle + 210, playGreen) < 0.05; }));
         waitFor(1, [] { return false; });
     }
-    const Shot briefing = shot();
-    keep(briefing, "briefing");
+    if (!boostersShown) keep(shot(), "briefing");
     ASSERT_TRUE(boostersShown) << "no briefing shows its boosters";
 
-    // The panel stands right of the briefing.
-    auto onPanel = [&](bool (*test)(const unsigned char*)) {
+    // The panel stands right of the briefing; its boosters fill in after
+    // its violet face.
+    auto onPanel = [&](const Shot& s, bool (*test)(const unsigned char*)) {
         std::vector<std::pair<double, double>> found;
-        for (const auto& group : groups(briefing, middle - 150, middle + 170, 30, test)) {
+        for (const auto& group : groups(s, middle - 150, middle + 170, 30, test)) {
             if (group.first > 760) found.push_back(group);
         }
         return found;
     };
+    const Shot briefing = awaitShot(10, [&](const Shot& s) {
+        return onPanel(s, xpBlue).size() == 1 && !onPanel(s, powerOrange).empty();
+    });
+    keep(briefing, "briefing");
     // Two taps on the experience booster equip it: a gold ring shows
     // around it.
-    const auto xp = onPanel(xpBlue);
+    const auto xp = onPanel(briefing, xpBlue);
     ASSERT_EQ(xp.size(), 1u) << "the experience booster";
     const double goldBefore = around(briefing, xp[0], 30, equippedGold);
     clickDesign(xp[0].first, xp[0].second);
@@ -164,7 +171,7 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
     keep(shot(), "equipped");
 
     // The power booster, none owned: its tap offers the refill.
-    const auto power = onPanel(powerOrange);
+    const auto power = onPanel(briefing, powerOrange);
     ASSERT_FALSE(power.empty()) << "the power booster";
     clickDesign(power.back().first, power.back().second);
     ASSERT_TRUE(waitFor(10, [&] { return shareNow(434, middle - 100, 634, middle + 100, alertNavy) > 0.3; }))

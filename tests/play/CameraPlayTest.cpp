@@ -18,16 +18,13 @@ TEST_F(CameraPlayTest, DraggingTheMapPansTheView) {
     // The stage starts at the map's lower-left corner: dragging towards the
     // top left brings its middle into view.
     dragDesign(760, 330, 360, 180);
-    bool panned = false;
-    waitFor(10, [&] {
-        panned = shot().changed(before, 0.1, 0.15, 0.9, 0.65) > 0.5;
-        return panned;
-    });
-    const Shot after = shot();
-    keep(after, "after");
-    EXPECT_TRUE(panned) << "the map did not move under the finger";
     // The hand stays where it was: only the world pans.
-    EXPECT_LT(after.changed(before, 0.0, 0.85, 0.1, 0.95), 0.3);
+    const auto world = [&](const Shot& s) { return s.changed(before, 0.1, 0.15, 0.9, 0.65); };
+    const auto hand = [&](const Shot& s) { return s.changed(before, 0.0, 0.85, 0.1, 0.95); };
+    const Shot after = awaitShot(10, [&](const Shot& s) { return world(s) > 0.5 && hand(s) < 0.3; });
+    keep(after, "after");
+    EXPECT_GT(world(after), 0.5) << "the map did not move under the finger";
+    EXPECT_LT(hand(after), 0.3) << "the hand moved with the map";
 }
 
 }  // namespace

@@ -92,9 +92,11 @@ protected:
         });
         if (!opened) keep(shot(), std::string(screen.name) + "-unopened");
         ASSERT_TRUE(opened) << screen.name << " does not open";
-        keep(shot(), std::string(screen.name) + "-opened");
-        EXPECT_LT(windowShare(0, 0.2, 1, 0.8, sand), 0.05)
-            << screen.name << " leaves the map undimmed";
+        // The dimmer fades in as the screen comes in.
+        const auto undimmed = [](const Shot& s) { return s.share(0, 0.2, 1, 0.8, sand); };
+        const Shot up = awaitShot(5, [&](const Shot& s) { return screen.opened(s, h) && undimmed(s) < 0.05; });
+        keep(up, std::string(screen.name) + "-opened");
+        EXPECT_LT(undimmed(up), 0.05) << screen.name << " leaves the map undimmed";
         // The control answers: the screen changes (a pop-up, a
         // claimed card, a page or a portrait chosen). A screen takes input
         // once its entrance has ended, so a first click may come too early.

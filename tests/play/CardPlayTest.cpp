@@ -43,8 +43,11 @@ protected:
     }
     // A region of design points as shares of the window.
     double changedAround(const Shot& before, double x, double y, double half) {
-        return shot().changed(before, (x - half) / 1068, (y - half) / designHeight(),
-                              (x + half) / 1068, (y + half) / designHeight());
+        return changedAround(shot(), before, x, y, half);
+    }
+    double changedAround(const Shot& now, const Shot& before, double x, double y, double half) const {
+        return now.changed(before, (x - half) / 1068, (y - half) / designHeight(), (x + half) / 1068,
+                           (y + half) / designHeight());
     }
 
     // The second stage: its four tactic cards stand at 407 to 662, 85
@@ -111,25 +114,26 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     // what it needs to see.
     const Shot closed = shot();
     clickDesign(x, y - 10);
-    waitFor(3, [&] {
-        return changedAround(closed, 365, 250, 12) > 0.3 && changedAround(closed, 436, 138, 15) > 0.3;
-    });
-    keep(shot(), "menu");
     // The sell button below the tower beside the move button (the stage
     // announced its relocation tip when the wave started), the two power-up
-    // buttons above it.
-    EXPECT_GT(changedAround(closed, 365, 250, 12), 0.3) << "no sell button";
-    EXPECT_GT(changedAround(closed, 425, 250, 12), 0.3) << "no move button";
-    EXPECT_GT(changedAround(closed, 352, 138, 15), 0.3) << "no first power-up button";
-    EXPECT_GT(changedAround(closed, 436, 138, 15), 0.3) << "no second power-up button";
-    // The tower's range ring around it: the pale rim of its lower half on
-    // the grass, between the power-up buttons above and the sell and move
-    // buttons below.
+    // buttons above it, and the tower's range ring around it: the pale rim
+    // of its lower half on the grass, between those buttons. They come in
+    // one after another.
     const auto rimAround = [&](const Shot& s) {
         return s.share((x - 60) / 1068, (y - 32) / designHeight(), (x + 55) / 1068, (y + 14) / designHeight(),
                        ringRim);
     };
-    EXPECT_GT(rimAround(shot()), 3 * rimAround(closed) + 0.01) << "no range ring around the tower";
+    const Shot menu = awaitShot(3, [&](const Shot& s) {
+        return changedAround(s, closed, 365, 250, 12) > 0.3 && changedAround(s, closed, 425, 250, 12) > 0.3 &&
+               changedAround(s, closed, 352, 138, 15) > 0.3 && changedAround(s, closed, 436, 138, 15) > 0.3 &&
+               rimAround(s) > 3 * rimAround(closed) + 0.01;
+    });
+    keep(menu, "menu");
+    EXPECT_GT(changedAround(menu, closed, 365, 250, 12), 0.3) << "no sell button";
+    EXPECT_GT(changedAround(menu, closed, 425, 250, 12), 0.3) << "no move button";
+    EXPECT_GT(changedAround(menu, closed, 352, 138, 15), 0.3) << "no first power-up button";
+    EXPECT_GT(changedAround(menu, closed, 436, 138, 15), 0.3) << "no second power-up button";
+    EXPECT_GT(rimAround(menu), 3 * rimAround(closed) + 0.01) << "no range ring around the tower";
     const Shot built = shot();
     clickDesign(365, 250);
     // Armed, the button shows the refund above it.

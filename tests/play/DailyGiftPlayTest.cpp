@@ -77,7 +77,10 @@ TEST_F(DailyGiftPlayTest, TheGiftButtonShowsTheCardsAndAClickClaimsTheMiddleOne)
         return waitFor(2, [&] { return board(shot(), centres[1], navy) > 0.5; });
     })) << "the gift button opens no cards";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const Shot gifts = shot();
+    // The cards come in one after another.
+    const Shot gifts = awaitShot(5, [&](const Shot& s) {
+        return board(s, centres[0], navy) > 0.5 && board(s, centres[2], grey) > 0.5;
+    });
     keep(gifts, "gifts");
     EXPECT_GT(board(gifts, centres[0], navy), 0.5) << "the left card";
     EXPECT_GT(board(gifts, centres[2], grey), 0.5) << "the locked card on the right";
@@ -87,10 +90,12 @@ TEST_F(DailyGiftPlayTest, TheGiftButtonShowsTheCardsAndAClickClaimsTheMiddleOne)
     // The successor waits for the next day, drawn grey while the player
     // cannot pay to have it early.
     clickDesign(centres[1], middle);
-    ASSERT_TRUE(waitFor(10, [&] { return board(shot(), centres[1], grey) > 0.5; }))
-        << "the claimed card leaves no locked successor";
-    keep(shot(), "claimed");
-    EXPECT_GT(board(shot(), centres[0], navy), 0.5) << "the left card stays";
+    const Shot claimed = awaitShot(10, [&](const Shot& s) {
+        return board(s, centres[1], grey) > 0.5 && board(s, centres[0], navy) > 0.5;
+    });
+    keep(claimed, "claimed");
+    ASSERT_GT(board(claimed, centres[1], grey), 0.5) << "the claimed card leaves no locked successor";
+    EXPECT_GT(board(claimed, centres[0], navy), 0.5) << "the left card stays";
 
     clickDesign(38, 34);
     EXPECT_TRUE(waitFor(5, [&] { return board(shot(), centres[0], navy) < 0.05; }))

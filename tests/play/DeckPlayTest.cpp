@@ -33,13 +33,16 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     ASSERT_NO_FATAL_FAILURE(openDeck());
     const double h = designHeight();
-    ASSERT_TRUE(waitFor(5, [&] { return windowShare(0, 0.5, 1, 1, rareViolet) > 0.002; }))
-        << "no collection below the deck";
-    const Shot deck = shot();
-    keep(deck, "deck");
-    EXPECT_LT(deck.share(0, 0.2, 1, 0.8, sand), 0.05) << "the map is dimmed";
-
+    // The collection comes in below the deck, and the dimmer fades in over
+    // the map.
     double x = 0, y = 0;
+    const auto undimmed = [](const Shot& s) { return s.share(0, 0.2, 1, 0.8, sand); };
+    const Shot deck = awaitShot(5, [&](const Shot& s) {
+        return findIn(s, rareViolet, 0, h / 2, 1068, h, x, y) && undimmed(s) < 0.05;
+    });
+    keep(deck, "deck");
+    EXPECT_LT(undimmed(deck), 0.05) << "the map is dimmed";
+
     ASSERT_TRUE(findIn(deck, rareViolet, 0, h / 2, 1068, h, x, y)) << "no violet card in the collection";
     clickDesign(x, y);
     ASSERT_TRUE(waitFor(5, [&] { return popupShows(); })) << "the card opens no pop-up";

@@ -42,7 +42,10 @@ protected:
     // window of any shape: the design shows whole in its middle.
     double share(double x, double y, double width, double height,
                  bool (*test)(const unsigned char*)) {
-        const Shot s = shot();
+        return share(shot(), x, y, width, height, test);
+    }
+    double share(const Shot& s, double x, double y, double width, double height,
+                 bool (*test)(const unsigned char*)) const {
         const double scale = std::min(s.width / 1068.0, s.height / designHeight());
         const double left = (s.width - 1068 * scale) / 2, top = (s.height - designHeight() * scale) / 2;
         const auto fx = [&](double dx) { return (left + dx * scale) / s.width; };
@@ -99,11 +102,17 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheDialogueGoByClicksAndTowersOnTheFree
     tapMiddle();
     ASSERT_TRUE(waitFor(15, [&] { return secondPageShows(); })) << "the page does not turn";
     EXPECT_FALSE(firstPageShows());
-    const bool markerShows = waitFor(30, [&] { return share(840, 525, 210, 40, markerFace) > 0.4; });
-    keep(shot(), "page2-16x10");
-    EXPECT_TRUE(markerShows) << "no whole continue marker at the bottom right of the page";
-    EXPECT_GT(share(0, 60, 45, 480, pageSurround), 0.97) << "the page runs past the left edge";
-    EXPECT_GT(share(1061, 60, 7, 480, pageSurround), 0.97) << "the page or its marker runs past the right edge";
+    // The marker comes in once the page has turned and settled.
+    const auto marker = [&](const Shot& s) { return share(s, 840, 525, 210, 40, markerFace); };
+    const auto leftEdge = [&](const Shot& s) { return share(s, 0, 60, 45, 480, pageSurround); };
+    const auto rightEdge = [&](const Shot& s) { return share(s, 1061, 60, 7, 480, pageSurround); };
+    const Shot page = awaitShot(30, [&](const Shot& s) {
+        return marker(s) > 0.4 && leftEdge(s) > 0.97 && rightEdge(s) > 0.97;
+    });
+    keep(page, "page2-16x10");
+    EXPECT_GT(marker(page), 0.4) << "no whole continue marker at the bottom right of the page";
+    EXPECT_GT(leftEdge(page), 0.97) << "the page runs past the left edge";
+    EXPECT_GT(rightEdge(page), 0.97) << "the page or its marker runs past the right edge";
     ASSERT_NO_FATAL_FAILURE(resize(1068, 600));
 
     // The page has ended: one tap ends the comic.

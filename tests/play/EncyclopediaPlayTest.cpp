@@ -43,10 +43,14 @@ TEST_F(EncyclopediaPlayTest, TheMapOpensItAndATabScrollsToItsWorld) {
         clickDesign(1068 - 60, h - 68);
         return waitFor(3, [&] { return shareNow(360, 190, 480, 310, gruntGreen) > 0.3; });
     })) << "the encyclopedia button shows no grunt card";
-    const Shot opened = shot();
+    // The cards and the tabs come in after the grunt's card.
+    const auto unknownCards = [&](const Shot& s) { return shareIn(s, 282, 60, 986, h, slate); };
+    const auto wastelandTab = [&](const Shot& s) { return shareIn(s, 130, 160, 280, 200, gold); };
+    const Shot opened =
+        awaitShot(5, [&](const Shot& s) { return unknownCards(s) > 0.005 && wastelandTab(s) > 0.4; });
     keep(opened, "opened");
-    EXPECT_GT(shareIn(opened, 282, 60, 986, h, slate), 0.005) << "no unknown card below the grunt";
-    EXPECT_GT(shareIn(opened, 130, 160, 280, 200, gold), 0.4) << "the wasteland's tab is not lit";
+    EXPECT_GT(unknownCards(opened), 0.005) << "no unknown card below the grunt";
+    EXPECT_GT(wastelandTab(opened), 0.4) << "the wasteland's tab is not lit";
 
     // The swamp's tab, the second of the panel: its two enemies are unknown.
     clickDesign(210, 240);
@@ -54,10 +58,11 @@ TEST_F(EncyclopediaPlayTest, TheMapOpensItAndATabScrollsToItsWorld) {
         const Shot s = shot();
         return shareIn(s, 282, 60, 986, h, gruntGreen) < 0.002 && shareIn(s, 130, 220, 280, 260, gold) > 0.4;
     })) << "the swamp's tab neither scrolls nor lights up";
-    const Shot swamp = shot();
+    const Shot swamp =
+        awaitShot(5, [&](const Shot& s) { return unknownCards(s) > 0.01 && wastelandTab(s) < 0.3; });
     keep(swamp, "swamp");
-    EXPECT_GT(shareIn(swamp, 282, 60, 986, h, slate), 0.01) << "no unknown swamp cards";
-    EXPECT_LT(shareIn(swamp, 130, 160, 280, 200, gold), 0.3) << "the wasteland's tab stays lit";
+    EXPECT_GT(unknownCards(swamp), 0.01) << "no unknown swamp cards";
+    EXPECT_LT(wastelandTab(swamp), 0.3) << "the wasteland's tab stays lit";
     EXPECT_TRUE(programRunning());
 }
 

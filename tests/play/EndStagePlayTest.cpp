@@ -53,18 +53,22 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     setenv("VELMORA_WRITABLE_DIR", (own + "saves/").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage", "win"}));
     ASSERT_TRUE(waitFor(90, [&] { return saveAlertShows(); })) << "the victory does not say it was not saved";
-    keep(shot(), "not-saved");
     // Its heading band above the message holds the warning sign, at its left
     // end: the box is shown at 0.9 or 1 of its size, by the screen's size.
-    const Shot alert = shot();
-    bool signShows = false;
-    for (const double scale : {0.9, 1.0}) {
-        const double x = 534 - 258 * scale, y = designHeight() / 2 - 106 * scale;
-        signShows = signShows || PlayThroughTest::shareIn(alert, x - 2, y - 2, x + 2, y + 2, [](const unsigned char* p) {
-                                     return near(p, 250, 200, 40, 30);
-                                 }) > 0.5;
-    }
-    EXPECT_TRUE(signShows) << "the alert's heading is bare";
+    const auto signShows = [&](const Shot& s) {
+        for (const double scale : {0.9, 1.0}) {
+            const double x = 534 - 258 * scale, y = designHeight() / 2 - 106 * scale;
+            if (PlayThroughTest::shareIn(s, x - 2, y - 2, x + 2, y + 2, [](const unsigned char* p) {
+                    return near(p, 250, 200, 40, 30);
+                }) > 0.5) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const Shot alert = awaitShot(5, signShows);
+    keep(alert, "not-saved");
+    EXPECT_TRUE(signShows(alert)) << "the alert's heading is bare";
     clickDesign(534, designHeight() / 2 + 116);
     ASSERT_TRUE(waitFor(20, [&] { return !saveAlertShows() && victoryShows(); }))
         << "OK does not close the save alert over the victory";
@@ -78,7 +82,8 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     keep(shot(), "confirmation");
     clickDesign(452, 342);
     ASSERT_TRUE(waitFor(20, [&] { return !stageQuestionShows(); })) << "no does not close it";
-    EXPECT_TRUE(victoryShows());
+    // The question's veil fades out over it.
+    EXPECT_TRUE(waitFor(5, [&] { return victoryShows(); })) << "the victory screen goes with the question";
 
     // Retry, then yes: the stage plays again.
     clickDesign(435, 530);
@@ -98,7 +103,7 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     keep(shot(), "exit-question");
     key(XK_Escape);
     EXPECT_TRUE(waitFor(20, [&] { return !stageQuestionShows(); })) << "Escape does not close it";
-    EXPECT_TRUE(pauseShows());
+    EXPECT_TRUE(waitFor(5, pauseShows)) << "the pause pop-up goes with the question";
     EXPECT_TRUE(programRunning());
 }
 

@@ -98,20 +98,29 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
         return share(s, -233, 135, 60, 12, cardColour) > 0.5 && share(s, 0, 135, 60, 12, cardColour) > 0.5 &&
                share(s, 233, 135, 60, 12, cardColour) > 0.5;
     })) << "Start opens no save slots";
-    // The title screen steps back behind the panel.
-    ASSERT_TRUE(waitFor(10, [&] { return share(shot(), 0, 208, 100, 28, startColour) < 0.05; }));
-    keep(shot(), "save-slots");
-    // The scenery behind the panel still reaches the window's edges.
-    EXPECT_LT(share(shot(), -524, 0, 10, designHeight() / 2 - 10, bare), 0.05) << "a black margin at the left";
-    EXPECT_LT(share(shot(), 0, designHeight() / 2 - 8, 500, 8, bare), 0.05) << "a black margin at the bottom";
-    // The middle card wears the red issue badge at its top left.
-    EXPECT_GT(share(shot(), -101, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); }),
-              0.3)
-        << "the damaged slot reads as an empty one";
-    // It sits on the card: the card's gold rim runs on at its left.
-    EXPECT_GT(share(shot(), -114, -45, 1.5, 5, [](const unsigned char* p) { return near(p, 236, 196, 84, 30); }),
-              0.6)
-        << "the badge sits half outside the card";
+    // The title screen steps back behind the panel; the scenery behind the
+    // panel still reaches the window's edges; the middle card wears the red
+    // issue badge at its top left, and it sits on the card: the card's gold
+    // rim runs on at its left. All of it shows once the panel has come in.
+    const auto start = [&](const Shot& s) { return share(s, 0, 208, 100, 28, startColour); };
+    const auto leftMargin = [&](const Shot& s) { return share(s, -524, 0, 10, designHeight() / 2 - 10, bare); };
+    const auto bottomMargin = [&](const Shot& s) { return share(s, 0, designHeight() / 2 - 8, 500, 8, bare); };
+    const auto badge = [&](const Shot& s) {
+        return share(s, -101, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); });
+    };
+    const auto rimBesideBadge = [&](const Shot& s) {
+        return share(s, -114, -45, 1.5, 5, [](const unsigned char* p) { return near(p, 236, 196, 84, 30); });
+    };
+    const Shot slots = awaitShot(10, [&](const Shot& s) {
+        return start(s) < 0.05 && leftMargin(s) < 0.05 && bottomMargin(s) < 0.05 && badge(s) > 0.3 &&
+               rimBesideBadge(s) > 0.6;
+    });
+    keep(slots, "save-slots");
+    ASSERT_LT(start(slots), 0.05) << "the title screen stays in front of the slots";
+    EXPECT_LT(leftMargin(slots), 0.05) << "a black margin at the left";
+    EXPECT_LT(bottomMargin(slots), 0.05) << "a black margin at the bottom";
+    EXPECT_GT(badge(slots), 0.3) << "the damaged slot reads as an empty one";
+    EXPECT_GT(rimBesideBadge(slots), 0.6) << "the badge sits half outside the card";
     std::ifstream kept(saves + "slot_2.bak.plist", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged)
         << "the damaged save is not kept aside when the slots are read";
@@ -130,10 +139,12 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
         return s.share(0.0, 0.1, 1.0, 1.0, grass) > 0.3;
     })) << "the first stage does not show";
     // The doors open over the stage.
-    EXPECT_TRUE(waitFor(30, [&] { return windowShare(0, 0, 1, 1, doorColour) < 0.05; }))
-        << "the doors stay closed over the stage";
-    keep(shot(), "first-stage");
-    EXPECT_LT(windowShare(0, 0, 1, 1, logoColour), 0.01) << "the title screen is still there";
+    const auto doors = [](const Shot& s) { return s.share(0, 0, 1, 1, doorColour); };
+    const auto logo = [](const Shot& s) { return s.share(0, 0, 1, 1, logoColour); };
+    const Shot stage = awaitShot(30, [&](const Shot& s) { return doors(s) < 0.05 && logo(s) < 0.01; });
+    keep(stage, "first-stage");
+    EXPECT_LT(doors(stage), 0.05) << "the doors stay closed over the stage";
+    EXPECT_LT(logo(stage), 0.01) << "the title screen is still there";
     EXPECT_TRUE(programRunning());
 }
 

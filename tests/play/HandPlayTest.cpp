@@ -70,7 +70,9 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--speed", "2"}));
     ASSERT_TRUE(waitFor(90, [&] { return stripShare(34, bottom(101), 52, 4, heroGold) > 0.6; }))
         << "no hero card at the bottom left";
-    EXPECT_GT(stripShare(30, bottom(19), 50, 2, healthGreen), 0.6) << "the hero card has no health bar";
+    // Its health bar is drawn over the card, not with it.
+    EXPECT_TRUE(waitFor(10, [&] { return stripShare(30, bottom(19), 50, 2, healthGreen) > 0.6; }))
+        << "the hero card has no health bar";
 
     // The first wave fights: the tactic cards rise where only the map was.
     ASSERT_TRUE(waitFor(120, [&] { return tacticRowUp(); })) << "the tactic row does not rise";

@@ -38,10 +38,13 @@ TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
             return shareIn(s, 90, 80, 540, 180, violet) > 0.01 && shareIn(s, 90, 80, 540, 180, captainRed) > 0.01;
         });
     })) << "the hero-room button shows no portraits";
-    const Shot opened = shot();
+    // The dimmer fades in over the map as the room comes in.
+    const auto undimmed = [](const Shot& s) { return s.share(0, 0.2, 1, 0.8, sand); };
+    const auto flyer = [&](const Shot& s) { return shareIn(s, 330, 220, 530, 520, violet); };
+    const Shot opened = awaitShot(5, [&](const Shot& s) { return undimmed(s) < 0.05 && flyer(s) < 0.01; });
     keep(opened, "opened");
-    EXPECT_LT(opened.share(0, 0.2, 1, 0.8, sand), 0.05) << "the map is dimmed";
-    EXPECT_LT(shareIn(opened, 330, 220, 530, 520, violet), 0.01) << "the flyer is shown before it is chosen";
+    EXPECT_LT(undimmed(opened), 0.05) << "the map is dimmed";
+    EXPECT_LT(flyer(opened), 0.01) << "the flyer is shown before it is chosen";
 
     // The flyer's portrait, second of the strip after the captain the
     // player owns from the start: its big picture comes onto the hero card.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -96,10 +98,11 @@ protected:
         return found;
     }
     // Waits until nothing moves on screen (the doors, an arrival, a panel's
-    // bounce), for a screenshot to compare with another.
-    Shot settled() {
+    // bounce), for a screenshot to compare with another; then, for a state
+    // judged on it, until `whole` holds on one.
+    Shot settled(const std::function<bool(const Shot&)>& whole = nullptr) {
         waitFor(10, [&] { return !moving(); });
-        return shot();
+        return whole ? awaitShot(10, whole) : shot();
     }
 
     // The gear at (gearX, gearY) opens the options, whose language button
@@ -176,12 +179,12 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(1068 - 35, 35, kRussian));
     ASSERT_TRUE(waitFor(120, [&] { return !titleShows(); })) << "choosing Russian does not reload";
     ASSERT_TRUE(waitFor(120, [&] { return titleShows(); })) << "no main screen in Russian";
-    const Shot russian = settled();
+    const auto startChanged = [&](const Shot& s) {
+        return s.changed(english, 434 / 1068.0, 480 / designHeight(), 634 / 1068.0, 536 / designHeight());
+    };
+    const Shot russian = settled([&](const Shot& s) { return startChanged(s) > 0.02; });
     keep(russian, "title-ru");
-    EXPECT_GT(russian.changed(english, 434 / 1068.0, 480 / designHeight(), 634 / 1068.0,
-                              536 / designHeight()),
-              0.02)
-        << "Start reads as before";
+    EXPECT_GT(startChanged(russian), 0.02) << "Start reads as before";
 
     // The map in Russian, then Japanese from its own options.
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
@@ -191,41 +194,44 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(1018, 32, kJapanese));
     ASSERT_TRUE(waitFor(120, [&] { return !mapShows(); })) << "choosing Japanese does not reload the map";
     ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Japanese";
-    const Shot mapJapanese = settled();
+    const auto captionChanged = [](const Shot& s, const Shot& before) {
+        return s.changed(before, kGiftsCaption[0], kGiftsCaption[1], kGiftsCaption[2], kGiftsCaption[3]);
+    };
+    const Shot mapJapanese = settled([&](const Shot& s) { return captionChanged(s, mapRussian) > 0.05; });
     keep(mapJapanese, "map-ja");
-    EXPECT_GT(mapJapanese.changed(mapRussian, kGiftsCaption[0], kGiftsCaption[1], kGiftsCaption[2],
-                                  kGiftsCaption[3]),
-              0.05)
-        << "the daily gifts' caption reads as before";
+    EXPECT_GT(captionChanged(mapJapanese, mapRussian), 0.05) << "the daily gifts' caption reads as before";
 
     // A stage in Japanese, left for the map, where Arabic is chosen.
+    // The wave counter's text stays inside its pill: white letters show
+    // within it, none in the gap between it and the lives and gold above.
+    const auto pillText = [&](const Shot& s) {
+        return shareIn(s, kWavePill[0], kWavePill[1], kWavePill[2], kWavePill[3], white);
+    };
+    const auto abovePill = [&](const Shot& s) {
+        return countIn(s, kWavePill[0], kAbovePill[0], kWavePill[2], kAbovePill[1], white);
+    };
+    const auto waveCounter = [&](const Shot& s) { return pillText(s) > 0.05 && abovePill(s) == 0; };
     ASSERT_NO_FATAL_FAILURE(playTheNextFlag("ja"));
-    const Shot stageJapanese = settled();
+    const Shot stageJapanese = settled(waveCounter);
     keep(stageJapanese, "stage-ja");
     ASSERT_NO_FATAL_FAILURE(leaveTheStage());
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(1018, 32, kArabic));
     ASSERT_TRUE(waitFor(120, [&] { return !mapShows(); })) << "choosing Arabic does not reload the map";
     ASSERT_TRUE(waitFor(120, [&] { return mapShows(); })) << "no map in Arabic";
-    const Shot mapArabic = settled();
+    const Shot mapArabic = settled([&](const Shot& s) { return captionChanged(s, mapJapanese) > 0.05; });
     keep(mapArabic, "map-ar");
-    EXPECT_GT(mapArabic.changed(mapJapanese, kGiftsCaption[0], kGiftsCaption[1], kGiftsCaption[2],
-                                kGiftsCaption[3]),
-              0.05)
-        << "the daily gifts' caption reads as before";
+    EXPECT_GT(captionChanged(mapArabic, mapJapanese), 0.05) << "the daily gifts' caption reads as before";
 
     // The stage in Arabic: the HUD's wave counter at the top reads otherwise.
     ASSERT_NO_FATAL_FAILURE(playTheNextFlag("ar"));
-    const Shot stageArabic = settled();
+    const auto hudChanged = [&](const Shot& s) { return s.changed(stageJapanese, 0, 0, 0.5, 0.15); };
+    const Shot stageArabic = settled([&](const Shot& s) { return waveCounter(s) && hudChanged(s) > 0.005; });
     keep(stageArabic, "stage-ar");
-    EXPECT_GT(stageArabic.changed(stageJapanese, 0, 0, 0.5, 0.15), 0.005) << "the HUD reads as before";
-    // The wave counter's text stays inside its pill: white letters show
-    // within it, none in the gap between it and the lives and gold above.
+    EXPECT_GT(hudChanged(stageArabic), 0.005) << "the HUD reads as before";
     for (const auto& [name, stage] : {std::pair<const char*, const Shot&>{"ja", stageJapanese},
                                       std::pair<const char*, const Shot&>{"ar", stageArabic}}) {
-        EXPECT_GT(shareIn(stage, kWavePill[0], kWavePill[1], kWavePill[2], kWavePill[3], white), 0.05)
-            << name << ": no wave text in its pill";
-        EXPECT_EQ(countIn(stage, kWavePill[0], kAbovePill[0], kWavePill[2], kAbovePill[1], white), 0)
-            << name << ": the wave text rises out of its pill";
+        EXPECT_GT(pillText(stage), 0.05) << name << ": no wave text in its pill";
+        EXPECT_EQ(abovePill(stage), 0) << name << ": the wave text rises out of its pill";
     }
 
     ASSERT_NO_FATAL_FAILURE(leaveTheStage());
@@ -240,17 +246,24 @@ TEST_F(LanguagePlayTest, RussianJapaneseAndArabicReachTheTitleTheMapAndAStage) {
         clickDesign(394, h / 2 + 173);
         return waitFor(2, [&] { return shareNow(600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
     })) << "the options lead to no difficulty room";
-    const Shot difficulty = settled();
-    keep(difficulty, "difficulty-ar");
     // Each bar's description stays in the dark strip at its foot: its
     // letters show there and in none of the rows just above or below it.
-    for (const double x : {189.0, 419.0, 649.0, 879.0}) {
-        EXPECT_GT(countIn(difficulty, x - 85, h / 2 + kStrip[0], x + 85, h / 2 + kStrip[1], description), 20)
-            << "no description on the bar at " << x;
-        EXPECT_EQ(countIn(difficulty, x - 85, h / 2 + kStrip[0] - 14, x + 85, h / 2 + kStrip[0], description) +
-                      countIn(difficulty, x - 85, h / 2 + kStrip[1], x + 85, h / 2 + kStrip[1] + 6, description),
-                  0)
-            << "the description leaves its strip on the bar at " << x;
+    constexpr double kBars[] = {189.0, 419.0, 649.0, 879.0};
+    const auto inStrip = [&](const Shot& s, double x) {
+        return countIn(s, x - 85, h / 2 + kStrip[0], x + 85, h / 2 + kStrip[1], description);
+    };
+    const auto outOfStrip = [&](const Shot& s, double x) {
+        return countIn(s, x - 85, h / 2 + kStrip[0] - 14, x + 85, h / 2 + kStrip[0], description) +
+               countIn(s, x - 85, h / 2 + kStrip[1], x + 85, h / 2 + kStrip[1] + 6, description);
+    };
+    const Shot difficulty = settled([&](const Shot& s) {
+        return std::all_of(std::begin(kBars), std::end(kBars),
+                           [&](double x) { return inStrip(s, x) > 20 && outOfStrip(s, x) == 0; });
+    });
+    keep(difficulty, "difficulty-ar");
+    for (const double x : kBars) {
+        EXPECT_GT(inStrip(difficulty, x), 20) << "no description on the bar at " << x;
+        EXPECT_EQ(outOfStrip(difficulty, x), 0) << "the description leaves its strip on the bar at " << x;
     }
     EXPECT_TRUE(programRunning());
 }

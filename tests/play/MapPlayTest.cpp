@@ -94,9 +94,10 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
         clickDesign(flag->first, flag->second + kPoleBelowPennant);
         return waitFor(2, [&] { return shareNow(600, middle + 185, 690, middle + 210, playGreen) > 0.4; });
     })) << "the flag opens no briefing";
-    const Shot briefing = shot();
+    const auto panelShows = [&](const Shot& s) { return shareIn(s, 765, middle + 95, 805, middle + 150, briefingSlate); };
+    const Shot briefing = awaitShot(5, [&](const Shot& s) { return panelShows(s) > 0.6; });
     keep(briefing, "briefing");
-    EXPECT_GT(shareIn(briefing, 765, middle + 95, 805, middle + 150, briefingSlate), 0.6) << "no briefing panel";
+    EXPECT_GT(panelShows(briefing), 0.6) << "no briefing panel";
 
     clickDesign(643, middle + 197);
     ASSERT_TRUE(waitFor(180, [&] { return windowShare(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))

@@ -3,7 +3,9 @@
 // two to a row under the world's header, and the back button closes them
 // onto the map again.
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "PlayThrough.h"
@@ -40,7 +42,11 @@ TEST_F(MissionsPlayTest, TheMissionsButtonShowsTheRowsAndBackClosesThem) {
         return waitFor(2, [&] { return shows(shot(), rows[0], true) > 0.3; });
     })) << "the missions button opens no missions";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const Shot missions = shot();
+    // The rows come in one after another.
+    const Shot missions = awaitShot(5, [&](const Shot& s) {
+        return std::all_of(std::begin(rows), std::end(rows),
+                           [&](double row) { return shows(s, row, true) > 0.3 && shows(s, row, false) > 0.3; });
+    });
     keep(missions, "missions");
     for (double row : rows) {
         EXPECT_GT(shows(missions, row, true), 0.3) << "left card of the row at " << row;

@@ -408,6 +408,15 @@ Shot PlayThroughTest::shot(double x0, double y0, double x1, double y1) {
     return s;
 }
 
+Shot PlayThroughTest::awaitShot(double seconds, const std::function<bool(const Shot&)>& whole) {
+    Shot last;
+    waitFor(seconds, [&] {
+        last = shot();
+        return whole(last);
+    });
+    return last;
+}
+
 std::string PlayThroughTest::artefact(const std::string& what) const {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     return std::string("play-") + (info ? info->name() : "test") + "-" + what;
@@ -556,10 +565,28 @@ bool PlayThroughTest::movingAround(double x0, double y0, double x1, double y1) {
     return false;
 }
 
+namespace {
+
+// The next-wave button's rectangle, in fractions of a window at its launch
+// size.
+struct Rect {
+    double x0, y0, x1, y1;
+};
+Rect nextWaveButton(double designHeight) {
+    return {1.0 - 80.0 / kDesignWidth, 1.0 - 80.0 / designHeight, 1.0 - 28.0 / kDesignWidth,
+            1.0 - 20.0 / designHeight};
+}
+
+}  // namespace
+
 bool PlayThroughTest::nextWaveButtonShows() {
-    const double x0 = 1.0 - 80.0 / kDesignWidth, y0 = 1.0 - 80.0 / designHeight();
-    const double x1 = 1.0 - 28.0 / kDesignWidth, y1 = 1.0 - 20.0 / designHeight();
-    return shot(x0, y0, x1, y1).share(x0, y0, x1, y1, [](const unsigned char* p) {
+    const Rect r = nextWaveButton(designHeight());
+    return nextWaveButtonShows(shot(r.x0, r.y0, r.x1, r.y1));
+}
+
+bool PlayThroughTest::nextWaveButtonShows(const Shot& s) const {
+    const Rect r = nextWaveButton(designHeight());
+    return s.share(r.x0, r.y0, r.x1, r.y1, [](const unsigned char* p) {
         return p[0] > 220 && p[1] > 220 && p[2] > 180;
     }) > 0.02;
 }

@@ -116,6 +116,12 @@ protected:
     // share() and changed() over those fractions look at: a look at a small
     // part of the screen, polled ten times a second, costs that part only.
     Shot shot(double x0, double y0, double x1, double y1);
+    // Polls shots of the window until `whole` holds on one of them or
+    // `seconds` pass, and answers that shot (the last one taken when time
+    // ran out). A state judged on it is the state awaited, all of it on one
+    // frame: one part of a screen shown is no sign that another part, still
+    // fading or sliding in, is drawn yet.
+    Shot awaitShot(double seconds, const std::function<bool(const Shot&)>& whole);
     // Saves a shot as play-<test name>-<what>.png in the working folder,
     // next to the program's output (play-<test name>-program.log).
     void keep(const Shot& shot, const std::string& what) const;
@@ -156,6 +162,8 @@ protected:
     // Whether the next-wave button has slid in at the bottom right of a
     // stage (its pale skull shows), in a window at its launch size.
     bool nextWaveButtonShows();
+    // The same, on a shot of the window taken before.
+    bool nextWaveButtonShows(const Shot& s) const;
     // Taps the next-wave button until it goes, as a player does who reads
     // its answers: with a tower card still placeable the first tap only
     // warns, the next arms it and the one after calls the wave.

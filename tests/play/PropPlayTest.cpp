@@ -31,9 +31,9 @@ protected:
 TEST_F(PropPlayTest, ThreeTapsBurstTheCrate) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "4", "--seed", "7"}));
     ASSERT_TRUE(waitFor(90, [&] { return stageShows(); })) << "the stage does not come up";
-    const double before = woodAtCrate();
+    const bool crate = waitFor(10, [&] { return woodAtCrate() > 0.3; });
     keep(shot(), "before");
-    ASSERT_GT(before, 0.3) << "no crate at its place";
+    ASSERT_TRUE(crate) << "no crate at its place";
 
     tapCrate();
     tapCrate();

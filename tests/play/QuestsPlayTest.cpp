@@ -3,7 +3,9 @@
 // card shows green, and a tap on it claims it, turning it slate; its reward
 // reaches the plutonium counter at the top and the saved slot.
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -62,14 +64,22 @@ TEST_F(QuestsPlayTest, TheQuestsButtonShowsTheCardsAndATapClaimsTheFinishedOne) 
         return waitFor(2, [&] { return shareNow(560, rows[1] - 40, 900, rows[1] + 40, openTeal) > 0.3; });
     })) << "the quests button opens no quests";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const Shot quests = shot();
+    // The cards come in one after another.
+    const auto card = [&](const Shot& s, double left, double row, bool (*test)(const unsigned char*)) {
+        return shareIn(s, left, row - 40, left + 340, row + 40, test);
+    };
+    const Shot quests = awaitShot(5, [&](const Shot& s) {
+        return card(s, 130, rows[0], claimGreen) > 0.3 && card(s, 130, rows[1], openTeal) > 0.3 &&
+               card(s, 130, rows[2], openTeal) > 0.3 &&
+               std::all_of(std::begin(rows), std::end(rows), [&](double row) { return card(s, 560, row, openTeal) > 0.3; });
+    });
     keep(quests, "quests");
-    EXPECT_GT(shareIn(quests, 130, rows[0] - 40, 470, rows[0] + 40, claimGreen), 0.3) << "the grunt quest is not ready";
+    EXPECT_GT(card(quests, 130, rows[0], claimGreen), 0.3) << "the grunt quest is not ready";
     for (double row : {rows[1], rows[2]}) {
-        EXPECT_GT(shareIn(quests, 130, row - 40, 470, row + 40, openTeal), 0.3) << "first column, row at " << row;
+        EXPECT_GT(card(quests, 130, row, openTeal), 0.3) << "first column, row at " << row;
     }
     for (double row : rows) {
-        EXPECT_GT(shareIn(quests, 560, row - 40, 900, row + 40, openTeal), 0.3) << "second column, row at " << row;
+        EXPECT_GT(card(quests, 560, row, openTeal), 0.3) << "second column, row at " << row;
     }
 
     const std::string slotFile = std::string(std::getenv("VELMORA_WRITABLE_DIR")) + "/slot_1.plist";

@@ -45,11 +45,15 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     })) << "the maps button opens no world selector";
     // The strip fades in; the second card is the locked swamp's, padlock
     // at its middle (cards 300 wide, 60 apart, after a 50-point spacer).
-    ASSERT_TRUE(waitFor(10, [&] { return shareNow(590, h / 2 - 30, 650, h / 2 + 30, brass) > 0.2; }))
-        << "no padlock on the swamp";
-    const Shot worlds = shot();
+    const auto padlock = [&](const Shot& s) { return shareIn(s, 590, h / 2 - 30, 650, h / 2 + 30, brass); };
+    const auto wastelandCard = [&](const Shot& s) {
+        return shareIn(s, 110, h / 2 - 200, 410, h / 2 + 200, parchment);
+    };
+    const Shot worlds =
+        awaitShot(10, [&](const Shot& s) { return padlock(s) > 0.2 && wastelandCard(s) > 0.05; });
     keep(worlds, "worlds");
-    EXPECT_GT(shareIn(worlds, 110, h / 2 - 200, 410, h / 2 + 200, parchment), 0.05) << "no wasteland card";
+    ASSERT_GT(padlock(worlds), 0.2) << "no padlock on the swamp";
+    EXPECT_GT(wastelandCard(worlds), 0.05) << "no wasteland card";
 
     // Escape closes the selector, then opens the options.
     key(XK_Escape);
@@ -65,18 +69,22 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
         clickDesign(394, h / 2 + 173);
         return waitFor(2, [&] { return shareNow(600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
     })) << "the options lead to no difficulty room";
-    const Shot before = shot();
+    // The gold frame's left edge beside the bar standing at `x`.
+    const auto framed = [&](const Shot& s, double x) {
+        return shareIn(s, x - 112, h / 2 - 100, x - 100, h / 2 + 100, gold);
+    };
+    // The chosen NORMAL bar is framed in gold; HARD is not yet. The room's
+    // bars show before the frame is drawn.
+    const Shot before = awaitShot(5, [&](const Shot& s) { return framed(s, 419) > 0.15 && framed(s, 649) < 0.05; });
     keep(before, "difficulty");
-    // The chosen NORMAL bar is framed in gold; HARD is not yet.
-    EXPECT_GT(shareIn(before, 419 - 112, h / 2 - 100, 419 - 100, h / 2 + 100, gold), 0.15);
-    EXPECT_LT(shareIn(before, 649 - 112, h / 2 - 100, 649 - 100, h / 2 + 100, gold), 0.05);
+    EXPECT_GT(framed(before, 419), 0.15) << "NORMAL is not framed";
+    EXPECT_LT(framed(before, 649), 0.05) << "HARD is framed before it is chosen";
 
     clickDesign(649, h / 2);
-    ASSERT_TRUE(waitFor(5, [&] { return shareNow(649 - 112, h / 2 - 100, 649 - 100, h / 2 + 100, gold) > 0.15; }))
-        << "HARD is not chosen";
-    const Shot after = shot();
+    const Shot after = awaitShot(5, [&](const Shot& s) { return framed(s, 649) > 0.15 && framed(s, 419) < 0.05; });
     keep(after, "hard");
-    EXPECT_LT(shareIn(after, 419 - 112, h / 2 - 100, 419 - 100, h / 2 + 100, gold), 0.05) << "NORMAL keeps its frame";
+    ASSERT_GT(framed(after, 649), 0.15) << "HARD is not chosen";
+    EXPECT_LT(framed(after, 419), 0.05) << "NORMAL keeps its frame";
 
     // The confirm button below the last bar closes the room.
     clickDesign(887, h / 2 + 193);
