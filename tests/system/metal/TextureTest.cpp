@@ -3,15 +3,16 @@
 #include <cstring>
 #include <thread>
 
+// Under a sanitizer, its allocator counts the heap; otherwise the C library's.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TEXTURE_TEST_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TEXTURE_TEST_SANITIZER_HEAP 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TEXTURE_TEST_ASAN 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TEXTURE_TEST_SANITIZER_HEAP 1
 #endif
-#if defined(TEXTURE_TEST_ASAN)
+#if defined(TEXTURE_TEST_SANITIZER_HEAP)
 #include <sanitizer/allocator_interface.h>
 #else
 #include <malloc.h>
@@ -277,7 +278,7 @@ TEST_F(TextureTest, MipmapsAreGeneratedAndUploadedPerLevel) {
 // The bytes the process holds on its heap, where the driver keeps a
 // texture's levels.
 std::size_t heapBytes() {
-#if defined(TEXTURE_TEST_ASAN)
+#if defined(TEXTURE_TEST_SANITIZER_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();
