@@ -1,9 +1,10 @@
--- The sprite benchmark's work in LÖVE, the way a LÖVE game draws many
--- sprites: each moved, turned and given the next frame of the sheet every
--- frame, drawn with love.graphics.draw (which LÖVE batches itself). The motion
--- is the engine benchmark's.
+-- The sprite benchmark's work in LÖVE: each sprite moved, turned and given
+-- the next frame of the sheet every frame. MODE "draw" draws each with
+-- love.graphics.draw, which LÖVE batches itself (the way a LÖVE game draws
+-- its sprites); "batch" sets each in a stream SpriteBatch drawn at once
+-- (LÖVE's fastest way). The motion is the engine benchmark's.
 --
---   love DIR SHEET.png COUNT PIXELS FRAMES x,y,w,h...
+--   love DIR SHEET.png COUNT PIXELS FRAMES MODE x,y,w,h...
 --
 -- draws FRAMES frames after a few to warm up, prints "fps N" and quits.
 
@@ -12,18 +13,20 @@ local DT = 1 / 60
 
 local sprites, quads, image, sizes = {}, {}, nil, {}
 local count, pixels, frames = 0, 0, 0
+local batch = nil
 local drawn, started = 0, nil
 local WARM = 3
 
 function love.load(args)
     local sheet = args[1]
     count, pixels, frames = tonumber(args[2]), tonumber(args[3]), tonumber(args[4])
+    local mode = args[5]
     local file = assert(io.open(sheet, "rb"))
     local bytes = file:read("*a")
     file:close()
     image = love.graphics.newImage(love.filesystem.newFileData(bytes, "sheet.png"))
     local sw, sh = image:getDimensions()
-    for i = 5, #args do
+    for i = 6, #args do
         local x, y, w, h = args[i]:match("(%d+),(%d+),(%d+),(%d+)")
         x, y, w, h = tonumber(x), tonumber(y), tonumber(w), tonumber(h)
         quads[#quads + 1] = love.graphics.newQuad(x, y, w, h, sw, sh)
@@ -42,6 +45,15 @@ function love.load(args)
         local size = sizes[s.frame + 1]
         s.scale = pixels / math.max(size[1], size[2])
         sprites[i + 1] = s
+    end
+    if mode == "batch" then
+        batch = love.graphics.newSpriteBatch(image, count, "stream")
+        for i = 1, count do
+            local s = sprites[i]
+            local size = sizes[s.frame + 1]
+            s.id = batch:add(quads[s.frame + 1], s.x, s.y, 0, s.scale, s.scale,
+                             size[1] / 2, size[2] / 2)
+        end
     end
 end
 
@@ -68,11 +80,21 @@ end
 
 function love.draw()
     local draw, rad = love.graphics.draw, math.rad
-    for i = 1, count do
-        local s = sprites[i]
-        local size = sizes[s.frame + 1]
-        draw(image, quads[s.frame + 1], s.x, s.y, rad(s.deg), s.scale, s.scale,
-             size[1] / 2, size[2] / 2)
+    if batch then
+        for i = 1, count do
+            local s = sprites[i]
+            local size = sizes[s.frame + 1]
+            batch:set(s.id, quads[s.frame + 1], s.x, s.y, rad(s.deg), s.scale, s.scale,
+                      size[1] / 2, size[2] / 2)
+        end
+        draw(batch)
+    else
+        for i = 1, count do
+            local s = sprites[i]
+            local size = sizes[s.frame + 1]
+            draw(image, quads[s.frame + 1], s.x, s.y, rad(s.deg), s.scale, s.scale,
+                 size[1] / 2, size[2] / 2)
+        end
     end
     drawn = drawn + 1
     if drawn == WARM then
