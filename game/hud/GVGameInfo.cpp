@@ -435,9 +435,11 @@ void GVGameInfo::placeInfoButton(const ValueMap& type, const ValueMap& basic) {
     GVStage* scene = GVStage::current();
     const std::string world = scene != nullptr ? scene->getWorldName() : std::string();
     const bool firstStage = world == "wasteland" && scene != nullptr && scene->getStageIndex() == 1;
-    const bool offered = !firstStage && valueAt(type, "show_button_notification").asBool() &&
-                         !valueAt(basic, "hide_button_notification").asBool() &&
-                         GVExoSkeletonDataCache::getInstance()->find("encyclopedia_polaroids_" + world) != nullptr;
+    bool offered = !firstStage && valueAt(type, "show_button_notification").asBool() &&
+                   !valueAt(basic, "hide_button_notification").asBool();
+    // The pop-up the button opens shows the enemy's polaroid.
+    if (offered) notification_art::loadPolaroids();
+    offered = offered && GVExoSkeletonDataCache::getInstance()->find("encyclopedia_polaroids_" + world) != nullptr;
     infoButton_->setVisible(offered);
     infoButton_->setEnabled(offered);
     if (offered) {

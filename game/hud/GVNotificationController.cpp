@@ -125,7 +125,7 @@ void GVNotificationController::addButton(const std::string& key, GVNotificationK
         waiting_.emplace_back(key, kind);
         return;
     }
-    notification_art::load();
+    notification_art::loadBadge();
     GVNotificationButton* button = GVNotificationButton::create(key, kind);
     if (button == nullptr || !button->isValid()) return;
     engine::Vec2 position = GVUtils::getAnchoredPosition(

@@ -1,5 +1,6 @@
 #include "game/hud/NotificationArt.h"
 
+#include <cstddef>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
@@ -13,20 +14,16 @@ namespace {
 
 // The campaign's worlds take their enemies' polaroids from the
 // encyclopedia's art, which the enemy pop-up and the info bar share.
-constexpr const char* kSkeletonKeys[] = {"encyclopedia_polaroids_testland", "encyclopedia_polaroids_wasteland",
-                                         "encyclopedia_polaroids_swamp", "encyclopedia_polaroids_unknown",
-                                         "tip_relocate_tower",
-                                         "tip_relocate_tower_controller", "topachievementBG", "topachievement"};
+constexpr const char* kPolaroidKeys[] = {"encyclopedia_polaroids_testland", "encyclopedia_polaroids_wasteland",
+                                         "encyclopedia_polaroids_swamp", "encyclopedia_polaroids_unknown"};
+constexpr const char* kSkeletonKeys[] = {"tip_relocate_tower", "tip_relocate_tower_controller", "topachievementBG",
+                                         "topachievement"};
 
-}  // namespace
-
-void load() {
-    loadSpriteSheet("notification_grunt.png", "notifications.plist");
-    loadSpriteSheet("map_gui_badge.png", "map-hud.plist");
-    loadSpriteSheet("encyclopedia_card_polaroid_grunt.png", "encyclopedia.plist");
+template <std::size_t N>
+void loadSkeletons(const char* const (&keys)[N]) {
     GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* key : kSkeletonKeys) {
+    for (const char* key : keys) {
         if (cache->find(key) != nullptr) continue;
         const std::string file = std::string(key) + "_animations.plist";
         // Skeleton files load by bare name; the bundle keeps them in a folder.
@@ -36,6 +33,25 @@ void load() {
         }
         GVUtils::loadAnimationFile(file);
     }
+}
+
+}  // namespace
+
+void load() {
+    loadSpriteSheet("notification_grunt.png", "notifications.plist");
+    loadSkeletons(kSkeletonKeys);
+}
+
+void loadPolaroids() {
+    // The sheets before the skeletons, whose frames they hold.
+    load();
+    loadSpriteSheet("encyclopedia_card_polaroid_grunt.png", "encyclopedia.plist");
+    loadSkeletons(kPolaroidKeys);
+}
+
+void loadBadge() {
+    load();
+    loadSpriteSheet("map_gui_badge.png", "map-hud.plist");
 }
 
 }  // namespace notification_art

@@ -7,12 +7,18 @@
 #include "engine/base/Vec2.h"
 
 // The art of the stage's announcements, pop-ups, info panel and quest
-// banner: their sprite sheet, the badge's sheet and the skeletons of the
-// polaroids, the tips and the badge. Loaded once, on first need; missing
-// files leave the pieces to their fallbacks.
+// banner, each piece loaded once, when it is first needed (the polaroids'
+// and the badge's sheets are large, and many stages never show them);
+// missing files leave the pieces to their fallbacks.
 namespace notification_art {
 
+// The pop-ups' and the quest banner's sheet, and the tips' and the
+// banner's skeletons.
 void load();
+// load(), and the encyclopedia's sheet with the enemies' polaroids.
+void loadPolaroids();
+// load(), and the map's sheet with the announcement button's badge.
+void loadBadge();
 
 }  // namespace notification_art
 

@@ -72,7 +72,7 @@ NotificationTooltipEnemies* NotificationTooltipEnemies::create(const std::string
 
 bool NotificationTooltipEnemies::initWithKey(const std::string& key) {
     if (!GVUIMapMenu::init()) return false;
-    notification_art::load();
+    notification_art::loadPolaroids();
     closing = false;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     setPosition(window.width * 0.5f, window.height * 0.5f);

@@ -367,7 +367,7 @@ void Executor::runCopy(const CopyCommand& c) {
 
 void Executor::runMipmaps(const MipmapCommand& command) {
     Texture& texture = *command.texture;
-    glBindTexture(texture.glTarget(), texture.glTexture());
+    texture.openAllLevels();
     glGenerateMipmap(texture.glTarget());
     texture.markAllLevelsAllocated();
 }

@@ -60,7 +60,11 @@ uint32_t Texture::glTexture() {
     glGenTextures(1, &glName_);
     glBindTexture(target, glName_);
     glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, GLint(descriptor_.mipmapLevelCount) - 1);
+    // Only the levels the texture has: with its whole chain declared, the
+    // driver stores every level from the first upload on, a third more
+    // memory for levels that mostly never come (allocateLevel and
+    // markAllLevelsAllocated raise it).
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
     // Sampled without a sampler object, a texture reads like Metal's default
     // sampler; its levels other than 0 are never needed to sample it.
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -87,10 +91,22 @@ void Texture::allocateLevel(std::size_t level) {
                      GLsizei(levelWidth(level)), GLsizei(levelHeight(level)), 0, format->format,
                      format->type, nullptr);
     }
+    raiseMaxLevel(level);
+}
+
+void Texture::raiseMaxLevel(std::size_t level) {
+    if (level <= maxLevel_) return;
+    maxLevel_ = level;
+    glTexParameteri(glTarget(), GL_TEXTURE_MAX_LEVEL, GLint(level));
 }
 
 void Texture::markAllLevelsAllocated() {
     allocatedLevels_ = (uint64_t(1) << descriptor_.mipmapLevelCount) - 1;
+}
+
+void Texture::openAllLevels() {
+    glBindTexture(glTarget(), glTexture());
+    raiseMaxLevel(descriptor_.mipmapLevelCount - 1);
 }
 
 std::vector<uint8_t> Texture::readLevel(std::size_t level, std::size_t slice) {

@@ -63,6 +63,9 @@ public:
     uint32_t glFaceTarget(std::size_t slice) const;
     void allocateLevel(std::size_t level);
     void markAllLevelsAllocated();
+    // Declares every level of the chain to GL (before they are generated);
+    // until then GL knows only the levels allocated so far.
+    void openAllLevels();
     // Whole level (one face) as tightly packed rows.
     std::vector<uint8_t> readLevel(std::size_t level, std::size_t slice);
     void writePixels(std::size_t level, std::size_t slice, std::size_t x, std::size_t y,
@@ -81,12 +84,17 @@ public:
                        const void* bytes, std::size_t bytesPerRow, bool create);
 
 private:
+    // With the texture bound: GL_TEXTURE_MAX_LEVEL up to `level`.
+    void raiseMaxLevel(std::size_t level);
+
     Ptr<Device> device_;
     TextureDescriptor descriptor_;
     std::atomic<bool> framebufferOnly_;
     std::shared_ptr<const std::atomic<bool>> unseenWhile_;
     uint32_t glName_ = 0;
     uint64_t allocatedLevels_ = 0;
+    // GL_TEXTURE_MAX_LEVEL as set: the highest level allocated.
+    std::size_t maxLevel_ = 0;
     mutable std::mutex cpuCopyMutex_;
     std::vector<uint8_t> cpuCopy_;  // level 0, empty until a blit copy lands here
 };

@@ -19,7 +19,8 @@
 // repetitions are interleaved, and the run ends with the ratio
 // engine/baseline of the median frame rates, and with the peak resident
 // memory of processes that hold each scene (the median of a few), in all and
-// per sprite.
+// per sprite. others/compare runs BM_Engine and BM_Baseline side by side with
+// the same work in SFML and LOVE.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

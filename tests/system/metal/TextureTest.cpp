@@ -3,6 +3,21 @@
 #include <cstring>
 #include <thread>
 
+// Under a sanitizer, its allocator counts the heap; otherwise the C library's.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TEXTURE_TEST_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TEXTURE_TEST_SANITIZER_HEAP 1
+#endif
+#if defined(TEXTURE_TEST_SANITIZER_HEAP)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
 #include "GpuFixture.h"
 
 namespace gpu_test {
@@ -258,6 +273,42 @@ TEST_F(TextureTest, MipmapsAreGeneratedAndUploadedPerLevel) {
     std::vector<uint8_t> level1(16);
     texture->getBytes(level1.data(), 8, mtl::RegionMake2D(0, 0, 2, 2), 1);
     EXPECT_EQ(level1, std::vector<uint8_t>(green, green + 16));
+}
+
+// The bytes the process holds on its heap, where the driver keeps a
+// texture's levels.
+std::size_t heapBytes() {
+#if defined(TEXTURE_TEST_SANITIZER_HEAP)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+TEST_F(TextureTest, AMipmappedTextureHoldsOnlyTheLevelsItWasGiven) {
+    // 4 MiB at level 0; the whole chain would take a third more.
+    constexpr std::size_t kSide = 1024;
+    constexpr std::size_t kLevel0 = kSide * kSide * 4;
+    const std::vector<uint8_t> white(kLevel0, 255);
+    // Kept alive, so that none is freed while another is measured.
+    std::vector<mtl::Ptr<mtl::Texture>> textures;
+    auto heldBy = [&](bool mipmapped) {
+        const std::size_t before = heapBytes();
+        textures.push_back(
+            device->newTextureWithDescriptor(mtl::TextureDescriptor::texture2DDescriptor(
+                PixelFormat::RGBA8Unorm, kSide, kSide, mipmapped)));
+        textures.back()->replaceRegion(mtl::RegionMake2D(0, 0, kSide, kSide), 0, white.data(),
+                                       kSide * 4);
+        EXPECT_EQ(sample(textures.back(), 2, 2).at(1, 1), (Pixel{255, 255, 255, 255}));
+        return heapBytes() - before;
+    };
+    // The first draw also makes the pipeline and the driver's shaders.
+    heldBy(false);
+    const std::size_t plain = heldBy(false);
+    const std::size_t mipmapped = heldBy(true);
+    EXPECT_GE(plain, kLevel0);
+    EXPECT_LT(mipmapped, plain + kLevel0 / 8);
 }
 
 TEST_F(TextureTest, ALevelWrittenWholeFirstLeavesTheOtherLevelsUsable) {
