@@ -185,12 +185,16 @@ UNITS = {
             # first polaroid.
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 1},
         },
-        # A tougher grunt: keeps the grunt's attack and walk, adds a stomp
-        # and its own death animation.
+        # A tougher grunt with a heavier blow of its own and a stomp. It is
+        # written out in full: a derived record would add the grunt's main
+        # attack to its skills, and its info would show the grunt's damage.
         "grunt_brute": {
-            "base_unit": "grunt",
             "health": [90, 120, 150],
             "armor": [20, 25, 30],
+            "armor_type": 0,
+            "life_bar": {"x": 0, "y": 34, "size": 1},
+            "health_title": "UI_INFO_HEALTH",
+            "health_icon": "icon_health.png",
             "speed": 20.0,
             "gold": 15,
             "skulls": 2,
@@ -202,6 +206,7 @@ UNITS = {
                      "icons": {"armor_0": "gui_bottom_info_icon_armor.png"}},
             "notification": {"button_image": "notification_grunt_brute.png", "polaroid_frame": 2},
             "skills": [
+                melee("brute_attack", 9, 1.6),
                 {
                     "key": "multiple_targets_on_area",
                     "id": "brute_stomp",
