@@ -3304,6 +3304,9 @@ def wasteland_flags():
         # Stage 3 leaves the difficulty out: the briefing shows it as normal.
         if stage in WASTELAND_DIFFICULTIES:
             flag["difficulty"] = "UI_BRIEFING_DIFFICULTY_TYPE_" + WASTELAND_DIFFICULTIES[stage]
+        # The map opened from the main menu centres on the furthest stage
+        # reached, the next one to play.
+        flag["zoom_position"] = {"x": x, "y": y}
         if stage < len(WASTELAND_FLAG_SPOTS):
             flag["unlock_levels"] = [stage + 1]
         else:
@@ -3315,9 +3318,9 @@ def wasteland_flags():
 
 # The second world: two stages, the first opening the second.
 SWAMP_FLAGS = [
-    {"position": {"x": 200, "y": 213}, "stage_number": 1, "unlock_levels": [2],
-     "text_title": "STAGE_1_TITLE", "text_description": "STAGE_1_DESC"},
-    {"position": {"x": 427, "y": 280}, "stage_number": 2,
+    {"position": {"x": 200, "y": 213}, "zoom_position": {"x": 200, "y": 213}, "stage_number": 1,
+     "unlock_levels": [2], "text_title": "STAGE_1_TITLE", "text_description": "STAGE_1_DESC"},
+    {"position": {"x": 427, "y": 280}, "zoom_position": {"x": 427, "y": 280}, "stage_number": 2,
      "text_title": "STAGE_2_TITLE", "text_description": "STAGE_2_DESC"},
 ]
 
