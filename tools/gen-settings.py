@@ -4678,10 +4678,50 @@ def write_front_end():
                 plistlib.dump(contents, out, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
+def derive_unit(base, record):
+    # A record on a base, as the game derives it: the base's skills before
+    # the record's own, its animations with the record's replacing theirs.
+    derived = copy.deepcopy(base)
+    derived.pop("base_unit", None)
+    for key, value in record.items():
+        if key == "base_unit":
+            continue
+        if key == "skills":
+            derived["skills"] = base.get("skills", []) + copy.deepcopy(value)
+        elif key == "animations":
+            derived["animations"] = {**base.get("animations", {}), **copy.deepcopy(value)}
+        else:
+            derived[key] = copy.deepcopy(value)
+    return derived
+
+
+def brute_kin_keep_their_skills():
+    # The enemies built on the brute were made when the brute had no blow
+    # of its own; a base's skills come before a record's own, so each would
+    # now gain the brute's blow beside its own attack. They are written out
+    # from the brute without it, and those built on them from them as they
+    # stand here, as the game would derive each.
+    enemies = UNITS["enemies"]
+    written = copy.deepcopy(enemies)
+    base = copy.deepcopy(written["grunt_brute"])
+    base["skills"] = [skill for skill in base["skills"] if skill.get("id") != "brute_attack"]
+    for key in ("armor_type", "life_bar", "health_title", "health_icon"):
+        base.pop(key)
+    for name, record in written.items():
+        if not isinstance(record, dict) or "base_unit" not in record:
+            continue
+        parent = written.get(record["base_unit"])
+        if record["base_unit"] == "grunt_brute":
+            enemies[name] = derive_unit(base, record)
+        elif isinstance(parent, dict) and parent.get("base_unit") == "grunt_brute":
+            enemies[name] = derive_unit(parent, record)
+
+
 def main():
     type_infos()
     enemy_name_keys()
     figure_animation_files()
+    brute_kin_keep_their_skills()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
         for name, contents in files.items():
