@@ -191,12 +191,16 @@ UNITS = {
             # first polaroid.
             "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 1},
         },
-        # A tougher grunt: keeps the grunt's attack and walk, adds a stomp
-        # and its own death animation.
+        # A tougher grunt with a heavier blow of its own and a stomp. It is
+        # written out in full: a derived record would add the grunt's main
+        # attack to its skills, and its info would show the grunt's damage.
         "grunt_brute": {
-            "base_unit": "grunt",
             "health": [90, 120, 150],
             "armor": [20, 25, 30],
+            "armor_type": 0,
+            "life_bar": {"x": 0, "y": 34, "size": 1},
+            "health_title": "UI_INFO_HEALTH",
+            "health_icon": "icon_health.png",
             "speed": 20.0,
             "gold": 15,
             "skulls": 2,
@@ -208,6 +212,7 @@ UNITS = {
                      "icons": {"armor_0": "gui_bottom_info_icon_armor.png"}},
             "notification": {"button_image": "notification_grunt_brute.png", "polaroid_frame": 2},
             "skills": [
+                melee("brute_attack", 9, 1.6),
                 {
                     "key": "multiple_targets_on_area",
                     "id": "brute_stomp",
@@ -3305,6 +3310,9 @@ def wasteland_flags():
         # Stage 3 leaves the difficulty out: the briefing shows it as normal.
         if stage in WASTELAND_DIFFICULTIES:
             flag["difficulty"] = "UI_BRIEFING_DIFFICULTY_TYPE_" + WASTELAND_DIFFICULTIES[stage]
+        # The map opened from the main menu centres on the furthest stage
+        # reached, the next one to play.
+        flag["zoom_position"] = {"x": x, "y": y}
         if stage < len(WASTELAND_FLAG_SPOTS):
             flag["unlock_levels"] = [stage + 1]
         else:
@@ -3316,9 +3324,9 @@ def wasteland_flags():
 
 # The second world: two stages, the first opening the second.
 SWAMP_FLAGS = [
-    {"position": {"x": 200, "y": 213}, "stage_number": 1, "unlock_levels": [2],
-     "text_title": "STAGE_1_TITLE", "text_description": "STAGE_1_DESC"},
-    {"position": {"x": 427, "y": 280}, "stage_number": 2,
+    {"position": {"x": 200, "y": 213}, "zoom_position": {"x": 200, "y": 213}, "stage_number": 1,
+     "unlock_levels": [2], "text_title": "STAGE_1_TITLE", "text_description": "STAGE_1_DESC"},
+    {"position": {"x": 427, "y": 280}, "zoom_position": {"x": 427, "y": 280}, "stage_number": 2,
      "text_title": "STAGE_2_TITLE", "text_description": "STAGE_2_DESC"},
 ]
 
@@ -4686,10 +4694,50 @@ def write_front_end():
                 plistlib.dump(contents, out, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
+def derive_unit(base, record):
+    # A record on a base, as the game derives it: the base's skills before
+    # the record's own, its animations with the record's replacing theirs.
+    derived = copy.deepcopy(base)
+    derived.pop("base_unit", None)
+    for key, value in record.items():
+        if key == "base_unit":
+            continue
+        if key == "skills":
+            derived["skills"] = base.get("skills", []) + copy.deepcopy(value)
+        elif key == "animations":
+            derived["animations"] = {**base.get("animations", {}), **copy.deepcopy(value)}
+        else:
+            derived[key] = copy.deepcopy(value)
+    return derived
+
+
+def brute_kin_keep_their_skills():
+    # The enemies built on the brute were made when the brute had no blow
+    # of its own; a base's skills come before a record's own, so each would
+    # now gain the brute's blow beside its own attack. They are written out
+    # from the brute without it, and those built on them from them as they
+    # stand here, as the game would derive each.
+    enemies = UNITS["enemies"]
+    written = copy.deepcopy(enemies)
+    base = copy.deepcopy(written["grunt_brute"])
+    base["skills"] = [skill for skill in base["skills"] if skill.get("id") != "brute_attack"]
+    for key in ("armor_type", "life_bar", "health_title", "health_icon"):
+        base.pop(key)
+    for name, record in written.items():
+        if not isinstance(record, dict) or "base_unit" not in record:
+            continue
+        parent = written.get(record["base_unit"])
+        if record["base_unit"] == "grunt_brute":
+            enemies[name] = derive_unit(base, record)
+        elif isinstance(parent, dict) and parent.get("base_unit") == "grunt_brute":
+            enemies[name] = derive_unit(parent, record)
+
+
 def main():
     type_infos()
     enemy_name_keys()
     figure_animation_files()
+    brute_kin_keep_their_skills()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
         for name, contents in files.items():

@@ -323,6 +323,46 @@ TEST_F(ShippedInfoPanelTest, NameStatsPictureAndButtonKeepApartInsideThePanel) {
     panel->setObject(nullptr);
 }
 
+// A brute on the panel shows its own blow, not the grunt's, and its armour
+// in the pips of the armour row.
+TEST_F(ShippedInfoPanelTest, TheBruteShowsItsOwnDamageAndItsArmour) {
+    GameSettings* settings = GameSettings::getInstance();
+    const ValueMap savedUnits = settings->unitsSettings;
+    settings->unitsSettings = GameSettings::resolveUnitDefinitions(
+        engine::FileUtils::getInstance()->getValueMapFromFile(fnd::sourceTreePath() +
+                                                              "/bundle/units_settings.plist"),
+        "units_settings.plist");
+    GVGameInfo* panel = panelFor("testland", 1);
+    struct Shown {
+        std::string damage;
+        int pips = 0;
+    };
+    auto show = [&](const std::string& type) {
+        Shown shown;
+        GVUnit* unit = GVUnitFactory::getInstance()->createUnit(type, nullptr, 0, 0, 0, 1, Vec2());
+        if (unit == nullptr) return shown;
+        panel->setObject(unit);
+        for (int slot = 0; slot < GVGameInfo::kSlots; ++slot) {
+            engine::Sprite* icon = panel->getStatIcon(slot);
+            if (!icon->isVisible()) continue;
+            if (slot == 0) shown.damage = panel->getStatLabel(slot)->getString();
+            for (engine::Node* holder : icon->getChildren()) {
+                for (engine::Node* pip : holder->getChildren()) shown.pips += pip->isVisible() ? 1 : 0;
+            }
+        }
+        panel->setObject(nullptr);
+        return shown;
+    };
+    const Shown grunt = show("grunt");
+    const Shown brute = show("grunt_brute");
+    settings->unitsSettings = savedUnits;
+    ASSERT_FALSE(grunt.damage.empty());
+    ASSERT_FALSE(brute.damage.empty());
+    EXPECT_NE(brute.damage, grunt.damage);
+    EXPECT_EQ(grunt.pips, 0);
+    EXPECT_EQ(brute.pips, 1) << "an armour of 20 is the first tier";
+}
+
 // --- The quest banner ---
 
 class QuestBannerTest : public NotificationTest {};

@@ -7,6 +7,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/platform/FileUtils.h"
 
 #include "game/meta/Bridges.h"
 #include "game/meta/GameNotifications.h"
@@ -165,6 +166,36 @@ TEST_F(MapSceneTest, ReturningFromAStageCentresItsFlag) {
     const engine::Size window = director->getWinSize();
     EXPECT_NEAR(flagFive.x, window.width / 2, 1.0f + map->getPanZoomLayer()->getScale());
     EXPECT_NEAR(flagFive.y, window.height / 2, 1.0f + map->getPanZoomLayer()->getScale());
+}
+
+// The map opened from the main menu, with no stage just played, shows the
+// next stage to play; the shipped first world says where.
+TEST_F(MapSceneTest, OpenedFromTheMainMenuTheShippedMapShowsTheNextStage) {
+    const std::string bundle = fnd::sourceTreePath() + "/bundle/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    settings.write("metagame_settings.plist", files->getStringFromFile(bundle + "metagame_settings.plist"));
+    const ValueMap meta = files->getValueMapFromFile(bundle + "metagame_settings.plist");
+    const ValueVector& worlds = meta.at("worlds").asValueVector();
+    ASSERT_FALSE(worlds.empty());
+    GameWorlds::getInstance()->setWorldsConfig({worlds.front()});
+    const engine::Size window = director->getWinSize();
+    for (int won = 1; won <= 5; ++won) {
+        SCOPED_TRACE(std::to_string(won) + " stages won");
+        std::vector<std::pair<int, int>> stages;
+        for (int n = 1; n <= won; ++n) stages.emplace_back(n, 3);
+        setStages(stages);
+        MapScene* map = showMap(0, false);
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(map->getFlag(won + 1), nullptr);
+        // Centred on it, unless the map's left edge already meets the
+        // window's.
+        const Vec2 next = onScreen(map->getFlag(won + 1));
+        PanZoomLayer* camera = map->getPanZoomLayer();
+        const float mapLeft = camera->convertToWorldSpace(Vec2(camera->getPanBoundsRect().getMinX(), 0)).x;
+        const bool atLeftEdge = next.x < window.width / 2 && std::fabs(mapLeft) <= 1.0f;
+        EXPECT_TRUE(atLeftEdge || std::fabs(next.x - window.width / 2) <= 1.0f + camera->getScale())
+            << "the next stage's flag is at x " << next.x << " of " << window.width;
+    }
 }
 
 TEST_F(MapSceneTest, TheCameraKeepsTheMapOverTheScreen) {
