@@ -160,8 +160,11 @@ protected:
         tablet.saveRecord(record, ck::Database::SavePolicy::AllKeys, nullptr);
         tablet.waitUntilIdle();
         // The change notice this device may get comes now, not in the middle
-        // of what the test does next.
-        if (KCloudKit::shared()->privateDatabase()) database().waitUntilWatched();
+        // of what the test does next. A watcher that has not looked by the
+        // limit says so here, not as a missing backup or alert further on.
+        if (KCloudKit::shared()->privateDatabase()) {
+            EXPECT_TRUE(database().waitUntilWatched()) << "this device's watcher did not look at the write in time";
+        }
         fnd::OperationQueue::mainQueue()->runPendingOperations();
     }
 
