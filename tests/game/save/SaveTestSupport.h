@@ -107,6 +107,9 @@ protected:
         // A launched game before this case leaves its gift table, whose draw
         // a slot's load repeats.
         DailyGiftSystem::getInstance()->setSettings({});
+        // So does a booster table: a slot's load gives each of its types
+        // every saved field, present or not.
+        GameBoosters::getInstance()->setSettings({});
         GameCurrencies::getInstance()->setSettings({});
         GameCurrencies::getInstance()->load({});
         GVNotificationController::getInstance()->resetShownRecord();
