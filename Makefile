@@ -1,5 +1,5 @@
-# The entry points: `make run`, `make test`, `make build-plain`, `make bench`,
-# `make fuzz` and `make tsan`. Each installs what is missing first
+# The entry points: `make run`, `make test`, `make build-plain`,
+# `make test-plain`, `make bench`, `make fuzz` and `make tsan`. Each installs what is missing first
 # (tools/install-deps is quick when nothing is).
 
 JOBS    ?= $(shell nproc)
@@ -7,7 +7,7 @@ BUILD   ?= build
 TESTDIR ?= build-test
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test bench fuzz tsan deps build build-test build-plain clean
+.PHONY: run test test-plain bench fuzz tsan deps build build-test build-plain clean
 
 deps:
 	@tools/install-deps
@@ -47,6 +47,12 @@ PLAINDIR ?= build-plain
 build-plain: deps
 	cmake -S . -B $(PLAINDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_PCH=OFF -DVELMORA_UNITY=OFF
 	cmake --build $(PLAINDIR) -j $(JOBS)
+
+# The plain build's tests, through CTest as `make test` runs the sanitized
+# ones: what a contributor's plain configure and `ctest` meet. CI keeps its
+# one run of `make test`.
+test-plain: build-plain
+	cd $(PLAINDIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # Each test program runs as one process or a few shards (cmake/Velmora.cmake);
 # tools/test-suite builds them and runs them through tools/run-tests, then

@@ -748,7 +748,9 @@ void GVGameplayScene::registerInput() {
 }
 
 void GVGameplayScene::onMouseMoved() {
-    if (layerIngameGUI == nullptr) return;
+    // The listener has a fixed priority, so it also hears moves while this
+    // stage is off the screen, its layers perhaps gone with its children.
+    if (!isRunning() || layerIngameGUI == nullptr) return;
     GVFocusController* controller = GVFocusController::getInstance();
     const bool zoom = controller->getCurrentContext() == "zoom";
     if (!zoom) {

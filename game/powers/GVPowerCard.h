@@ -58,6 +58,9 @@ public:
     using GVPower::visit;
     // A card off the stage takes no more touches: its listener goes.
     void onExit() override;
+    // A card that goes while its slow motion is in force gives the game its
+    // speed back: its ramp back to 1 goes with it.
+    void cleanup() override;
 
     virtual bool init(const std::string& cardId, const engine::Vec2& position, bool firstHand,
                       int level, int quantity, const engine::ValueMap& dragSettings);

@@ -112,6 +112,15 @@ void GVPowerCard::onExit() {
     GVPower::onExit();
 }
 
+void GVPowerCard::cleanup() {
+    // Departs from the card's rules, which leave the speed to the ramp: a stage left mid-ramp kept every later scene slowed.
+    if (getActionByTag(kTimeScaleTag) != nullptr) {
+        timeScaleBusy = false;
+        resetTimeScale();
+    }
+    GVPower::cleanup();
+}
+
 void GVPowerCard::createSpotlight() {
     GVStage* scene = GVStage::current();
     engine::Node* world = scene ? scene->getWorldContainer() : nullptr;

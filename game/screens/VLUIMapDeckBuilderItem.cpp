@@ -414,7 +414,8 @@ bool VLUIMapDeckBuilderItem::onTouchBegan(engine::Touch* touch) {
 }
 
 void VLUIMapDeckBuilderItem::onTouchMoved(engine::Touch* touch) {
-    if (std::abs(listPoint(touch).y - touchStart.y) >= kMoveLimit) touchMoved = true;
+    // Departs from an exact comparison, which put a 10-point move on either side by build.
+    if (std::abs(listPoint(touch).y - touchStart.y) >= kMoveLimit - kMoveRounding) touchMoved = true;
 }
 
 void VLUIMapDeckBuilderItem::onTouchEnded(engine::Touch* touch) {

@@ -34,6 +34,10 @@ public:
     // list may scroll under it.
     static constexpr float kMoveLimit = 10;
     static constexpr float kScrollLimit = 30;
+    // A finger reaches the list's space through the view's and the nodes'
+    // float transforms, so a move of the limit can come out a few
+    // ten-thousandths short of it; this much short still counts as the limit.
+    static constexpr float kMoveRounding = 0.01f;
 
     static VLUIMapDeckBuilderItem* create(VLUIMapDeckBuilder* screen,
                                           const engine::ValueMap& config);

@@ -201,7 +201,8 @@ TEST_F(AudioEngineTest, ASoundWhoseLoadIsStillQueuedStopsAtOnceAndItsCacheWaitsF
                    test::sineSamples(test::kMixRate, 330.0, 4410));
     // Four tasks hold the four loader threads, so the next load waits in
     // the queue until they are let go (after a few seconds at the latest,
-    // whatever the code under test does).
+    // whatever the code under test does). They read this case's stack, so
+    // the case waits for them to end before it returns.
     std::atomic<int> holding{0};
     std::atomic<bool> letGoSoon{false};
     std::atomic<bool> letGo{false};
@@ -209,6 +210,7 @@ TEST_F(AudioEngineTest, ASoundWhoseLoadIsStillQueuedStopsAtOnceAndItsCacheWaitsF
         ASSERT_TRUE(AudioEngine::addTask([&] {
             ++holding;
             while (!letGo) std::this_thread::sleep_for(1ms);
+            --holding;
         }));
     }
     std::thread releaser([&] {
@@ -233,6 +235,7 @@ TEST_F(AudioEngineTest, ASoundWhoseLoadIsStillQueuedStopsAtOnceAndItsCacheWaitsF
     AudioEngine::uncache("queued.wav");
     EXPECT_TRUE(letGo) << "the cache went while its load was still queued";
     releaser.join();
+    ASSERT_TRUE(test::waitUntil([&] { return holding == 0; }));
 
     const int again = AudioEngine::play2d("queued.wav", true);
     EXPECT_TRUE(test::waitUntil([&] { return isPlaying(again); }));

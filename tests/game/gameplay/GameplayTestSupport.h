@@ -18,6 +18,7 @@
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "game/core/GVGameObject.h"
+#include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/settings/GameSettings.h"
@@ -182,6 +183,10 @@ inline void dropStage(engine::Director* director, engine::Scene* back, GVGamepla
     director->replaceScene(back);
     director->mainLoop(1.0f / 60.0f);
     stage->release();
+    // The back scene is a stage too, so the dropped one leaves the player's
+    // pending action (a selected hero's move, say) to it, whose objects then
+    // take no touch: no later stage of the game has one.
+    GVGameplayActions::getInstance()->clear();
 }
 
 // Every test runs with the GPU and the Director up and a fresh gameplay

@@ -781,6 +781,18 @@ TEST_F(CardFocusTest, TheLessonWaitingForItsCardAsksForTheClickWhenTheCardIsFocu
 // button after.
 class CardClickTest : public CardFocusTest {
 protected:
+    // The mouse leaves the focus controller in its mouse mode, which lasts
+    // past the case; a finger put down and taken away gives the next case
+    // the touch input it starts from.
+    void TearDown() override {
+        auto* touch = new engine::Touch();
+        touch->setTouchInfo(0, 1.0f, 1.0f);
+        finger(touch, engine::EventTouch::EventCode::BEGAN);
+        finger(touch, engine::EventTouch::EventCode::CANCELLED);
+        touch->release();
+        EXPECT_EQ(focus->getInputMode(), GVFocusController::kInputTouch);
+        CardFocusTest::TearDown();
+    }
     void mouse(engine::EventMouse::MouseEventType type, const Vec2& world) {
         engine::EventMouse event(type);
         event.setCursorPosition(world.x, world.y);

@@ -107,6 +107,9 @@ protected:
         // A launched game before this case leaves its gift table, whose draw
         // a slot's load repeats.
         DailyGiftSystem::getInstance()->setSettings({});
+        // So does a booster table: a slot's load gives each of its types
+        // every saved field, present or not.
+        GameBoosters::getInstance()->setSettings({});
         GameCurrencies::getInstance()->setSettings({});
         GameCurrencies::getInstance()->load({});
         GVNotificationController::getInstance()->resetShownRecord();
@@ -160,8 +163,11 @@ protected:
         tablet.saveRecord(record, ck::Database::SavePolicy::AllKeys, nullptr);
         tablet.waitUntilIdle();
         // The change notice this device may get comes now, not in the middle
-        // of what the test does next.
-        if (KCloudKit::shared()->privateDatabase()) database().waitUntilWatched();
+        // of what the test does next. A watcher that has not looked by the
+        // limit says so here, not as a missing backup or alert further on.
+        if (KCloudKit::shared()->privateDatabase()) {
+            EXPECT_TRUE(database().waitUntilWatched()) << "this device's watcher did not look at the write in time";
+        }
         fnd::OperationQueue::mainQueue()->runPendingOperations();
     }
 

@@ -192,8 +192,10 @@ TEST_F(DialogueTest, ASideChangeShrinksTheBoxAndMovesAndTintsThePortraits) {
     DialogueSystem* dialogue =
         start({Value(line("left", "left.png", "right.png")), Value(line("right", "left.png", "right.png"))});
     after(1.0f);
+    // Held, so that the new box cannot take the old one's address.
     engine::ui::Scale9Sprite* oldBox = dialogue->getContainer();
     ASSERT_NE(oldBox, nullptr);
+    keep(oldBox);
     EXPECT_EQ(oldBox->getAnchorPoint(), Vec2(0, 0.5f));
     engine::Sprite* left = dialogue->getLeftPortrait();
     engine::Sprite* right = dialogue->getRightPortrait();

@@ -472,13 +472,25 @@ protected:
     VLUIMapDeckBuilderItem* garrison = nullptr;
 };
 
+// Each case starts from a list at rest: a lift may leave the list gliding,
+// by how fast the finger seemed to go by the clock. Where the list rests
+// scrolled part way, the finger's way into the list's space rounds
+// otherwise (10 points came out 9.9997 there), and 10 points still are 10.
 TEST_F(DeckTapTest, AFingerThatTravelsIsNotATap) {
     struct Case {
         const char* name;
         float move;
+        float listOffset;
         bool opens;
-    } cases[] = {{"9 points", 9, true}, {"10 points", 10, false}};
+    } cases[] = {{"9 points", 9, 0, true},
+                 {"10 points", 10, 0, false},
+                 {"9 points, the list scrolled part way", 9, 27.575f, true},
+                 {"10 points, the list scrolled part way", 10, 27.575f, false}};
+    engine::ui::ListView* list = screen->getListView();
+    const Vec2 start = list->getInnerContainerPosition();
     for (const Case& c : cases) {
+        list->stopAllScrolling();
+        list->setInnerContainerPosition(start + Vec2(0, c.listOffset));
         tapWithMove(garrison, c.move);
         EXPECT_EQ(openPopup(screen) != nullptr, c.opens) << c.name;
         closePopup();
