@@ -229,6 +229,7 @@ TEST_F(SaveSlotsMenuTest, AConflictShowsABadgeThenEitherPickWritesAndPushesOnce)
         GameSave::getInstance()->resetForTesting();
         titleScreen();
         SaveSlotsMenu* slots = openSlots();
+        ASSERT_NE(slots, nullptr);
         engine::Node* badge = slots->getSlotCard(1)->getContent()->getChildByName("issue_badge");
         ASSERT_NE(badge, nullptr);
         EXPECT_TRUE(badge->isVisible());

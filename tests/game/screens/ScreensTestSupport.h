@@ -9,6 +9,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/screens/GVScene.h"
 #include "game/services/AlertController.h"
 #include "tests/game/GameArtScale.h"
@@ -40,6 +41,10 @@ protected:
         // An alert left waiting by an earlier test would come up over this
         // test's first screen and take its taps.
         AlertController::getInstance()->clearPendingAlert();
+        // Groups an earlier test's loading scene registered would be unloaded
+        // at this test's next change of scene, taking its sheets with them.
+        GVAssetGroups::getInstance()->getGroups().clear();
+        GVAssetGroups::getInstance()->resetCurrentGroup();
         scene = StandInScene::create("first");
         director->replaceScene(scene);
         frame();
