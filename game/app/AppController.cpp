@@ -9,7 +9,7 @@
 #include "game/app/RestoreContent.h"
 #include "game/app/RootViewController.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVScene.h"
+#include "game/screens/frontend/GVScene.h"
 #include "system/uikit/NotificationCenter.h"
 #include "system/uikit/Window.h"
 

@@ -10,7 +10,6 @@
 #include "engine/base/HttpResponse.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "game/screens/MainMenu.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
@@ -18,6 +17,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/save/GVSaveFiles.h"
 #include "game/save/GameSave.h"
+#include "game/screens/frontend/MainMenu.h"
 #include "game/uikit/GVUtils.h"
 #include "system/foundation/Bundle.h"
 

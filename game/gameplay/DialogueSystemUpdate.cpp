@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/InitAndAutorelease.h"
-#include "game/screens/DialogueSystem.h"
+#include "game/screens/dialogue/DialogueSystem.h"
 
 DialogueSystemUpdate* DialogueSystemUpdate::create() {
     return engine::initAndAutorelease(new (std::nothrow) DialogueSystemUpdate());

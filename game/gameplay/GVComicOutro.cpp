@@ -9,7 +9,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
-#include "game/screens/DialogueSystem.h"
+#include "game/screens/dialogue/DialogueSystem.h"
 
 void GVGameplayDialogueHost::install() {
     static bool installed = false;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/screens/DialogueHost.h"
+#include "game/screens/dialogue/DialogueHost.h"
 
 class GVGameplayScene;
 

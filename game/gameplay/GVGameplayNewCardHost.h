@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/screens/NewCardScreenPopup.h"
+#include "game/screens/map/NewCardScreenPopup.h"
 
 class GVGameplayScene;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/screens/UIMapRewardsMenu.h"
+#include "game/screens/popups/UIMapRewardsMenu.h"
 
 class GVGameplayScene;
 

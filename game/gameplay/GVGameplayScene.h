@@ -10,10 +10,10 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
-#include "game/uikit/GVRetainedList.h"
 #include "game/core/GVStage.h"
 #include "game/core/GVWeak.h"
-#include "game/screens/GVScene.h"
+#include "game/screens/frontend/GVScene.h"
+#include "game/uikit/GVRetainedList.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
 class Node;

@@ -18,10 +18,10 @@
 #include "game/meta/Bridges.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/UIButtonConfirm.h"
+#include "game/screens/popups/UIButtonConfirm.h"
 #include "game/settings/GameSettings.h"
-#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/screens/map/GVUIMapMenu.h"
 #include "game/uikit/GVRetainedList.h"
-#include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
 class EventListenerCustom;

@@ -8,7 +8,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/screens/PowerUpDescriptionPopUp.h"
+#include "game/screens/deck/PowerUpDescriptionPopUp.h"
 
 #include <new>
 

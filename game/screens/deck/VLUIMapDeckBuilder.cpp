@@ -1,4 +1,4 @@
-#include "game/screens/VLUIMapDeckBuilder.h"
+#include "game/screens/deck/VLUIMapDeckBuilder.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,12 +29,12 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/save/GameSave.h"
-#include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/UIMapCurrencies.h"
-#include "game/screens/VLUIMapDeckBuilderItem.h"
-#include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/deck/VLUIMapDeckBuilderItem.h"
+#include "game/screens/deck/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/popups/UIMapCurrencies.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"

@@ -5,8 +5,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/ui/ScrollView.h"
+#include "game/screens/map/GVUIMapMenu.h"
 #include "game/uikit/GVRetainedList.h"
-#include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
 class ClippingNode;

@@ -1,4 +1,4 @@
-#include "game/screens/VLUIMapDeckBuilderItem.h"
+#include "game/screens/deck/VLUIMapDeckBuilderItem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,12 +25,12 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
-#include "game/screens/DialogueSystem.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
-#include "game/screens/UIMapAlertIcon.h"
-#include "game/screens/VLUIMapDeckBuilder.h"
-#include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/deck/VLUIMapDeckBuilder.h"
+#include "game/screens/deck/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/dialogue/DialogueSystem.h"
+#include "game/screens/popups/UIMapAlertIcon.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"

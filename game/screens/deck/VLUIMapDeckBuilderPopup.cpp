@@ -1,4 +1,4 @@
-#include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/deck/VLUIMapDeckBuilderPopup.h"
 
 #include <memory>
 
@@ -23,10 +23,10 @@
 #include "game/save/GameSave.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
-#include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/VLUIMapDeckBuilder.h"
-#include "game/screens/VLUIMapDeckBuilderPowerUp.h"
+#include "game/screens/deck/PowerUpDescriptionPopUp.h"
+#include "game/screens/deck/VLUIMapDeckBuilder.h"
+#include "game/screens/deck/VLUIMapDeckBuilderPowerUp.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVSoundHooks.h"

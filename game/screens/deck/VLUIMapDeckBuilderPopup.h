@@ -8,7 +8,7 @@
 
 #include "engine/base/Value.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
 class Event;

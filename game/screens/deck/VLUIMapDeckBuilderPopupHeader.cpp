@@ -14,7 +14,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/screens/TooltipStyle.h"
-#include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/deck/VLUIMapDeckBuilderPopup.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"

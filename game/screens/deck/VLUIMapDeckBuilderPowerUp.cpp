@@ -1,4 +1,4 @@
-#include "game/screens/VLUIMapDeckBuilderPowerUp.h"
+#include "game/screens/deck/VLUIMapDeckBuilderPowerUp.h"
 
 #include <climits>
 

@@ -1,9 +1,9 @@
-#include "game/screens/DialogueCoverLayer.h"
+#include "game/screens/dialogue/DialogueCoverLayer.h"
 
 #include <new>
 
 #include "engine/base/InitAndAutorelease.h"
-#include "game/screens/DialogueSystem.h"
+#include "game/screens/dialogue/DialogueSystem.h"
 
 DialogueCoverLayer* DialogueCoverLayer::create(GVUIMapMenu* menu) {
     return engine::initAndAutorelease(

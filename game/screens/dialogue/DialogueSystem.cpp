@@ -1,4 +1,4 @@
-#include "game/screens/DialogueSystem.h"
+#include "game/screens/dialogue/DialogueSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,8 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/save/GameSave.h"
-#include "game/screens/DialogueCoverLayer.h"
-#include "game/screens/DialogueHost.h"
+#include "game/screens/dialogue/DialogueCoverLayer.h"
+#include "game/screens/dialogue/DialogueHost.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"

@@ -1,4 +1,4 @@
-#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -7,8 +7,8 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/core/GVGameObject.h"
-#include "game/screens/GVLoadingScene.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/frontend/GVLoadingScene.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"

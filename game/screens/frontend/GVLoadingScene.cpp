@@ -1,4 +1,4 @@
-#include "game/screens/GVLoadingScene.h"
+#include "game/screens/frontend/GVLoadingScene.h"
 
 #include <map>
 
@@ -10,12 +10,12 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/core/GVExoSkeletonAttachPoint.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
-#include "game/core/GVGameObject.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MainMenu.h"
-#include "game/screens/MapScene.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/frontend/MainMenu.h"
+#include "game/screens/frontend/MapScene.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVAssets.h"

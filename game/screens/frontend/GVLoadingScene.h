@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/screens/GVScene.h"
+#include "game/screens/frontend/GVScene.h"
 
 namespace engine {
 class ProgressTimer;

@@ -1,4 +1,4 @@
-#include "game/screens/GVScene.h"
+#include "game/screens/frontend/GVScene.h"
 
 #include "engine/base/Director.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/MainMenu.h"
+#include "game/screens/frontend/MainMenu.h"
 
 #include <algorithm>
 
@@ -22,13 +22,13 @@
 #include "game/meta/Bridges.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/GVUIMapMenu.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/AlertPresenter.h"
-#include "game/screens/SaveSlotsMenu.h"
-#include "game/screens/UIAlertPopup.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/map/GVUIMapMenu.h"
+#include "game/screens/options/VLOptionsGeneral.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/AlertPresenter.h"
+#include "game/screens/saves/SaveSlotsMenu.h"
 #include "game/services/SaveSlotsCloudSync.h"
 #include "game/services/ServiceAchievements.h"
 #include "game/services/ServicesController.h"

@@ -6,7 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Widget.h"
-#include "game/screens/GVScene.h"
+#include "game/screens/frontend/GVScene.h"
 
 namespace engine {
 class LayerColor;

@@ -1,4 +1,4 @@
-#include "game/screens/MapNewCardNotification.h"
+#include "game/screens/frontend/MapNewCardNotification.h"
 
 #include <climits>
 #include <string>

@@ -8,7 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "game/meta/DeckTutorialMap.h"
-#include "game/screens/GVScene.h"
+#include "game/screens/frontend/GVScene.h"
 
 namespace engine {
 class ActionInterval;

@@ -1,4 +1,4 @@
-#include "game/screens/StageChests.h"
+#include "game/screens/frontend/StageChests.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/screens/TransitionClouds.h"
+#include "game/screens/frontend/TransitionClouds.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"

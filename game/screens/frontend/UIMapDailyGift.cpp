@@ -1,4 +1,4 @@
-#include "game/screens/UIMapDailyGift.h"
+#include "game/screens/frontend/UIMapDailyGift.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,10 +14,10 @@
 #include "game/meta/DailyGiftSystem.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/UIMapDailyGiftItem.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/frontend/UIMapDailyGiftItem.h"
+#include "game/screens/map/MapLayerUI.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVFadeActions.h"

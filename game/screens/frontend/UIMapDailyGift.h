@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ui/Widget.h"
-#include "game/uikit/GVRetainedList.h"
 #include "game/meta/DailyGiftSystem.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
+#include "game/uikit/GVRetainedList.h"
 
 namespace engine {
 class Label;

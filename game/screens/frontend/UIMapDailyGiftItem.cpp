@@ -1,4 +1,4 @@
-#include "game/screens/UIMapDailyGiftItem.h"
+#include "game/screens/frontend/UIMapDailyGiftItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "game/meta/GameCurrencies.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/screens/UIMapDailyGift.h"
+#include "game/screens/frontend/UIMapDailyGift.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"

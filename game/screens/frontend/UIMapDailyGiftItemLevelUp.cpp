@@ -12,7 +12,7 @@
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/screens/UIMapDailyGiftItem.h"
+#include "game/screens/frontend/UIMapDailyGiftItem.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapDifficulty.h"
+#include "game/screens/frontend/UIMapDifficulty.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
@@ -11,10 +11,10 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
-#include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/UIMapDifficultyItem.h"
+#include "game/screens/frontend/UIMapDifficultyItem.h"
+#include "game/screens/map/MapLayerUI.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVCheckbox.h"
 #include "game/uikit/GVUtils.h"

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapDifficultyIncrease.h"
+#include "game/screens/frontend/UIMapDifficultyIncrease.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -9,13 +9,13 @@
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/uikit/GVFadeActions.h"
-#include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/UIMapDifficulty.h"
-#include "game/screens/UIMapDifficultyItem.h"
+#include "game/screens/frontend/UIMapDifficulty.h"
+#include "game/screens/frontend/UIMapDifficultyItem.h"
+#include "game/screens/map/MapLayerUI.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapDifficultyItem.h"
+#include "game/screens/frontend/UIMapDifficultyItem.h"
 
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -10,7 +10,7 @@
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/screens/MapMenuHelpers.h"
-#include "game/screens/UIMapDifficulty.h"
+#include "game/screens/frontend/UIMapDifficulty.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Color3B;

@@ -6,8 +6,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/screens/map/GVUIMapMenu.h"
 #include "game/uikit/GVRetainedList.h"
-#include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
 class Event;

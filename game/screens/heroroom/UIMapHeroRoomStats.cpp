@@ -18,7 +18,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/screens/TooltipStyle.h"
-#include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/deck/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "game/screens/heroroom/UIMapHeroRoomScrollPortrait.h"

@@ -1,14 +1,14 @@
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 #include <typeinfo>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/base/InitAndAutorelease.h"
-#include "game/screens/QMCoverLayer.h"
-#include "engine/base/Log.h"
 #include "engine/base/Director.h"
-#include "game/screens/GVScene.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
+#include "game/screens/QMCoverLayer.h"
+#include "game/screens/frontend/GVScene.h"
 #include "game/uikit/GVFadeActions.h"
 
 namespace {

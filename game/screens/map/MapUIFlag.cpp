@@ -1,4 +1,4 @@
-#include "game/screens/MapUIFlag.h"
+#include "game/screens/map/MapUIFlag.h"
 
 #include <algorithm>
 
@@ -13,9 +13,9 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
-#include "game/screens/UIMapStageBriefing.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/popups/UIMapStageBriefing.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVFadeActions.h"

@@ -1,4 +1,4 @@
-#include "game/screens/NewCardScreenPopup.h"
+#include "game/screens/map/NewCardScreenPopup.h"
 
 #include <functional>
 #include <string>
@@ -18,9 +18,9 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/RewardsArt.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/popups/RewardsArt.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVFadeActions.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
 class Node;

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapQuestItem.h"
+#include "game/screens/map/UIMapQuestItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +22,10 @@
 #include "game/meta/QuestSystem.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/MapSounds.h"
-#include "game/screens/UIMapQuests.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/map/UIMapQuests.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapQuests.h"
+#include "game/screens/map/UIMapQuests.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -15,7 +15,7 @@
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/UIMapQuestItem.h"
+#include "game/screens/map/UIMapQuestItem.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"

@@ -4,8 +4,8 @@
 
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "game/screens/map/GVUIMapMenu.h"
 #include "game/uikit/GVRetainedList.h"
-#include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
 class Ref;

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapSelectionItem.h"
+#include "game/screens/map/UIMapSelectionItem.h"
 
 #include <cmath>
 #include <vector>
@@ -7,8 +7,8 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
@@ -24,11 +24,11 @@
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/UIMapSelection.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/map/UIMapSelection.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"

@@ -1,4 +1,4 @@
-#include "game/screens/VLUIMapMissions.h"
+#include "game/screens/map/VLUIMapMissions.h"
 
 #include <climits>
 
@@ -15,7 +15,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/VLUIMapMissionsItem.h"
+#include "game/screens/map/VLUIMapMissionsItem.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"

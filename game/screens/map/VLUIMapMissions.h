@@ -6,7 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 #include "engine/ui/Widget.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
 class Label;

@@ -1,4 +1,4 @@
-#include "game/screens/VLUIMapMissionsItem.h"
+#include "game/screens/map/VLUIMapMissionsItem.h"
 
 #include <cmath>
 
@@ -23,9 +23,9 @@
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapMenuHelpers.h"
-#include "game/screens/VLUIMapMissions.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/map/VLUIMapMissions.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"

@@ -21,10 +21,10 @@
 #include "game/save/GameSave.h"
 #include "game/screens/GVMenuObject.h"
 #include "game/screens/MapMenuHelpers.h"
-#include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
-#include "game/screens/NewCardScreenPopup.h"
-#include "game/screens/VLUIMapMissions.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/NewCardScreenPopup.h"
+#include "game/screens/map/VLUIMapMissions.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/ListView.h"
 #include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/options/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"

@@ -8,7 +8,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/save/GameSave.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/options/VLOptionsGeneral.h"
 #include "game/screens/options/VLUIMenuBackground.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVRadioButton.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
 class Label;

@@ -1,9 +1,9 @@
-#include "game/screens/MapPromptParts.h"
+#include "game/screens/popups/MapPromptParts.h"
 
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/screens/GVUIMapMenu.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace map_prompt {
 

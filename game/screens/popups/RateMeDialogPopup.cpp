@@ -1,4 +1,4 @@
-#include "game/screens/RateMeDialogPopup.h"
+#include "game/screens/popups/RateMeDialogPopup.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -16,8 +16,8 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/Bridges.h"
 #include "game/save/GameSave.h"
-#include "game/screens/MapPromptParts.h"
 #include "game/screens/MapSounds.h"
+#include "game/screens/popups/MapPromptParts.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/ui/Widget.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
 class EventListenerCustom;

@@ -1,4 +1,4 @@
-#include "game/screens/RewardsArt.h"
+#include "game/screens/popups/RewardsArt.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "game/screens/UIAlertPopup.h"
+#include "game/screens/popups/UIAlertPopup.h"
 
 #include <cmath>
 #include <utility>
 
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Camera.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"

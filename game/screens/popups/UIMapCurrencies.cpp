@@ -1,4 +1,4 @@
-#include "game/screens/UIMapCurrencies.h"
+#include "game/screens/popups/UIMapCurrencies.h"
 
 #include <cstdlib>
 #include <memory>
@@ -19,13 +19,13 @@
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/save/GameSave.h"
-#include "game/screens/BriefingBoosters.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/MapTutorialLink.h"
-#include "game/screens/UIAlertPopup.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/options/VLOptionsGeneral.h"
+#include "game/screens/popups/BriefingBoosters.h"
+#include "game/screens/popups/UIAlertPopup.h"
 #include "game/uikit/CounterRoll.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
 #include "game/uikit/GVButton.h"

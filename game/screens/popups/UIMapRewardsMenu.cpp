@@ -1,4 +1,4 @@
-#include "game/screens/UIMapRewardsMenu.h"
+#include "game/screens/popups/UIMapRewardsMenu.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,14 +21,14 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/uikit/GVExoSkeletonNode.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/RewardsArt.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/popups/RewardsArt.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVActionBrightness.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapStageBriefing.h"
+#include "game/screens/popups/UIMapStageBriefing.h"
 
 #include <memory>
 
@@ -25,12 +25,12 @@
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/BriefingBoosters.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/UIMapCurrencies.h"
-#include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/popups/BriefingBoosters.h"
+#include "game/screens/popups/UIMapCurrencies.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"

@@ -1,10 +1,10 @@
-#include "game/screens/UIMapUpdateGamePopup.h"
+#include "game/screens/popups/UIMapUpdateGamePopup.h"
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/screens/MapPromptParts.h"
 #include "game/screens/MapSounds.h"
+#include "game/screens/popups/MapPromptParts.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 

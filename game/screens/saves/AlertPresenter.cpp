@@ -1,12 +1,12 @@
-#include "game/screens/AlertPresenter.h"
+#include "game/screens/saves/AlertPresenter.h"
 
 #include "engine/base/Director.h"
 #include "engine/text/Label.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/GVScene.h"
-#include "game/screens/ReconciliationDialog.h"
-#include "game/screens/SaveSlotWidgets.h"
-#include "game/screens/UIAlertPopup.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/frontend/GVScene.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/ReconciliationDialog.h"
+#include "game/screens/saves/SaveSlotWidgets.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

@@ -1,4 +1,4 @@
-#include "game/screens/ReconciliationDialog.h"
+#include "game/screens/saves/ReconciliationDialog.h"
 
 #include <new>
 
@@ -7,8 +7,8 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
-#include "game/screens/SaveSlotItem.h"
-#include "game/screens/SaveSlotWidgets.h"
+#include "game/screens/saves/SaveSlotItem.h"
+#include "game/screens/saves/SaveSlotWidgets.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 

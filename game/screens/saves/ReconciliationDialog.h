@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/base/Value.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 class QMCoverLayer;
 class SaveSlotItem;

@@ -1,4 +1,4 @@
-#include "game/screens/SaveSlotItem.h"
+#include "game/screens/saves/SaveSlotItem.h"
 
 #include <algorithm>
 #include <new>
@@ -15,7 +15,7 @@
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/SaveSlotWidgets.h"
+#include "game/screens/saves/SaveSlotWidgets.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"

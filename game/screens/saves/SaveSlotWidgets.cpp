@@ -1,4 +1,4 @@
-#include "game/screens/SaveSlotWidgets.h"
+#include "game/screens/saves/SaveSlotWidgets.h"
 
 #include <algorithm>
 

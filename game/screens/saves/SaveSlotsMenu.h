@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
 class EventListenerCustom;

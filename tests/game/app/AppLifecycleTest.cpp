@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HeadlessLaunch.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
@@ -21,13 +22,12 @@
 #include "game/meta/Bridges.h"
 #include "game/meta/GameNotifications.h"
 #include "game/save/GameSave.h"
+#include "game/screens/frontend/MainMenu.h"
 #include "game/services/platform/NotificationManager.h"
-#include "game/screens/MainMenu.h"
-#include "engine/2d/Scene.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "system/foundation/Bundle.h"
-#include "system/uikit/HeadlessHost.h"
 #include "system/uikit/Application.h"
+#include "system/uikit/HeadlessHost.h"
 #include "system/uikit/NotificationCenter.h"
 #include "system/usernotifications/NotificationCenter.h"
 #include "tests/support/TempDir.h"

@@ -5,10 +5,10 @@
 #include "game/meta/DailyGiftSystem.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
-#include "game/screens/UIMapDailyGift.h"
-#include "game/screens/UIMapDailyGiftItem.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/frontend/UIMapDailyGift.h"
+#include "game/screens/frontend/UIMapDailyGiftItem.h"
+#include "game/screens/map/MapLayerUI.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/ui/ListView.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
 #include "game/screens/encyclopedia/UIMapEncyclopediaMenu.h"
 #include "game/screens/encyclopedia/UIMapEncyclopediaMenuItem.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
 #include "game/uikit/GVButton.h"
 #include "tests/game/app/FrontEndRoad.h"
 

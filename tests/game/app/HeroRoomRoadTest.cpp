@@ -3,10 +3,10 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
+#include "game/screens/frontend/MapScene.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "game/screens/heroroom/UIMapHeroRoomScrollPortrait.h"
+#include "game/screens/map/MapLayerUI.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {

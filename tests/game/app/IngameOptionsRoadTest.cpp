@@ -3,7 +3,7 @@
 #include "game/hud/GVLayerGUI.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/options/VLOptionsGeneral.h"
 #include "game/screens/options/VLUIMenuBackground.h"
 #include "game/uikit/GVRadioButton.h"
 #include "tests/game/app/FrontEndRoad.h"

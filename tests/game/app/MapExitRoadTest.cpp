@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "game/meta/DeckTutorial.h"
-#include "game/screens/UIAlertPopup.h"
+#include "game/screens/popups/UIAlertPopup.h"
 #include "system/uikit/Application.h"
 #include "tests/game/app/FrontEndRoad.h"
 

@@ -2,9 +2,9 @@
 #include "game/core/GVGameObject.h"
 #include "game/meta/GameCampaign.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MapScene.h"
-#include "game/screens/MapUIFlag.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapUIFlag.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {

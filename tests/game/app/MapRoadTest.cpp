@@ -1,9 +1,9 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/meta/GameCampaign.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/UIMapStageBriefing.h"
-#include "game/screens/MapScene.h"
-#include "game/screens/MapUIFlag.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/map/MapUIFlag.h"
+#include "game/screens/popups/UIMapStageBriefing.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {

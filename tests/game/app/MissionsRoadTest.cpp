@@ -1,16 +1,16 @@
 #include <algorithm>
 
 #include "engine/2d/Sprite.h"
-#include "engine/text/Label.h"
 #include "engine/base/ValueLookup.h"
+#include "engine/text/Label.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameDifficulty.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
-#include "game/screens/VLUIMapMissions.h"
-#include "game/screens/VLUIMapMissionsItem.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/map/VLUIMapMissions.h"
+#include "game/screens/map/VLUIMapMissionsItem.h"
 #include "game/uikit/GVButton.h"
 #include "tests/game/app/FrontEndRoad.h"
 

@@ -3,8 +3,8 @@
 
 #include "engine/platform/UserDefault.h"
 #include "engine/text/Label.h"
-#include "game/screens/UIAlertPopup.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/options/VLOptionsGeneral.h"
+#include "game/screens/popups/UIAlertPopup.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "game/meta/GameCurrencies.h"
 #include "engine/platform/FileUtils.h"
+#include "game/meta/GameCurrencies.h"
 #include "game/meta/QuestSystem.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
-#include "game/screens/UIMapQuestItem.h"
-#include "game/screens/UIMapQuests.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/map/UIMapQuestItem.h"
+#include "game/screens/map/UIMapQuests.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/screens/dialogue/DialogueSystem.h"
 #include "game/towers/GVLayerArmies.h"
-#include "engine/2d/ActionManager.h"
-#include "game/screens/DialogueSystem.h"
 
 namespace {
 

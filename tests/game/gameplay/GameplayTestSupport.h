@@ -20,14 +20,14 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/screens/GVLoadingScene.h"
+#include "game/screens/frontend/GVLoadingScene.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/uikit/GVUtils.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 #include "tests/game/GameArtScale.h"
-#include "system/foundation/SourceTree.h"
 
 namespace gameplay_test {
 

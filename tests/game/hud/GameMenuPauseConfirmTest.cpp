@@ -14,8 +14,8 @@
 #include "engine/text/Label.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGameBoosters.h"
-#include "game/screens/VLOptionsGeneral.h"
-#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/options/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 

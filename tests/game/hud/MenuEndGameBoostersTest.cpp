@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "FocusHighlightSupport.h"
 #include "EndStageTestSupport.h"
+#include "FocusHighlightSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/Device.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/hud/MenuEndGameBoosters.h"
 #include "engine/text/Label.h"
-#include "game/screens/UIButtonConfirm.h"
+#include "game/hud/MenuEndGameBoosters.h"
+#include "game/screens/popups/UIButtonConfirm.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
-#include "engine/platform/Device.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "NotificationTestSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
-#include "engine/2d/ActionManager.h"
 #include "game/hud/GVNotificationButton.h"
-#include "game/screens/UIMapAlertIcon.h"
+#include "game/screens/popups/UIMapAlertIcon.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 

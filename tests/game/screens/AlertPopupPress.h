@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Widget.h"
-#include "game/screens/UIAlertPopup.h"
+#include "game/screens/popups/UIAlertPopup.h"
 #include "game/uikit/GVButton.h"
 
 namespace alert_popup_test {

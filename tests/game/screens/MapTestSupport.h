@@ -12,16 +12,16 @@
 #include "engine/platform/GLView.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/meta/DeckTutorial.h"
-#include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameWorlds.h"
+#include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
-#include "game/screens/MapLayerUI.h"
-#include "game/screens/MapScene.h"
-#include "game/screens/MapUIFlag.h"
-#include "tests/game/screens/ScreensTestSupport.h"
+#include "game/screens/frontend/MapScene.h"
+#include "game/screens/map/MapLayerUI.h"
+#include "game/screens/map/MapUIFlag.h"
 #include "system/foundation/SourceTree.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 
 namespace test {
 

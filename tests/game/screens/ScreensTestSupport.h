@@ -9,9 +9,9 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
-#include "game/uikit/GVAssetGroups.h"
-#include "game/screens/GVScene.h"
+#include "game/screens/frontend/GVScene.h"
 #include "game/services/AlertController.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "tests/game/GameArtScale.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 

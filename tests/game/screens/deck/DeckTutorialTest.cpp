@@ -14,8 +14,8 @@
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
-#include "tests/game/screens/FakeTutorialMap.h"
 #include "tests/game/screens/MapTestSupport.h"
+#include "tests/game/screens/deck/FakeTutorialMap.h"
 
 namespace {
 

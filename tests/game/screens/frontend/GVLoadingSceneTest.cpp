@@ -5,10 +5,10 @@
 
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/GVLoadingScene.h"
-#include "game/screens/MainMenu.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/frontend/GVLoadingScene.h"
+#include "game/screens/frontend/MainMenu.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "tests/game/screens/ScreensTestSupport.h"

@@ -6,18 +6,18 @@
 #include <ctime>
 #include <string>
 
-#include "engine/base/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/GLView.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCurrencies.h"
-#include "game/screens/UIMapDailyGift.h"
-#include "game/screens/UIMapDailyGiftItem.h"
 #include "game/screens/GVMenuObject.h"
+#include "game/screens/frontend/UIMapDailyGift.h"
+#include "game/screens/frontend/UIMapDailyGiftItem.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "tests/game/screens/BundleAnimations.h"

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapDifficulty.h"
+#include "game/screens/frontend/UIMapDifficulty.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
-#include "game/screens/UIMapDifficultyIncrease.h"
-#include "game/screens/UIMapDifficultyItem.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/frontend/UIMapDifficultyIncrease.h"
+#include "game/screens/frontend/UIMapDifficultyItem.h"
+#include "game/screens/options/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVCheckbox.h"
 #include "tests/game/screens/MapTestSupport.h"

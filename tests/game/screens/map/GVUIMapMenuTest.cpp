@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/2d/LayerColor.h"
-#include "game/screens/GVUIMapMenu.h"
+#include "game/screens/map/GVUIMapMenu.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {

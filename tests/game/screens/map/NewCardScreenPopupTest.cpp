@@ -1,4 +1,4 @@
-#include "game/screens/NewCardScreenPopup.h"
+#include "game/screens/map/NewCardScreenPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
+#include "game/core/GVGameObject.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/core/GVGameObject.h"
+#include "game/screens/popups/RewardsArt.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonNode.h"
-#include "game/screens/RewardsArt.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 

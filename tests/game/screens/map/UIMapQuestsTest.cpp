@@ -13,12 +13,12 @@
 #include "engine/base/EventMouse.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
-#include "game/screens/UIMapQuestItem.h"
-#include "game/screens/UIMapQuests.h"
+#include "game/screens/map/UIMapQuestItem.h"
+#include "game/screens/map/UIMapQuests.h"
 #include "game/uikit/GVButton.h"
-#include "game/uikit/focus/GVFocusController.h"
 #include "game/uikit/VLListViewOneTouch.h"
-#include "tests/game/screens/QuestsTestSupport.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/screens/map/QuestsTestSupport.h"
 
 namespace {
 

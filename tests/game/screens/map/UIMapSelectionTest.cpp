@@ -1,4 +1,4 @@
-#include "game/screens/UIMapSelection.h"
+#include "game/screens/map/UIMapSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "engine/ui/ListView.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameChallenges.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/GVLoadingScene.h"
-#include "game/screens/UIMapSelectionItem.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/frontend/GVLoadingScene.h"
+#include "game/screens/map/UIMapSelectionItem.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/screens/MapTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/BriefingBoosters.h"
+#include "game/screens/popups/BriefingBoosters.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/text/Label.h"
-#include "game/screens/UIAlertPopup.h"
-#include "game/screens/UIButtonConfirm.h"
-#include "game/screens/UIMapCurrencies.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/popups/UIButtonConfirm.h"
+#include "game/screens/popups/UIMapCurrencies.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"

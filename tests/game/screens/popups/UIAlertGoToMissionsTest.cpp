@@ -1,4 +1,4 @@
-#include "game/screens/UIAlertGoToMissions.h"
+#include "game/screens/popups/UIAlertGoToMissions.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Scale9Sprite.h"
-#include "game/screens/VLUIMapMissions.h"
+#include "game/screens/map/VLUIMapMissions.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"

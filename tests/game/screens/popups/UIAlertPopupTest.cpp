@@ -1,4 +1,4 @@
-#include "game/screens/UIAlertPopup.h"
+#include "game/screens/popups/UIAlertPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/options/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "system/foundation/SourceTree.h"

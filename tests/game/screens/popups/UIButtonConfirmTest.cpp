@@ -1,4 +1,4 @@
-#include "game/screens/UIButtonConfirm.h"
+#include "game/screens/popups/UIButtonConfirm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapAlertIcon.h"
+#include "game/screens/popups/UIMapAlertIcon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapCurrencies.h"
+#include "game/screens/popups/UIMapCurrencies.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include "engine/base/EventCustom.h"
 #include "engine/text/Label.h"
 #include "game/save/GameSave.h"
-#include "game/screens/BriefingBoosters.h"
-#include "game/screens/UIAlertGoToMissions.h"
-#include "game/screens/UIAlertPopup.h"
-#include "game/screens/UIButtonConfirm.h"
-#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/options/VLOptionsGeneral.h"
+#include "game/screens/popups/BriefingBoosters.h"
+#include "game/screens/popups/UIAlertGoToMissions.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/popups/UIButtonConfirm.h"
 #include "game/uikit/GVButton.h"
 #include "tests/game/screens/AlertPopupPress.h"
 #include "tests/game/screens/BoostersTestSupport.h"

@@ -1,4 +1,4 @@
-#include "game/screens/UIMapRewardsMenu.h"
+#include "game/screens/popups/UIMapRewardsMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/GVMenuObject.h"
-#include "game/screens/RewardsArt.h"
+#include "game/screens/popups/RewardsArt.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"

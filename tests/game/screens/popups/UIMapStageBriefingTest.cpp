@@ -1,4 +1,4 @@
-#include "game/screens/UIMapStageBriefing.h"
+#include "game/screens/popups/UIMapStageBriefing.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@
 #include "engine/renderer/TexturedQuad.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameBoosters.h"
-#include "game/screens/BriefingBoosters.h"
-#include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapTutorialLink.h"
-#include "game/screens/UIButtonConfirm.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/popups/BriefingBoosters.h"
+#include "game/screens/popups/UIButtonConfirm.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "tests/engine/2d/SpriteSheetSupport.h"

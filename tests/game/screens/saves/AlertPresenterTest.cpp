@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "game/screens/AlertPresenter.h"
-#include "game/screens/ReconciliationDialog.h"
-#include "game/screens/UIAlertPopup.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/AlertPresenter.h"
+#include "game/screens/saves/ReconciliationDialog.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/screens/AlertPopupPress.h"
-#include "tests/game/screens/SaveSlotsTestSupport.h"
+#include "tests/game/screens/saves/SaveSlotsTestSupport.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include "engine/text/Label.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
-#include "game/screens/ReconciliationDialog.h"
-#include "game/screens/SaveSlotItem.h"
-#include "game/screens/UIAlertPopup.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/ReconciliationDialog.h"
+#include "game/screens/saves/SaveSlotItem.h"
 #include "game/services/AlertController.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "system/foundation/AtomicFile.h"
 #include "tests/game/screens/AlertPopupPress.h"
-#include "tests/game/screens/SaveSlotsTestSupport.h"
+#include "tests/game/screens/saves/SaveSlotsTestSupport.h"
 
 namespace {
 
