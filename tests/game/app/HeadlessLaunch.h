@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -12,6 +13,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/save/GameSave.h"
 #include "game/services/ServicesController.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
 #include "tests/support/TempDir.h"
@@ -49,6 +51,11 @@ struct HeadlessLaunch {
         host->runTurns(turns);
         ServicesController::destroyInstance();
         GameSave::getInstance()->resetForTesting();
+        // The next launch starts with no sprite frames and no asset groups, as
+        // a new process does.
+        engine::SpriteFrameCache::destroyInstance();
+        GVAssetGroups::getInstance()->getGroups().clear();
+        GVAssetGroups::getInstance()->resetCurrentGroup();
         engine::FileUtils::destroyInstance();
         fnd::Bundle::setMainBundlePath("");
         engine::PoolManager::getInstance()->getCurrentPool()->clear();

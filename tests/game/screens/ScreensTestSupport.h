@@ -9,6 +9,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
+#include "game/meta/GameWorlds.h"
 #include "game/screens/frontend/GVScene.h"
 #include "game/services/AlertController.h"
 #include "game/uikit/GVAssetGroups.h"
@@ -38,6 +39,10 @@ protected:
         // The screens run at the game's scale, the bundle's art on the
         // search paths as start-up puts it.
         art.emplace(GameArtScale::Fonts::Keep);
+        // The worlds list is the process's, read from the bundle once: a test
+        // that sets a list of its own has this one put back when it ends, as
+        // a later test's map needs a world to show.
+        bundleWorlds = GameWorlds::getInstance()->getWorldsConfig();
         // An alert left waiting by an earlier test would come up over this
         // test's first screen and take its taps.
         AlertController::getInstance()->clearPendingAlert();
@@ -77,6 +82,7 @@ protected:
         for (engine::Node* node : kept) node->release();
         kept.clear();
         AlertController::getInstance()->clearPendingAlert();
+        GameWorlds::getInstance()->setWorldsConfig(bundleWorlds);
         art.reset();
         UiKitTest::TearDown();
     }
@@ -103,6 +109,7 @@ protected:
     StandInScene* scene = nullptr;
     std::vector<engine::Node*> kept;
     std::optional<GameArtScale> art;
+    engine::ValueVector bundleWorlds;
 };
 
 }  // namespace test
