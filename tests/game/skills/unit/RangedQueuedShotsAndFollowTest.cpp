@@ -249,7 +249,9 @@ TEST_F(RangedSoldier, LosingTheFollowedTargetEndsOrRequeuesTheCast) {
         const bool followsNext = skill->isFollowing() && skill->getTarget() &&
                                  skill->getTarget()->getObject() == second;
         EXPECT_EQ(waits || followsNext, retry);
-        if (!retry) EXPECT_EQ(unit->getActiveSkill(), nullptr);
+        if (!retry) {
+            EXPECT_EQ(unit->getActiveSkill(), nullptr);
+        }
         unit->remove(false);
         layer->removeUnit(second);
         layer->removeUnit(first);
