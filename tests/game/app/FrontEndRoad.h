@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -67,18 +66,10 @@ protected:
     static void TearDownTestSuite() { launch_.end(2); }
 
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
-    // Runs turns (frames of 1/60 s) until `done` holds, giving up after
-    // `seconds` of turns and of the clock both: a person waits that long in
-    // real time, and the threads the game hands work to (the cloud's, the
-    // loaders') get it however fast the turns run on a busy machine.
+    // Runs turns (frames of 1/60 s) until `done` holds, at most `seconds`.
     static bool runUntil(double seconds, const std::function<bool()>& done) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::chrono::duration<double> limit(seconds);
-        for (int i = 0; !done(); ++i) {
-            if (i >= int(seconds * 60) && std::chrono::steady_clock::now() - start >= limit) return false;
-            launch_.host->runTurns(1);
-        }
-        return true;
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i) launch_.host->runTurns(1);
+        return done();
     }
     // The title screen once its Start button has fully come in; null when
     // it has not within `seconds`.
