@@ -208,21 +208,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     GVAssets::loadAssetGroup("loadingScene.assets.plist", "common");
     trace("LoadingAssets");
-    // A first scene given in place of the title screen (the program's stage
-    // option) means the title screen is never shown: its art would only
-    // take memory from the stage, so only the splash's is loaded, and only
-    // when the splash plays first.
-    const uik::Host* host = uik::Host::current();
-    const bool titleShown = !firstScene_;
-    if (titleShown || wantsSplash(host == nullptr || host->isHeadless())) {
-        registerTitleGroup("splash");
-        GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "splash");
-    }
+    registerTitleGroup("splash");
+    GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "splash");
     trace("SplashAssets");
-    if (titleShown) {
-        registerTitleGroup("main_menu");
-        GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
-    }
+    registerTitleGroup("main_menu");
+    GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
     trace("MainMenuAssets");
 
     registerLoadingDestinations();
