@@ -33,6 +33,8 @@ protected:
 TEST_F(LanguageRoadTest, SixteenButtonsShowAndChoosingArabicRebuildsTheTitleScreenInArabic) {
     MainMenu* menu = titleScreen(8);
     ASSERT_NE(menu, nullptr) << "the main screen after the intro";
+    // Held, so that the rebuilt title screen cannot come at its address.
+    menu->retain();
     ASSERT_EQ(GameSave::getInstance()->getLanguage(), 0);
     EXPECT_EQ(startCaption(menu), GVUtils::localize("MAIN_BUTTON_START"));
     const std::string english = startCaption(menu);
@@ -77,6 +79,7 @@ TEST_F(LanguageRoadTest, SixteenButtonsShowAndChoosingArabicRebuildsTheTitleScre
     })) << "the doors close and the title screen is built again";
     EXPECT_EQ(startCaption(rebuilt), "\u0627\u0628\u062F\u0623") << "from Localized_ar";
     EXPECT_NE(startCaption(rebuilt), english);
+    menu->release();
 }
 
 }  // namespace
