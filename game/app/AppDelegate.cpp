@@ -208,11 +208,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     GVAssets::loadAssetGroup("loadingScene.assets.plist", "common");
     trace("LoadingAssets");
-    registerTitleGroup("splash");
-    GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "splash");
+    // A first scene given in place of the title screen (the program's stage
+    // option) means the title screen is never shown: its art would only
+    // take memory from the stage, so only the splash's is loaded, and only
+    // when the splash plays first.
+    const uik::Host* host = uik::Host::current();
+    const bool titleShown = !firstScene_;
+    if (titleShown || wantsSplash(host == nullptr || host->isHeadless())) {
+        registerTitleGroup("splash");
+        GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "splash");
+    }
     trace("SplashAssets");
-    registerTitleGroup("main_menu");
-    GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
+    if (titleShown) {
+        registerTitleGroup("main_menu");
+        GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
+    }
     trace("MainMenuAssets");
 
     registerLoadingDestinations();

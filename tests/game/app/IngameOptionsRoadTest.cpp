@@ -1,4 +1,5 @@
 #include "engine/2d/ProgressTimer.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
@@ -19,6 +20,9 @@ class IngameOptionsRoadTest : public test::SampleStageRoadTest {};
 TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResumesIt) {
     GVGameplayScene* stage = playingStage();
     ASSERT_NE(stage, nullptr) << "the sample stage plays";
+    // The title screen never shows on this path, so its art was never
+    // loaded: the options bring their own sheet when they open.
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("mm_sky.png"), nullptr);
     // The HUD has slid in and the first wave is on its way.
     launch_.host->runTurns(90);
     ASSERT_TRUE(stage->isPlaying());
