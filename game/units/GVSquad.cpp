@@ -154,6 +154,7 @@ void GVSquad::distributeUnits(const Vec2& centre, int angleStep, const Vec2& off
                               bool /*reserved*/, bool engage, bool placeAtOnce) {
     const std::vector<GVUnit*> soldiers = getUnits();
     if (soldiers.empty()) return;
+    const uint32_t order = ++distribution;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     const float border = static_cast<float>(borderSize);
     const Vec2 clamped(clampAxis(centre.x, border, window.width),
@@ -183,10 +184,12 @@ void GVSquad::distributeUnits(const Vec2& centre, int angleStep, const Vec2& off
                 GVWeak<GVUnit> soldier(unit);
                 scene->asNode()->runAction(engine::Sequence::create(
                     engine::DelayTime::create(delay),
-                    engine::CallFunc::create([self, soldier, place, engage] {
+                    engine::CallFunc::create([self, soldier, place, engage, order] {
                         GVSquad* squad = self.get();
                         GVUnit* target = soldier.get();
                         if (squad == nullptr || target == nullptr) return;
+                        // A newer order has sent the soldier elsewhere: a stale move would take it back.
+                        if (squad->distribution != order) return;
                         const auto& list = squad->units;
                         const bool listed = std::any_of(
                             list.begin(), list.end(),

@@ -96,6 +96,8 @@ private:
     float speedVariation = 0.0f;
     int32_t movedCount = 0;
     bool delayed = true;
+    // Counts distributions; a delayed move runs only for the latest one.
+    uint32_t distribution = 0;
     bool clampedToRange = false;
     bool selected = false;
     bool ended = false;

@@ -135,6 +135,25 @@ TEST_F(GVSquadTest, DelayedSoldiersSetOffOneTenthToOneFifthOfASecondApart) {
     }
 }
 
+// A second order given while the first one's soldiers are still setting off
+// sends every soldier to the second one's place, whichever delays are drawn.
+TEST_F(GVSquadTest, TheLatestOrderWinsOverDelayedMovesOfAnEarlierOne) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        GVSquad* squad = squadOf(3);
+        squad->distributeUnits(Vec2(200, 150), 120, Vec2::ZERO, false, false, false);
+        director->mainLoop(1.0f / 60.0f);
+        squad->distributeUnits(Vec2(700, 400), 120, Vec2::ZERO, false, false, false);
+        for (int frame = 0; frame < 60; ++frame) director->mainLoop(1.0f / 60.0f);
+        const std::vector<GVUnit*> units = squad->getUnits();
+        const Vec2 second[] = {{700, 382.5f}, {721.65f, 408.75f}, {678.35f, 408.75f}};
+        for (size_t i = 0; i < units.size(); ++i) {
+            EXPECT_TRUE(near(units[i]->getHomePoint(), second[i])) << "soldier " << i;
+        }
+        for (GVUnit* unit : units) unit->remove(false);
+    }
+}
+
 TEST_F(GVSquadTest, TheLastSoldierOutDestroysTheSquadUnlessItIsKept) {
     std::vector<void*> destroyed;
     auto* listener = director->getEventDispatcher()->addCustomEventListener(
