@@ -38,6 +38,24 @@ protected:
         MeleeSkillTest::TearDown();
     }
     static ValueMap fxProbe() { return ValueMap{{"key", Value("fx_probe")}}; }
+    // What may happen to a skill's owner while work the skill left for later
+    // waits, and whether that work then goes.
+    struct OwnerEvent {
+        const char* name;
+        void (*happen)(GVUnit*);
+        bool stops;
+    };
+    static std::vector<OwnerEvent> ownerEvents() {
+        return {
+            {"nothing", [](GVUnit*) {}, false},
+            {"its idle animation", [](GVUnit* unit) { unit->runIdleAnimation(); }, false},
+            {"its skills cancelled", [](GVUnit* unit) { unit->cancelAllSkills(true); }, true},
+            {"stunned", [](GVUnit* unit) { stunUnit(unit, 2.0f); }, true},
+            {"killed",
+             [](GVUnit* unit) { unit->receiveDamage(1000, 3, 0, nullptr, nullptr, 0.0f); }, true},
+            {"taken out of play", [](GVUnit* unit) { unit->remove(false); }, true},
+        };
+    }
     // Records the user data of every `name` event from now on.
     std::vector<void*>& record(const std::string& name) {
         std::vector<void*>& seen = events[name];

@@ -1,5 +1,6 @@
 // Spawns a skill leaves for later outlive its owner's own animations
-// restarting, and go when the owner stops acting: stunned or killed.
+// restarting, and go when the owner stops acting: its skills cancelled,
+// stunned, killed or taken out of play.
 #include "MovementTestSupport.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skillcore/GVSkill.h"
@@ -10,19 +11,7 @@ namespace {
 class PendingSpawnsTest : public MovementTest {};
 
 TEST_F(PendingSpawnsTest, PendingSpawnsGoWhenTheOwnerStopsActing) {
-    struct Event {
-        const char* name;
-        void (*happen)(GVUnit*);
-        bool stops;
-    };
-    const Event events[] = {
-        {"nothing", [](GVUnit*) {}, false},
-        {"its idle animation", [](GVUnit* unit) { unit->runIdleAnimation(); }, false},
-        {"stunned", [](GVUnit* unit) { stunUnit(unit, 2.0f); }, true},
-        {"killed", [](GVUnit* unit) { unit->receiveDamage(1000, 3, 0, nullptr, nullptr, 0.0f); },
-         true},
-    };
-    for (const Event& event : events) {
+    for (const OwnerEvent& event : ownerEvents()) {
         SCOPED_TRACE(event.name);
         // A walker whose passive spawner casts on its own tick and drops
         // its object 0.3 s later.
@@ -50,7 +39,7 @@ TEST_F(PendingSpawnsTest, PendingSpawnsGoWhenTheOwnerStopsActing) {
         event.happen(owner);
         runFor(0.6f);
         EXPECT_EQ(effects.size(), event.stops ? 0u : 1u);
-        owner->remove(false);
+        if (owner->getParent() != nullptr) owner->remove(false);
         owner->release();
     }
 }

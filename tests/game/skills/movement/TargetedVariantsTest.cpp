@@ -80,6 +80,31 @@ TEST_F(TargetedVariantsTest, ObjectsOnThreeTargetsAreStaggeredByTheDelay) {
     EXPECT_EQ(xs, (std::set<float>{150.0f, 200.0f, 250.0f})) << "one under each target";
 }
 
+TEST_F(TargetedVariantsTest, StaggeredObjectsStillToComeGoWhenTheCasterStopsActing) {
+    for (const OwnerEvent& event : ownerEvents()) {
+        SCOPED_TRACE(event.name);
+        ValueMap skill{{"key", Value("object_on_target")}, {"max_targets", Value(3)},
+                       {"delay", Value(0.5f)},             {"object", Value(fxProbe())},
+                       {"cooldown_override", Value(true)}};
+        GVUnit* caster = unitAt(1, Vec2(100, 100), {Value(skill)});
+        caster->retain();
+        std::vector<GVUnit*> targets;
+        for (float x : {150.0f, 200.0f, 250.0f}) targets.push_back(unitAt(0, Vec2(x, 100)));
+        auto* spawner = skillOf<GVSkillUnitAnimationSpawnObjectOnTarget>(caster, "object_on_target");
+        ASSERT_TRUE(spawner->canStart());
+        spawner->setDummy(true);
+        effects.clear();
+        spawner->execAction();
+        ASSERT_EQ(effects.size(), 1u);
+        event.happen(caster);
+        runFor(1.2f);
+        EXPECT_EQ(effects.size(), event.stops ? 1u : 3u);
+        for (GVUnit* unit : targets) unit->remove(false);
+        if (caster->getParent() != nullptr) caster->remove(false);
+        caster->release();
+    }
+}
+
 TEST_F(TargetedVariantsTest, RetargetAddsOnlyUnitsNotAlreadyListed) {
     ValueMap skill{{"key", Value("object_on_target")}, {"max_targets", Value(3)},
                    {"range", Value(1000)},             {"range_retarget", Value(200)}};

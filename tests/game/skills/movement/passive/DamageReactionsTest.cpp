@@ -96,6 +96,32 @@ TEST_F(DamageReactionsTest, DataOnDamagedFiresOnceAtTheThresholdAndNotAbove) {
     EXPECT_FLOAT_EQ(unit->getSpeedFactor(), 2.0f) << "it fires once";
 }
 
+TEST_F(DamageReactionsTest, DataOnDamagedStillToComeGoesWhenItsOwnerStopsActing) {
+    for (const OwnerEvent& event : ownerEvents()) {
+        SCOPED_TRACE(event.name);
+        GVUnit* owner = unitAt(0, Vec2(200, 300),
+                               {Value(ValueMap{{"key", Value("unit_data_on_damaged")},
+                                               {"type", Value(2)},
+                                               {"hp_threshold_percentage", Value(0.5f)},
+                                               {"action_time", Value(0.3f)},
+                                               {"damage_area", Value(ValueMap{{"area", Value(200)},
+                                                                              {"min_damage", Value(10)},
+                                                                              {"max_damage", Value(10)}})}})});
+        owner->retain();
+        GVUnit* enemy = unitAt(1, Vec2(230, 300));
+        auto* skill = skillOf<SkillUnitDataOnDamaged>(owner, "unit_data_on_damaged");
+        ASSERT_NE(skill, nullptr);
+        owner->receiveDamage(60, 3, 0, nullptr, nullptr, 0.0f);
+        ASSERT_TRUE(skill->isDummy()) << "the reaction has begun";
+        event.happen(owner);
+        runFor(0.6f);
+        EXPECT_EQ(enemy->getHealth(), event.stops ? 100 : 90) << "the blast at the action time";
+        enemy->remove(false);
+        if (owner->getParent() != nullptr) owner->remove(false);
+        owner->release();
+    }
+}
+
 TEST_F(DamageReactionsTest, SelfDamageThatKillsMarksTheOwnerRemovedInTheSameStep) {
     GVUnit* unit = unitAt(0, Vec2(200, 300),
                           {Value(ValueMap{{"key", Value("damage_over_time")},
