@@ -563,6 +563,38 @@ TEST_F(DeckBuilderTest, TheCardFollowsItsCopiesAndItsBoosterClock) {
     MetaClock::setSource(nullptr);
 }
 
+// The screen and its cards hear the collection's announcements only while
+// they are in the running scene: one taken off it and kept neither rebuilds
+// its lists nor refreshes a card, and hears them again once back.
+TEST_F(DeckTapTest, OnlyAScreenInTheRunningSceneFollowsTheCollection) {
+    CardManager* cards = CardManager::getInstance();
+    const auto fill = [](VLUIMapDeckBuilderItem* item) {
+        return item->getLevelBarFill()->getScaleX();
+    };
+    // Held, so that a rebuilt card cannot come at an old one's address.
+    garrison->retain();
+    cards->addCardAmount("garrison", 1);
+    ASSERT_EQ(screen->getCollectionItems().size(), 1u);
+    VLUIMapDeckBuilderItem* shown = screen->getCollectionItems()[0];
+    shown->retain();
+    EXPECT_NE(shown, garrison) << "in the scene the lists are rebuilt";
+    EXPECT_FLOAT_EQ(fill(shown), 0.25f);
+
+    screen->removeFromParent();
+    cards->addCardAmount("garrison", 1);
+    ASSERT_EQ(screen->getCollectionItems().size(), 1u);
+    EXPECT_EQ(screen->getCollectionItems()[0], shown) << "off the scene nothing is rebuilt";
+    EXPECT_FLOAT_EQ(fill(shown), 0.25f) << "nor the card refreshed";
+
+    scene->addChild(screen);
+    cards->addCardAmount("garrison", 1);
+    ASSERT_EQ(screen->getCollectionItems().size(), 1u);
+    EXPECT_NE(screen->getCollectionItems()[0], shown) << "back in the scene it follows again";
+    EXPECT_FLOAT_EQ(fill(screen->getCollectionItems()[0]), 0.75f);
+    shown->release();
+    garrison->release();
+}
+
 TEST_F(DeckTapTest, ACoverTouchBesideThePanelClosesThePopup) {
     tap(garrison);
     VLUIMapDeckBuilderPopup* popup = openPopup(screen);
