@@ -20,6 +20,8 @@ GameWorlds* GameWorlds::getInstance() {
     static GameWorlds* instance = [] {
         auto* worlds = SavedSections::addSystem("worlds", new GameWorlds(), &GameWorlds::reset);
         GameSave::setWorldListSource([worlds]() -> const ValueVector& { return worlds->worlds_; });
+        GameSave::setWorldNumberSource(
+            [worlds](const std::string& key) { return worlds->getWorldNumber(key); });
         return worlds;
     }();
     return instance;

@@ -190,6 +190,9 @@ public:
     // the save game, so it installs the source when it is made; until then
     // no world is listed.
     static void setWorldListSource(std::function<const engine::ValueVector&()> source);
+    // The world's number (its 1-based place in that list, 0 when it is not
+    // listed), installed by the world list with the list.
+    static void setWorldNumberSource(std::function<int(const std::string&)> source);
     void saveSlotToCloud(int32_t slot, bool overwrite);
     void deleteSlot(int32_t slot);
     static SlotCompareResult compareSlots(const engine::ValueMap& local, const engine::ValueMap& cloud);

@@ -62,17 +62,15 @@ const ValueVector& worldsList() {
     return worldListSource() ? worldListSource()() : none;
 }
 
+std::function<int(const std::string&)>& worldNumberSource() {
+    static std::function<int(const std::string&)> source;
+    return source;
+}
+
 // The 1-based position of the level's world in the list; 0 when it is not
 // listed.
 int worldNumberOf(const ValueMap& level) {
-    const std::string key = stringAt(level, "level_world");
-    const ValueVector& worlds = worldsList();
-    const auto listed = std::find_if(worlds.begin(), worlds.end(), [&key](const Value& world) {
-        if (world.getType() != Value::Type::MAP) return false;
-        const auto found = world.asValueMap().find("key");
-        return found != world.asValueMap().end() && found->second.asString() == key;
-    });
-    return listed == worlds.end() ? 0 : static_cast<int>(listed - worlds.begin()) + 1;
+    return worldNumberSource() ? worldNumberSource()(stringAt(level, "level_world")) : 0;
 }
 
 // 3 when the local number is higher, 4 when the cloud's is, 0 when equal.
@@ -141,6 +139,10 @@ bool boostersDiffer(const ValueMap& local, const ValueMap& cloud) {
 
 void GameSave::setWorldListSource(std::function<const ValueVector&()> source) {
     worldListSource() = std::move(source);
+}
+
+void GameSave::setWorldNumberSource(std::function<int(const std::string&)> source) {
+    worldNumberSource() = std::move(source);
 }
 
 int GameSave::getMaxWorldNumber(const ValueMap& dict) {
