@@ -1,7 +1,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,7 +12,10 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
+#include "engine/base/Controller.h"
+#include "engine/base/EventCustom.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGamePause.h"
@@ -60,6 +65,28 @@ protected:
         ASSERT_TRUE(stage->areWaveFlagsShown());
     }
     std::string context() const { return controller->getCurrentContext(); }
+    // A press as the focus controller's listeners hand it on; true when a
+    // row of the current context took it.
+    bool press(int32_t code) { return controller->dispatchPress(context(), code, 0); }
+    // The sound engine on the loopback device, with nothing playing.
+    static void useLoopbackSound() {
+        engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+        // A test before this one in the process may have found no sound
+        // device; the engine tries again once the application is active again.
+        uik::Notification active;
+        active.name = uik::UIApplicationDidBecomeActiveNotification;
+        uik::NotificationCenter::defaultCenter().postNotification(active);
+        ASSERT_TRUE(engine::AudioEngine::lazyInit());
+        // Sounds earlier tests started on the loopback device may still hold
+        // every instance their profile allows.
+        GVGameSoundEngine::getInstance()->stopAllSounds();
+    }
+    GVWaveFlag* firstActiveFlag() const {
+        for (GVWaveFlag* flag : stage->getLayerIngameGUI()->getWaveFlags()) {
+            if (flag->isActive()) return flag;
+        }
+        return nullptr;
+    }
 
     GVFocusController* controller = nullptr;
     test::VirtualPad pad;
@@ -136,14 +163,11 @@ TEST_F(StageInputTest, TheNextWaveKeyHonoursTheButtonsOwnGates) {
 TEST_F(StageInputTest, TheWaveFlagKeysReachTheFlagsOfTheInGameLayer) {
     GVLayerIngameGUI* gui = stage->getLayerIngameGUI();
     ASSERT_NE(gui, nullptr);
+    const int32_t keyW = static_cast<int32_t>(Key::KEY_W);
+    EXPECT_FALSE(stage->areWaveFlagsShown());
+    EXPECT_FALSE(press(keyW)) << "no wave is announced";
     waitForAnnouncedWave();
-    GVWaveFlag* shown = nullptr;
-    for (GVWaveFlag* flag : gui->getWaveFlags()) {
-        if (flag->isActive()) {
-            shown = flag;
-            break;
-        }
-    }
+    GVWaveFlag* shown = firstActiveFlag();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(stage->hasActiveWaveFlag());
     tap(Key::KEY_E);
@@ -151,11 +175,79 @@ TEST_F(StageInputTest, TheWaveFlagKeysReachTheFlagsOfTheInGameLayer) {
     EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(shown));
     tap(Key::KEY_ESCAPE);
     ASSERT_EQ(context(), "idle");
+    // The controller's Y leaves the flags as Escape does.
+    tap(Key::KEY_E);
+    ASSERT_EQ(context(), "wave_flag");
+    EXPECT_TRUE(press(engine::Controller::BUTTON_Y));
+    ASSERT_EQ(context(), "idle");
+    // An announced wave: the controller's X goes to the next-wave button.
+    EXPECT_TRUE(press(engine::Controller::BUTTON_X));
 
     stage->launchNextWave();
     EXPECT_FALSE(stage->hasActiveWaveFlag());
     tap(Key::KEY_E);
     EXPECT_EQ(context(), "idle");
+    EXPECT_FALSE(press(keyW)) << "the called wave's flags are gone";
+}
+
+// Each GUI state hides or shows the virtual cursor, lets the wave flags take
+// the hover or not, and sets its input context; the states with no context
+// of their own leave the stack alone, and an unknown state says so.
+TEST_F(StageInputTest, EveryStateHidesTheCursorFreesTheFlagsAndSetsItsContext) {
+    waitForAnnouncedWave();
+    GVWaveFlag* flag = firstActiveFlag();
+    ASSERT_NE(flag, nullptr);
+    struct Case {
+        const char* name;
+        const char* context;  // "before": the stack is left alone
+        bool cursorShown;
+        bool flagHover;
+    };
+    const Case cases[] = {
+        {"idle", "idle", false, true},
+        {"hud", "hud", false, true},
+        {"pick", "pick", false, true},
+        {"pointer", "pointer", true, true},
+        {"power", "power", false, false},
+        {"rally", "rally", false, false},
+        {"tower_move", "tower_move", false, false},
+        {"wave_flag", "wave_flag", false, true},
+        {"zoom", "zoom", false, true},
+        {"tutorial_wait_touch", "tutorial_wait_touch", false, true},
+        {"tutorial_ok", "tutorial_ok", false, true},
+        {"tutorial_next_wave", "tutorial_next_wave", false, true},
+        {"tower_menu", "before", false, true},
+        {"game_over", "before", false, true},
+        {"intro", "before", false, true},
+        {"notification", "before", false, true},
+        {"pause", "before", false, true},
+        {"Idle", "before", false, true},
+        {"nowhere", "before", false, true},
+    };
+    const std::set<std::string> unknown = {"Idle", "nowhere"};
+    static std::vector<std::string> lines;
+    engine::setLogForwarder([](const char* line) { lines.emplace_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        controller->setRootView("before", stage, nullptr, false);
+        GVCursor::getInstance()->setVisible(true);
+        flag->setHoverEnabled(false);
+
+        stage->cSetGuiState(c.name);
+
+        EXPECT_EQ(context(), c.context);
+        EXPECT_EQ(GVCursor::getInstance()->isVisible(), c.cursorShown);
+        EXPECT_EQ(flag->isHoverEnabled(), c.flagHover);
+        const std::string diagnostic =
+            std::string("GVGameplayScene::cSetGuiState() does not know about state ") + c.name;
+        const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(diagnostic) != std::string::npos;
+        });
+        EXPECT_EQ(logged, unknown.count(c.name) == 1);
+    }
+    engine::setLogForwarder(nullptr);
+    stage->cSetGuiState("idle");
 }
 
 // The map's own cursors follow the GUI states: the zoom cursor in the zoom
@@ -221,17 +313,8 @@ TEST_F(StageInputTest, ThePauseMenuHoldsTheWorldUntilItCloses) {
 // The menu pauses the effects under way; closing it back to play plays them
 // on, or a looping ambience would stay silent for the rest of the stage.
 TEST_F(StageInputTest, ThePauseMenuPausesTheStagesSoundsAndClosingPlaysThemOn) {
-    engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
-    // A test before this one in the process may have found no sound device;
-    // the engine tries again once the application is active again.
-    uik::Notification active;
-    active.name = uik::UIApplicationDidBecomeActiveNotification;
-    uik::NotificationCenter::defaultCenter().postNotification(active);
-    ASSERT_TRUE(engine::AudioEngine::lazyInit());
-    // Sounds earlier tests started on the loopback device may still hold
-    // every instance their profile allows.
+    ASSERT_NO_FATAL_FAILURE(useLoopbackSound());
     GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
-    sounds->stopAllSounds();
     const int loop = sounds->playSound("vl_sfx_bar_charging");
     ASSERT_NE(loop, -1);
     const auto state = [loop] {
@@ -255,6 +338,29 @@ TEST_F(StageInputTest, ThePauseMenuPausesTheStagesSoundsAndClosingPlaysThemOn) {
     ASSERT_EQ(stage->getOptionsMenu(), nullptr);
     EXPECT_EQ(state(), playing) << "the loop stays silent after the menu closed";
     sounds->stopSound(loop);
+}
+
+// An animation frame that carries a sound id plays that sound on the stage's
+// sound engine; a frame without one plays nothing.
+TEST_F(StageInputTest, AnimationFramesWithAnIdPlayTheirSound) {
+    ASSERT_NO_FATAL_FAILURE(useLoopbackSound());
+    GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
+    // Ids are handed out in turn: the next sound played takes the one after.
+    const int before = sounds->playSound("vl_sfx_bar_charging");
+    ASSERT_NE(before, -1);
+    sounds->stopSound(before);
+
+    for (const engine::ValueMap& info : {engine::ValueMap{{"id", engine::Value("vl_sfx_bar_charging")}},
+                                         engine::ValueMap{{"x", engine::Value(1)}}}) {
+        engine::EventCustom event("AnimationFrameDisplayedNotification");
+        event.setUserData(const_cast<engine::ValueMap*>(&info));
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+    const engine::AudioInstanceInfo* played = engine::AudioEngine::getInstanceInfo(before + 1);
+    ASSERT_NE(played, nullptr) << "the frame with an id plays its sound";
+    EXPECT_NE(played->filePath.find("bar_charging"), std::string::npos) << played->filePath;
+    EXPECT_EQ(engine::AudioEngine::getInstanceInfo(before + 2), nullptr) << "a frame without an id plays none";
+    sounds->stopAllSounds();
 }
 
 TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
