@@ -17,15 +17,22 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "engine/text/Label.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/AlertPresenter.h"
+#include "game/services/AlertController.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "system/uikit/NotificationCenter.h"
+#include "tests/game/screens/AlertPopupPress.h"
 #include "tests/support/VirtualPad.h"
 
 namespace {
@@ -387,6 +394,81 @@ TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
     }
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
+}
+
+// An alert raised while the stage plays: it waits while a menu of the stage
+// holds the focus, pauses the stage while it shows, and either answer of a
+// restart plays the stage on under the way back to the title screen.
+class StageAlertTest : public StageInputTest {
+protected:
+    void SetUp() override {
+        AlertController::getInstance()->clearPendingAlert();
+        alert_presenter::install();
+        StageInputTest::SetUp();
+    }
+    void TearDown() override {
+        AlertController::getInstance()->clearPendingAlert();
+        StageInputTest::TearDown();
+    }
+    template <typename T>
+    T* shownOnStage() const {
+        for (engine::Node* child : stage->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(StageAlertTest, ARestartWaitsForTheStagesMenuToClosePausesTheStageAndEitherButtonRestarts) {
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "OK" : "close");
+        if (!confirm) {
+            leaveStage();
+            ASSERT_NO_FATAL_FAILURE(enterStage(2));
+        }
+        tap(Key::KEY_ESCAPE);
+        ASSERT_NE(stage->getOptionsMenu(), nullptr);
+        frames(1);  // the listeners move to the pop-up
+        AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
+        frames(72);
+        EXPECT_EQ(shownOnStage<UIAlertPopup>(), nullptr) << "the pause menu holds the focus";
+        EXPECT_TRUE(AlertController::getInstance()->hasPendingAlert());
+
+        tap(Key::KEY_ESCAPE);
+        ASSERT_EQ(stage->getOptionsMenu(), nullptr);
+        ASSERT_TRUE(stage->isPlaying());
+        frames(36);
+        UIAlertPopup* popup = shownOnStage<UIAlertPopup>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getLocalZOrder(), alert_presenter::kAlertZ);
+        EXPECT_TRUE(popup->isForceConfirm());
+        EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString("RESTART_DIALOG_REMOTE_NEWER"));
+        EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
+        EXPECT_FALSE(stage->isPlaying()) << "the alert pauses the stage";
+
+        alert_popup_test::answer(popup, confirm);
+        EXPECT_TRUE(stage->isPlaying()) << "the answer plays the stage on";
+        GVLoadingLayer* loading = shownOnStage<GVLoadingLayer>();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->getFromScene(), kSceneGameplay);
+        EXPECT_EQ(loading->getToScene(), kSceneMainMenu);
+        EXPECT_TRUE(loading->getParams().empty());
+    }
+}
+
+// A notice has nothing to choose: shown over the playing stage it pauses it,
+// and closing it plays the stage on with no change of scene.
+TEST_F(StageAlertTest, ANoticePausesThePlayingStageUntilItIsClosed) {
+    ASSERT_TRUE(stage->isPlaying());
+    AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_DAMAGED_MESSAGE");
+    frames(36);
+    UIAlertPopup* popup = shownOnStage<UIAlertPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getCancelButton(), nullptr);
+    EXPECT_FALSE(stage->isPlaying());
+    alert_popup_test::answer(popup, false);
+    EXPECT_TRUE(stage->isPlaying());
+    EXPECT_EQ(shownOnStage<GVLoadingLayer>(), nullptr);
 }
 
 // A click as the window sends it: the window's pixels, rows from the top,
