@@ -406,8 +406,10 @@ protected:
         alert_presenter::install();
         StageInputTest::SetUp();
     }
+    // The other stage tests run with no presenter, as before this one.
     void TearDown() override {
         AlertController::getInstance()->clearPendingAlert();
+        AlertController::getInstance()->setPresenter(nullptr);
         StageInputTest::TearDown();
     }
     template <typename T>
