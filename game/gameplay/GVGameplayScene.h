@@ -504,11 +504,11 @@ public:
         // The tower-skill lesson's cover lies over the stage.
         bool skillTutorialCovering = false;
     };
-    virtual TutorialState getTutorialState() const;
+    TutorialState getTutorialState() const;
     // The wave flags of the in-game GUI layer, in their order.
-    virtual std::vector<GVFocus*> getWaveFlags() const;
+    std::vector<GVFocus*> getWaveFlags() const;
     // A flag shown for the coming wave (its active mark) and not removed.
-    virtual bool isWaveFlagActive(GVFocus* flag) const;
+    bool isWaveFlagActive(GVFocus* flag) const;
 
     void showOptionsIfIdle() override;
     void hideOptionsMenu();

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "GameplayTestSupport.h"
-#include "engine/base/EventCustom.h"
-#include "engine/base/Log.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/towers/GVLayerArmies.h"
@@ -20,8 +16,6 @@
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
 using Context = GVFocusController::InputContext;
 
 enum : int32_t {
@@ -35,8 +29,6 @@ enum : int32_t {
     KEY_PERIOD = 74,
     KEY_1 = 77,
     KEY_EQUAL = 89,
-    KEY_E = 128,
-    KEY_W = 146,
     BUTTON_A = 1004,
     BUTTON_B = 1005,
     BUTTON_X = 1007,
@@ -63,34 +55,6 @@ public:
     }
 };
 
-// A scene without a stage whose wave flags and tutorial the test sets.
-class InputScene : public GVGameplayScene {
-public:
-    static InputScene* make() {
-        auto* scene = new InputScene();
-        scene->init("", 0, {}, false, false);
-        scene->autorelease();
-        return scene;
-    }
-    std::vector<GVFocus*> getWaveFlags() const override { return flags; }
-    // The test's flags are plain items: a shown one stands for the coming wave.
-    bool isWaveFlagActive(GVFocus* flag) const override {
-        auto* node = dynamic_cast<engine::Node*>(flag);
-        return node != nullptr && node->isVisible();
-    }
-    TutorialState getTutorialState() const override { return tutorialState; }
-
-    std::vector<GVFocus*> flags;
-    TutorialState tutorialState;
-    std::vector<std::string> sounds;
-
-protected:
-    void playStageSound(const std::string& name) override { sounds.push_back(name); }
-};
-
-std::vector<std::string> gLines;
-void keepLine(const char* line) { gLines.emplace_back(line); }
-
 class GameplayInputTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
@@ -98,15 +62,13 @@ protected:
         ownView = gameplay_test::useDesignScreen(director);
         controller = GVFocusController::getInstance();
         controller->reset();
-        stage = InputScene::make();
+        // A stage scene with no level: no layers, no wave flags, no lessons.
+        stage = GVGameplayScene::createForStage("", 0, {});
         stage->retain();
         director->replaceScene(stage);
         director->mainLoop(1.0f / 60.0f);
-        gLines.clear();
-        engine::setLogForwarder(keepLine);
     }
     void TearDown() override {
-        engine::setLogForwarder(nullptr);
         GVGameplayActions::getInstance()->clear();
         controller->reset();
         controller->queueDetach();
@@ -119,77 +81,23 @@ protected:
         GameplayTest::TearDown();
     }
 
-    Item* addFlag(float x, float y) {
-        Item* flag = Item::make(x, y);
-        stage->addChild(flag);
-        stage->flags.push_back(flag);
-        return flag;
-    }
     bool press(int32_t code, uint32_t modifiers = 0) {
         return controller->dispatchPress(controller->getCurrentContext(), code, modifiers);
     }
 
     GVFocusController* controller = nullptr;
-    InputScene* stage = nullptr;
+    GVGameplayScene* stage = nullptr;
     bool ownView = false;
 };
 
 // --- GUI states ---
 
-TEST_F(GameplayInputTest, EveryStateHidesTheCursorFreesTheFlagsAndSetsItsContext) {
-    Item* flag = addFlag(100, 100);
-    struct Case {
-        const char* name;
-        const char* context;  // "before": the stack is left alone
-        bool cursorShown;
-        bool flagHover;
-    };
-    const Case cases[] = {
-        {"idle", "idle", false, true},
-        {"hud", "hud", false, true},
-        {"pick", "pick", false, true},
-        {"pointer", "pointer", true, true},
-        {"power", "power", false, false},
-        {"rally", "rally", false, false},
-        {"tower_move", "tower_move", false, false},
-        {"wave_flag", "wave_flag", false, true},
-        {"zoom", "zoom", false, true},
-        {"tutorial_wait_touch", "tutorial_wait_touch", false, true},
-        {"tutorial_ok", "tutorial_ok", false, true},
-        {"tutorial_next_wave", "tutorial_next_wave", false, true},
-        {"tower_menu", "before", false, true},
-        {"game_over", "before", false, true},
-        {"intro", "before", false, true},
-        {"notification", "before", false, true},
-        {"pause", "before", false, true},
-        {"Idle", "before", false, true},
-        {"nowhere", "before", false, true},
-    };
-    const std::set<std::string> unknown = {"Idle", "nowhere"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gLines.clear();
-        controller->setRootView("before", stage, nullptr, false);
-        GVCursor::getInstance()->setVisible(true);
-        flag->setHoverEnabled(false);
-
-        stage->cSetGuiState(c.name);
-
-        EXPECT_EQ(controller->getCurrentContext(), c.context);
-        EXPECT_EQ(GVCursor::getInstance()->isVisible(), c.cursorShown);
-        EXPECT_EQ(flag->isHoverEnabled(), c.flagHover);
-        const std::string diagnostic =
-            std::string("GVGameplayScene::cSetGuiState() does not know about state ") + c.name;
-        const bool logged = std::any_of(gLines.begin(), gLines.end(), [&](const std::string& line) {
-            return line.find(diagnostic) != std::string::npos;
-        });
-        EXPECT_EQ(logged, unknown.count(c.name) == 1);
-    }
-}
-
 TEST_F(GameplayInputTest, TheHudAtTheTutorialsFirstStepWaitsForOk) {
-    stage->tutorialState.active = true;
-    stage->tutorialState.step = 1;
+    stage->cSetGuiState("hud");
+    ASSERT_EQ(controller->getCurrentContext(), "hud") << "no lessons run";
+    stage->setTutorial(true);
+    tutorial_test::RunningTutorial lessons(stage);
+    lessons.playUntil(1);
     stage->cSetGuiState("hud");
     EXPECT_EQ(controller->getCurrentContext(), "tutorial_ok");
 }
@@ -346,14 +254,10 @@ TEST_F(GameplayInputTest, ConditionsWithoutActionsConsumeAndAnEmptyStackHandlesN
     EXPECT_EQ(secondRuns, 1);
 }
 
-TEST_F(GameplayInputTest, TheChainsLeaveTheWaveFlagsAndCancelTheRally) {
+TEST_F(GameplayInputTest, TheShoulderButtonCancelsTheRallyButNotAtTheTutorialsFirstStep) {
     auto* owner = gameplay_test::ProbeObject::make();
     stage->addChild(owner);
-    addFlag(100, 100);
-    stage->cSetGuiState("wave_flag");
-    EXPECT_TRUE(press(BUTTON_Y));
-    EXPECT_EQ(controller->getCurrentContext(), "idle");
-
+    stage->cSetGuiState("idle");
     GVGameplayActions* actions = GVGameplayActions::getInstance();
     actions->startAction(GVGameplayActions::Rally, owner, {});
     ASSERT_EQ(controller->getCurrentContext(), "rally");
@@ -362,11 +266,14 @@ TEST_F(GameplayInputTest, TheChainsLeaveTheWaveFlagsAndCancelTheRally) {
     EXPECT_EQ(controller->getCurrentContext(), "idle");
 
     // During the tutorial's first step the rally may not be cancelled.
-    stage->tutorialState.active = true;
-    stage->tutorialState.step = 1;
+    stage->setTutorial(true);
+    tutorial_test::RunningTutorial lessons(stage);
+    lessons.playUntil(1);
     actions->startAction(GVGameplayActions::Rally, owner, {});
+    ASSERT_EQ(controller->getCurrentContext(), "rally");
     EXPECT_FALSE(press(BUTTON_LB));
     EXPECT_EQ(actions->getType(), GVGameplayActions::Rally);
+    actions->cancelAction(true);
 }
 
 // --- Input helpers ---
@@ -449,27 +356,6 @@ TEST_F(GameplayInputTest, ZoomStepsStayWithinTheScaleLimits) {
     layer->setScale(5.0f);
     EXPECT_FLOAT_EQ(layer->getScale(), 2.0f);
     stage->setPanZoomLayer(nullptr);
-}
-
-TEST_F(GameplayInputTest, AnimationFramesWithAnIdPlayTheirSound) {
-    for (const ValueMap& info : {ValueMap{{"id", Value("shot_1")}}, ValueMap{{"x", Value(1)}}}) {
-        engine::EventCustom event("AnimationFrameDisplayedNotification");
-        event.setUserData(const_cast<ValueMap*>(&info));
-        director->getEventDispatcher()->dispatchEvent(&event);
-    }
-    EXPECT_EQ(stage->sounds, std::vector<std::string>{"shot_1"});
-}
-
-// What the press then does is the next-wave button's (the stage's own input
-// tests press it through the real button).
-TEST_F(GameplayInputTest, TheNextWaveKeyAnswersOnlyWhileAWaveIsAnnounced) {
-    stage->cSetGuiState("idle");
-    Item* flag = addFlag(100, 100);
-    flag->setVisible(false);
-    EXPECT_FALSE(press(KEY_W)) << "no wave is announced";
-    // The in-game layer shows the announced wave's flag.
-    flag->setVisible(true);
-    EXPECT_TRUE(press(BUTTON_X));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,17 +12,27 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
+#include "engine/base/Controller.h"
+#include "engine/base/EventCustom.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "engine/text/Label.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/screens/frontend/GVLoadingLayer.h"
+#include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/AlertPresenter.h"
+#include "game/services/AlertController.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "system/uikit/NotificationCenter.h"
+#include "tests/game/screens/AlertPopupPress.h"
 #include "tests/support/VirtualPad.h"
 
 namespace {
@@ -60,6 +72,28 @@ protected:
         ASSERT_TRUE(stage->areWaveFlagsShown());
     }
     std::string context() const { return controller->getCurrentContext(); }
+    // A press as the focus controller's listeners hand it on; true when a
+    // row of the current context took it.
+    bool press(int32_t code) { return controller->dispatchPress(context(), code, 0); }
+    // The sound engine on the loopback device, with nothing playing.
+    static void useLoopbackSound() {
+        engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+        // A test before this one in the process may have found no sound
+        // device; the engine tries again once the application is active again.
+        uik::Notification active;
+        active.name = uik::UIApplicationDidBecomeActiveNotification;
+        uik::NotificationCenter::defaultCenter().postNotification(active);
+        ASSERT_TRUE(engine::AudioEngine::lazyInit());
+        // Sounds earlier tests started on the loopback device may still hold
+        // every instance their profile allows.
+        GVGameSoundEngine::getInstance()->stopAllSounds();
+    }
+    GVWaveFlag* firstActiveFlag() const {
+        for (GVWaveFlag* flag : stage->getLayerIngameGUI()->getWaveFlags()) {
+            if (flag->isActive()) return flag;
+        }
+        return nullptr;
+    }
 
     GVFocusController* controller = nullptr;
     test::VirtualPad pad;
@@ -136,14 +170,11 @@ TEST_F(StageInputTest, TheNextWaveKeyHonoursTheButtonsOwnGates) {
 TEST_F(StageInputTest, TheWaveFlagKeysReachTheFlagsOfTheInGameLayer) {
     GVLayerIngameGUI* gui = stage->getLayerIngameGUI();
     ASSERT_NE(gui, nullptr);
+    const int32_t keyW = static_cast<int32_t>(Key::KEY_W);
+    EXPECT_FALSE(stage->areWaveFlagsShown());
+    EXPECT_FALSE(press(keyW)) << "no wave is announced";
     waitForAnnouncedWave();
-    GVWaveFlag* shown = nullptr;
-    for (GVWaveFlag* flag : gui->getWaveFlags()) {
-        if (flag->isActive()) {
-            shown = flag;
-            break;
-        }
-    }
+    GVWaveFlag* shown = firstActiveFlag();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(stage->hasActiveWaveFlag());
     tap(Key::KEY_E);
@@ -151,11 +182,79 @@ TEST_F(StageInputTest, TheWaveFlagKeysReachTheFlagsOfTheInGameLayer) {
     EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(shown));
     tap(Key::KEY_ESCAPE);
     ASSERT_EQ(context(), "idle");
+    // The controller's Y leaves the flags as Escape does.
+    tap(Key::KEY_E);
+    ASSERT_EQ(context(), "wave_flag");
+    EXPECT_TRUE(press(engine::Controller::BUTTON_Y));
+    ASSERT_EQ(context(), "idle");
+    // An announced wave: the controller's X goes to the next-wave button.
+    EXPECT_TRUE(press(engine::Controller::BUTTON_X));
 
     stage->launchNextWave();
     EXPECT_FALSE(stage->hasActiveWaveFlag());
     tap(Key::KEY_E);
     EXPECT_EQ(context(), "idle");
+    EXPECT_FALSE(press(keyW)) << "the called wave's flags are gone";
+}
+
+// Each GUI state hides or shows the virtual cursor, lets the wave flags take
+// the hover or not, and sets its input context; the states with no context
+// of their own leave the stack alone, and an unknown state says so.
+TEST_F(StageInputTest, EveryStateHidesTheCursorFreesTheFlagsAndSetsItsContext) {
+    waitForAnnouncedWave();
+    GVWaveFlag* flag = firstActiveFlag();
+    ASSERT_NE(flag, nullptr);
+    struct Case {
+        const char* name;
+        const char* context;  // "before": the stack is left alone
+        bool cursorShown;
+        bool flagHover;
+    };
+    const Case cases[] = {
+        {"idle", "idle", false, true},
+        {"hud", "hud", false, true},
+        {"pick", "pick", false, true},
+        {"pointer", "pointer", true, true},
+        {"power", "power", false, false},
+        {"rally", "rally", false, false},
+        {"tower_move", "tower_move", false, false},
+        {"wave_flag", "wave_flag", false, true},
+        {"zoom", "zoom", false, true},
+        {"tutorial_wait_touch", "tutorial_wait_touch", false, true},
+        {"tutorial_ok", "tutorial_ok", false, true},
+        {"tutorial_next_wave", "tutorial_next_wave", false, true},
+        {"tower_menu", "before", false, true},
+        {"game_over", "before", false, true},
+        {"intro", "before", false, true},
+        {"notification", "before", false, true},
+        {"pause", "before", false, true},
+        {"Idle", "before", false, true},
+        {"nowhere", "before", false, true},
+    };
+    const std::set<std::string> unknown = {"Idle", "nowhere"};
+    static std::vector<std::string> lines;
+    engine::setLogForwarder([](const char* line) { lines.emplace_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        controller->setRootView("before", stage, nullptr, false);
+        GVCursor::getInstance()->setVisible(true);
+        flag->setHoverEnabled(false);
+
+        stage->cSetGuiState(c.name);
+
+        EXPECT_EQ(context(), c.context);
+        EXPECT_EQ(GVCursor::getInstance()->isVisible(), c.cursorShown);
+        EXPECT_EQ(flag->isHoverEnabled(), c.flagHover);
+        const std::string diagnostic =
+            std::string("GVGameplayScene::cSetGuiState() does not know about state ") + c.name;
+        const bool logged = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(diagnostic) != std::string::npos;
+        });
+        EXPECT_EQ(logged, unknown.count(c.name) == 1);
+    }
+    engine::setLogForwarder(nullptr);
+    stage->cSetGuiState("idle");
 }
 
 // The map's own cursors follow the GUI states: the zoom cursor in the zoom
@@ -221,17 +320,8 @@ TEST_F(StageInputTest, ThePauseMenuHoldsTheWorldUntilItCloses) {
 // The menu pauses the effects under way; closing it back to play plays them
 // on, or a looping ambience would stay silent for the rest of the stage.
 TEST_F(StageInputTest, ThePauseMenuPausesTheStagesSoundsAndClosingPlaysThemOn) {
-    engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
-    // A test before this one in the process may have found no sound device;
-    // the engine tries again once the application is active again.
-    uik::Notification active;
-    active.name = uik::UIApplicationDidBecomeActiveNotification;
-    uik::NotificationCenter::defaultCenter().postNotification(active);
-    ASSERT_TRUE(engine::AudioEngine::lazyInit());
-    // Sounds earlier tests started on the loopback device may still hold
-    // every instance their profile allows.
+    ASSERT_NO_FATAL_FAILURE(useLoopbackSound());
     GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
-    sounds->stopAllSounds();
     const int loop = sounds->playSound("vl_sfx_bar_charging");
     ASSERT_NE(loop, -1);
     const auto state = [loop] {
@@ -255,6 +345,29 @@ TEST_F(StageInputTest, ThePauseMenuPausesTheStagesSoundsAndClosingPlaysThemOn) {
     ASSERT_EQ(stage->getOptionsMenu(), nullptr);
     EXPECT_EQ(state(), playing) << "the loop stays silent after the menu closed";
     sounds->stopSound(loop);
+}
+
+// An animation frame that carries a sound id plays that sound on the stage's
+// sound engine; a frame without one plays nothing.
+TEST_F(StageInputTest, AnimationFramesWithAnIdPlayTheirSound) {
+    ASSERT_NO_FATAL_FAILURE(useLoopbackSound());
+    GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
+    // Ids are handed out in turn: the next sound played takes the one after.
+    const int before = sounds->playSound("vl_sfx_bar_charging");
+    ASSERT_NE(before, -1);
+    sounds->stopSound(before);
+
+    for (const engine::ValueMap& info : {engine::ValueMap{{"id", engine::Value("vl_sfx_bar_charging")}},
+                                         engine::ValueMap{{"x", engine::Value(1)}}}) {
+        engine::EventCustom event("AnimationFrameDisplayedNotification");
+        event.setUserData(const_cast<engine::ValueMap*>(&info));
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+    const engine::AudioInstanceInfo* played = engine::AudioEngine::getInstanceInfo(before + 1);
+    ASSERT_NE(played, nullptr) << "the frame with an id plays its sound";
+    EXPECT_NE(played->filePath.find("bar_charging"), std::string::npos) << played->filePath;
+    EXPECT_EQ(engine::AudioEngine::getInstanceInfo(before + 2), nullptr) << "a frame without an id plays none";
+    sounds->stopAllSounds();
 }
 
 TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
@@ -281,6 +394,83 @@ TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
     }
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
+}
+
+// An alert raised while the stage plays: it waits while a menu of the stage
+// holds the focus, pauses the stage while it shows, and either answer of a
+// restart plays the stage on under the way back to the title screen.
+class StageAlertTest : public StageInputTest {
+protected:
+    void SetUp() override {
+        AlertController::getInstance()->clearPendingAlert();
+        alert_presenter::install();
+        StageInputTest::SetUp();
+    }
+    // The other stage tests run with no presenter, as before this one.
+    void TearDown() override {
+        AlertController::getInstance()->clearPendingAlert();
+        AlertController::getInstance()->setPresenter(nullptr);
+        StageInputTest::TearDown();
+    }
+    template <typename T>
+    T* shownOnStage() const {
+        for (engine::Node* child : stage->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(StageAlertTest, ARestartWaitsForTheStagesMenuToClosePausesTheStageAndEitherButtonRestarts) {
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "OK" : "close");
+        if (!confirm) {
+            leaveStage();
+            ASSERT_NO_FATAL_FAILURE(enterStage(2));
+        }
+        tap(Key::KEY_ESCAPE);
+        ASSERT_NE(stage->getOptionsMenu(), nullptr);
+        frames(1);  // the listeners move to the pop-up
+        AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
+        frames(72);
+        EXPECT_EQ(shownOnStage<UIAlertPopup>(), nullptr) << "the pause menu holds the focus";
+        EXPECT_TRUE(AlertController::getInstance()->hasPendingAlert());
+
+        tap(Key::KEY_ESCAPE);
+        ASSERT_EQ(stage->getOptionsMenu(), nullptr);
+        ASSERT_TRUE(stage->isPlaying());
+        frames(36);
+        UIAlertPopup* popup = shownOnStage<UIAlertPopup>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getLocalZOrder(), alert_presenter::kAlertZ);
+        EXPECT_TRUE(popup->isForceConfirm());
+        EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString("RESTART_DIALOG_REMOTE_NEWER"));
+        EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
+        EXPECT_FALSE(stage->isPlaying()) << "the alert pauses the stage";
+
+        alert_popup_test::answer(popup, confirm);
+        EXPECT_TRUE(stage->isPlaying()) << "the answer plays the stage on";
+        GVLoadingLayer* loading = shownOnStage<GVLoadingLayer>();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->getFromScene(), kSceneGameplay);
+        EXPECT_EQ(loading->getToScene(), kSceneMainMenu);
+        EXPECT_TRUE(loading->getParams().empty());
+    }
+}
+
+// A notice has nothing to choose: shown over the playing stage it pauses it,
+// and closing it plays the stage on with no change of scene.
+TEST_F(StageAlertTest, ANoticePausesThePlayingStageUntilItIsClosed) {
+    ASSERT_TRUE(stage->isPlaying());
+    AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_DAMAGED_MESSAGE");
+    frames(36);
+    UIAlertPopup* popup = shownOnStage<UIAlertPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getCancelButton(), nullptr);
+    EXPECT_FALSE(stage->isPlaying());
+    alert_popup_test::answer(popup, false);
+    EXPECT_TRUE(stage->isPlaying());
+    EXPECT_EQ(shownOnStage<GVLoadingLayer>(), nullptr);
 }
 
 // A click as the window sends it: the window's pixels, rows from the top,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/screens/frontend/MapScene.h"
 #include "game/screens/popups/UIAlertPopup.h"
 #include "game/screens/saves/AlertPresenter.h"
 #include "game/screens/saves/ReconciliationDialog.h"
@@ -13,27 +14,6 @@ using engine::Value;
 using engine::ValueMap;
 using test::slotMap;
 
-// A scene that shows alerts when told to, as the map does always and a stage
-// does while nothing else holds the focus.
-class AlertScene : public GVScene {
-public:
-    static AlertScene* create(int code) {
-        return engine::initAndAutorelease(new AlertScene(), [&](AlertScene* scene) {
-            scene->code = code;
-            return scene->init();
-        });
-    }
-    bool canShowAlert() override { return showable; }
-    int getSceneCode() const override { return code; }
-    void pauseForAlert() override { ++paused; }
-    void resumeAfterAlert() override { ++resumed; }
-
-    bool showable = false;
-    int code = 0;
-    int paused = 0;
-    int resumed = 0;
-};
-
 class AlertPresenterTest : public test::SaveSlotsTest {
 protected:
     void SetUp() override {
@@ -45,57 +25,66 @@ protected:
         AlertController::getInstance()->clearPendingAlert();
         SaveSlotsTest::TearDown();
     }
-    AlertScene* show(int code) {
+    // The campaign map, which shows an alert whenever one is pending.
+    MapScene* showMap() {
         dropLoadingLayers();
-        AlertScene* scene = AlertScene::create(code);
-        director->replaceScene(scene);
+        MapScene* map = MapScene::create(0, false, "", {});
+        if (map == nullptr) return nullptr;
+        director->replaceScene(map);
         frame();
-        return scene;
+        return map;
     }
+    // What the presenter shows, at its depth: the map has pop-ups of its own.
     template <typename T>
     static T* shownOn(engine::Node* scene) {
         for (engine::Node* child : scene->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child)) return found;
+            auto* found = dynamic_cast<T*>(child);
+            if (found != nullptr && child->getLocalZOrder() == alert_presenter::kAlertZ) return found;
         }
         return nullptr;
     }
-    static GVLoadingLayer* loadingOn(engine::Node* scene) { return shownOn<GVLoadingLayer>(scene); }
+    // The way back to the title screen a restart starts; the map's own
+    // opening doors lead nowhere.
+    static GVLoadingLayer* loadingOn(engine::Node* scene) {
+        for (engine::Node* child : scene->getChildren()) {
+            auto* found = dynamic_cast<GVLoadingLayer*>(child);
+            if (found != nullptr && found->getToScene() == kSceneMainMenu) return found;
+        }
+        return nullptr;
+    }
 };
 
-TEST_F(AlertPresenterTest, ARestartWaitsForASceneThatCanShowItThenEitherButtonRestarts) {
+// The stage's own wait for its menus to close is the stage tests' to show.
+TEST_F(AlertPresenterTest, ARestartWaitsPastTheTitleScreenThenEitherButtonRestartsFromTheMap) {
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "OK" : "close");
         titleScreen();
         AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
         run(1.2f);
         EXPECT_EQ(shownOn<UIAlertPopup>(menu), nullptr) << "the title screen shows none";
+        EXPECT_TRUE(AlertController::getInstance()->hasPendingAlert());
 
-        AlertScene* stage = show(3);  // a stage with a menu open
-        run(1.2f);
-        EXPECT_EQ(shownOn<UIAlertPopup>(stage), nullptr);
-        stage->showable = true;  // the menu closed
+        MapScene* map = showMap();
+        ASSERT_NE(map, nullptr);
         run(0.6f);
-        UIAlertPopup* popup = shownOn<UIAlertPopup>(stage);
+        UIAlertPopup* popup = shownOn<UIAlertPopup>(map);
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->getLocalZOrder(), alert_presenter::kAlertZ);
         EXPECT_TRUE(popup->isForceConfirm());
         EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString("RESTART_DIALOG_REMOTE_NEWER"));
-        EXPECT_EQ(stage->paused, 1);
         EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
 
         alert_popup_test::answer(popup, confirm);
-        EXPECT_EQ(stage->resumed, 1);
-        GVLoadingLayer* loading = loadingOn(stage);
+        GVLoadingLayer* loading = loadingOn(map);
         ASSERT_NE(loading, nullptr);
-        EXPECT_EQ(loading->getFromScene(), kSceneGameplay);
+        EXPECT_EQ(loading->getFromScene(), kSceneMap);
         EXPECT_EQ(loading->getToScene(), kSceneMainMenu);
         EXPECT_TRUE(loading->getParams().empty());
     }
 }
 
 TEST_F(AlertPresenterTest, ANoticeShowsAsOneButtonAlertAndOnlyCloses) {
-    AlertScene* map = show(2);
-    map->showable = true;
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
     AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_DAMAGED_MESSAGE");
     run(0.6f);
     UIAlertPopup* popup = shownOn<UIAlertPopup>(map);
@@ -104,8 +93,9 @@ TEST_F(AlertPresenterTest, ANoticeShowsAsOneButtonAlertAndOnlyCloses) {
     EXPECT_EQ(popup->getCancelButton(), nullptr);
     EXPECT_FALSE(popup->isForceConfirm());
     alert_popup_test::answer(popup, false);
-    EXPECT_EQ(map->resumed, 1);
     EXPECT_EQ(loadingOn(map), nullptr);
+    run(0.6f);
+    EXPECT_EQ(shownOn<UIAlertPopup>(map), nullptr);
 }
 
 // A save notice tells the detail it carries (which save came back); it
@@ -127,8 +117,8 @@ TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts)
     for (const bool keepLocal : {true, false}) {
         SCOPED_TRACE(keepLocal ? "keep" : "take");
         writeSlot(1, slotMap("valid", "here"));
-        AlertScene* map = show(2);
-        map->showable = true;
+        MapScene* map = showMap();
+        ASSERT_NE(map, nullptr);
         AlertController::getInstance()->setReconciliationAlert(1, slotMap("valid", "stale"),
                                                                slotMap("valid", "cloud"));
         // The game saved again after the conflict was found.
@@ -136,7 +126,6 @@ TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts)
         run(0.6f);
         ReconciliationDialog* dialog = shownOn<ReconciliationDialog>(map);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->getLocalZOrder(), alert_presenter::kAlertZ);
         AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
         run(1.0f);
         EXPECT_EQ(shownOn<UIAlertPopup>(map), nullptr) << "one alert at a time";
@@ -144,7 +133,6 @@ TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts)
                   : dialog->onRemoteChosen(SaveSlotItem::kCloudCopy);
         EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(),
                   keepLocal ? "later" : "cloud");
-        EXPECT_EQ(map->resumed, 1);
         EXPECT_EQ(loadingOn(map) != nullptr, !keepLocal);
         AlertController::getInstance()->clearPendingAlert();
     }
