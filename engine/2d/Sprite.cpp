@@ -744,7 +744,8 @@ void Sprite::setDirtyRecursively(bool dirty) {
     }
 }
 
-void Sprite::markDirtyRecursivelyOnce() {
+// Out of line, so that the setters that check the mark inline stay short.
+__attribute__((noinline)) void Sprite::markDirtyRecursivelyOnce() {
     recursiveDirty_ = true;
     setDirty(true);
     if (!children_.empty()) setDirtyRecursively(true);
