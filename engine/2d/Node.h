@@ -464,6 +464,11 @@ protected:
     unsigned short cameraMask_ = 1;
     // Bit n set: the visit reads line n of this object (markVisitLines).
     uint16_t visitLines_ = 0;
+    // A sprite's: whether it and its children are marked to place their
+    // quads again (Sprite::setDirtyRecursively). Kept here, on the line the
+    // transform setters write, so that a moving sprite's setters, which read
+    // it each time, fetch no other line.
+    bool recursiveDirty_ = false;
 
     // Each fills one cache line.
     // The cache is refreshed by const getters.

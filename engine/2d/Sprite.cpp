@@ -238,9 +238,6 @@ void Sprite::setProgramState(backend::ProgramState* programState) {
     }
     trianglesCommand_.getPipelineDescriptor().programState = programState_;
     if (programState_ == nullptr) return;
-    mvpMatrixLocation_ = programState_->getUniformLocation(backend::Uniform::MVP_MATRIX);
-    textureLocation_ = programState_->getUniformLocation(backend::Uniform::TEXTURE);
-    alphaTextureLocation_ = programState_->getUniformLocation(backend::Uniform::TEXTURE1);
     setVertexLayout();
     updateProgramStateTexture();
     writtenProjection_ = kNoProjectionWritten;
@@ -248,7 +245,10 @@ void Sprite::setProgramState(backend::ProgramState* programState) {
 }
 
 void Sprite::writeProjection() {
-    if (programState_ == nullptr || !locationValid(mvpMatrixLocation_)) return;
+    if (programState_ == nullptr) return;
+    const backend::UniformLocation mvpMatrix =
+        programState_->getUniformLocation(backend::Uniform::MVP_MATRIX);
+    if (!locationValid(mvpMatrix)) return;
     const Director* director = Director::getInstance();
     const uint64_t version = director->getProjectionVersion();
     if (version == writtenProjection_ &&
@@ -256,7 +256,7 @@ void Sprite::writeProjection() {
         return;
     }
     const Mat4& projection = director->getMatrix(kProjection);
-    programState_->setUniform(mvpMatrixLocation_, projection.m, sizeof(projection.m));
+    programState_->setUniform(mvpMatrix, projection.m, sizeof(projection.m));
     writtenProjection_ = version;
     writtenStateVersion_ = programState_->getContentsVersion();
 }
@@ -277,10 +277,12 @@ void Sprite::updateProgramStateTexture() {
     if (texture_ == nullptr || texture_->getBackendTexture() == nullptr) return;
     backend::ProgramState* state = trianglesCommand_.getPipelineDescriptor().programState;
     if (state == nullptr) return;
-    state->setTexture(textureLocation_, 0, texture_->getBackendTexture());
+    state->setTexture(state->getUniformLocation(backend::Uniform::TEXTURE), 0,
+                      texture_->getBackendTexture());
     Texture2D* alpha = texture_->getAlphaTexture();
     if (alpha != nullptr && alpha->getBackendTexture() != nullptr) {
-        state->setTexture(alphaTextureLocation_, 1, alpha->getBackendTexture());
+        state->setTexture(state->getUniformLocation(backend::Uniform::TEXTURE1), 1,
+                          alpha->getBackendTexture());
     }
 }
 
@@ -742,8 +744,8 @@ void Sprite::setDirtyRecursively(bool dirty) {
     }
 }
 
-void Sprite::markDirtyAfterTransformChange() {
-    if (recursiveDirty_) return;
+// Out of line, so that the setters that check the mark inline stay short.
+__attribute__((noinline)) void Sprite::markDirtyRecursivelyOnce() {
     recursiveDirty_ = true;
     setDirty(true);
     if (!children_.empty()) setDirtyRecursively(true);
@@ -907,8 +909,10 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
         return;
     }
     if (renderMode_ != RenderMode::SLICE9) renderMode_ = RenderMode::QUAD;
-    atlasIndex_ = -1;
-    if (batchAndSlices_) batchAndSlices_->textureAtlas = nullptr;
+    if (batchAndSlices_) {
+        batchAndSlices_->textureAtlas = nullptr;
+        batchAndSlices_->atlasIndex = -1;
+    }
     recursiveDirty_ = false;
     setDirty(false);
     const float x1 = offsetPosition_.x;
@@ -961,11 +965,11 @@ void Sprite::updateTransform() {
         auto* parentSprite = dynamic_cast<Sprite*>(parent_);
         const bool parentIsBatch = parent_ == nullptr || static_cast<Node*>(batchNode()) == parent_;
         if (!visible_ || (!parentIsBatch && parentSprite != nullptr &&
-                          parentSprite->shouldBeHidden_)) {
+                          parentSprite->shouldBeHidden())) {
             quad_.bl.vertices = quad_.br.vertices = quad_.tl.vertices = quad_.tr.vertices = Vec3();
-            shouldBeHidden_ = true;
+            batchAndSlices().shouldBeHidden = true;
         } else {
-            shouldBeHidden_ = false;
+            batchAndSlices().shouldBeHidden = false;
             Mat4& toBatch = transformToBatch();
             if (parentIsBatch || parentSprite == nullptr) {
                 toBatch = getNodeToParentTransform();
@@ -980,8 +984,8 @@ void Sprite::updateTransform() {
             placeQuadInBatch();
             setTextureCoords(rect_);
         }
-        if (textureAtlas() != nullptr && atlasIndex_ >= 0) {
-            textureAtlas()->updateQuad(quad_, size_t(atlasIndex_));
+        if (textureAtlas() != nullptr && getAtlasIndex() >= 0) {
+            textureAtlas()->updateQuad(quad_, size_t(getAtlasIndex()));
         }
         recursiveDirty_ = false;
         setDirty(false);
@@ -1003,8 +1007,8 @@ void Sprite::updateColor() {
     for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) verts[i].colors = color;
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
     if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
-        if (atlasIndex_ != -1 && textureAtlas() != nullptr) {
-            textureAtlas()->updateQuad(quad_, size_t(atlasIndex_));
+        if (getAtlasIndex() != -1 && textureAtlas() != nullptr) {
+            textureAtlas()->updateQuad(quad_, size_t(getAtlasIndex()));
         } else {
             setDirty(true);
         }

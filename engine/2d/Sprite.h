@@ -111,8 +111,8 @@ public:
     RenderMode getRenderMode() const { return renderMode_; }
     const TexturedQuad& getQuad() const { return quad_; }
     const Vec2& getOffsetPosition() const { return offsetPosition_; }
-    int32_t getAtlasIndex() const { return atlasIndex_; }
-    void setAtlasIndex(int32_t index) { atlasIndex_ = index; }
+    int32_t getAtlasIndex() const { return batchAndSlices_ ? batchAndSlices_->atlasIndex : -1; }
+    void setAtlasIndex(int32_t index) { batchAndSlices().atlasIndex = index; }
     void setTextureAtlas(TextureAtlas* atlas);
     const TrianglesCommand& getTrianglesCommand() const { return trianglesCommand_; }
 
@@ -154,7 +154,7 @@ public:
 
     virtual void setDirtyRecursively(bool dirty);
     virtual void setReorderChildDirtyRecursively();
-    bool shouldBeHidden() const { return shouldBeHidden_; }
+    bool shouldBeHidden() const { return batchAndSlices_ && batchAndSlices_->shouldBeHidden; }
 
 protected:
     // 16 vertices, 4 x 4 from the bottom-left, and the 54 indices of the
@@ -177,6 +177,9 @@ protected:
         // The nine-slice grid. Present only in SLICE9 mode.
         std::unique_ptr<Slice9Grid> slice9Grid;
         Rect centerRectNormalized{0.0f, 0.0f, 1.0f, 1.0f};
+        // The quad's place in the atlas; -1 outside one.
+        int32_t atlasIndex = -1;
+        bool shouldBeHidden = false;
     };
     BatchAndSlices& batchAndSlices();
     TextureAtlas* textureAtlas() const {
@@ -212,7 +215,12 @@ protected:
     void populateTriangleSlice9();
     void allocateSlice9Grid();
     void freeSlice9Grid();
-    void markDirtyAfterTransformChange();
+    // Inline: a moving sprite's setters call it every frame, and mostly it
+    // finds the mark already set.
+    void markDirtyAfterTransformChange() {
+        if (!recursiveDirty_) markDirtyRecursivelyOnce();
+    }
+    void markDirtyRecursivelyOnce();
     // Puts the quad's corners where transformToBatch() takes the corners of
     // the picture's rectangle (at the offset position), at the node's depth.
     void placeQuadInBatch();
@@ -233,8 +241,10 @@ protected:
     // quad, which frame changes write and the renderer reads, right before
     // the command, which the draw writes and the renderer reads, so that the
     // renderer reads five lines in a row and the draw three of them. Fields
-    // of batch drawing and nine-slice stretching, and the uniform locations
-    // read only when set, are out of the way.
+    // of batch drawing and nine-slice stretching are out of the way, and the
+    // uniform locations are asked of the program state when they are used
+    // (a projection or texture change), so that the object ends with the
+    // command.
     std::unique_ptr<BatchAndSlices> batchAndSlices_;
 
     Texture2D* texture_ = nullptr;
@@ -245,7 +255,6 @@ protected:
     uint32_t writtenStateVersion_ = 0;
     bool insideBounds_ = true;
     bool dirty_ = false;
-    bool recursiveDirty_ = false;
     bool rectRotated_ = false;
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     PolygonInfo polygonInfo_;
@@ -263,13 +272,6 @@ protected:
     bool stretchEnabled_ = true;
     TexturedQuad quad_;
     TrianglesCommand trianglesCommand_;
-
-    // --- Read when set, and by batch drawing and nine-slice stretching ---
-    backend::UniformLocation mvpMatrixLocation_;
-    backend::UniformLocation textureLocation_;
-    backend::UniformLocation alphaTextureLocation_;
-    int32_t atlasIndex_ = 0;
-    bool shouldBeHidden_ = false;
 };
 
 }  // namespace engine

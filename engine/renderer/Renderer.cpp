@@ -16,6 +16,7 @@
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/CaptureScreenCallbackCommand.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/FreedPages.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/GroupCommandManager.h"
 #include "engine/renderer/Texture2D.h"
@@ -30,6 +31,9 @@
 namespace engine {
 
 namespace {
+
+// How long the allocator keeps freed pages (Renderer::init says why).
+constexpr long kFreedPagesDelayMs = 100;
 
 // How many commands ahead of the one queued are fetched: queueing one takes
 // a few nanoseconds, a fetch from memory a hundred or more.
@@ -87,6 +91,13 @@ void Renderer::init() {
         log("Renderer: there is no GPU device; frames draw nothing");
         return;
     }
+    // The GL driver allocates and frees blocks of its own every frame, tens
+    // of megabytes of them in a frame of a hundred thousand sprites; under
+    // the allocator's ten-second delay the pages of those the next frame does
+    // not reuse stay resident, about 40 % more memory a sprite. A tenth of a
+    // second hands them back within a few frames, without the cost of giving
+    // back each block as it is freed.
+    setFreedPagesDelay(kFreedPagesDelayMs);
     if (triangleBuffers_.vertexBuffers.empty() && addTriangleBuffers()) {
         useTriangleBuffers(0);
     }

@@ -1,7 +1,5 @@
 #include "engine/renderer/TextureCache.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -13,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/NinePatchImageParser.h"
+#include "engine/renderer/FreedPages.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace engine {
@@ -33,18 +32,6 @@ struct TextureCache::AsyncStruct {
 };
 
 namespace {
-
-// A sheet's decoded pixels are freed once its texture holds them, but the
-// allocator keeps freed pages for a while (jemalloc, the program's, for ten
-// seconds) before it gives them back: a stage's sheets, decoded one after
-// another, would each still count in its peak memory. jemalloc is asked to
-// give them back at once; under another allocator this does nothing.
-void returnFreedPages() {
-    using Mallctl = int (*)(const char*, void*, size_t*, void*, size_t);
-    static const auto mallctl = reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"));
-    // "arena.<MALLCTL_ARENAS_ALL>.purge": every arena.
-    if (mallctl != nullptr) mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
-}
 
 // Caches whose loader thread was started. A process that ends without
 // purging the Director joins their threads on the way out, before the
@@ -160,6 +147,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     parseNinePatchImage(image, texture, path);
     image->release();
+    // The decoded pixels are freed now that the texture holds them; a
+    // stage's sheets, decoded one after another, would otherwise each still
+    // count in its peak memory while the allocator keeps their pages.
     returnFreedPages();
     return texture;
 }

@@ -33,7 +33,7 @@ void LabelLetter::updateTransform() {
         // The parent is the label, in whose space the page batch draws.
         transformToBatch() = getNodeToParentTransform();
         placeQuadInBatch();
-        if (TextureAtlas* atlas = textureAtlas()) atlas->updateQuad(quad_, size_t(atlasIndex_));
+        if (TextureAtlas* atlas = textureAtlas()) atlas->updateQuad(quad_, size_t(getAtlasIndex()));
         recursiveDirty_ = false;
         setDirty(false);
     }
@@ -52,7 +52,7 @@ void LabelLetter::updateColor() {
         color.b = uint8_t(factor * float(color.b));
     }
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
-    atlas->updateQuad(quad_, size_t(atlasIndex_));
+    atlas->updateQuad(quad_, size_t(getAtlasIndex()));
 }
 
 }  // namespace engine
