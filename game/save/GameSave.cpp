@@ -167,7 +167,7 @@ bool GameSave::saveConfig() {
     // Mends a setting the player changed being lost at the next launch with
     // no word: told with its reason, once per run of failed writes.
     if (!configFailing_) {
-        AlertController::getInstance()->setNoticeAlert("OPTIONS_SAVE_FAILED_MESSAGE", GVSaveFiles::lastWriteProblem());
+        AlertController::getInstance()->offerNoticeAlert("OPTIONS_SAVE_FAILED_MESSAGE", GVSaveFiles::lastWriteProblem());
     }
     configFailing_ = true;
     return false;

@@ -101,7 +101,7 @@ void GameCenterW::tellIfNotStored(const gk::Error& error) {
     engine::Director* director = engine::Director::getInstance();
     if (director == nullptr) return;  // the program is ending: no one to tell
     director->getScheduler()->performFunctionInMainThread([reason = error.message] {
-        AlertController::getInstance()->setNoticeAlert("ACHIEVEMENTS_SAVE_FAILED_MESSAGE", reason);
+        AlertController::getInstance()->offerNoticeAlert("ACHIEVEMENTS_SAVE_FAILED_MESSAGE", reason);
     });
 }
 
