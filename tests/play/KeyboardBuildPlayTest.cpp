@@ -50,15 +50,22 @@ protected:
         }
         return holder;
     }
-    // The archer's tower risen on the holder at (hx, hy): its stone walls
-    // over the ring's middle, the place changed since `before`.
-    bool towerRisesOn(double hx, double hy, const Shot& before) {
-        return waitFor(15, [&] {
+    // With the ghost aimed at the holder at (hx, hy), Return raises the
+    // archer's tower there: its stone walls over the ring's middle, the
+    // place changed since `before`; and the card cools down.
+    void returnBuildsOn(double hx, double hy, const Shot& before) {
+        waitFor(1, [] { return false; });
+        keep(shot(), "aimed");
+        key(XK_Return);
+        const bool built = waitFor(15, [&] {
             const Shot s = shot();
             return shareIn(s, hx - 8, hy - 10, hx + 8, hy - 2, stone) > 0.5 &&
                    s.changed(before, (hx - 25) / 1068, (hy - 60) / designHeight(), (hx + 25) / 1068,
                              (hy + 10) / designHeight()) > 0.2;
         });
+        keep(shot(), "built");
+        ASSERT_TRUE(built) << "no tower on the holder";
+        EXPECT_TRUE(waitFor(5, [&] { return !towerCardsReady(); })) << "the played card is not on cooldown";
     }
     // The stage up past its comic and dialogue, whose pages and lines go by
     // clicks in the middle, as a player turns them.
@@ -94,17 +101,8 @@ TEST_F(KeyboardBuildPlayTest, TheArrowsWalkTheGhostOntoAHolderAndReturnBuildsOnI
     key(XK_Return);
     // The ghost turns green on the holder.
     walkGhost(cx, cy, hx, hy);
-    waitFor(1, [] { return false; });
-    keep(shot(), "aimed");
-    key(XK_Return);
-
-    // The archer's tower rises on the holder, its stone walls over the
-    // ring's middle, and the card cools down.
-    const bool built = towerRisesOn(hx, hy, before);
-    const Shot after = shot();
-    keep(after, "built");
-    ASSERT_TRUE(built) << "no tower on the holder";
-    EXPECT_TRUE(waitFor(5, [&] { return !towerCardsReady(); })) << "the played card is not on cooldown";
+    // The archer's tower rises on the holder and the card cools down.
+    ASSERT_NO_FATAL_FAILURE(returnBuildsOn(hx, hy, before));
     // Where the aim started nothing is left: the view's middle is as before.
     EXPECT_TRUE(waitFor(5, [&] {
         return shot().changed(before, (cx - 25) / 1068, (cy - 25) / designHeight(), (cx + 25) / 1068,
@@ -143,14 +141,7 @@ TEST_F(KeyboardBuildPlayTest, InTheSecondStageReturnShortOfTheHolderBuildsNothin
     keep(refused, "refused");
     EXPECT_LT(shareIn(refused, hx - 8, shortY - 10, hx + 8, shortY - 2, stone), 0.2) << "a tower stands beside the holder";
     walkGhost(hx, shortY, hx, hy);
-    waitFor(1, [] { return false; });
-    keep(shot(), "aimed");
-    key(XK_Return);
-    const bool built = towerRisesOn(hx, hy, before);
-    const Shot after = shot();
-    keep(after, "built");
-    ASSERT_TRUE(built) << "no tower on the holder";
-    EXPECT_TRUE(waitFor(5, [&] { return !towerCardsReady(); })) << "the played card is not on cooldown";
+    ASSERT_NO_FATAL_FAILURE(returnBuildsOn(hx, hy, before));
     EXPECT_TRUE(programRunning());
 }
 
