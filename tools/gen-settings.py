@@ -3846,6 +3846,25 @@ for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
 # the counters at the top left, of the hand along the bottom (a card
 # dragged there is still over the hand) and of the new enemies' buttons
 # down the right edge.
+# The tower grid of a stage whose towers stand on its holders only: one
+# column of cells a list, ten map units a cell, over the 2160 x 1200 of the
+# stage's map. Without it every grass cell, the road's edges too, would take
+# a tower beside the holders. Each holder's cell and one cell round the
+# tower's 70 x 30 foot stay buildable, so that a tower sold there is built
+# on its place again.
+TOWER_GRID_COLUMNS, TOWER_GRID_ROWS = 216, 120
+
+
+def holders_only_tower_grid(points):
+    cells = [[False] * TOWER_GRID_ROWS for _ in range(TOWER_GRID_COLUMNS)]
+    for x, y in points:
+        cx, cy = int(x // 10), int(y // 10)
+        for column in range(max(cx - 4, 0), min(cx + 5, TOWER_GRID_COLUMNS)):
+            for row in range(max(cy - 2, 0), min(cy + 3, TOWER_GRID_ROWS)):
+                cells[column][row] = True
+    return cells
+
+
 def own_road_data(holders):
     towers = []
     for index, ((x, y), (rx, ry)) in enumerate(holders):
@@ -3853,7 +3872,8 @@ def own_road_data(holders):
         if index >= 3:
             tower["level"] = 1
         towers.append(tower)
-    return dict(TESTLAND_DATA, towers=towers, objects=[])
+    grid = holders_only_tower_grid([position for position, _ in holders])
+    return dict(TESTLAND_DATA, towers=towers, objects=[], tower_grid=grid)
 
 
 # The second stage's road crosses the first screen in an S and climbs out

@@ -137,7 +137,7 @@ void GameSave::loadConfig(bool deferAudio) {
         launchCount_ = (count ? count->asInt() : launchCount_) + 1;
         options_["launch_count"] = Value(launchCount_);
         launchCounted_ = true;
-        saveConfig();
+        writeConfig();
     }
     if (installId_.empty()) {
         if (const Value* id = present("install_id")) {
@@ -145,18 +145,32 @@ void GameSave::loadConfig(bool deferAudio) {
         } else {
             installId_ = makeId("install-");
             options_["install_id"] = Value(installId_);
-            saveConfig();
+            writeConfig();
         }
     }
     if (const Value* rated = present("user_rated_app")) userRatedApp_ = rated->asBool();
 }
 
-bool GameSave::saveConfig() {
+bool GameSave::writeConfig() {
     if (!GVSaveFiles::writeConfigFile(options_)) {
         engine::log("GameSave: the options file could not be written");
         return false;
     }
     return true;
+}
+
+bool GameSave::saveConfig() {
+    if (writeConfig()) {
+        configFailing_ = false;
+        return true;
+    }
+    // Mends a setting the player changed being lost at the next launch with
+    // no word: told with its reason, once per run of failed writes.
+    if (!configFailing_) {
+        AlertController::getInstance()->offerNoticeAlert("OPTIONS_SAVE_FAILED_MESSAGE", GVSaveFiles::lastWriteProblem());
+    }
+    configFailing_ = true;
+    return false;
 }
 
 Value GameSave::getOption(const std::string& key) const {
@@ -304,6 +318,10 @@ GameSave::SlotWriteNote GameSave::getSlotWriteNote(int32_t slot) const {
     if ((slot == currentSlot_ && slotReadOnly_) || unkeptDamage_.count(slot) > 0) return SlotWriteNote::ReadOnly;
     if (unsavedSlots_.count(slot) > 0) return SlotWriteNote::NotSaved;
     return SlotWriteNote::None;
+}
+
+std::string GameSave::getUnsavedProgressReason() const {
+    return unsavedSlots_.count(currentSlot_) > 0 ? saveFailure_ : std::string();
 }
 
 void GameSave::remindOfUnsavedProgress() {

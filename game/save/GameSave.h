@@ -82,6 +82,8 @@ public:
 
     // Options.
     void loadConfig(bool deferAudio);
+    // Writes the options file; a failure is told to the player once per run
+    // of failed writes.
     bool saveConfig();
     engine::Value getOption(const std::string& key) const;
     void setOption(const std::string& key, const engine::Value& value);
@@ -183,6 +185,8 @@ public:
     // with the reason, that the current slot's latest save failed; nothing
     // when it was written.
     void remindOfUnsavedProgress();
+    // Why the current slot's latest save failed, or empty when it was written.
+    std::string getUnsavedProgressReason() const;
 
     // Cloud and comparison.
     // The campaign's worlds in order (records with "key"), by which the slot
@@ -231,6 +235,10 @@ private:
     void resetSystemsInMemory(bool resetTutorials);
     void resetSectionsInNewGameOrder();
     void saveInternal(bool pushToCloud);
+    // The options file's write for the game's own bookkeeping (the launch
+    // count, the install's id, the slots owed to the cloud): a failure is
+    // only logged, the player made no change to lose.
+    bool writeConfig();
     void pushPendingCloudDeletes();
     void setPendingCloudDelete(int32_t slot, bool pending);
     // Slot numbers kept in the options file under `key`.
@@ -286,6 +294,8 @@ private:
     bool saveFailing_ = false;
     // Why the latest failed save failed, as the player is told.
     std::string saveFailure_;
+    // Since the options file last failed to be written by `saveConfig`.
+    bool configFailing_ = false;
     // Slots seen damaged whose file could not be kept aside.
     mutable std::set<int32_t> unkeptDamage_;
     uint8_t newGameFlag_ = 0;

@@ -235,7 +235,7 @@ void GameSave::setSlotInOption(const char* key, int32_t slot, bool in) {
         for (int32_t s : slots) list.emplace_back(s);
         options_[key] = Value(list);
     }
-    saveConfig();
+    writeConfig();
 }
 
 bool GameSave::keepDamagedCloudCopy(int32_t slot) {

@@ -51,6 +51,10 @@ void AlertController::setNoticeAlert(const std::string& textKey, const std::stri
     if (!detail.empty()) pending_[kNoticeKey]["text_detail"] = Value(detail);
 }
 
+void AlertController::offerNoticeAlert(const std::string& textKey, const std::string& detail) {
+    if (pending_.count(kNoticeKey) == 0) setNoticeAlert(textKey, detail);
+}
+
 const engine::ValueMap& AlertController::getPendingAlert() const {
     static const engine::ValueMap none;
     return pending_.empty() ? none : pending_.begin()->second;

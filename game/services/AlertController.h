@@ -34,6 +34,10 @@ public:
     // happened to a save that needs no choice. A non-empty `detail` (a
     // date, say) is added as "text_detail", for the text's "%s".
     void setNoticeAlert(const std::string& textKey, const std::string& detail = "");
+    // The same notice, unless one is already waiting: a store beside the
+    // save (the options, the achievements) failing for the reason a waiting
+    // notice gives already adds no second alert after it.
+    void offerNoticeAlert(const std::string& textKey, const std::string& detail);
 
     void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
     // Offers the next pending alert to the presenter.

@@ -5,7 +5,10 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +26,13 @@ double secondsSince1970() {
 }
 
 }  // namespace
+
+Error AchievementStore::notStored() const {
+    const int code = errno;
+    const std::string folder = std::filesystem::path(storePath_).parent_path().string();
+    return {ErrorCode::NotStored,
+            folder + ": " + (code != 0 ? std::strerror(code) : "the achievements could not be stored")};
+}
 
 std::string AchievementStore::defaultStorePath() {
     return fnd::writableDirectory(fnd::Bundle::mainBundle().executableName()) + "achievements.json";
@@ -57,7 +67,7 @@ void AchievementStore::report(std::vector<Achievement> achievements, Completion 
                 }
                 it->lastReportedDate = now;
             }
-            if (!write(stored)) error = {ErrorCode::CommunicationsFailure, "achievements could not be stored"};
+            if (!write(stored)) error = notStored();
         }
         if (completion) completion(error);
     });
@@ -73,7 +83,7 @@ void AchievementStore::load(LoadCompletion completion) {
 
 void AchievementStore::reset(Completion completion) {
     enqueue([this, completion = std::move(completion)](Error error) {
-        if (!error && !write({})) error = {ErrorCode::CommunicationsFailure, "achievements could not be stored"};
+        if (!error && !write({})) error = notStored();
         if (completion) completion(error);
     });
 }
@@ -134,6 +144,7 @@ bool AchievementStore::write(const std::vector<Achievement>& achievements) const
         writer.EndObject();
     }
     writer.EndArray();
+    errno = 0;
     return fnd::writeFileAtomicallyCreatingDirectory(storePath_, buffer.GetString(), buffer.GetSize());
 }
 

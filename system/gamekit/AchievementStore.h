@@ -82,6 +82,8 @@ private:
     void enqueue(std::function<void(Error)> task);
     void workerLoop();
     bool write(const std::vector<Achievement>& achievements) const;
+    // The error of a write that failed, read at once after it.
+    Error notStored() const;
 
     std::string storePath_;
     std::mutex mutex_;

@@ -10,6 +10,9 @@ enum class ErrorCode {
     NotAuthenticated,
     // The request could not reach Game Center (the failure tests inject).
     CommunicationsFailure,
+    // The store's file could not be written; the message gives its folder
+    // and the system's reason.
+    NotStored,
 };
 
 struct Error {

@@ -2,11 +2,15 @@
 // lights the archer's card, Return takes it, the arrows walk its ghost from
 // the middle of the view onto a free holder, and Return builds there. The
 // tower stands on the holder, the card cools down, and no ghost or ring is
-// left behind where the aim started.
+// left behind where the aim started. In the campaign's second stage, where
+// the holders stand by the road's bends, Return with the ghost still three
+// steps short of the holder builds nothing there; walked on, it builds on
+// the holder.
 
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +24,59 @@ namespace {
 bool holderEarth(const unsigned char* p) { return near(p, 115, 92, 66, 20); }
 bool stone(const unsigned char* p) { return near(p, 158, 148, 128, 20); }
 
-class KeyboardBuildPlayTest : public PlayThroughTest {};
+class KeyboardBuildPlayTest : public PlayThroughTest {
+protected:
+    // A press at a player's pace: the game takes one step per press, and
+    // presses in quick succession as one held key.
+    void press(unsigned long keysym) {
+        key(keysym);
+        waitFor(0.25, [] { return false; });
+    }
+    // The keys' steps are 10 points.
+    void walkGhost(double fromX, double fromY, double toX, double toY) {
+        const int across = int(std::lround((toX - fromX) / 10)), down = int(std::lround((toY - fromY) / 10));
+        for (int n = 0; n < std::abs(across); ++n) press(across > 0 ? XK_Right : XK_Left);
+        for (int n = 0; n < std::abs(down); ++n) press(down > 0 ? XK_Down : XK_Up);
+    }
+    // The free holder of the stage nearest the view's middle.
+    std::pair<double, double> holderNearTheMiddle(const std::string& world, int stage) {
+        const std::vector<std::pair<double, double>> holders = freeHolders(world, stage);
+        EXPECT_FALSE(holders.empty());
+        if (holders.empty()) return {0, 0};
+        const double cx = 534, cy = designHeight() / 2;
+        std::pair<double, double> holder = holders.front();
+        for (const auto& h : holders) {
+            if (std::hypot(h.first - cx, h.second - cy) < std::hypot(holder.first - cx, holder.second - cy)) holder = h;
+        }
+        return holder;
+    }
+    // With the ghost aimed at the holder at (hx, hy), Return raises the
+    // archer's tower there: its stone walls over the ring's middle, the
+    // place changed since `before`; and the card cools down.
+    void returnBuildsOn(double hx, double hy, const Shot& before) {
+        waitFor(1, [] { return false; });
+        keep(shot(), "aimed");
+        key(XK_Return);
+        const bool built = waitFor(15, [&] {
+            const Shot s = shot();
+            return shareIn(s, hx - 8, hy - 10, hx + 8, hy - 2, stone) > 0.5 &&
+                   s.changed(before, (hx - 25) / 1068, (hy - 60) / designHeight(), (hx + 25) / 1068,
+                             (hy + 10) / designHeight()) > 0.2;
+        });
+        keep(shot(), "built");
+        ASSERT_TRUE(built) << "no tower on the holder";
+        EXPECT_TRUE(waitFor(5, [&] { return !towerCardsReady(); })) << "the played card is not on cooldown";
+    }
+    // The stage up past its comic and dialogue, whose pages and lines go by
+    // clicks in the middle, as a player turns them.
+    bool stageComesUp(const std::function<bool()>& up) {
+        return waitFor(240, [&] {
+            if (up()) return true;
+            clickDesign(534, 300, 0);
+            return waitFor(1.5, up);
+        });
+    }
+};
 
 TEST_F(KeyboardBuildPlayTest, TheArrowsWalkTheGhostOntoAHolderAndReturnBuildsOnIt) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
@@ -31,14 +87,9 @@ TEST_F(KeyboardBuildPlayTest, TheArrowsWalkTheGhostOntoAHolderAndReturnBuildsOnI
     ASSERT_NO_FATAL_FAILURE(restartFromThePauseMenu());
     waitFor(3, [&] { return !stageShows(); });
     ASSERT_TRUE(waitFor(120, [&] { return towerCardsReady(); })) << "no tower cards to build with";
-    const std::vector<std::pair<double, double>> holders = freeHolders("testland", 1);
-    ASSERT_FALSE(holders.empty());
     // The holder nearest the middle of the view, where the aim starts.
     const double cx = 534, cy = designHeight() / 2;
-    std::pair<double, double> holder = holders.front();
-    for (const auto& h : holders) {
-        if (std::hypot(h.first - cx, h.second - cy) < std::hypot(holder.first - cx, holder.second - cy)) holder = h;
-    }
+    const std::pair<double, double> holder = holderNearTheMiddle("testland", 1);
     const double hx = holder.first, hy = holder.second;
     // The restart's question and its banner gone: the field stands still.
     waitFor(10, [&] { return !moving(); });
@@ -48,37 +99,49 @@ TEST_F(KeyboardBuildPlayTest, TheArrowsWalkTheGhostOntoAHolderAndReturnBuildsOnI
 
     key(XK_Tab);
     key(XK_Return);
-    // The keys' steps are 10 points; the ghost turns green on the holder.
-    // A press at a player's pace: the game takes one step per press, and
-    // presses in quick succession as one held key.
-    const auto press = [&](unsigned long keysym) {
-        key(keysym);
-        waitFor(0.25, [] { return false; });
-    };
-    const int across = int(std::lround((hx - cx) / 10)), down = int(std::lround((hy - cy) / 10));
-    for (int n = 0; n < std::abs(across); ++n) press(across > 0 ? XK_Right : XK_Left);
-    for (int n = 0; n < std::abs(down); ++n) press(down > 0 ? XK_Down : XK_Up);
-    waitFor(1, [] { return false; });
-    keep(shot(), "aimed");
-    key(XK_Return);
-
-    // The archer's tower rises on the holder, its stone walls over the
-    // ring's middle, and the card cools down.
-    const bool built = waitFor(15, [&] {
-        const Shot s = shot();
-        return shareIn(s, hx - 8, hy - 10, hx + 8, hy - 2, stone) > 0.5 &&
-               s.changed(before, (hx - 25) / 1068, (hy - 60) / designHeight(), (hx + 25) / 1068,
-                         (hy + 10) / designHeight()) > 0.2;
-    });
-    const Shot after = shot();
-    keep(after, "built");
-    ASSERT_TRUE(built) << "no tower on the holder";
-    EXPECT_TRUE(waitFor(5, [&] { return !towerCardsReady(); })) << "the played card is not on cooldown";
+    // The ghost turns green on the holder.
+    walkGhost(cx, cy, hx, hy);
+    // The archer's tower rises on the holder and the card cools down.
+    ASSERT_NO_FATAL_FAILURE(returnBuildsOn(hx, hy, before));
     // Where the aim started nothing is left: the view's middle is as before.
     EXPECT_TRUE(waitFor(5, [&] {
         return shot().changed(before, (cx - 25) / 1068, (cy - 25) / designHeight(), (cx + 25) / 1068,
                               (cy + 25) / designHeight()) < 0.1;
     })) << "a ghost or a ring is left where the aim started";
+    EXPECT_TRUE(programRunning());
+}
+
+TEST_F(KeyboardBuildPlayTest, InTheSecondStageReturnShortOfTheHolderBuildsNothingBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
+    ASSERT_TRUE(stageComesUp([&] { return stageShows(); })) << "the stage does not come up after its comic and dialogue";
+    // Played again from the pause menu, the stage waits in its build phase.
+    ASSERT_NO_FATAL_FAILURE(restartFromThePauseMenu());
+    waitFor(3, [&] { return !stageShows(); });
+    ASSERT_TRUE(stageComesUp([&] { return stageShows() && towerCardsReady(); })) << "no tower cards to build with";
+    const std::pair<double, double> holder = holderNearTheMiddle("wasteland", 2);
+    const double hx = holder.first, hy = holder.second;
+    const double cx = 534, cy = designHeight() / 2;
+    waitFor(10, [&] { return !moving(); });
+    const Shot before = shot();
+    keep(before, "before");
+    ASSERT_GT(shareIn(before, hx - 12, hy - 6, hx + 12, hy + 6, holderEarth), 0.3) << "no empty holder there";
+
+    key(XK_Tab);
+    key(XK_Return);
+    // Three steps short of the holder, on the side the aim comes from.
+    const double shortY = hy + (cy > hy ? 30 : -30);
+    walkGhost(cx, cy, hx, shortY);
+    waitFor(1, [] { return false; });
+    keep(shot(), "short");
+    // Refused there: no tower rises, the aim stays on with its ghost red,
+    // and walks on.
+    key(XK_Return);
+    waitFor(2, [] { return false; });
+    const Shot refused = shot();
+    keep(refused, "refused");
+    EXPECT_LT(shareIn(refused, hx - 8, shortY - 10, hx + 8, shortY - 2, stone), 0.2) << "a tower stands beside the holder";
+    walkGhost(hx, shortY, hx, hy);
+    ASSERT_NO_FATAL_FAILURE(returnBuildsOn(hx, hy, before));
     EXPECT_TRUE(programRunning());
 }
 

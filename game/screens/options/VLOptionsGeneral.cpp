@@ -36,6 +36,8 @@
 #include "game/screens/options/UIMapOptionsLanguage.h"
 #include "game/screens/options/VLUIMenuBackground.h"
 #include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/AlertPresenter.h"
+#include "game/screens/saves/SaveSlotWidgets.h"
 #include "game/services/AlertController.h"
 #include "game/services/ServiceAchievements.h"
 #include "game/services/ServicesController.h"
@@ -1063,10 +1065,25 @@ void VLOptionsGeneral::updateCloudSaveButton(bool enabled) {
 void VLOptionsGeneral::showQuit() {
     auto* host = dynamic_cast<engine::Node*>(owner_);
     if (host == nullptr) return;
-    UIAlertPopup* alert = UIAlertPopup::create(
-        quitAlertConfig(GameSave::getInstance()->getLanguage()),
-        [] { engine::Director::getInstance()->end(); }, [] {});
+    GameSave* save = GameSave::getInstance();
+    engine::ValueMap config = quitAlertConfig(save->getLanguage());
+    // Mends a quit that loses progress the game could not save with no word:
+    // the prompt says so, with the reason, before the player agrees.
+    const std::string unsaved = save->getUnsavedProgressReason();
+    if (!unsaved.empty()) {
+        // The longer question and its reason take the save alerts' larger box.
+        config["text_key"] = engine::Value("QUIT_CONFIRMATION_UNSAVED");
+        config["container_sprite"] = engine::Value("slot_alert_popup_9slice.png");
+        save_slot_ui::addAlertBox(config);
+        config["text_height"] = engine::Value(120);
+        config["text_position_y"] = engine::Value(136);
+    }
+    UIAlertPopup* alert = UIAlertPopup::create(config, [] { engine::Director::getInstance()->end(); }, [] {});
     if (alert == nullptr) return;
+    if (!unsaved.empty() && alert->getTextLabel() != nullptr) {
+        alert->getTextLabel()->setString(
+            alert_presenter::withDetail(GVUtils::getLocalizedString("QUIT_CONFIRMATION_UNSAVED"), unsaved));
+    }
     host->addChild(alert, 8);
 }
 

@@ -41,15 +41,13 @@ ValueMap mapAt(const ValueMap& map, const char* key) {
                                                                        : it->second.asValueMap();
 }
 
-// The text with its first "%s" replaced by the detail, or the detail added
-// on a line of its own when the text has no place for it.
+}  // namespace
+
 std::string withDetail(std::string text, const std::string& detail) {
     const auto at = text.find("%s");
     if (at == std::string::npos) return text + "\n" + detail;
     return text.replace(at, 2, detail);
 }
-
-}  // namespace
 
 void install() {
     AlertController::getInstance()->setPresenter(present);

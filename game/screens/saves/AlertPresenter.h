@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/base/Value.h"
 #include "game/services/AlertController.h"
@@ -19,6 +20,10 @@ constexpr int kAlertZ = 999;
 // Makes these the controller's way of showing alerts.
 void install();
 AlertController::Presented present(const engine::ValueMap& alert);
+// The text with its first "%s" replaced by the detail, or the detail added
+// on a line of its own when the text has no place for it.
+std::string withDetail(std::string text, const std::string& detail);
+
 // The slot-styled pop-up of `alert` ("text_key", "force_confirm").
 UIAlertPopup* createAlertPopup(const engine::ValueMap& alert, std::function<void()> first,
                                std::function<void()> second);

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "game/services/AlertController.h"
 #include "game/services/platform/GameKitWrapper.h"
 #include "game/services/platform/KRequest.h"
 #include "game/services/platform/PlatformLog.h"
@@ -77,10 +80,28 @@ void GameCenterW::submitAchievement(const std::string& identifier, double percen
         platformLog(signature, "invalid achievement id %s", identifier.c_str());
         return;
     }
-    achievementStore().report({{identifier, percent, banner, 0}}, [identifier](gk::Error error) {
+    achievementStore().report({{identifier, percent, banner, 0}}, [this, identifier](gk::Error error) {
         const char* completion = "-[GameCenterW submitAchievement:percentComplete:completionBanner:]_block_invoke";
         platformLog(completion, "achievement submitted %s", identifier.c_str());
         if (error) platformLog(completion, "Error submitting achievements: %s", error.message.c_str());
+        tellIfNotStored(error);
+    });
+}
+
+void GameCenterW::tellIfNotStored(const gk::Error& error) {
+    // Mends achievements lost in a folder that cannot be written with no
+    // word: told with the reason, once per run of failed writes. A report
+    // that only missed a signed-out player or the network is not a loss of
+    // this device's record.
+    if (error.code != gk::ErrorCode::NotStored) {
+        if (!error) storeFailing_ = false;
+        return;
+    }
+    if (storeFailing_.exchange(true)) return;
+    engine::Director* director = engine::Director::getInstance();
+    if (director == nullptr) return;  // the program is ending: no one to tell
+    director->getScheduler()->performFunctionInMainThread([reason = error.message] {
+        AlertController::getInstance()->offerNoticeAlert("ACHIEVEMENTS_SAVE_FAILED_MESSAGE", reason);
     });
 }
 
@@ -205,5 +226,6 @@ void GameCenterW::resetForTesting() {
     std::lock_guard<std::mutex> lock(cacheMutex_);
     cachedAchievements_.clear();
     presentingGameCenter_ = false;
+    storeFailing_ = false;
     delegate = nullptr;
 }

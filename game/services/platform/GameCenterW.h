@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "system/gamekit/Error.h"
 #include "system/gamekit/ViewController.h"
 
 namespace gk {
@@ -77,9 +78,13 @@ public:
 private:
     GameCenterW();
     ~GameCenterW() override;
+    // Called on the store's thread with a report's answer.
+    void tellIfNotStored(const gk::Error& error);
 
     mutable std::mutex cacheMutex_;
     std::string cachedAchievements_;
     bool presentingGameCenter_ = false;
     std::unique_ptr<gk::AchievementStore> store_;
+    // Since the last report that failed to be stored, until one is.
+    std::atomic<bool> storeFailing_{false};
 };

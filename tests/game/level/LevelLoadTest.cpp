@@ -44,6 +44,7 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using engine::Vec2;
 
 // The sample bundle's stage files are found by their plain names; the
 // stage's asset groups are loaded.
@@ -910,4 +911,51 @@ TEST_F(LevelLoadTest, PathSegmentDecorationsAreFoundOnTheLayersTheirObjectsStand
     EXPECT_TRUE(onTop);
     scene->setLayerTop(nullptr);
     dropStageLayers();
+}
+
+// The wasteland's stages with roads of their own build towers on their
+// holders only: a point beside a holder or on the road offers no other
+// build spot (a ghost there stays red), and a holder's place, once the
+// tower on it is sold, takes a new tower on that place again.
+TEST_F(LevelLoadTest, TheWastelandsOwnRoadsBuildOnTheirHoldersOnly) {
+    bundlePaths.reset();
+    bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "stages/wasteland/"});
+    for (int number = 2; number <= 6; ++number) {
+        SCOPED_TRACE("wasteland " + std::to_string(number));
+        map = engine::TMXTiledMap::create("wasteland_campaign_stage_" + std::to_string(number) + ".tmx");
+        ASSERT_NE(map, nullptr);
+        scene->setTileMap(map);
+        GVLayerEntities* layer = GVLayerArmies::create();
+        scene->addChild(layer);
+        decals = GVLayerDecals::create();
+        scene->addChild(decals);
+        scene->setLayerDecals(decals);
+        scene->setLayerEntities(layer);
+        ASSERT_TRUE(layer->loadLevel("wasteland", number));
+        int holders = 0;
+        for (GVTower* tower : layer->getTowers()) {
+            if (tower->getName() != "holder") continue;
+            ++holders;
+            const Vec2 centre = tower->getRangeCenter();
+            for (const Vec2 beside : {Vec2(0, 20), Vec2(0, -20), Vec2(0, 45), Vec2(-25, 40), Vec2(40, 0), Vec2(-80, 0)}) {
+                EXPECT_EQ(layer->getTowerGridPlacement(centre + beside), Vec2::ZERO)
+                    << "a spot " << beside.x << ", " << beside.y << " from the holder at " << centre.x << ", " << centre.y;
+            }
+            layer->setTowerGridArea(tower->getPosition(), false);
+            const Vec2 again = layer->getTowerGridPlacement(centre);
+            EXPECT_LT(again.distance(centre), 10.0f) << "the holder's place takes no tower once free";
+            layer->setTowerGridArea(tower->getPosition(), true);
+        }
+        EXPECT_GE(holders, 3);
+        const ValueMap paths = engine::FileUtils::getInstance()->getValueMapFromFile(
+            "wasteland_level" + std::to_string(number) + "_paths.plist");
+        const ValueVector& lane = paths.at("paths").asValueVector().at(0).asValueMap().at("subpaths").asValueVector().at(0).asValueVector();
+        for (size_t k = 0; k < lane.size(); k += 10) {
+            const Vec2 node(lane[k].asValueMap().at("x").asFloat(), lane[k].asValueMap().at("y").asFloat());
+            EXPECT_EQ(layer->getTowerGridPlacement(node), Vec2::ZERO) << "a spot on the road at " << node.x << ", " << node.y;
+        }
+        dropStageLayers();
+        layer->removeFromParent();
+        decals->removeFromParent();
+    }
 }

@@ -205,6 +205,31 @@ TEST_F(LastGoodCopyTest, FailedSavesAreToldOncePerRunAndTheOldSaveLoads) {
     EXPECT_EQ(save->getSlotWriteNote(2), GameSave::SlotWriteNote::None);
 }
 
+// A setting the player changes that cannot be written is told with its
+// reason, once per run of failed writes; the launch's own bookkeeping
+// writes are not the player's to lose.
+TEST_F(LastGoodCopyTest, ASettingThatCannotBeWrittenIsToldOncePerRun) {
+    const std::string failedSync = GVSaveFiles::getSaveDirectory() + ": " + std::strerror(EIO);
+    fnd::fileSystemCalls().fsync = [](int) { errno = EIO; return -1; };
+    save->loadConfig(true);
+    EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert()) << "the launch's count told";
+
+    save->setOption("user_rated_app", Value(true));
+    EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("OPTIONS_SAVE_FAILED_MESSAGE", failedSync));
+    AlertController::getInstance()->clearPendingAlert();
+    save->setCloudSaveEnabled(false);
+    EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert()) << "told again in the same run";
+
+    fnd::resetFileSystemCalls();
+    save->setCloudSaveEnabled(true);
+    EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
+    EXPECT_EQ(GVSaveFiles::readConfigFile().at("cloud_save_enabled").asBool(), true);
+    fnd::fileSystemCalls().fsync = [](int) { errno = EIO; return -1; };
+    save->setCloudSaveEnabled(false);
+    EXPECT_EQ(AlertController::getInstance()->getPendingAlert(), noticeOf("OPTIONS_SAVE_FAILED_MESSAGE", failedSync))
+        << "a new run of failures is not told";
+}
+
 // A folder in the slot's place is moved aside whole, and the slot saves
 // again: from its cloud copy where there is one, else as a new game.
 TEST_F(LastGoodCopyTest, AFolderInTheSlotsPlaceIsMovedAsideAndTheSlotSavesAgain) {

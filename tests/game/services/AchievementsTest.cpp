@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "game/services/AlertController.h"
 #include "game/services/ServiceAchievementsApple.h"
 #include "game/services/ServiceCloudSave.h"
 #include "game/services/ServiceRequest.h"
@@ -15,6 +19,7 @@
 #include "game/services/platform/GameKitWrapper.h"
 #include "game/services/platform/KCloudKit.h"
 #include "game/services/platform/KRequest.h"
+#include "system/foundation/AtomicFile.h"
 #include "system/foundation/OperationQueue.h"
 #include "system/gamekit/AccessPoint.h"
 #include "system/gamekit/AchievementStore.h"
@@ -108,6 +113,45 @@ TEST_F(AchievementsTest, ACompletedQuestUnlocksItsTitleUntilTheServiceShutsDown)
     Quest late{"ACH_LATE"};
     completeQuest(&late);
     EXPECT_EQ(storedIds(), std::vector<std::string>{"ACH_X"});
+}
+
+// An achievement that cannot be stored in the writable folder is told to
+// the player with the reason, on the main thread, once per run of failed
+// writes; a report that only missed a signed-out player is not.
+TEST_F(AchievementsTest, AnAchievementThatCannotBeStoredIsToldOncePerRun) {
+    AlertController* alerts = AlertController::getInstance();
+    alerts->clearPendingAlert();
+    start();
+    auto completeAndDeliver = [](const char* title) {
+        Quest quest{title, 1};
+        completeQuest(&quest);
+        store().waitUntilIdle();
+        engine::Director::getInstance()->getScheduler()->update(0.0f);
+    };
+    const engine::ValueMap told{{"type", engine::Value("notice")},
+                                {"text_key", engine::Value("ACHIEVEMENTS_SAVE_FAILED_MESSAGE")},
+                                {"text_detail", engine::Value(writable.path().string() + ": " + std::strerror(EIO))}};
+    fnd::fileSystemCalls().fsync = [](int) { errno = EIO; return -1; };
+
+    gk::LocalPlayer::local().resetForTesting(gk::SignInSetting::SignedOut);
+    completeAndDeliver("ACH_SIGNED_OUT");
+    EXPECT_FALSE(alerts->hasPendingAlert()) << "a signed-out report is told as a failed write";
+    gk::LocalPlayer::local().resetForTesting(gk::SignInSetting::SignedIn);
+
+    completeAndDeliver("ACH_A");
+    EXPECT_EQ(alerts->getPendingAlert(), told);
+    alerts->clearPendingAlert();
+    completeAndDeliver("ACH_B");
+    EXPECT_FALSE(alerts->hasPendingAlert()) << "told again in the same run";
+
+    fnd::resetFileSystemCalls();
+    completeAndDeliver("ACH_C");
+    EXPECT_EQ(storedIds(), std::vector<std::string>{"ACH_C"});
+    fnd::fileSystemCalls().fsync = [](int) { errno = EIO; return -1; };
+    completeAndDeliver("ACH_D");
+    fnd::resetFileSystemCalls();
+    EXPECT_EQ(alerts->getPendingAlert(), told) << "a new run of failures is not told";
+    alerts->clearPendingAlert();
 }
 
 TEST_F(AchievementsTest, TheCacheLoadCallsBackAtThePollWithTheIdsInOrderOrWith9101) {

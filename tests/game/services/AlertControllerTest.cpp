@@ -65,4 +65,20 @@ TEST_F(AlertControllerTest, AnAlertWaitsWhileTheSceneCannotShowIt) {
     EXPECT_EQ(showAll(), std::vector<std::string>{"notice"});
 }
 
+// A notice offered by a store beside the save waits only when no other
+// notice does; a save's notice takes the place of a waiting offer.
+TEST_F(AlertControllerTest, AnOfferedNoticeNeverReplacesAWaitingOne) {
+    const auto waiting = [this] { return alerts->getPendingAlert().at("text_key").asString(); };
+    alerts->setNoticeAlert("SAVE_FAILED_MESSAGE", "why");
+    alerts->offerNoticeAlert("ACHIEVEMENTS_SAVE_FAILED_MESSAGE", "why");
+    EXPECT_EQ(waiting(), "SAVE_FAILED_MESSAGE");
+    EXPECT_EQ(showAll(), std::vector<std::string>{"notice"});
+
+    alerts->offerNoticeAlert("OPTIONS_SAVE_FAILED_MESSAGE", "why");
+    EXPECT_EQ(waiting(), "OPTIONS_SAVE_FAILED_MESSAGE");
+    alerts->setNoticeAlert("SAVE_FAILED_MESSAGE", "why");
+    EXPECT_EQ(waiting(), "SAVE_FAILED_MESSAGE");
+    EXPECT_EQ(showAll(), std::vector<std::string>{"notice"});
+}
+
 }  // namespace

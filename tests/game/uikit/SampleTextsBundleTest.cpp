@@ -117,15 +117,14 @@ TEST(SampleTextsBundleTest, TheWaveTooltipsTitleIsTranslatedInEveryLanguage) {
     }
 }
 
-// A damaged save's message speaks of the game's own cloud copy, in every
-// language.
-TEST(SampleTextsBundleTest, NoTextOfTheSaveMessagesNamesICloud) {
+// On this platform the cloud is the game's own: no text in any language
+// names a vendor's service for it.
+TEST(SampleTextsBundleTest, NoTextNamesICloud) {
     for (const auto& [table, texts] : everyTable()) {
-        for (const char* key : {"DAMAGED_SLOT_MESSAGE", "SAVE_SLOT_DAMAGED_MESSAGE", "SAVE_SLOT_RESTORED_MESSAGE"}) {
-            const auto text = texts.find(key);
-            ASSERT_NE(text, texts.end()) << key << " is not a text of " << table;
-            EXPECT_EQ(text->second.find("iCloud"), std::string::npos) << table << ": " << key;
-            EXPECT_EQ(text->second.find("آي كلاود"), std::string::npos) << table << ": " << key;
+        ASSERT_NE(texts.find("TITLE_SLOT_ICLOUD"), texts.end()) << table;
+        for (const auto& [key, text] : texts) {
+            EXPECT_EQ(text.find("iCloud"), std::string::npos) << table << ": " << key;
+            EXPECT_EQ(text.find("آي كلاود"), std::string::npos) << table << ": " << key;
         }
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,16 +11,21 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/save/GVSaveFiles.h"
 #include "game/screens/options/UIMapOptionsCredits.h"
 #include "game/screens/options/UIMapOptionsLanguage.h"
 #include "game/screens/options/VLUIMenuBackground.h"
 #include "game/screens/popups/UIAlertPopup.h"
+#include "game/screens/saves/AlertPresenter.h"
+#include "game/services/AlertController.h"
 #include "game/services/ServiceAchievements.h"
 #include "game/services/ServicesController.h"
+#include "game/uikit/GVButton.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/GVRadioButton.h"
 #include "game/uikit/GVSlider.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "system/foundation/AtomicFile.h"
 #include "tests/game/screens/AccessPointSpy.h"
 #include "tests/game/screens/options/OptionsTestSupport.h"
 #include "tests/support/VirtualPad.h"
@@ -28,6 +36,11 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 using Key = engine::EventKeyboard::KeyCode;
+
+void walk(engine::Node* node, const std::function<void(engine::Node*)>& visit) {
+    visit(node);
+    for (engine::Node* child : node->getChildren()) walk(child, visit);
+}
 
 // The general page's pictures differ in width, so a button's size tells
 // which one it shows.
@@ -293,6 +306,60 @@ TEST_F(OptionsMenuTest, PrivacyAsksForThePageInThePlayersLanguage) {
     EXPECT_EQ(GVUtils::getPrivacyCulture(12), "zh-Hant");
     EXPECT_EQ(GVUtils::getPrivacyCulture(2), "es");
     EXPECT_EQ(GVUtils::getPrivacyCulture(15), "en");
+}
+
+// The title screen's Quit on a desktop asks before the program ends; when
+// the slot's progress could not be saved, the question says it is lost,
+// with the reason.
+TEST_F(OptionsMenuTest, QuitSaysWhenTheProgressItEndsWasNotSaved) {
+    GVPlatform::setDeviceProfile(GVPlatform::Profile::Desktop);
+    GVPlatform::setupDeviceInfo();
+    const std::string reason = GVSaveFiles::getSaveDirectory() + ": " + std::strerror(EIO);
+    struct Case {
+        bool saveFails;
+        std::string text;
+    };
+    const Case cases[] = {
+        {false, GVUtils::getLocalizedString("QUIT_CONFIRMATION")},
+        {true, alert_presenter::withDetail(GVUtils::getLocalizedString("QUIT_CONFIRMATION_UNSAVED"), reason)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveFails ? "not saved" : "saved");
+        engine::Node* host = keep(engine::Node::create());
+        running()->addChild(host);
+        open("main", host);
+        if (c.saveFails) fnd::fileSystemCalls().fsync = [](int) { errno = EIO; return -1; };
+        GameSave::getInstance()->setSavePending(true);
+        GameSave::getInstance()->save();
+        fnd::resetFileSystemCalls();
+        AlertController::getInstance()->clearPendingAlert();
+
+        GVButton* quit = nullptr;
+        walk(running(), [&](engine::Node* node) {
+            auto* button = dynamic_cast<GVButton*>(node);
+            if (button != nullptr && button->getTitleText() == GVUtils::getLocalizedString("BUTTON_QUIT")) quit = button;
+        });
+        ASSERT_NE(quit, nullptr) << "no Quit on the desktop's title screen menu";
+        drag(worldCentre(quit), worldCentre(quit));
+        frame();
+        UIAlertPopup* prompt = nullptr;
+        for (engine::Node* child : host->getChildren()) {
+            if (auto* alert = dynamic_cast<UIAlertPopup*>(child)) prompt = alert;
+        }
+        ASSERT_NE(prompt, nullptr) << "Quit asks nothing";
+        ASSERT_NE(prompt->getTextLabel(), nullptr);
+        EXPECT_EQ(prompt->getTextLabel()->getString(), c.text);
+        // The longer question and its reason get a box of their own in the
+        // panel, above the answers.
+        if (c.saveFails) {
+            const engine::Rect text = prompt->getTextLabel()->getBoundingBox();
+            const GVButton* yes = prompt->getOkButton();
+            ASSERT_NE(yes, nullptr);
+            EXPECT_GT(text.getMinY(), yes->getPositionY() + yes->getContentSize().height / 2);
+            EXPECT_LT(text.getMaxY(), prompt->getContainer()->getContentSize().height);
+        }
+        host->removeFromParent();
+    }
 }
 
 TEST(OptionsQuitTest, TheQuestionSitsHigherInArabicAndNeverForcesAnAnswer) {
