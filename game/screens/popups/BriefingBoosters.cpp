@@ -273,7 +273,9 @@ void BriefingBoosters::playAppearAnim() {
     runAction(engine::Sequence::create(
         engine::Spawn::create(engine::EaseQuadraticActionOut::create(engine::MoveBy::create(0.15f, Vec2(46, 0))),
                               engine::EaseQuadraticActionOut::create(engine::FadeIn::create(0.15f)), nullptr),
-        engine::MoveBy::create(0.066f, Vec2(-6, 0)), engine::MoveBy::create(0.09f, Vec2(3, 0)), nullptr));
+        engine::MoveBy::create(0.066f, Vec2(-6, 0)), engine::MoveBy::create(0.09f, Vec2(3, 0)),
+        // Mended: placed as the panel and the briefing began to slide in, the bubble rested beside the title, over it.
+        engine::CallFunc::create([this] { placeTutorialTooltip(); }), nullptr));
 }
 
 void BriefingBoosters::showTutorialTooltip() {
@@ -288,13 +290,10 @@ void BriefingBoosters::showTutorialTooltip() {
         return;
     }
     host->addChild(tutorialTooltip, kHudTooltipZ);
-    const Vec2 q = host->convertToNodeSpace(titleLabel != nullptr ? container->convertToWorldSpace(titleLabel->getPosition())
-                                                                  : convertToWorldSpace(Vec2::ZERO));
-    tutorialTooltip->setPosition(Vec2(q.x + 5, q.y + 15));
     tutorialTooltip->setTexts(engine::Size(170, 0), style, 0, 0);
     tutorialTooltip->setAnchorPoint(Vec2(0.5f, 0));
     if (tutorialTooltip->getBox() != nullptr) tutorialTooltip->getBox()->setAnchorPoint(Vec2(0.5f, 0));
-    tutorialTooltip->placeAt(q.x + 5, q.y - 10, 0);
+    placeTutorialTooltip();
     tutorialTooltip->setVisible(false);
 
     UIButtonConfirm* target = getButton("power");
@@ -306,6 +305,18 @@ void BriefingBoosters::showTutorialTooltip() {
         point = container->convertToWorldSpace(target->getPosition());
     }
     MapTutorialLink::showPlutonium(tutorialTooltip, point);
+}
+
+void BriefingBoosters::placeTutorialTooltip() {
+    engine::Node* host = tooltipHost();
+    if (tutorialTooltip == nullptr || host == nullptr) return;
+    Vec2 title = titleLabel != nullptr ? titleLabel->getPosition() : Vec2::ZERO;
+    // Mended: measured from the title's middle the bubble and its arrow hid the title; they stand off its top.
+    if (titleLabel != nullptr) title.y += (1 - titleLabel->getAnchorPoint().y) * titleLabel->getContentSize().height * titleLabel->getScaleY();
+    const Vec2 q = host->convertToNodeSpace(titleLabel != nullptr ? container->convertToWorldSpace(title)
+                                                                  : convertToWorldSpace(Vec2::ZERO));
+    tutorialTooltip->setPosition(Vec2(q.x + 5, q.y + 15));
+    tutorialTooltip->placeAt(q.x + 5, q.y, 0);
 }
 
 void BriefingBoosters::hide() {

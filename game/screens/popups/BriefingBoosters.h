@@ -71,6 +71,8 @@ private:
     void createTooltip();
     void createTitle();
     void showTutorialTooltip();
+    // Over the panel's title, where the panel and the briefing stand now.
+    void placeTutorialTooltip();
     void hideTooltips(bool animated);
     void hideStageTooltip();
 
