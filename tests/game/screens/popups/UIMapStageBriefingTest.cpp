@@ -540,37 +540,26 @@ TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonTheBriefingStaysOpenAndTaps
     EXPECT_EQ(DeckTutorial::getInstance()->getStep(), 25) << "the tap turned the bubble";
     run(0.5f);
     EXPECT_TRUE(GameSave::getInstance()->getTutorialMapTooltipBoosters()) << "the gift was given";
-    tapCentre(briefing->getBackButton());
-    tapCentre(briefing->getCloseButton());
-    touch(20, 20);
+    // The gift's bubble stands above the panel's title, leaving it in sight.
     run(0.5f);
-    EXPECT_FALSE(briefing->isClosing());
-    EXPECT_EQ(DeckTutorial::getInstance()->getStep(), 25);
-}
-
-TEST_F(UIMapStageBriefingTest, TheBoostersLessonsFirstBubbleLeavesThePanelsTitleInSight) {
-    GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
-    setWorld("wasteland", 5, {});
-    MapScene* map = showMap();
-    ASSERT_NE(map, nullptr);
-    run(0.5f);
-    UIMapStageBriefing* briefing = UIMapStageBriefing::create(5, false);
-    map->getMapLayerUI()->pushMenu(briefing, 0);
-    run(1.0f);
-    tapCentre(briefing->getBackButton());
-    run(1.0f);
     ASSERT_NE(briefing->getBoosters(), nullptr);
     GVUITooltip* bubble = briefing->getBoosters()->getTutorialTooltip();
     engine::Label* title = briefing->getBoosters()->getTitleLabel();
     ASSERT_TRUE(bubble != nullptr && bubble->isVisible() && bubble->getBox() != nullptr) << "the gift's bubble shows";
     ASSERT_NE(title, nullptr);
     const engine::Size box = bubble->getBox()->getContentSize();
-    const float bubbleBottom = bubble->getBox()->convertToWorldSpace(Vec2::ZERO).y;
     const engine::Size words = title->getContentSize();
-    const float titleTop = title->convertToWorldSpace(Vec2(0, words.height)).y;
-    EXPECT_GE(bubbleBottom, titleTop) << "the bubble stands over the title";
-    const float bubbleMiddle = bubble->getBox()->convertToWorldSpace(Vec2(box.width / 2, 0)).x;
-    EXPECT_NEAR(bubbleMiddle, title->convertToWorldSpace(Vec2(words.width / 2, 0)).x, 10) << "above the title, not beside it";
+    EXPECT_GE(bubble->getBox()->convertToWorldSpace(Vec2::ZERO).y, title->convertToWorldSpace(Vec2(0, words.height)).y)
+        << "the bubble stands over the title";
+    EXPECT_NEAR(bubble->getBox()->convertToWorldSpace(Vec2(box.width / 2, 0)).x,
+                title->convertToWorldSpace(Vec2(words.width / 2, 0)).x, 10)
+        << "above the title, not beside it";
+    tapCentre(briefing->getBackButton());
+    tapCentre(briefing->getCloseButton());
+    touch(20, 20);
+    run(0.5f);
+    EXPECT_FALSE(briefing->isClosing());
+    EXPECT_EQ(DeckTutorial::getInstance()->getStep(), 25);
 }
 
 // Play starts the stage only at the lesson's play step: earlier, the launch
