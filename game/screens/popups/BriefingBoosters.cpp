@@ -2,6 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"

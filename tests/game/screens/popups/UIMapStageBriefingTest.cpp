@@ -549,10 +549,10 @@ TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonTheBriefingStaysOpenAndTaps
     ASSERT_NE(title, nullptr);
     const engine::Size box = bubble->getBox()->getContentSize();
     const engine::Size words = title->getContentSize();
-    EXPECT_GE(bubble->getBox()->convertToWorldSpace(Vec2::ZERO).y, title->convertToWorldSpace(Vec2(0, words.height)).y)
+    EXPECT_GE(bubble->getBox()->convertToWorldSpace(engine::Vec2::ZERO).y, title->convertToWorldSpace(engine::Vec2(0, words.height)).y)
         << "the bubble stands over the title";
-    EXPECT_NEAR(bubble->getBox()->convertToWorldSpace(Vec2(box.width / 2, 0)).x,
-                title->convertToWorldSpace(Vec2(words.width / 2, 0)).x, 10)
+    EXPECT_NEAR(bubble->getBox()->convertToWorldSpace(engine::Vec2(box.width / 2, 0)).x,
+                title->convertToWorldSpace(engine::Vec2(words.width / 2, 0)).x, 10)
         << "above the title, not beside it";
     tapCentre(briefing->getBackButton());
     tapCentre(briefing->getCloseButton());
