@@ -42,11 +42,17 @@ TEST_F(LessonBubblesPlayTest, TheNextStagesBubbleStandsLitAboveTheFlagItAsksFor)
     EXPECT_GT(shareIn(lesson, flag->first - 12, flag->second - 12, flag->first + 12, flag->second + 12, pennant), 0.15);
 
     // The pole just above the foot takes the tap: the lesson moves on, and
-    // its bubble goes.
-    clickDesign(flag->first, flag->second + kPoleBelowPennant);
-    const Shot after = awaitShot(20, [&](const Shot& s) { return bubbleAbove(s, *flag) < 0.02; });
+    // its bubble goes. (The flags take taps a moment after the map's HUD is
+    // back; a tap before that is tried again.)
+    const std::pair<double, double> lit = *flag;
+    Shot after;
+    waitFor(30, [&] {
+        clickDesign(lit.first, lit.second + kPoleBelowPennant);
+        after = awaitShot(3, [&](const Shot& s) { return bubbleAbove(s, lit) < 0.02; });
+        return bubbleAbove(after, lit) < 0.02;
+    });
     keep(after, "after-tap");
-    EXPECT_LT(bubbleAbove(after, *flag), 0.02) << "the tap on the flag is not taken";
+    EXPECT_LT(bubbleAbove(after, lit), 0.02) << "the tap on the flag is not taken";
     EXPECT_TRUE(programRunning());
 }
 

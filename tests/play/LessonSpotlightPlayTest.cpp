@@ -31,12 +31,13 @@ bool shadedGround(const unsigned char* p) {
     const int low = std::min({p[0], p[1], p[2]});
     return high < 95 && high - low > 15 && p[2] < std::max(p[0], p[1]);
 }
-// Lit 1, shaded 0, neither -1: the stage's ground, and the briefing's dark
-// boards and panels, which the shade takes near to black.
+// Lit 1, shaded 0, neither -1: the stage's ground, and the briefing's navy
+// and violet boards, which the shade takes to about two fifths (the map
+// dimmed under the briefing is darker still either way, and tells nothing).
 signed char groundLight(const unsigned char* p) { return litGround(p) ? 1 : shadedGround(p) ? 0 : -1; }
 signed char boardLight(const unsigned char* p) {
     const int high = std::max({p[0], p[1], p[2]});
-    return high >= 60 ? 1 : high <= 42 ? 0 : -1;
+    return high >= 55 ? 1 : high >= 31 && high <= 46 ? 0 : -1;
 }
 using Light = signed char (*)(const unsigned char*);
 bool circleOrange(const unsigned char* p) { return near(p, 255, 140, 13, 35); }
@@ -313,9 +314,16 @@ TEST_F(LessonSpotlightPlayTest, TheBoostersLessonLightsTheBoosterItsGiftBrings) 
         }
         return std::nullopt;
     };
+    // The map's camera glides to the furthest stage as it opens: the flag
+    // has come to rest once it stands where it stood a second before.
     std::optional<Point> flag;
-    ASSERT_TRUE(waitFor(120, [&] { return shareNow(0, 120, 1068, 480, sand) > 0.3 && !moving(); }))
-        << "the map does not come to rest";
+    std::vector<std::optional<Point>> seen;
+    ASSERT_TRUE(waitFor(120, [&] {
+        seen.push_back(shareNow(0, 120, 1068, 480, sand) > 0.3 ? rightmost(shot()) : std::nullopt);
+        if (seen.size() < 11) return false;
+        const std::optional<Point>& then = seen[seen.size() - 11];
+        return seen.back() && then && distance(*seen.back(), *then) < 1;
+    })) << "the map does not come to rest";
     // A tap on its pole opens its briefing, with the boosters beside it.
     ASSERT_TRUE(waitFor(30, [&] {
         if (!(flag = rightmost(shot()))) return false;

@@ -269,14 +269,18 @@ void BriefingBoosters::hideStageTooltip() {
 }
 
 void BriefingBoosters::playAppearAnim() {
-    if (!GameSave::getInstance()->getTutorialMapTooltipBoosters()) showTutorialTooltip();
+    const bool teach = !GameSave::getInstance()->getTutorialMapTooltipBoosters();
+    if (teach) showTutorialTooltip();
     stopAllActions();
     runAction(engine::Sequence::create(
         engine::Spawn::create(engine::EaseQuadraticActionOut::create(engine::MoveBy::create(0.15f, Vec2(46, 0))),
                               engine::EaseQuadraticActionOut::create(engine::FadeIn::create(0.15f)), nullptr),
         engine::MoveBy::create(0.066f, Vec2(-6, 0)), engine::MoveBy::create(0.09f, Vec2(3, 0)),
-        // Mended: placed as the panel and the briefing began to slide in, the bubble rested beside the title, over it.
-        engine::CallFunc::create([this] { placeTutorialTooltip(); }), nullptr));
+        // Mended: taken as the panel and the briefing began to slide in, the bubble's and the booster's points lay beside where they rest.
+        engine::CallFunc::create([this, teach] {
+            if (teach) teachAtRest();
+        }),
+        nullptr));
 }
 
 void BriefingBoosters::showTutorialTooltip() {
@@ -296,7 +300,11 @@ void BriefingBoosters::showTutorialTooltip() {
     if (tutorialTooltip->getBox() != nullptr) tutorialTooltip->getBox()->setAnchorPoint(Vec2(0.5f, 0));
     placeTutorialTooltip();
     tutorialTooltip->setVisible(false);
+}
 
+void BriefingBoosters::teachAtRest() {
+    if (tutorialTooltip == nullptr) return;
+    placeTutorialTooltip();
     UIButtonConfirm* target = getButton("power");
     if (target == nullptr && !boosterButtons.empty()) target = boosterButtons.back();
     // With no button at all the tutorial points at the panel itself.
