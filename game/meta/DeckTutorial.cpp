@@ -1,5 +1,6 @@
 #include "game/meta/DeckTutorial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int kShadeZ = 6;
 constexpr int kHandZ = 7;
+// The gap between a flag's top and the bubble above it.
+constexpr float kFlagClearance = 8;
 constexpr float kStartPause = 1.6f;
 constexpr float kStepPause = 0.4f;
 constexpr float kSmallLight = 330;
@@ -131,10 +134,7 @@ void DeckTutorial::setupPresentation() {
     runner_->removeFromParent();
     parent->addChild(runner_);
 
-    if (hand_ != nullptr) hand_->removeFromParent();
-    engine::Node* hand = map_->createHand();
-    if (hand != nullptr) hand->setVisible(false);
-    keep(hand_, hand, kHandZ);
+    map_->hideFirstTimeTooltips();
 
     tooltipStyle_ = engine::mapOf(engine::valueAt(GameSettings::getInstance()->tooltipSettings, "tooltip_tutorial"));
     if (tooltip_ != nullptr) tooltip_->removeFromParent();
@@ -145,7 +145,13 @@ void DeckTutorial::setupPresentation() {
         bubble->setHideOnOutsideTouch(false);
         bubble->setVisible(false);
     }
-    keep(tooltip_, bubble, kShadeZ);
+    // Mended: at the spotlight's depth the spotlight, added later, shaded the bubble grey; it sits under the hand instead.
+    keep(tooltip_, bubble, kHandZ);
+
+    if (hand_ != nullptr) hand_->removeFromParent();
+    engine::Node* hand = map_->createHand();
+    if (hand != nullptr) hand->setVisible(false);
+    keep(hand_, hand, kHandZ);
     spotlight_ = nullptr;
 }
 
@@ -566,7 +572,9 @@ void DeckTutorial::waitingStage(int stage) {
     runLater(kStepPause, [this, stage] {
         showSpotlight(target_, kFlagLight);
         step_ = stage == 2 ? 14 : 15;
-        showTooltipText("TUTORIAL_DECK_PLAY_STAGE", Vec2(target_.x, target_.y + 35), target_, Vec2(0.5f, 0));
+        // Mended: 35 points above its foot the bubble hid the flag it asks for; it clears the flag's top.
+        const float rise = std::max(35.0f, (map_ != nullptr ? map_->getStageFlagHeight(stage) : 0.0f) + kFlagClearance);
+        showTooltipText("TUTORIAL_DECK_PLAY_STAGE", Vec2(target_.x, target_.y + rise), target_, Vec2(0.5f, 0));
     });
 }
 

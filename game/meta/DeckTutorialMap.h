@@ -38,6 +38,9 @@ public:
     // The HUD back without moving its currencies bar, its due first-time
     // tooltips shown and then dismissed.
     virtual void showHudWithoutTooltips() = 0;
+    // The HUD's first-time tooltips taken away, still due: a lesson shows
+    // one bubble, its own.
+    virtual void hideFirstTimeTooltips() = 0;
     // The difficulty screen, over everything the HUD holds.
     virtual void openDifficultyScreen() = 0;
 
@@ -45,6 +48,9 @@ public:
     // Focuses the flag of `stage` and gives its point; false (and the point
     // left alone) when the map has no such flag.
     virtual bool focusStageFlag(int stage, engine::Vec2& point) = 0;
+    // How far above its point a flag of the map stands drawn at full
+    // height, in points; 0 when the map has no flag of `stage`.
+    virtual float getStageFlagHeight(int stage) = 0;
 
     // --- The hand ---
     // A new pointing hand (the "tutorial_hand" body), not yet added.

@@ -31,6 +31,15 @@ bool shadedGround(const unsigned char* p) {
     const int low = std::min({p[0], p[1], p[2]});
     return high < 95 && high - low > 15 && p[2] < std::max(p[0], p[1]);
 }
+// Lit 1, shaded 0, neither -1: the stage's ground, and the briefing's navy
+// and violet boards, which the shade takes to about two fifths (the map
+// dimmed under the briefing is darker still either way, and tells nothing).
+signed char groundLight(const unsigned char* p) { return litGround(p) ? 1 : shadedGround(p) ? 0 : -1; }
+signed char boardLight(const unsigned char* p) {
+    const int high = std::max({p[0], p[1], p[2]});
+    return high >= 55 ? 1 : high >= 31 && high <= 46 ? 0 : -1;
+}
+using Light = signed char (*)(const unsigned char*);
 bool circleOrange(const unsigned char* p) { return near(p, 255, 140, 13, 35); }
 // The captain's teal coat.
 bool heroTeal(const unsigned char* p) {
@@ -65,7 +74,7 @@ protected:
     // The middle of the spotlight's lit disc, in design points: the disc of
     // `radius` points, lit inside and shaded in a ring around it, that fits
     // the screen best. None when nothing on the screen is shaded so.
-    std::optional<Point> spotlight(const Shot& s, double radius) const {
+    std::optional<Point> spotlight(const Shot& s, double radius, Light light = groundLight) const {
         const double k = s.width / 1068.0;
         constexpr int kStep = 4;
         const int columns = s.width / kStep, rows = s.height / kStep;
@@ -74,7 +83,7 @@ protected:
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 const unsigned char* p = s.at(c * kStep, r * kStep);
-                lit[size_t(r) * columns + c] = litGround(p) ? 1 : shadedGround(p) ? 0 : -1;
+                lit[size_t(r) * columns + c] = light(p);
             }
         }
         const double inner = radius * k / kStep, outer = inner * 1.5;
@@ -140,10 +149,10 @@ protected:
     // `around` (anywhere when none is given), and answers its middle; the
     // last one seen when none comes to rest there.
     std::optional<Point> awaitSpotlight(double radius, std::optional<Point> around = std::nullopt,
-                                        double within = 0, double seconds = 15) {
+                                        double within = 0, double seconds = 15, Light light = groundLight) {
         std::optional<Point> last, now;
         waitFor(seconds, [&] {
-            now = spotlight(shot(), radius);
+            now = spotlight(shot(), radius, light);
             // One step of the search's grid either way is stillness.
             const bool still = now && last && distance(*now, *last) <= 6;
             last = now;
@@ -279,6 +288,64 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
         << "the tactic's lesson shows no circle";
     const Point tacticDrag = midpoint(towerSlot, *circle);
     measure("tactic", tacticDrag, awaitSpotlight(kWideLight, tacticDrag, kNear));
+
+    judge();
+    EXPECT_TRUE(programRunning());
+}
+
+// The boosters' lesson on the fifth stage's briefing, the first with
+// boosters: after the plutonium counter's bubble the gift's booster is lit.
+bool bubbleFace(const unsigned char* p) { return near(p, 220, 216, 197, 14); }
+bool powerOrange(const unsigned char* p) { return near(p, 242, 140, 26, 20); }
+
+TEST_F(LessonSpotlightPlayTest, TheBoostersLessonLightsTheBoosterItsGiftBrings) {
+    useSeasonedSlot(4, "  <key>tutorial_map_tooltip_boosters</key><false/>\n"
+                       "  <key>currencies</key><dict><key>plutonium</key><integer>100</integer></dict>\n");
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
+    const double h = designHeight();
+
+    // The fifth stage's flag is the map's rightmost, once it has risen.
+    const auto rightmost = [&](const Shot& s) -> std::optional<Point> {
+        for (int x = s.width - 1; x >= 0; x -= 2) {
+            for (int y = s.height / 5; y < s.height * 4 / 5; y += 2) {
+                if (pennant(s.at(x, y))) return pennantCentre(s, x - 30, x, 6);
+            }
+        }
+        return std::nullopt;
+    };
+    // The map's camera glides to the furthest stage as it opens: the flag
+    // has come to rest once it stands where it stood a second before.
+    std::optional<Point> flag;
+    std::vector<std::optional<Point>> seen;
+    ASSERT_TRUE(waitFor(120, [&] {
+        seen.push_back(shareNow(0, 120, 1068, 480, sand) > 0.3 ? rightmost(shot()) : std::nullopt);
+        if (seen.size() < 11) return false;
+        const std::optional<Point>& then = seen[seen.size() - 11];
+        return seen.back() && then && distance(*seen.back(), *then) < 1;
+    })) << "the map does not come to rest";
+    // A tap on its pole opens its briefing, with the boosters beside it.
+    ASSERT_TRUE(waitFor(30, [&] {
+        if (!(flag = rightmost(shot()))) return false;
+        clickDesign(flag->first, flag->second + kPoleBelowPennant);
+        // The briefing's cover, and the lesson's shade, dim the map's sand.
+        return waitFor(3, [&] { return shareNow(0, 120, 1068, 480, sand) < 0.05; });
+    })) << "the fifth stage's flag opens no briefing";
+
+    // The first bubble, at the plutonium counter, once the briefing is in.
+    // (Its light lies mostly over the dimmed map and the counters' bar,
+    // whose shaded and lit colours overlap the briefing's: it is not
+    // measured, nor is the play button's, half over the dimmed map.)
+    ASSERT_TRUE(waitFor(20, [&] { return shareNow(0, 0, 534, 200, bubbleFace) > 0.02; }))
+        << "no bubble at the plutonium counter";
+    // A tap turns the bubble: the gift comes, and the light goes to the
+    // power booster it brings.
+    clickDesign(534, h / 2);
+    std::optional<Point> power;
+    ASSERT_TRUE(waitFor(20, [&] { return (power = middleOf(shot(), 760, 100, 1068, h - 100, powerOrange, 10)).has_value(); }));
+    const std::optional<Point> slotLight = awaitSpotlight(0.8 * 700 / 4, *power, kNear, 15, boardLight);
+    power = middleOf(shot(), 760, 100, 1068, h - 100, powerOrange, 10);
+    measure("booster", power.value_or(Point{0, 0}), slotLight);
 
     judge();
     EXPECT_TRUE(programRunning());

@@ -162,6 +162,8 @@ public:
     engine::Vec2 getMapsButtonPoint() const override;
     engine::Vec2 getPlutoniumCounterPoint() const override;
     void showHudWithoutTooltips() override;
+    void hideFirstTimeTooltips() override;
+    float getStageFlagHeight(int stage) override;
     void openDifficultyScreen() override;
     bool focusStageFlag(int stage, engine::Vec2& point) override;
     engine::Node* createHand() override;

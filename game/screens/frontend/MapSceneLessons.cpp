@@ -1,4 +1,5 @@
 // What the map lends its lessons, and its alerts.
+#include <algorithm>
 #include <climits>
 
 #include "engine/2d/ActionInterval.h"
@@ -122,6 +123,10 @@ void MapScene::showHudWithoutTooltips() {
     mapLayerUI_->dismissUnlockTooltips();
 }
 
+void MapScene::hideFirstTimeTooltips() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->hideFirstTimeTooltips();
+}
+
 void MapScene::openDifficultyScreen() {
     if (mapLayerUI_ == nullptr) return;
     if (UIMapDifficulty* difficulty = UIMapDifficulty::create()) mapLayerUI_->addChild(difficulty, INT_MAX);
@@ -133,6 +138,22 @@ bool MapScene::focusStageFlag(int stage, Vec2& point) {
     flag->focus();
     point = toScene(flag->getParent()->convertToWorldSpace(flag->getPosition()));
     return true;
+}
+
+float MapScene::getStageFlagHeight(int stage) {
+    if (getFlag(stage) == nullptr || flagsLayer_ == nullptr) return 0;
+    // The map's flags share one look, and the flag of a stage just opened
+    // may still be rising: the tallest standing flag tells the height.
+    float height = 0;
+    for (engine::Node* child : flagsLayer_->getChildren()) {
+        auto* flag = dynamic_cast<MapUIFlag*>(child);
+        if (flag == nullptr) continue;
+        const float foot = toScene(flagsLayer_->convertToWorldSpace(flag->getPosition())).y;
+        const engine::Rect body = flag->getBodyBoundingRect();
+        const float top = toScene(flag->convertToWorldSpace(Vec2(body.getMidX(), body.getMaxY()))).y;
+        height = std::max(height, top - foot);
+    }
+    return height;
 }
 
 engine::Node* MapScene::createHand() {

@@ -665,6 +665,8 @@ void MapLayerUI::showUnlockTooltips(bool moveCurrenciesBar) {
     const GameSave* save = GameSave::getInstance();
     const DeckTutorial* lesson = DeckTutorial::getInstance();
     for (ButtonId id : {HeroRoom, Encyclopedia, DailyGifts, Quests, Missions, Maps}) {
+        // Mended: under a running lesson these stood shaded beside the lesson's own bubble; they wait for its end.
+        if (lesson->isActive()) break;
         if (isTooltipShown(id) || !isButtonVisible(id)) continue;
         // The skill-upgrade lesson points at the hero room itself.
         if (id == HeroRoom && lesson->isActive() && lesson->getKind() == DeckTutorial::SkillUpgrade) continue;
@@ -801,6 +803,10 @@ bool MapLayerUI::hideTooltips(ButtonId id) {
         }
     }
     return had;
+}
+
+void MapLayerUI::hideFirstTimeTooltips() {
+    for (int id = 0; id < ButtonCount; ++id) hideTooltips(ButtonId(id));
 }
 
 void MapLayerUI::dismissUnlockTooltips() {

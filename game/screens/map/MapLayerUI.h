@@ -59,6 +59,9 @@ public:
     // Brings the HUD back and shows the tooltips that are due.
     void showUnlockTooltips(bool moveCurrenciesBar);
     void dismissUnlockTooltips();
+    // Hides every first-time tooltip shown, leaving its flag unset, so it
+    // comes again at a later return of the HUD.
+    void hideFirstTimeTooltips();
     bool isHudShown() const { return hudShown_; }
 
     void refreshAlerts();

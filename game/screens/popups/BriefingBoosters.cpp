@@ -2,6 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
@@ -268,12 +269,18 @@ void BriefingBoosters::hideStageTooltip() {
 }
 
 void BriefingBoosters::playAppearAnim() {
-    if (!GameSave::getInstance()->getTutorialMapTooltipBoosters()) showTutorialTooltip();
+    const bool teach = !GameSave::getInstance()->getTutorialMapTooltipBoosters();
+    if (teach) showTutorialTooltip();
     stopAllActions();
     runAction(engine::Sequence::create(
         engine::Spawn::create(engine::EaseQuadraticActionOut::create(engine::MoveBy::create(0.15f, Vec2(46, 0))),
                               engine::EaseQuadraticActionOut::create(engine::FadeIn::create(0.15f)), nullptr),
-        engine::MoveBy::create(0.066f, Vec2(-6, 0)), engine::MoveBy::create(0.09f, Vec2(3, 0)), nullptr));
+        engine::MoveBy::create(0.066f, Vec2(-6, 0)), engine::MoveBy::create(0.09f, Vec2(3, 0)),
+        // Mended: taken as the panel and the briefing began to slide in, the bubble's and the booster's points lay beside where they rest.
+        engine::CallFunc::create([this, teach] {
+            if (teach) teachAtRest();
+        }),
+        nullptr));
 }
 
 void BriefingBoosters::showTutorialTooltip() {
@@ -288,15 +295,16 @@ void BriefingBoosters::showTutorialTooltip() {
         return;
     }
     host->addChild(tutorialTooltip, kHudTooltipZ);
-    const Vec2 q = host->convertToNodeSpace(titleLabel != nullptr ? container->convertToWorldSpace(titleLabel->getPosition())
-                                                                  : convertToWorldSpace(Vec2::ZERO));
-    tutorialTooltip->setPosition(Vec2(q.x + 5, q.y + 15));
     tutorialTooltip->setTexts(engine::Size(170, 0), style, 0, 0);
     tutorialTooltip->setAnchorPoint(Vec2(0.5f, 0));
     if (tutorialTooltip->getBox() != nullptr) tutorialTooltip->getBox()->setAnchorPoint(Vec2(0.5f, 0));
-    tutorialTooltip->placeAt(q.x + 5, q.y - 10, 0);
+    placeTutorialTooltip();
     tutorialTooltip->setVisible(false);
+}
 
+void BriefingBoosters::teachAtRest() {
+    if (tutorialTooltip == nullptr) return;
+    placeTutorialTooltip();
     UIButtonConfirm* target = getButton("power");
     if (target == nullptr && !boosterButtons.empty()) target = boosterButtons.back();
     // With no button at all the tutorial points at the panel itself.
@@ -306,6 +314,18 @@ void BriefingBoosters::showTutorialTooltip() {
         point = container->convertToWorldSpace(target->getPosition());
     }
     MapTutorialLink::showPlutonium(tutorialTooltip, point);
+}
+
+void BriefingBoosters::placeTutorialTooltip() {
+    engine::Node* host = tooltipHost();
+    if (tutorialTooltip == nullptr || host == nullptr) return;
+    Vec2 title = titleLabel != nullptr ? titleLabel->getPosition() : Vec2::ZERO;
+    // Mended: measured from the title's middle the bubble and its arrow hid the title; they stand off its top.
+    if (titleLabel != nullptr) title.y += (1 - titleLabel->getAnchorPoint().y) * titleLabel->getContentSize().height * titleLabel->getScaleY();
+    const Vec2 q = host->convertToNodeSpace(titleLabel != nullptr ? container->convertToWorldSpace(title)
+                                                                  : convertToWorldSpace(Vec2::ZERO));
+    tutorialTooltip->setPosition(Vec2(q.x + 5, q.y + 15));
+    tutorialTooltip->placeAt(q.x + 5, q.y, 0);
 }
 
 void BriefingBoosters::hide() {

@@ -71,6 +71,11 @@ private:
     void createTooltip();
     void createTitle();
     void showTutorialTooltip();
+    // Over the panel's title, where the panel and the briefing stand now.
+    void placeTutorialTooltip();
+    // Once the panel rests: the bubble placed, the booster to equip focused,
+    // and both handed to the boosters' lesson.
+    void teachAtRest();
     void hideTooltips(bool animated);
     void hideStageTooltip();
 

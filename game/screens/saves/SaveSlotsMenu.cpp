@@ -243,7 +243,8 @@ void SaveSlotsMenu::hideCloudUnavailable(bool animated) {
 }
 
 void SaveSlotsMenu::onSyncFinished() {
-    if (popup_ != nullptr || hiding_) return;
+    // A menu whose scene has gone (held on by another's list) has no owner left to ask.
+    if (popup_ != nullptr || hiding_ || !isRunning()) return;
     SaveSlotsCloudSync* sync = owner_->getCloudSync();
     if (sync != nullptr && sync->getStatus() >= kCloudUnavailableStatus) {
         showCloudUnavailable(true);

@@ -28,6 +28,8 @@ public:
     engine::Vec2 getMapsButtonPoint() const override { return {424, 60}; }
     engine::Vec2 getPlutoniumCounterPoint() const override { return {900, 560}; }
     void showHudWithoutTooltips() override { calls.push_back("hud"); }
+    void hideFirstTimeTooltips() override {}
+    float getStageFlagHeight(int) override { return 0; }
     void openDifficultyScreen() override { calls.push_back("difficulty"); }
     bool focusStageFlag(int stage, engine::Vec2& point) override {
         calls.push_back("flag " + std::to_string(stage));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"
 #include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVUITooltip.h"
+#include "game/uikit/ShadowLayer.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -441,6 +444,58 @@ TEST_F(MapArrivalTest, TheLessonsNodesAreForgottenWhenTheMapLeaves) {
     run(0.5f);
     lesson->onStagePlay();
     EXPECT_FALSE(lesson->isActive());
+}
+
+TEST_F(MapArrivalTest, AMapLessonShowsItsOwnBubbleAloneAndAboveItsSpotlight) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    // The daily gift's first-time tooltip is due on every one of these maps.
+    struct Case {
+        const char* lesson;
+        int won;
+        bool deckSeen;
+    };
+    const Case cases[] = {{"the next stage", 1, true}, {"the deck", 2, false}, {"the deck, a third stage won", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lesson);
+        DeckTutorial::resetInstanceForTesting();
+        markMapLessonsSeen(false);
+        GameSave::getInstance()->setTutorialDeckViewed(c.deckSeen);
+        GameSave::getInstance()->setTutorialMapTooltipDaily(false);
+        GameSave::getInstance()->setTutorialMapTooltipHeroRoom(false);
+        std::vector<std::pair<int, int>> stages;
+        for (int n = 1; n <= c.won; ++n) stages.push_back({n, 3});
+        setStages(stages);
+        MapScene* map = showMap(c.won, false);
+        ASSERT_NE(map, nullptr);
+        DeckTutorial* lesson = DeckTutorial::getInstance();
+        for (int step = 0; step < 40 && (lesson->getTooltip() == nullptr || !lesson->getTooltip()->isVisible()); ++step) {
+            run(0.1f);
+        }
+        run(1.5f);
+        GVUITooltip* bubble = lesson->getTooltip();
+        ShadowLayer* light = lesson->getSpotlight();
+        ASSERT_TRUE(bubble != nullptr && bubble->isVisible()) << "the lesson shows its bubble";
+        ASSERT_NE(light, nullptr);
+
+        int others = 0;
+        for (int id = 0; id < MapLayerUI::ButtonCount; ++id) {
+            for (engine::Node* child : map->getMapLayerUI()->getButton(MapLayerUI::ButtonId(id))->getChildren()) {
+                if (auto* tooltip = dynamic_cast<GVUITooltip*>(child); tooltip && tooltip->isVisible()) ++others;
+            }
+        }
+        EXPECT_EQ(others, 0) << "no first-time tooltip stands beside the lesson's bubble";
+
+        // Drawn after the spotlight's shade, not shaded by it.
+        engine::Node* parent = bubble->getParent();
+        ASSERT_EQ(parent, light->getParent());
+        parent->sortAllChildren();
+        const auto& children = parent->getChildren();
+        const auto at = [&](engine::Node* node) { return std::find(children.begin(), children.end(), node) - children.begin(); };
+        EXPECT_GT(at(bubble), at(light));
+        EXPECT_GT(at(lesson->getHand()), at(bubble)) << "the hand points over the bubble";
+    }
+    // At the lesson's end the tooltips it held back are still due.
+    EXPECT_FALSE(GameSave::getInstance()->getTutorialMapTooltipDaily());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TexturedQuad.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/MapTutorialLink.h"
 #include "game/screens/frontend/GVLoadingLayer.h"
@@ -539,6 +540,20 @@ TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonTheBriefingStaysOpenAndTaps
     EXPECT_EQ(DeckTutorial::getInstance()->getStep(), 25) << "the tap turned the bubble";
     run(0.5f);
     EXPECT_TRUE(GameSave::getInstance()->getTutorialMapTooltipBoosters()) << "the gift was given";
+    // The gift's bubble stands above the panel's title, leaving it in sight.
+    run(0.5f);
+    ASSERT_NE(briefing->getBoosters(), nullptr);
+    GVUITooltip* bubble = briefing->getBoosters()->getTutorialTooltip();
+    engine::Label* title = briefing->getBoosters()->getTitleLabel();
+    ASSERT_TRUE(bubble != nullptr && bubble->isVisible() && bubble->getBox() != nullptr) << "the gift's bubble shows";
+    ASSERT_NE(title, nullptr);
+    const engine::Size box = bubble->getBox()->getContentSize();
+    const engine::Size words = title->getContentSize();
+    EXPECT_GE(bubble->getBox()->convertToWorldSpace(engine::Vec2::ZERO).y, title->convertToWorldSpace(engine::Vec2(0, words.height)).y)
+        << "the bubble stands over the title";
+    EXPECT_NEAR(bubble->getBox()->convertToWorldSpace(engine::Vec2(box.width / 2, 0)).x,
+                title->convertToWorldSpace(engine::Vec2(words.width / 2, 0)).x, 10)
+        << "above the title, not beside it";
     tapCentre(briefing->getBackButton());
     tapCentre(briefing->getCloseButton());
     touch(20, 20);
