@@ -214,12 +214,14 @@ protected:
     static constexpr double kWideLight = 0.8 * 600 / 4;
 
     // The middle of the next-wave button's skull once the button has come
-    // to rest.
+    // to rest. Only the button's own square is looked at: the lesson's
+    // pointing hand and the foot of its bubble, as pale as the skull, reach
+    // into the corner beside it and pulled the middle toward them.
     Point skullAtRest() {
         const double h = designHeight();
         std::optional<Point> last, now;
         waitFor(10, [&] {
-            now = middleOf(shot(), 1068 - 110, h - 110, 1068, h, skullPale, 10);
+            now = middleOf(shot(), 1068 - 84, h - 80, 1068 - 24, h - 20, skullPale, 10);
             const bool still = now && last && distance(*now, *last) < 2;
             last = now;
             return still;
