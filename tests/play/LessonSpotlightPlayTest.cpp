@@ -40,7 +40,14 @@ signed char boardLight(const unsigned char* p) {
     return high >= 55 ? 1 : high >= 31 && high <= 46 ? 0 : -1;
 }
 using Light = signed char (*)(const unsigned char*);
-bool circleOrange(const unsigned char* p) { return near(p, 255, 140, 13, 35); }
+// The circle's orange, in the light or under the shade: the shade darkens
+// it without changing its hue. While the spotlight opens, its shade comes in
+// from the screen's edges, so a colour test of the lit orange alone keeps
+// only the part of a circle nearest the light and finds its middle too near.
+bool circleOrange(const unsigned char* p) {
+    const int r = p[0], g = p[1], b = p[2];
+    return r > 70 && std::abs(g * 255 - r * 140) < r * 30 && b * 255 < r * 50;
+}
 // The captain's teal coat.
 bool heroTeal(const unsigned char* p) {
     return p[1] > 60 && p[2] > 60 && std::abs(p[1] - p[2]) < 25 && p[0] * 2 < p[1];
@@ -144,6 +151,21 @@ protected:
         return Point{bestC * kStep / k, bestR * kStep / k};
     }
 
+    // The middle of the lesson's circle once it has come to rest: the same in
+    // two looks in a row, its fade-in and the spotlight's opening over; the
+    // last one seen when it does not come to rest.
+    std::optional<Point> circleAtRest(double seconds = 10) {
+        const double h = designHeight();
+        std::optional<Point> last, now;
+        waitFor(seconds, [&] {
+            now = middleOf(shot(), 0, h / 6, 1068, h * 3 / 4, circleOrange, 40);
+            const bool still = now && last && distance(*now, *last) < 2;
+            last = now;
+            return still;
+        });
+        return now;
+    }
+
     // Waits for a spotlight of `radius` that has come to rest (its opening
     // over, the same middle in two looks in a row) within `within` of
     // `around` (anywhere when none is given), and answers its middle; the
@@ -201,12 +223,14 @@ protected:
     static constexpr double kWideLight = 0.8 * 600 / 4;
 
     // The middle of the next-wave button's skull once the button has come
-    // to rest.
+    // to rest. Only the button's own square is looked at: the lesson's
+    // pointing hand and the foot of its bubble, as pale as the skull, reach
+    // into the corner beside it and pulled the middle toward them.
     Point skullAtRest() {
         const double h = designHeight();
         std::optional<Point> last, now;
         waitFor(10, [&] {
-            now = middleOf(shot(), 1068 - 110, h - 110, 1068, h, skullPale, 10);
+            now = middleOf(shot(), 1068 - 84, h - 80, 1068 - 24, h - 20, skullPale, 10);
             const bool still = now && last && distance(*now, *last) < 2;
             last = now;
             return still;
@@ -227,6 +251,8 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     // The tower card's drag: from its slot in the hand to the circle.
     std::optional<Point> circle;
     ASSERT_TRUE(waitFor(90, [&] { return circleNow(circle); })) << "the first lesson shows no circle";
+    circle = circleAtRest();
+    ASSERT_TRUE(circle.has_value()) << "the first lesson's circle goes";
     const Point towerSlot{0.51 * width, h - 60};
     const Point towerDrag = midpoint(towerSlot, *circle);
     measure("tower", towerDrag, awaitSpotlight(kDragLight, towerDrag, kNear));
@@ -259,6 +285,8 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
         if (!circleNow(circle)) return false;
         return (hero = middleOf(shot(), 0, 60, width, h - 120, heroTeal, 6)).has_value();
     })) << "the hero's lesson shows no circle";
+    circle = circleAtRest();
+    ASSERT_TRUE(circle.has_value()) << "the hero's circle goes";
     const Point heroDrag = midpoint(*hero, *circle);
     measure("hero", heroDrag, awaitSpotlight(kDragLight, heroDrag, kNear));
 
@@ -274,6 +302,8 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     }
     ASSERT_TRUE(waitFor(120, [&] { return circleNow(circle) && distance(*circle, heroCircle) > 40; }))
         << "the sniper's lesson shows no circle";
+    circle = circleAtRest();
+    ASSERT_TRUE(circle.has_value()) << "the sniper's circle goes";
     const Point sniperSlot{0.54 * width, h - 60};
     const Point sniperDrag = midpoint(sniperSlot, *circle);
     measure("sniper", sniperDrag, awaitSpotlight(kWideLight, sniperDrag, kNear));
@@ -286,6 +316,8 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     const Point sniperCircle = *circle;
     ASSERT_TRUE(waitFor(30, [&] { return circleNow(circle) && distance(*circle, sniperCircle) > 40; }))
         << "the tactic's lesson shows no circle";
+    circle = circleAtRest();
+    ASSERT_TRUE(circle.has_value()) << "the tactic's circle goes";
     const Point tacticDrag = midpoint(towerSlot, *circle);
     measure("tactic", tacticDrag, awaitSpotlight(kWideLight, tacticDrag, kNear));
 

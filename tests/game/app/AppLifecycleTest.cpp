@@ -221,10 +221,20 @@ TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFram
 // delegate from the run loop, once, and leaves the pending list; one that
 // falls due while the game is away waits for its return.
 TEST_F(AppLifecycleTest, AReminderDueWhileTheGameRunsReachesItsDelegateOnce) {
+    // The cases share one launch: one that sent the game to the background
+    // left the game's own reminders pending.
+    NotificationManager::cancelAllNotifications();
     uik::NotificationCenter& center = uik::NotificationCenter::defaultCenter();
     const int observer = 0;
     std::vector<std::string> delivered;
     const void* from = nullptr;
+    // Let go on every way out, a failed assertion's too: left behind, it
+    // would write a later case's notices into this one's finished frame.
+    struct Unobserve {
+        uik::NotificationCenter& center;
+        const void* key;
+        ~Unobserve() { center.removeObserver(key); }
+    } unobserve{center, &observer};
     center.addObserver(&observer, "kcloudkitDidReceiveLocalNotification", [&](const uik::Notification& notice) {
         from = notice.object;
         const auto& info = notice.userInfo.dictionaryValue();
@@ -257,7 +267,6 @@ TEST_F(AppLifecycleTest, AReminderDueWhileTheGameRunsReachesItsDelegateOnce) {
     EXPECT_EQ(delivered.back(), "away|Title|Body");
     EXPECT_EQ(delivered.size(), 2u);
 
-    center.removeObserver(&observer);
     NotificationManager::cancelAllNotifications();
 }
 

@@ -27,6 +27,7 @@
 #include "game/uikit/GVUtils.h"
 #include "system/foundation/SourceTree.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "tests/game/CaseSounds.h"
 #include "tests/game/GameArtScale.h"
 
 namespace gameplay_test {
@@ -217,6 +218,7 @@ protected:
         scene->removeAllChildren();
         drain();
         scene->release();
+        test::stopCaseSounds();
         director->getEventDispatcher()->setEnabled(dispatcherWasEnabled);
     }
     static void drain() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }

@@ -13,6 +13,7 @@
 #include "game/screens/frontend/GVScene.h"
 #include "game/services/AlertController.h"
 #include "game/uikit/GVAssetGroups.h"
+#include "tests/game/CaseSounds.h"
 #include "tests/game/GameArtScale.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
@@ -83,6 +84,7 @@ protected:
         kept.clear();
         AlertController::getInstance()->clearPendingAlert();
         GameWorlds::getInstance()->setWorldsConfig(bundleWorlds);
+        stopCaseSounds();
         art.reset();
         UiKitTest::TearDown();
     }
