@@ -53,8 +53,10 @@ const Rgba kBars[5] = {rgb(80, 170, 80), rgb(70, 120, 200), rgb(230, 140, 40), r
                        rgb(60, 56, 52)};
 const Rgba kGold = rgb(250, 210, 60);
 
-constexpr int kCardWidth = 300, kCardHeight = 400;
-constexpr int kPictureWidth = 300, kPictureHeight = 260;
+// Three cards, 60 points apart between the strip's two 50-point spacers,
+// fit a window 1068 points wide: 3 x 240 + 4 x 60 + 2 x 50 = 1060.
+constexpr int kCardWidth = 240, kCardHeight = 400;
+constexpr int kPictureWidth = 240, kPictureHeight = 260;
 constexpr int kBarWidth = 200, kBarHeight = 320;
 // The swamp's map: 1068 x 600 points at two pixels a point, as the first
 // world's (tools/gen-frontend.cpp).
@@ -105,9 +107,10 @@ Image header() {
 Image comingSoonPicture() {
     Image image(kPictureWidth, kPictureHeight);
     image.rect(0, 0, kPictureWidth, kPictureHeight, kComingSoon);
-    image.ring(150, 120, 50, 32, rgb(230, 230, 240));
-    image.rect(140, 170, 20, 40, rgb(230, 230, 240));
-    image.ellipse(150, 240, 12, 12, rgb(230, 230, 240));
+    const int middle = kPictureWidth / 2;
+    image.ring(middle, 120, 50, 32, rgb(230, 230, 240));
+    image.rect(middle - 10, 170, 20, 40, rgb(230, 230, 240));
+    image.ellipse(middle, 240, 12, 12, rgb(230, 230, 240));
     return image;
 }
 
