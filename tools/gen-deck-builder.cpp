@@ -234,8 +234,11 @@ Image star(int size, Rgba colour) {
 
 void addSkillArt(std::vector<Frame>& frames) {
     const Rgba statPanel = rgb(40, 52, 78);
-    frames.push_back({"card_info_stats_button0001.png", plate(90, 36, statPanel, kGold, 2)});
-    frames.push_back({"card_info_stats_button0002.png", board(90, 36, rgb(30, 36, 50, 0.6),
+    // The pop-up sets its stat buttons 95 points apart at 0.96 of their
+    // width, their values centred 64 points in: 98 points wide, a value up
+    // to 64 wide keeps clear of the right rim.
+    frames.push_back({"card_info_stats_button0001.png", plate(98, 36, statPanel, kGold, 2)});
+    frames.push_back({"card_info_stats_button0002.png", board(98, 36, rgb(30, 36, 50, 0.6),
                                                              rgb(90, 100, 120), 2)});
     frames.push_back({"card_info_stats_button_0003.png", skillOutline(94, rgb(255, 255, 255))});
     const struct {

@@ -75,8 +75,11 @@ Image panel(int width, int height, Rgba sky, Rgba ground, Rgba figure, double fi
     });
     image.ellipse(figureX, height * 0.55, 16, 34, figure);
     image.ellipse(figureX, height * 0.33, 12, 12, rgb(232, 190, 150));
-    // The speech balloon the text sits in.
-    image.ellipse(width / 2.0, height * 0.16, width * 0.4, height * 0.11, rgb(250, 250, 240));
+    // The speech balloon the text sits in, centred on the text's point 60
+    // points below the panel's top (30 here, at half size). It holds the
+    // text's box: 170 x 60 points on a narrow panel, 270 x 60 on a wide one
+    // (tools/gen-settings.py).
+    image.ellipse(width / 2.0, 30, width * 0.47, 26, rgb(250, 250, 240));
     return image;
 }
 
@@ -89,12 +92,13 @@ Image skipButton() {
 }
 
 // The marker stands at (360, -235) on the page, its "Tap to continue" label
-// from 25 to 205 points along it: 200 points wide, it ends 460 points right
-// of the page's middle.
+// from 25 to 205 points along it, tilted by 2.5 degrees: 212 points wide, its
+// pale face holds the whole label, and it ends 466 points right of the
+// page's middle.
 Image continueMarker() {
-    Image image(200, 52);
-    image.rect(0, 0, 200, 52, rgb(250, 220, 60));
-    image.rect(3, 3, 194, 46, rgb(255, 240, 150));
+    Image image(212, 52);
+    image.rect(0, 0, 212, 52, rgb(250, 220, 60));
+    image.rect(3, 3, 206, 46, rgb(255, 240, 150));
     // The arrow at the left end, clear of the label across the middle.
     image.triangle(8, 14, 8, 38, 26, 26, rgb(30, 30, 30));
     return image;

@@ -254,8 +254,10 @@ Image counter(int w, int h, bool heart, bool coin, bool oil) {
     return image;
 }
 
+// The counter's text starts 37 points in, after the skull: the widest,
+// Japanese with a two-digit count, needs 80 points more.
 Image waveCounter() {
-    Image image(110, 22);
+    Image image(126, 22);
     image.panel(shade(kPanel, 0.8), kRim, 2);
     skull(image, 12, 11, 6, kBone);
     return image;

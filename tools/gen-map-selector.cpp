@@ -53,8 +53,12 @@ const Rgba kBars[5] = {rgb(80, 170, 80), rgb(70, 120, 200), rgb(230, 140, 40), r
                        rgb(60, 56, 52)};
 const Rgba kGold = rgb(250, 210, 60);
 
-constexpr int kCardWidth = 300, kCardHeight = 400;
-constexpr int kPictureWidth = 300, kPictureHeight = 260;
+// Three cards, 60 points apart after the strip's 50-point spacer, fit a
+// window 1068 points wide with their focus rings: the third ends at
+// 50 + 3 x 60 + 3 x 276 = 1058. Wider cards would leave it cut, narrower
+// ones crowd the stars' count against the missions' medal.
+constexpr int kCardWidth = 276, kCardHeight = 400;
+constexpr int kPictureWidth = 276, kPictureHeight = 260;
 constexpr int kBarWidth = 200, kBarHeight = 320;
 // The swamp's map: 1068 x 600 points at two pixels a point, as the first
 // world's (tools/gen-frontend.cpp).
@@ -105,9 +109,10 @@ Image header() {
 Image comingSoonPicture() {
     Image image(kPictureWidth, kPictureHeight);
     image.rect(0, 0, kPictureWidth, kPictureHeight, kComingSoon);
-    image.ring(150, 120, 50, 32, rgb(230, 230, 240));
-    image.rect(140, 170, 20, 40, rgb(230, 230, 240));
-    image.ellipse(150, 240, 12, 12, rgb(230, 230, 240));
+    const int middle = kPictureWidth / 2;
+    image.ring(middle, 120, 50, 32, rgb(230, 230, 240));
+    image.rect(middle - 10, 170, 20, 40, rgb(230, 230, 240));
+    image.ellipse(middle, 240, 12, 12, rgb(230, 230, 240));
     return image;
 }
 

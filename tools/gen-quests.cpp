@@ -49,11 +49,13 @@ const Rgba kArrow = rgb(255, 170, 30);
 const Rgba kStar = rgb(255, 215, 40);
 
 // The card's box stands around the card's origin as the card's parts are
-// laid out: 390 x 140, its centre 85 right and 50 up.
+// laid out: 390 x 152, its centre 85 right and 56 up. Its top, 132 up,
+// leaves the title (up to 126 up, accents included) clear of the 5-point
+// rim; rows of cards stand 154 apart.
 constexpr int kBoxWidth = 390;
-constexpr int kBoxHeight = 140;
+constexpr int kBoxHeight = 152;
 constexpr double kBoxX = 85;
-constexpr double kBoxY = 50;
+constexpr double kBoxY = 56;
 
 Image frameOnly(int width, int height, Rgba rim, int rimWidth) {
     Image image(width, height);

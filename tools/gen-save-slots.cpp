@@ -188,15 +188,18 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames;
     frames.push_back({"SLOT_box_0001.png", box(760, 440, kPanelFill, kPanelRim, 10)});
     frames.push_back({"SLOT_box_0002.png", box(250, 60, rgb(232, 200, 140), rgb(116, 79, 68), 4)});
-    // The card is 300 by 320 with a face of 232 by 300 in its middle (the
-    // size of its focus line), so that neighbours 233 apart do not touch
-    // and the issue badge, centred 50 from the card's left, sits within it.
+    // The card is 340 by 320 with a face of 232 by 300 in its middle (the
+    // size of its focus line), so that neighbours 233 apart do not touch,
+    // the issue badge, centred 90 from the card's left, sits within it, and
+    // the delete button, 80 in from the right edge, stands clear of the
+    // slot's name, whose box reaches 72.5 right of the middle.
     frames.push_back(
-        {"SLOT_selector_maps_BACK.png", box(300, 320, kCardFace, kCardFace, 0, 34, 10)});
-    frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 34, 10)});
+        {"SLOT_selector_maps_BACK.png", box(340, 320, kCardFace, kCardFace, 0, 54, 10)});
+    frames.push_back({"SLOT_selector_maps_LINE.png", outline(340, 320, kCardRim, 6, 54, 10)});
     frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(232, 300, rgb(255, 255, 255), 6)});
     // The delete button stands 80 in from the card's right edge, level with
-    // the slot's name: a small disc keeps clear of the name's letters.
+    // the slot's name: a small disc, 28 points across, keeps clear
+    // of the name's letters.
     frames.push_back({"SLOT_BIG_backButton.png", cross(40, rgb(150, 30, 30), rgb(255, 230, 200))});
     frames.push_back({"SLOT_BIG_backButton_hover.png", focusRing(40)});
     frames.push_back({"slot_asst_alert_red.png", badge(36)});

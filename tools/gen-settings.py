@@ -4365,14 +4365,17 @@ METAGAME["dialogues"] = {
 }
 
 
+# A comic text's box fits inside its panel's balloon (tools/gen-dialogues.cpp):
+# panels 1 to 3 are narrow, 4 and 5 wide.
 def comic_text(key, point):
-    return {"id": key, "attachPointName": point, "size": 18, "color": {"r": 20, "g": 20, "b": 20},
-            "content_size": {"width": 240, "height": 60}}
+    width = 170 if point <= 3 else 270
+    return {"id": key, "attachPointName": "text%d" % point, "size": 18, "color": {"r": 20, "g": 20, "b": 20},
+            "content_size": {"width": width, "height": 60}}
 
 
 def comic_page(frames, texts):
     return {"cant_frames": frames, "frame_delay": [0.6] * frames,
-            "text": [comic_text(key, "text%d" % point) for key, point in texts]}
+            "text": [comic_text(key, point) for key, point in texts]}
 
 
 FILES["comics_settings.plist"] = {

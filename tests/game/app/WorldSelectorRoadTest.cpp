@@ -1,3 +1,4 @@
+#include "engine/base/Director.h"
 #include "engine/ui/ListView.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameWorlds.h"
@@ -65,6 +66,19 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     UIMapSelectionItem* swamp = selection->getCard("swamp");
     ASSERT_NE(swamp, nullptr);
     ASSERT_NE(selection->getCard("coming_soon"), nullptr);
+    // Every card stands whole inside the window before any scroll (the
+    // third stood 62 points past the right edge).
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    for (const char* key : {"wasteland", "swamp", "coming_soon"}) {
+        UIMapSelectionItem* card = selection->getCard(key);
+        const engine::Size size = card->getContentSize();
+        const engine::Vec2 low = card->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 high = card->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        EXPECT_GE(low.x, 0) << key;
+        EXPECT_LE(high.x, window.width) << key;
+        EXPECT_GE(low.y, 0) << key;
+        EXPECT_LE(high.y, window.height) << key;
+    }
     {
         // The cards on screen: the parchment frames, the wasteland's sand
         // and the swamp's green pictures.

@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "RendererTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/text/Label.h"
+#include "game/core/GVExoSkeletonAttachPointLabel.h"
+#include "game/core/GVGameObject.h"
 #include "game/gameplay/GVComicIntro.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVLayerGUI.h"
@@ -16,11 +21,22 @@
 #include "game/screens/map/NewCardScreenPopup.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/LabelFit.h"
 #include "tests/game/gameplay/GameplayTestSupport.h"
 
 namespace {
 
 using gameplay_test::sendTouch;
+using test::lettersOutside;
+
+// The comic texts' labels on a shown page.
+std::vector<engine::Label*> pageTexts(GVComic* comic) {
+    std::vector<engine::Label*> labels;
+    for (engine::Node* child : comic->getPage()->getChildren()) {
+        if (auto* text = dynamic_cast<GVExoSkeletonAttachPointLabel*>(child)) labels.push_back(text->getLabel());
+    }
+    return labels;
+}
 
 // The wasteland's second stage from the sample bundle, with the art its
 // asset group brings: the intro comic, then the opening dialogue.
@@ -66,6 +82,16 @@ protected:
         frames(2);
     }
     void seconds(float time) { frames(static_cast<int>(time * 60 + 0.5f)); }
+    // The second stage, from a seeded random source, two frames in: its
+    // intro comic has begun. Wrap in ASSERT_NO_FATAL_FAILURE.
+    void enterStageTwo() {
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("wasteland", 2, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(2);
+    }
     // Pixels of a shot within `tolerance` of `colour`, one in three each
     // way, in the columns [x0, x1) and the rows [y0, y1) counted from the
     // bottom.
@@ -99,12 +125,7 @@ protected:
 };
 
 TEST_F(SampleStageDialogueTest, TheIntroComicTurnsOnTapsThenTheOpeningDialogueHoldsPlay) {
-    GVUtils::seedRandom(7);
-    stage = GVGameplayScene::createForStage("wasteland", 2, {});
-    ASSERT_NE(stage, nullptr);
-    stage->retain();
-    director->replaceScene(stage);
-    frames(2);
+    ASSERT_NO_FATAL_FAILURE(enterStageTwo());
     auto* comic = dynamic_cast<GVComicIntro*>(stage->getComic());
     ASSERT_NE(comic, nullptr) << "the stage opens on its intro comic";
     comic->retain();
@@ -217,6 +238,64 @@ TEST_F(SampleStageDialogueTest, TheCardAnnouncedBeforeTheSecondWaveHoldsTheStage
     popup->release();
     EXPECT_TRUE(stage->isPlaying());
     EXPECT_TRUE(button->isEnabled()) << "the card reached the stage's callback";
+}
+
+// Each comic text keeps within its balloon and the continue hint within its
+// marker's pale face, in every language, on the stage's own intro comic:
+// the hint's box ran past the marker (Russian, French, Turkish and Dutch lost
+// their last letters) and the texts' boxes were wider than their balloons.
+TEST_F(SampleStageDialogueTest, ComicTextsStayInTheirBalloonsAndTheHintOnItsMarkerInEveryLanguage) {
+    render_test::Canvas canvas(1068, 600);
+    bool first = true;
+    test::forEachLanguage([&](const std::string& table) {
+        SCOPED_TRACE(table);
+        ASSERT_NO_FATAL_FAILURE(enterStageTwo());
+        auto* comic = dynamic_cast<GVComicIntro*>(stage->getComic());
+        ASSERT_NE(comic, nullptr);
+        comic->retain();
+        seconds(1.1f);
+        for (int page = 0; page < comic->getPageCount(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            ASSERT_TRUE(comic->getPage() != nullptr && comic->getPageIndex() == page);
+            tap();  // the page finishes and its marker shows
+            frames(6);
+            const std::vector<engine::Label*> texts = pageTexts(comic);
+            ASSERT_FALSE(texts.empty());
+            for (engine::Label* text : texts) {
+                const engine::Size box = text->getDimensions();
+                EXPECT_EQ(lettersOutside(text, text, engine::Rect(0, 0, box.width, box.height)), "")
+                    << text->getString();
+            }
+            engine::Sprite* marker = comic->getContinueMarker();
+            ASSERT_TRUE(marker != nullptr && comic->getTapLabel() != nullptr);
+            // The marker's face, inside its 3-point rim.
+            const engine::Size face = marker->getContentSize();
+            EXPECT_EQ(lettersOutside(comic->getTapLabel(), marker, engine::Rect(3, 3, face.width - 6, face.height - 6)),
+                      "")
+                << comic->getTapLabel()->getString();
+            if (first) {
+                // Every text's box, 2 points out from each corner, lies on
+                // its balloon's white.
+                const render_test::Bytes pixels = canvas.frame(stage);
+                for (engine::Label* text : texts) {
+                    const engine::Size box = text->getDimensions();
+                    for (const engine::Vec2& corner :
+                         {engine::Vec2(-2, -2), engine::Vec2(box.width + 2, -2), engine::Vec2(-2, box.height + 2),
+                          engine::Vec2(box.width + 2, box.height + 2)}) {
+                        const engine::Vec2 at = text->convertToWorldSpace(corner);
+                        const render_test::Pixel p = canvas.at(pixels, int(at.x), int(at.y));
+                        EXPECT_TRUE(p[0] > 240 && p[1] > 240 && p[2] > 230)
+                            << text->getString() << ": (" << at.x << ", " << at.y << ") is off the balloon";
+                    }
+                }
+            }
+            tap();  // the page turns, or the comic ends
+            seconds(0.6f);
+        }
+        first = false;
+        comic->release();
+        leaveStage();
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -27,6 +28,7 @@
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/game/LabelFit.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -263,6 +265,46 @@ TEST_F(CardSkillsTest, StatsTakeTheGridInTheirOrder) {
         EXPECT_EQ(popup->getEmptySlotMarkers().size(), 4 - c.shown.size()) << c.name;
         popup->hide();
     }
+}
+
+// A range's word, in every language, stays on the bundle's stat button
+// between its icon and its right rim: "Medium" ran past the pill.
+TEST_F(CardSkillsTest, EveryRangeWordStaysOnItsStatButtonInEveryLanguage) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const char* sheet = "GV4/Sprites/HD/deck-builder.plist";
+    // The sheet's frames in place of the fixture's plain ones of the same names.
+    frames->removeSpriteFramesFromFile(sheet);
+    frames->addSpriteFramesWithFile(sheet);
+    // Ranges of each word: short, medium, long, very long and melee.
+    const int ranges[] = {200, 330, 400, 1000, -1};
+    test::forEachLanguage([&](const std::string& table) {
+        for (const int range : ranges) {
+            Popup* popup = open("bombs");
+            ASSERT_NE(popup, nullptr);
+            popup->setCardStats({{"range", Value(range)}});
+            popup->createStats();
+            ASSERT_EQ(popup->getStatButtons().size(), 1u);
+            GVButton* button = popup->getStatButtons().front();
+            auto* value = dynamic_cast<engine::Label*>(button->getChildByName("stat_value"));
+            ASSERT_NE(value, nullptr);
+            // The icon stands at (4, 4) and the rim is 2 points wide.
+            engine::Node* icon = nullptr;
+            for (engine::Node* child : button->getChildren()) {
+                if (dynamic_cast<engine::Sprite*>(child) != nullptr && child->isVisible() &&
+                    child->getPositionX() == 4) {
+                    icon = child;
+                }
+            }
+            ASSERT_NE(icon, nullptr);
+            const float left = icon->getPositionX() + icon->getContentSize().width;
+            const engine::Size size = button->getContentSize();
+            EXPECT_EQ(test::lettersOutside(value, button, engine::Rect(left, 2, size.width - 2 - left, size.height - 4)),
+                      "")
+                << table << ": " << value->getString();
+            popup->removeFromParent();
+        }
+    });
+    frames->removeSpriteFramesFromFile(sheet);
 }
 
 TEST_F(CardSkillsTest, AStatPressedTwiceClosesItsTooltip) {

@@ -8,16 +8,21 @@
 #include <vector>
 
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventMouse.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
 #include "game/screens/map/UIMapQuestItem.h"
 #include "game/screens/map/UIMapQuests.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/VLListViewOneTouch.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/LabelFit.h"
+#include "tests/game/screens/BundleAnimations.h"
 #include "tests/game/screens/map/QuestsTestSupport.h"
 
 namespace {
@@ -125,6 +130,32 @@ TEST_F(UIMapQuestsTest, TheLookFollowsProgressGoalAndClaim) {
         }
         item->removeFromParent();
     }
+}
+
+// Each of the bundle's quest titles, in every language, stands inside its
+// card's box, clear of the box's 5-point rim: the titles sat on the top rim.
+TEST_F(UIMapQuestsTest, EveryQuestTitleStandsInsideItsCardsBoxInEveryLanguage) {
+    quests->setSettings(engine::FileUtils::getInstance()->getValueMapFromFile("quest_settings.plist"));
+    quests->init();
+    ASSERT_FALSE(quests->getQuests().empty());
+    // The card's box as the bundle draws it.
+    const char* sheet = "GV4/Sprites/HD/quests.plist";
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    const test::BundleAnimations skeleton({"questbox_animations.plist"});
+    test::forEachLanguage([&](const std::string& table) {
+        for (Quest* q : quests->getQuests()) {
+            UIMapQuestItem* item = card(q);
+            engine::Label* title = item->getTitleLabel();
+            GVExoSkeletonNode* box = item->getExoSkeleton();
+            ASSERT_TRUE(title != nullptr && box != nullptr);
+            const engine::Rect bounds = box->getBounds();
+            const engine::Rect face(bounds.getMinX() + 5, bounds.getMinY() + 5, bounds.size.width - 10,
+                                    bounds.size.height - 10);
+            EXPECT_EQ(test::lettersOutside(title, box, face), "") << table << ": " << title->getString();
+            item->removeFromParent();
+        }
+    });
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
 }
 
 TEST_F(UIMapQuestsTest, TheDescriptionTakesTheGoalAndTheUnitNameInItsOwnOrder) {

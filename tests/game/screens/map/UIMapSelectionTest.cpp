@@ -19,6 +19,7 @@
 #include "game/screens/frontend/GVLoadingScene.h"
 #include "game/screens/map/UIMapSelectionItem.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/game/LabelFit.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -318,6 +319,66 @@ TEST_F(UIMapSelectionTest, ThePendingWorldsCeremonyRebuildsTheMapForIt) {
     EXPECT_FALSE(GameSave::getInstance()->isSavePending()) << "saved";
     EXPECT_TRUE(loadingLayers() > before || dynamic_cast<GVLoadingScene*>(director->getRunningScene()) != nullptr)
         << "the map is left for the new world";
+}
+
+// The bundle's world cards in every language: each name on its ribbon, each
+// lock's hint inside its two lines, and the stars' count clear of the
+// missions' medal. The French hint ran to three lines, cut at the top and
+// the bottom; on cards narrowed to fit the window the count met the medal.
+class UIMapSelectionTextsTest : public test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/map-selector.plist");
+        GameWorlds::getInstance()->setWorldsConfig(bundleWorlds);
+        // Five wasteland stages won with three stars: a count of two digits
+        // each side, and the swamp still locked.
+        setStages({{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("GV4/Sprites/HD/map-selector.plist");
+        MapTest::TearDown();
+    }
+};
+
+TEST_F(UIMapSelectionTextsTest, NamesHintsAndCountsKeepToTheirPlacesInEveryLanguage) {
+    ASSERT_TRUE(GameWorlds::getInstance()->isWorldUnlocked("wasteland"));
+    int locked = 0;
+    test::forEachLanguage([&](const std::string& table) {
+        for (const Value& record : bundleWorlds) {
+            const std::string key = record.asValueMap().at("key").asString();
+            SCOPED_TRACE(table + ", " + key);
+            UIMapSelectionItem* card = UIMapSelectionItem::create(nullptr, record.asValueMap());
+            ASSERT_NE(card, nullptr);
+            keep(card);
+            const engine::Size size = card->getContentSize();
+            ASSERT_NE(card->getNameLabel(), nullptr);
+            EXPECT_EQ(test::lettersOutside(card->getNameLabel(), card, engine::Rect(0, 0, size.width, size.height)),
+                      "")
+                << card->getNameLabel()->getString();
+            if (engine::Label* hint = card->getHintLabel()) {
+                ++locked;
+                const engine::Size box = hint->getDimensions();
+                EXPECT_EQ(test::lettersOutside(hint, hint, engine::Rect(0, 0, box.width, box.height)), "")
+                    << hint->getString();
+            }
+            engine::Label* stars = card->getStarsLabel();
+            engine::Label* missions = card->getMissionsLabel();
+            if (stars == nullptr || missions == nullptr) continue;
+            if (key == "wasteland") EXPECT_EQ(stars->getString(), "15/18");
+            // The medal is the missions' label's child.
+            ASSERT_FALSE(missions->getChildren().empty());
+            engine::Node* medal = missions->getChildren().front();
+            const engine::Node* info = card->getInfoContainer();
+            const float medalLeft =
+                info->convertToNodeSpace(medal->convertToWorldSpace(engine::Vec2::ZERO)).x;
+            EXPECT_EQ(test::lettersOutside(stars, card->getInfoContainer(),
+                                           engine::Rect(0, 0, medalLeft, info->getContentSize().height)),
+                      "")
+                << stars->getString();
+        }
+    });
+    EXPECT_GT(locked, 16) << "the swamp's lock was not read";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "system/foundation/AtomicFile.h"
+#include "tests/game/LabelFit.h"
 #include "tests/game/screens/AlertPopupPress.h"
 #include "tests/game/screens/saves/SaveSlotsTestSupport.h"
 
@@ -183,6 +184,29 @@ TEST_F(SaveSlotsMenuTest, CardsShowWhatTheirSlotHolds) {
     EXPECT_EQ(
         texts(withoutDelete->getContent()).count(GVUtils::getLocalizedString("TITLE_SLOT_ICLOUD")),
         1u);
+}
+
+// The slot's name keeps inside its box and left of the delete button's disc
+// (14 points round the button's middle) in every language: French
+// "Emplacement 1" ran under the cross.
+TEST_F(SaveSlotsMenuTest, TheSlotsNameStandsClearOfTheDeleteButtonInEveryLanguage) {
+    test::forEachLanguage([&](const std::string& table) {
+        SCOPED_TRACE(table);
+        SaveSlotItem* card = SaveSlotItem::create(
+            1, [](int) {}, [](int) {});
+        ASSERT_NE(card, nullptr);
+        card->setSlotData(slotMap("valid"));
+        engine::Node* content = card->getContent();
+        auto* name = dynamic_cast<engine::Label*>(content->getChildByName("slot_name"));
+        engine::Node* button = content->getChildByName("delete_button");
+        ASSERT_TRUE(name != nullptr && button != nullptr);
+        const engine::Size box = name->getDimensions();
+        EXPECT_EQ(test::lettersOutside(name, name, engine::Rect(0, 0, box.width, box.height)), "")
+            << name->getString();
+        const float discLeft = button->getPositionX() - 14;
+        EXPECT_EQ(test::lettersOutside(name, content, engine::Rect(0, 0, discLeft, card->getContentSize().height)), "")
+            << name->getString();
+    });
 }
 
 TEST_F(SaveSlotsMenuTest, FewerThanTenStarsSitTwoPointsFurtherLeft) {
