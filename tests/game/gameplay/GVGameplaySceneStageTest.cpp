@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,10 @@ void keepLine(const char* line) { gLogLines.emplace_back(line); }
 class StageTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
+        // The menus cache their sheets' frames in points at the art scale
+        // they are built at: built at the game's own scale, they fit the
+        // next test's menus too.
+        gameArt.emplace();
         GameplayTest::SetUp();
         for (const std::string& name : kResultEvents) {
             listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
@@ -122,7 +127,10 @@ protected:
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         if (stage) leave();
         GameplayTest::TearDown();
+        dropArt();
     }
+    // What SetUp put on the search paths and the art scale, last first.
+    virtual void dropArt() { gameArt.reset(); }
     // Back to the plain scene; the stage's frame stops before its layers go.
     void leave() {
         gameplay_test::dropStage(director, scene, stage);
@@ -161,6 +169,7 @@ protected:
     RecordingScene* stage = nullptr;
     GVLayerGUI* hud = nullptr;
     NoSaveServices services;
+    std::optional<test::GameArtScale> gameArt;
 };
 
 // --- Lives ---
@@ -460,9 +469,9 @@ protected:
         bundlePaths.emplace();
         gameplay_test::loadStageAssetGroups();
     }
-    void TearDown() override {
-        StageTest::TearDown();
+    void dropArt() override {
         bundlePaths.reset();
+        StageTest::dropArt();
     }
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
 };
