@@ -41,6 +41,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/screens/dialogue/DialogueSystem.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/screens/popups/UIAlertPopup.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVRange.h"
@@ -243,6 +244,10 @@ TEST_F(StageTest, TheLossMenuWaitsForTheDelay) {
 // whose yes plays the stage again.
 TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
     gameplay_test::BundleSearchPaths art;
+    // Frames another test cached at another art scale would size the
+    // buttons by that scale: the menu reads its sheet again at this one.
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(
+        std::string(GVAssetGroups::kSpriteRoot) + "end-stage.plist");
     // The menu lays itself out on the window: a 1068 x 600 one, for this test.
     gameplay_test::ScopedScreen screen(director);
     hudStage(1)->updateLives(-1, 0.0f, false);
