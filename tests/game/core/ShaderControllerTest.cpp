@@ -15,6 +15,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/core/ShaderController.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVSkeletonFiles.h"
 
@@ -146,6 +147,11 @@ private:
 // around its origin).
 TEST_F(ShaderControllerTest, APassShowsTheBodyWhereTheBodyStood) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/end-stage.plist");
+    // A skeleton keeps the texture coordinates of the art scale it was
+    // loaded at; one cached by a test at another scale would draw another
+    // part of the sheet. This one is loaded at this test's scale, and goes
+    // with it.
+    GVExoSkeletonDataCache::getInstance()->remove("defeat");
     loadSkeletonFiles({"defeat"});
     render_test::Bytes solid(30 * 60 * 4, 0);
     for (size_t i = 0; i < solid.size(); i += 4) {
@@ -218,6 +224,7 @@ TEST_F(ShaderControllerTest, APassShowsTheBodyWhereTheBodyStood) {
     render_test::waitForGpu();
     render_test::renderer()->setRenderTarget(engine::RenderTargetFlag::COLOR, nullptr, nullptr, nullptr);
     part->release();
+    GVExoSkeletonDataCache::getInstance()->remove("defeat");
 }
 
 }  // namespace

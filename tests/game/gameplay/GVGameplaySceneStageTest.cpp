@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/screens/dialogue/DialogueSystem.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/screens/popups/UIAlertPopup.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVRange.h"
@@ -101,6 +103,10 @@ void keepLine(const char* line) { gLogLines.emplace_back(line); }
 class StageTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
+        // The menus cache their sheets' frames in points at the art scale
+        // they are built at: built at the game's own scale, they fit the
+        // next test's menus too.
+        gameArt.emplace();
         GameplayTest::SetUp();
         for (const std::string& name : kResultEvents) {
             listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
@@ -122,7 +128,10 @@ protected:
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         if (stage) leave();
         GameplayTest::TearDown();
+        dropArt();
     }
+    // What SetUp put on the search paths and the art scale, last first.
+    virtual void dropArt() { gameArt.reset(); }
     // Back to the plain scene; the stage's frame stops before its layers go.
     void leave() {
         gameplay_test::dropStage(director, scene, stage);
@@ -161,6 +170,7 @@ protected:
     RecordingScene* stage = nullptr;
     GVLayerGUI* hud = nullptr;
     NoSaveServices services;
+    std::optional<test::GameArtScale> gameArt;
 };
 
 // --- Lives ---
@@ -234,6 +244,10 @@ TEST_F(StageTest, TheLossMenuWaitsForTheDelay) {
 // whose yes plays the stage again.
 TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
     gameplay_test::BundleSearchPaths art;
+    // Frames another test cached at another art scale would size the
+    // buttons by that scale: the menu reads its sheet again at this one.
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(
+        std::string(GVAssetGroups::kSpriteRoot) + "end-stage.plist");
     // The menu lays itself out on the window: a 1068 x 600 one, for this test.
     gameplay_test::ScopedScreen screen(director);
     hudStage(1)->updateLives(-1, 0.0f, false);
@@ -460,9 +474,9 @@ protected:
         bundlePaths.emplace();
         gameplay_test::loadStageAssetGroups();
     }
-    void TearDown() override {
-        StageTest::TearDown();
+    void dropArt() override {
         bundlePaths.reset();
+        StageTest::dropArt();
     }
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
 };

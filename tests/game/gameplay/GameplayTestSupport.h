@@ -20,6 +20,8 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/GameTutorial.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/screens/frontend/GVLoadingScene.h"
 #include "game/settings/GameSettings.h"
 #include "game/skillcore/GVSkill.h"
@@ -309,12 +311,16 @@ protected:
         director->replaceScene(stage);
         frames(count);
     }
-    // Back to the plain scene; the stage is destroyed.
+    // Back to the plain scene; the stage is destroyed, and a lesson it
+    // started stops with it (the game's next stage would reset it on its
+    // start, which the tests' plain scenes do not).
     void leaveStage() {
         if (stage == nullptr) return;
         dropStage(director, scene, stage);
         stage = nullptr;
         drain();
+        GameTutorial::getInstance()->reset();
+        GameTutorialTowerSkill::getInstance()->reset();
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);

@@ -80,6 +80,8 @@ TEST_F(LoopAnimationTest, FlyingFlagDecidesWhetherFlyingUnitsCount) {
     };
     for (const Case& c : {Case{"absent", Value(), 1}, Case{"false", Value(false), 0},
                           Case{"true", Value(true), 1}}) {
+        // The last case's flyer is gone; a new one may come at its address.
+        applied.clear();
         GVUnit* flyer = enemyAt(Vec2(300, 300), ValueMap{{"flying", Value(true)}});
         ASSERT_TRUE(flyer->isFlying());
         ValueMap extra{{"modifier_tick", probe()}, {"tick_time", Value(5.0f)}};
