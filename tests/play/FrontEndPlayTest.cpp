@@ -106,7 +106,7 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     const auto leftMargin = [&](const Shot& s) { return share(s, -524, 0, 10, designHeight() / 2 - 10, bare); };
     const auto bottomMargin = [&](const Shot& s) { return share(s, 0, designHeight() / 2 - 8, 500, 8, bare); };
     const auto badge = [&](const Shot& s) {
-        return share(s, -101, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); });
+        return share(s, -80, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); });
     };
     const auto rimBesideBadge = [&](const Shot& s) {
         return share(s, -114, -45, 1.5, 5, [](const unsigned char* p) { return near(p, 236, 196, 84, 30); });

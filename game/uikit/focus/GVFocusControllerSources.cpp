@@ -255,7 +255,15 @@ void GVFocusController::attachInputListeners(engine::Node* node) {
     events->addEventListenerWithSceneGraphPriority(keyboardListener_, node);
     events->addEventListenerWithSceneGraphPriority(controllerListener_, node);
     events->addEventListenerWithSceneGraphPriority(mouseListener_, node);
-    events->resumeListenersOfNode(node, false);
+    // A node off the running scene keeps its own listeners asleep: woken, a
+    // pop-up dropped by its screen would swallow every touch while it is gone.
+    if (node->isRunning()) {
+        events->resumeListenersOfNode(node, false);
+    } else {
+        keyboardListener_->setPaused(false);
+        controllerListener_->setPaused(false);
+        mouseListener_->setPaused(false);
+    }
     // Held while the listeners hang on it: a node that died with them
     // attached would take them off the dispatcher behind our back.
     node->retain();

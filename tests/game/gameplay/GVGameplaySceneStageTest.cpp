@@ -453,13 +453,15 @@ TEST_F(StageTest, AStartDialogueHoldsPlayUntilItEnds) {
 
 TEST_F(StageTest, MissingLookUpArtLogsOnceAndLeavesTheStageUngraded) {
     enter();
-    for (int weather : {3, 3, 42, 0}) stage->applyColorGrading(weather);
+    // The swamp's night: a weather no other case grades without its art, as
+    // the report comes once per process.
+    for (int weather : {6, 6, 42, 0}) stage->applyColorGrading(weather);
     EXPECT_EQ(stage->getColorGradingSprite(), nullptr);
     EXPECT_EQ(stage->getBackgroundGradingSprite(), nullptr);
     EXPECT_EQ(stage->getWeatherType(), 0);
     // Once per process: a repeated run of the test finds it said already.
     static bool firstRun = true;
-    EXPECT_EQ(logCount("wasteland_rain_units.png"), firstRun ? 1 : 0);
+    EXPECT_EQ(logCount("swamp_night_units.png"), firstRun ? 1 : 0);
     firstRun = false;
     EXPECT_LE(logCount("lut_normal.png"), 1);
     EXPECT_EQ(GVUtils::createColorGradingState(nullptr), nullptr);

@@ -11,6 +11,7 @@
 
 #include "RendererTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventTouch.h"
@@ -259,7 +260,12 @@ private:
 inline void loadStageAssetGroups() {
     static std::vector<std::string> kept;
     const engine::ValueMap& store = GameSettings::getInstance()->animationCache;
-    if (!kept.empty() &&
+    // A test that drops sheets leaves the animation files stored: a frame of
+    // the towers' sheet and one of the alerts' tell that the sheets are still in.
+    const engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const bool sheetsIn = frames->getSpriteFrameByName("tower_holder.png") != nullptr &&
+                          frames->getSpriteFrameByName("slot_alert_button1.png") != nullptr;
+    if (!kept.empty() && sheetsIn &&
         std::all_of(kept.begin(), kept.end(), [&store](const std::string& file) { return store.count(file) != 0; })) {
         return;
     }

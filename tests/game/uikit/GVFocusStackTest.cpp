@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
 #include "tests/game/uikit/FocusTestSupport.h"
 
 namespace {
@@ -135,6 +138,41 @@ TEST_F(GVFocusStackTest, AViewOnTheStackOutlivesItsScreen) {
     EXPECT_EQ(controller->findInDirection(rootItem, GVFocus::kRight), inside);
     controller->popView(false);
     EXPECT_EQ(controller->getViews().size(), 1u);
+}
+
+// A pop-up dropped by its screen while a view above it is still pushed:
+// when the view above pops, input comes back to the dropped pop-up, whose
+// own touch listener must stay asleep with it.
+TEST_F(GVFocusStackTest, InputComingBackToADroppedViewWakesNoneOfItsTouches) {
+    runRootInScene();
+    FocusItem* rootItem = add(0, 0);
+    controller->setRootView(root, rootItem, true);
+    FocusPopup* dropped = FocusPopup::create();
+    root->addChild(dropped);
+    int swallowed = 0;
+    auto* catcher = engine::EventListenerTouchOneByOne::create();
+    catcher->setSwallowTouches(true);
+    catcher->onTouchBegan = [&swallowed](engine::Touch*, engine::Event*) { return ++swallowed, true; };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher, dropped);
+    controller->pushView(dropped, add(100, 0, "inside", dropped), true);
+    FocusPopup* above = FocusPopup::create();
+    root->addChild(above);
+    controller->pushView(above, add(200, 0, "above", above), true);
+    step(0.1);
+
+    root->removeChild(dropped, true);
+    controller->popView(true);
+    step(0.1);
+    ASSERT_EQ(controller->getViews().back(), dropped);
+
+    engine::Touch finger;
+    finger.setTouchInfo(0, 10, 10);
+    engine::EventTouch event;
+    event.setEventCode(engine::EventTouch::EventCode::BEGAN);
+    event.setTouches({&finger});
+    director->getEventDispatcher()->dispatchEvent(&event);
+    EXPECT_EQ(swallowed, 0) << "a pop-up off the scene takes a touch";
+    controller->popView(false);
 }
 
 }  // namespace
