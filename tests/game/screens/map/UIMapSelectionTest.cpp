@@ -365,7 +365,9 @@ TEST_F(UIMapSelectionTextsTest, NamesHintsAndCountsKeepToTheirPlacesInEveryLangu
             engine::Label* stars = card->getStarsLabel();
             engine::Label* missions = card->getMissionsLabel();
             if (stars == nullptr || missions == nullptr) continue;
-            if (key == "wasteland") EXPECT_EQ(stars->getString(), "15/18");
+            if (key == "wasteland") {
+                EXPECT_EQ(stars->getString(), "15/18");
+            }
             // The medal is the missions' label's child.
             ASSERT_FALSE(missions->getChildren().empty());
             engine::Node* medal = missions->getChildren().front();

@@ -10,6 +10,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/save/GVSaveFiles.h"
 #include "game/screens/options/UIMapOptionsCredits.h"
