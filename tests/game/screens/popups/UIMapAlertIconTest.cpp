@@ -31,8 +31,14 @@ protected:
         fileUtils->setSearchPaths(paths);
         loaded_ = files;
     }
+    // With the animations folder on the paths again, or the files are not
+    // found and their skeletons stay cached for the next test.
     void unloadBundleArt() {
+        engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
+        const std::vector<std::string> paths = fileUtils->getSearchPathsAsGiven();
+        fileUtils->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
         for (const std::string& file : loaded_) GVUtils::unloadAnimationFile(file);
+        fileUtils->setSearchPaths(paths);
         loaded_.clear();
     }
     void TearDown() override {
