@@ -258,6 +258,8 @@ public:
     virtual void runSpawnerEvent(const std::string& name, bool reset) = 0;
     // Stops the custom spawners: their pending events and every queue.
     virtual void stopSpawners() = 0;
+    // Stops the wave list: no further wave flag, launch or spawn.
+    virtual void stopWaves() = 0;
     // The coming wave is announced, its countdown `duration` seconds (0:
     // until the player calls it). The wave flags show it once they exist.
     virtual void showWaveFlags(float duration) = 0;

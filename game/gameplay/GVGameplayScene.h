@@ -238,6 +238,7 @@ public:
     void forwardSpawnerCall(const std::string& name, int flag) override;
     void runSpawnerEvent(const std::string& name, bool reset) override;
     void stopSpawners() override;
+    void stopWaves() override;
     // Lifts the wave list's hold (a boss's stop), so that the next launch
     // request spawns again.
     void releaseWaveHold();

@@ -399,6 +399,11 @@ void GVGameplayScene::stopSpawners() {
     if (layerEntities != nullptr) layerEntities->stopCustomSpawners();
 }
 
+void GVGameplayScene::stopWaves() {
+    // Mended: held, not stopped: a flag's tap launched a wave during a boss's win delay.
+    if (GVWaveList* waves = layerEntities ? layerEntities->getWaveList() : nullptr) waves->halt();
+}
+
 void GVGameplayScene::releaseWaveHold() {
     if (GVWaveList* waves = layerEntities ? layerEntities->getWaveList() : nullptr) waves->releaseHold();
 }

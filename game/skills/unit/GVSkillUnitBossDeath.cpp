@@ -7,7 +7,6 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVWaveList.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -55,7 +54,7 @@ bool GVSkillUnitBossDeath::onDeath(bool /*withAnimation*/) {
     layer->killUnitsOfArmy(ownerObject->getArmyType(), true);
     scene->stopSpawners();
     if (!has(data, "win_level_delay")) return true;
-    if (GVWaveList* waves = layer->getWaveList()) waves->halt();
+    scene->stopWaves();
     scene->asNode()->runAction(
         engine::Sequence::create(engine::DelayTime::create(get(data, "win_level_delay").asFloat()),
                                  engine::CallFunc::create([scene] {

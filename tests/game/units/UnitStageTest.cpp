@@ -7,6 +7,7 @@
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVFocusMarker.h"
+#include "game/level/GVWaveList.h"
 #include "game/uikit/focus/GVFocus.h"
 
 namespace units_test {
@@ -98,6 +99,25 @@ TEST_F(StageUnitTest, ASoldiersTauntPlaysWhenThePlayerSendsItAndNotWhenItWalksBa
     steps(2);
     EXPECT_TRUE(soldier->isMoving());
     EXPECT_EQ(stage->sounds.size(), 1u);
+}
+
+// A boss whose death wins the stage after a delay stops the waves for good:
+// a call of the next wave in the meantime (the button, a flag) launches none.
+TEST_F(StageUnitTest, ABossDeathThatWinsTheStageLeavesNoWaveToCall) {
+    stage->launchNextWave();
+    const int wave = stage->getCurrentWaveNumber();
+    ASSERT_GE(wave, 1);
+    ValueMap record = kEnemy;
+    record["skills"] = engine::ValueVector{
+        Value(ValueMap{{"key", Value("boss_death")}, {"win_level_delay", Value(2.0f)}})};
+    GVUnit* boss = place(record, 0, pathPoint(2));
+    boss->receiveDamage(100000, 3, 0, nullptr, nullptr, 0.0f);
+    steps(2);
+    ASSERT_TRUE(boss->isDead());
+    stage->launchNextWave();
+    steps(60);
+    EXPECT_EQ(stage->getCurrentWaveNumber(), wave);
+    EXPECT_FALSE(stage->getLayerEntities()->getWaveList()->isActive());
 }
 
 TEST_F(StageUnitTest, AUnitLeavingPlayTakesItsSelectionMarkerOffTheMap) {
