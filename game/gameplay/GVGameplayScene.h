@@ -534,9 +534,9 @@ protected:
     GVGameplayScene();
 
     // The scene's sounds go through these, to the shared sound engine when
-    // start-up made one (tests and headless runs make no audio device).
-    virtual void playStageSound(const std::string& name);
-    virtual void stopStageSounds();
+    // start-up made one (headless runs make no audio device).
+    void playStageSound(const std::string& name);
+    void stopStageSounds();
     // The lives a stage starts with before the lives booster: 10, or the
     // challenge's.
     int startingLives() const;

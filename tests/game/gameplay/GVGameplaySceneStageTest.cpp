@@ -16,6 +16,7 @@
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventTouch.h"
@@ -40,6 +41,7 @@
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "game/screens/dialogue/DialogueSystem.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "game/screens/popups/UIAlertPopup.h"
@@ -59,7 +61,7 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-// A gameplay scene that keeps the sounds it asks for instead of playing them.
+// A gameplay scene whose world a test may name without building a stage.
 class RecordingScene : public GVGameplayScene {
 public:
     static RecordingScene* make(const std::string& world, int stage,
@@ -72,14 +74,8 @@ public:
         scene->autorelease();
         return scene;
     }
-    std::vector<std::string> sounds;
-    int soundStops = 0;
     // Names the world of a scene made without building a stage.
     void setWorld(const std::string& world) { worldName = world; }
-
-protected:
-    void playStageSound(const std::string& name) override { sounds.push_back(name); }
-    void stopStageSounds() override { ++soundStops; }
 };
 
 const std::vector<std::string> kResultEvents = {
@@ -185,6 +181,10 @@ TEST_F(StageTest, LivesChangeAndTheLossComesOnce) {
         bool lost;
         bool sound;
     };
+    // The stage's sounds are the bundle's.
+    gameplay_test::BundleSearchPaths bundle;
+    test::PlayedSounds sounds;
+    ASSERT_TRUE(sounds.start());
     for (const Case& c : {
              Case{"one life lost of three", 3, -1, false, 2, false, true},
              Case{"more lost than left", 1, -5, false, 0, true, true},
@@ -200,8 +200,11 @@ TEST_F(StageTest, LivesChangeAndTheLossComesOnce) {
         EXPECT_EQ(stage->isPlaying(), !c.lost);
         EXPECT_EQ(events, c.lost ? std::vector<std::string>{"vl_failed_stage"}
                                  : std::vector<std::string>{});
-        EXPECT_EQ(stage->sounds, c.sound ? std::vector<std::string>{"loose_life_sound"}
-                                         : std::vector<std::string>{});
+        // A loss that ends the stage stops its own sound with every other.
+        const std::vector<std::string> heard = sounds.files();
+        EXPECT_EQ(heard, c.sound ? std::vector<std::string>{c.lost ? "" : "sounds/error.caf"}
+                                 : std::vector<std::string>{});
+        sounds.start();
         EXPECT_EQ(hud->isHudShown(), false);
         // Switch back so the next case starts from the plain scene.
         leave();
@@ -210,6 +213,9 @@ TEST_F(StageTest, LivesChangeAndTheLossComesOnce) {
 }
 
 TEST_F(StageTest, OnceLostNothingChangesTheResult) {
+    gameplay_test::BundleSearchPaths bundle;
+    test::PlayedSounds sounds;
+    ASSERT_TRUE(sounds.start());
     hudStage(1)->updateLives(-5, 0.0f, false);
     stage->updateLives(-1, 0.0f, false);
     stage->updateLives(3, 0.0f, false);
@@ -224,7 +230,7 @@ TEST_F(StageTest, OnceLostNothingChangesTheResult) {
     EXPECT_EQ(stage->getGold(), gold + 50);
     EXPECT_EQ(stage->getOil(), oil + 20);
     EXPECT_EQ(events, std::vector<std::string>{"vl_failed_stage"});
-    EXPECT_EQ(stage->sounds.size(), 1u);
+    EXPECT_EQ(sounds.files().size(), 1u) << "only the first loss plays its sound";
 }
 
 TEST_F(StageTest, TheLossMenuWaitsForTheDelay) {
@@ -285,9 +291,14 @@ TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
 TEST_F(StageTest, WinPostsItsEventsInOrderThenBuildsTheMenuOnTheNextTick) {
     GameCampaign::getInstance()->setStarsConfig(
         ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
+    gameplay_test::BundleSearchPaths bundle;
+    test::PlayedSounds sounds;
+    ASSERT_TRUE(sounds.start());
     hudStage(7);
     hud->addGold(120);
     hud->addOil(35);
+    const int playing = GVGameSoundEngine::getInstance()->playSound("vl_sfx_bar_charging");
+    ASSERT_NE(engine::AudioEngine::getInstanceInfo(playing), nullptr);
     stage->winStage();
     EXPECT_EQ(events, (std::vector<std::string>{"vl_win_stage=0", "vl_event_win_with_towers=0",
                                                 "vl_event_spare_junk=120",
@@ -295,7 +306,7 @@ TEST_F(StageTest, WinPostsItsEventsInOrderThenBuildsTheMenuOnTheNextTick) {
                                                 "vl_event_win_stage_not_perfect"}));
     EXPECT_TRUE(stage->isGameOver());
     EXPECT_FALSE(stage->isPlaying());
-    EXPECT_EQ(stage->soundStops, 1);
+    EXPECT_EQ(engine::AudioEngine::getInstanceInfo(playing), nullptr) << "the win stops every sound";
     EXPECT_FALSE(hasMenu()) << "the menu comes after the events";
     director->mainLoop(1.0f / 60.0f);
     ASSERT_TRUE(hasMenu());
@@ -802,11 +813,14 @@ TEST_F(SampleStageTest, WithoutTowersTheStageIsLostOnceAndEachEscapeCostsLives) 
     ASSERT_NE(stage->getLayerEntities(), nullptr);
     EXPECT_FLOAT_EQ(CardManager::getInstance()->getGoldAmountMultiplier(), 1.0f)
         << "every stage starts from the plain gold multiplier";
+    test::PlayedSounds sounds;
+    ASSERT_TRUE(sounds.start());
     std::vector<int> lives{stage->getLives()};
     stage->launchNextWave();
     for (int frame = 0; frame < 60 * 600 && !stage->isGameOver(); ++frame) {
         director->mainLoop(1.0f / 60.0f);
         if (stage->getLives() != lives.back()) lives.push_back(stage->getLives());
+        if (frame % 60 == 0 || lives.size() > 1) sounds.collect();
         if (stage->isPlaying() && stage->getLayerEntities()->getWaveList() &&
             stage->isPreWave() && frame % 600 == 599) {
             stage->launchNextWave();
@@ -815,9 +829,10 @@ TEST_F(SampleStageTest, WithoutTowersTheStageIsLostOnceAndEachEscapeCostsLives) 
     ASSERT_TRUE(stage->isGameOver()) << "lives left: " << stage->getLives();
     EXPECT_EQ(stage->getLives(), 0);
     EXPECT_EQ(events, std::vector<std::string>{"vl_failed_stage"});
-    // Every loss of lives played the sound once.
-    EXPECT_EQ(stage->sounds.size(), lives.size() - 1);
-    for (const std::string& sound : stage->sounds) EXPECT_EQ(sound, "loose_life_sound");
+    // Every loss of lives played the sound once; the last one's stopped
+    // with every other sound as the stage is lost.
+    ASSERT_GE(lives.size(), 3u);
+    EXPECT_EQ(sounds.count("sounds/error"), static_cast<int>(lives.size()) - 2);
     for (int i = 0; i < 5; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(events.size(), 1u);
 }

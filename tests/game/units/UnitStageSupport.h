@@ -19,25 +19,6 @@
 
 namespace units_test {
 
-// A stage scene that keeps the sounds it is asked to play.
-class RecordingStage : public GVGameplayScene {
-public:
-    static RecordingStage* make(const std::string& world, int stage) {
-        auto* scene = new RecordingStage();
-        if (!scene->init(world, stage, {}, false, false)) {
-            delete scene;
-            return nullptr;
-        }
-        scene->autorelease();
-        return scene;
-    }
-    std::vector<std::string> sounds;
-
-protected:
-    void playStageSound(const std::string& name) override { sounds.push_back(name); }
-    void stopStageSounds() override {}
-};
-
 // The sample bundle's first stage, loaded and running after its asset
 // groups, with every stage layer; units are made from the test's own records.
 class UnitStageTest : public gameplay_test::GameplayTest {
@@ -48,7 +29,7 @@ protected:
         gameplay_test::loadStageAssetGroups();
         GameCampaign::getInstance()->reset();
         GameChallenges::getInstance()->reset();
-        stage = RecordingStage::make("testland", 1);
+        stage = GVGameplayScene::createForStage("testland", 1, {});
         ASSERT_NE(stage, nullptr);
         stage->retain();
         director->replaceScene(stage);
@@ -80,7 +61,7 @@ protected:
     }
 
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
-    RecordingStage* stage = nullptr;
+    GVGameplayScene* stage = nullptr;
     GVLayerEntities* layer = nullptr;
 };
 

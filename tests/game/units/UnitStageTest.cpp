@@ -9,6 +9,7 @@
 #include "game/core/GVFocusMarker.h"
 #include "game/level/GVWaveList.h"
 #include "game/uikit/focus/GVFocus.h"
+#include "tests/game/CaseSounds.h"
 
 namespace units_test {
 namespace {
@@ -69,6 +70,8 @@ TEST_F(StageUnitTest, ASoldierOnThePathStopsAWalkingEnemy) {
 }
 
 TEST_F(StageUnitTest, AMoveOffEveryPathShowsTheErrorAndPlaysTheOutOfReachSound) {
+    test::PlayedSounds sounds;
+    ASSERT_TRUE(sounds.start());
     const Vec2 start = pathPoint(pathLength() / 2);
     GVUnit* soldier = place(kSoldier, 1, start);
     // Far beyond the stage: no sample on the way lies on a path.
@@ -76,29 +79,31 @@ TEST_F(StageUnitTest, AMoveOffEveryPathShowsTheErrorAndPlaysTheOutOfReachSound) 
     EXPECT_FALSE(soldier->performActionAt(1, {}, away));
     EXPECT_EQ(soldier->getHomePoint(), start);
     EXPECT_EQ(countNamed(topLayer(), "error_feedback"), 1);
-    EXPECT_EQ(stage->sounds, std::vector<std::string>{"vl_sfx_outofreach_op-004_v1"});
+    EXPECT_EQ(sounds.count("sounds/error"), 1) << "the out-of-reach sound";
 
     // Along the path the move goes through, with its confirmation decal.
     const Vec2 ahead = pathPoint(pathLength() / 2 + 4);
     EXPECT_TRUE(soldier->performActionAt(1, {}, ahead));
     EXPECT_NE(soldier->getHomePoint(), start);
     EXPECT_EQ(countNamed(decals(), "confirm_feedback_movement"), 1);
-    EXPECT_EQ(stage->sounds.size(), 1u);
+    EXPECT_EQ(sounds.count("sounds/error"), 1);
 }
 
 TEST_F(StageUnitTest, ASoldiersTauntPlaysWhenThePlayerSendsItAndNotWhenItWalksBackByItself) {
+    test::PlayedSounds sounds;
+    ASSERT_TRUE(sounds.start());
     ValueMap taunting = kSoldier;
-    taunting["taunt_sound"] = "vl_sfx_soldier_taunt";
+    taunting["taunt_sound"] = "vl_sfx_winfanfare";
     const Vec2 start = pathPoint(pathLength() / 2);
     GVUnit* soldier = place(taunting, 1, start);
     EXPECT_TRUE(soldier->performActionAt(1, {}, pathPoint(pathLength() / 2 + 4)));
-    EXPECT_EQ(stage->sounds, std::vector<std::string>{"vl_sfx_soldier_taunt"});
+    EXPECT_EQ(sounds.count("sounds/fanfare_win"), 1) << "the taunt";
     // Pushed off its place, it walks home on its own, quietly.
     steps(300);
     soldier->setPosition(soldier->getHomePoint() + Vec2(30, 0));
     steps(2);
     EXPECT_TRUE(soldier->isMoving());
-    EXPECT_EQ(stage->sounds.size(), 1u);
+    EXPECT_EQ(sounds.count("sounds/fanfare_win"), 1);
 }
 
 // A boss whose death wins the stage after a delay stops the waves for good:
