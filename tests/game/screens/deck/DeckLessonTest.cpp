@@ -20,7 +20,6 @@
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/MapTestSupport.h"
-#include "tests/game/screens/deck/FakeTutorialMap.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ ValueVector names(const std::vector<std::string>& list) {
 }
 
 // The map's deck lessons followed through the real deck screen, its cards
-// and the card pop-up, on a stand-in map. The archer (in the deck) has a
+// and the card pop-up, on the campaign map. The archer (in the deck) has a
 // base skill, two skills to learn and points to spend; the garrison is an
 // unlocked tower of the collection; the soldier a tactic of the deck.
 class DeckLessonTest : public test::MapTest {
@@ -66,14 +65,11 @@ protected:
         GameSettings::getInstance()->tooltipSettings["tooltip_deck_power_up_description"] =
             ValueMap{{"title_text", Value(text)}, {"main_text", Value(text)}};
         GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
-        map.parent = scene;
-        lesson()->setMap(&map);
         setCatalogue({"archer", "card_tower_locked", "card_tower_locked", "card_tower_locked",
                       "soldier", "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
                      true);
     }
     void TearDown() override {
-        lesson()->setMap(nullptr);
         GVSoundHooks::install({});
         GameSettings::getInstance()->tooltipSettings = savedTooltips;
         CardManager::getInstance()->setSettings({});
@@ -135,6 +131,8 @@ protected:
     void startLesson(bool skills) {
         setStages({{1, 3}, {2, 3}});
         markMapLessonsSeen(true);
+        map = showMap();
+        ASSERT_NE(map, nullptr);
         if (skills) {
             GameSave::getInstance()->setTutorialDeckSkillViewed(false);
         } else {
@@ -146,7 +144,7 @@ protected:
     }
     void openScreen() {
         screen = keep(VLUIMapDeckBuilder::create());
-        scene->addChild(screen);
+        map->getMapLayerUI()->addChild(screen);
         run(0.5f);
     }
     static Vec2 centreOf(engine::Node* node) {
@@ -186,7 +184,7 @@ protected:
         return nullptr;
     }
 
-    test::FakeTutorialMap map;
+    MapScene* map = nullptr;
     VLUIMapDeckBuilder* screen = nullptr;
     std::vector<std::string> sounds;
     ValueMap savedTooltips;
@@ -253,7 +251,8 @@ TEST_F(DeckLessonTest, TheDeckLessonIsFollowedThroughTheScreenAsAPlayerDoes) {
     EXPECT_EQ(GVFocusController::getInstance()->getCurrentContext(), "tutorial");
     run(0.5f);
     EXPECT_EQ(*closed, 1);
-    EXPECT_TRUE(map.called("flag 3")) << "the lesson goes on to the next stage's flag";
+    ASSERT_NE(map->getFlag(3), nullptr);
+    EXPECT_EQ(lesson()->getTarget(), onScreen(map->getFlag(3))) << "the lesson goes on to the next stage's flag";
 }
 
 TEST_F(DeckLessonTest, ADeckWithNothingToPointAtEndsTheLesson) {
@@ -271,7 +270,6 @@ TEST_F(DeckLessonTest, ADeckWithNothingToPointAtEndsTheLesson) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeckTutorial::resetInstanceForTesting();
-        lesson()->setMap(&map);
         setCatalogue(c.deck, c.garrisonWon);
         startLesson(false);
         openScreen();

@@ -8,14 +8,16 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/text/Label.h"
+#include "game/core/PanZoomLayer.h"
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
+#include "game/screens/frontend/UIMapDifficulty.h"
+#include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/MapTestSupport.h"
-#include "tests/game/screens/deck/FakeTutorialMap.h"
 
 namespace {
 
@@ -24,7 +26,8 @@ using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
 
-// The lessons on a stand-in map whose points are fixed.
+// The lessons on the campaign map, shown with every lesson seen; a test
+// then makes one due and starts the check the map runs on its arrival.
 class DeckTutorialTest : public test::MapTest {
 protected:
     void SetUp() override {
@@ -33,11 +36,8 @@ protected:
                    {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20},
                    {"carta_shine.png", 0, 0, 170, 230},
                    {"boton_shine.png", 0, 0, 190, 80}});
-        map.parent = scene;
-        tutorial()->setMap(&map);
     }
     void TearDown() override {
-        tutorial()->setMap(nullptr);
         GVFocusController::getInstance()->reset();
         MapTest::TearDown();
     }
@@ -49,16 +49,41 @@ protected:
         save->setTutorialHeroRoomViewed(heroRoom);
         save->setTutorialDeckSkillViewed(true);
     }
+    // The map of world `key` (six flags in a chain) with the campaign's
+    // records `stars`, its arrival over.
+    MapScene* showWorld(const std::vector<std::pair<int, int>>& stars, const char* key = "wasteland") {
+        GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{
+            {"key", Value(key)}, {"map", Value(ValueMap{{"flags", Value(chainOfFlags(6))}})}})});
+        GameWorlds::getInstance()->setSelectedWorld(key);
+        setStages(stars);
+        markMapLessonsSeen(true);
+        map = showMap();
+        return map;
+    }
     // The next-stage lesson, started and waiting at the flag of stage 2.
     void startNextStageLesson() {
-        setStages({{1, 3}});
+        ASSERT_NE(showWorld({{1, 3}}), nullptr);
         setLessonsSeen(true, false, true);
         tutorial()->checkMapTutorials(0.3f);
         run(1.9f + 0.4f + 0.05f);
         ASSERT_EQ(tutorial()->getStep(), 14);
     }
+    Vec2 flagPoint(int stage) const {
+        MapUIFlag* flag = map->getFlag(stage);
+        return flag != nullptr ? onScreen(flag) : Vec2(-1, -1);
+    }
+    Vec2 buttonPoint(MapLayerUI::ButtonId id) const {
+        engine::Node* button = map->getMapLayerUI()->getButton(id);
+        return button->getParent()->convertToWorldSpace(button->getPosition());
+    }
+    bool difficultyOpen() const {
+        for (engine::Node* child : map->getMapLayerUI()->getChildren()) {
+            if (dynamic_cast<UIMapDifficulty*>(child) != nullptr) return true;
+        }
+        return false;
+    }
 
-    test::FakeTutorialMap map;
+    MapScene* map = nullptr;
 };
 
 TEST_F(DeckTutorialTest, TheFirstDueLessonStartsAfterTheArrivalPause) {
@@ -78,10 +103,7 @@ TEST_F(DeckTutorialTest, TheFirstDueLessonStartsAfterTheArrivalPause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.world) + " kind " + std::to_string(c.wantKind));
         DeckTutorial::resetInstanceForTesting();
-        tutorial()->setMap(&map);
-        map.key = c.world;
-        map.calls.clear();
-        setStages(c.stars);
+        ASSERT_NE(showWorld(c.stars, c.world), nullptr);
         setLessonsSeen(c.deck, c.nextStage, c.heroRoom);
         GVFocusController::getInstance()->setContext("default");
         tutorial()->checkMapTutorials(1.0f);
@@ -99,17 +121,17 @@ TEST_F(DeckTutorialTest, TheFirstDueLessonStartsAfterTheArrivalPause) {
         run(0.55f);
         EXPECT_NE(tutorial()->getHand(), nullptr);
         EXPECT_NE(tutorial()->getSpotlight(), nullptr) << "the item to touch is lit";
-        scene->stopAllActions();
     }
 }
 
 TEST_F(DeckTutorialTest, TheNextStageLessonGoesFromTheFlagThroughTheDifficultyToPlay) {
     startNextStageLesson();
-    EXPECT_TRUE(map.called("lock"));
-    EXPECT_TRUE(map.called("flag 2"));
-    EXPECT_EQ(tutorial()->getTarget(), Vec2(500, 250));
+    EXPECT_TRUE(map->getPanZoomLayer()->isLocked()) << "the map holds still for the lesson";
+    const Vec2 flag = flagPoint(2);
+    EXPECT_EQ(tutorial()->getTarget(), flag);
     ASSERT_NE(tutorial()->getHand(), nullptr);
-    EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(410, 220));
+    EXPECT_EQ(tutorial()->getHand()->getParent(), map);
+    EXPECT_EQ(tutorial()->getHand()->getPosition(), flag + Vec2(-90, -30)) << "below left of the flag";
     ASSERT_NE(tutorial()->getSpotlight(), nullptr);
     ASSERT_NE(tutorial()->getTooltip(), nullptr);
     EXPECT_EQ(tutorial()->getTooltip()->getName(), "tutorial_power_tooltip") << "one bubble, renamed never";
@@ -119,7 +141,7 @@ TEST_F(DeckTutorialTest, TheNextStageLessonGoesFromTheFlagThroughTheDifficultyTo
 
     tutorial()->onStageBriefingOpened(Vec2(700, 120));
     EXPECT_TRUE(tutorial()->isWaitingDifficulty());
-    EXPECT_TRUE(map.called("difficulty"));
+    EXPECT_TRUE(difficultyOpen());
     EXPECT_EQ(tutorial()->getSpotlight(), nullptr);
 
     tutorial()->onSelectDifficulty();
@@ -133,7 +155,7 @@ TEST_F(DeckTutorialTest, TheNextStageLessonGoesFromTheFlagThroughTheDifficultyTo
     tutorial()->onStagePlay();
     EXPECT_FALSE(tutorial()->isActive());
     EXPECT_TRUE(GameSave::getInstance()->getTutorialNextStageViewed());
-    EXPECT_EQ(map.calls.back(), "unlock");
+    EXPECT_FALSE(map->getPanZoomLayer()->isLocked()) << "the map moves again";
     EXPECT_EQ(tutorial()->getHand(), nullptr);
 }
 
@@ -183,12 +205,12 @@ TEST_F(DeckTutorialTest, TheCardUpgradeStepsMoveTheHandAndEndTheStep) {
 }
 
 TEST_F(DeckTutorialTest, TheDeckLessonMovesOnFromTheEquippedCardOnlyAfterItsPause) {
-    setStages({{1, 3}, {2, 3}});
+    ASSERT_NE(showWorld({{1, 3}, {2, 3}}), nullptr);
     setLessonsSeen(false, false, true);
     tutorial()->checkMapTutorials(0);
     run(1.65f);
     ASSERT_EQ(tutorial()->getStep(), 2);
-    EXPECT_EQ(tutorial()->getTarget(), Vec2(534, 60));
+    EXPECT_EQ(tutorial()->getTarget(), buttonPoint(MapLayerUI::Deck));
     tutorial()->waitingDeck(Vec2(200, 300));
     run(0.45f);
     ASSERT_EQ(tutorial()->getStep(), 3);
@@ -214,6 +236,7 @@ TEST_F(DeckTutorialTest, TheDeckLessonMovesOnFromTheEquippedCardOnlyAfterItsPaus
     tutorial()->onDeckBuilderClosed();
     EXPECT_TRUE(tutorial()->isWaitingStageThree());
     tutorial()->waitingStage(3);
+    EXPECT_EQ(tutorial()->getTarget(), flagPoint(3));
     run(0.45f);
     EXPECT_TRUE(tutorial()->isWaitingStageThree());
     tutorial()->onStageBriefingOpened(Vec2(700, 120));
@@ -222,17 +245,16 @@ TEST_F(DeckTutorialTest, TheDeckLessonMovesOnFromTheEquippedCardOnlyAfterItsPaus
 }
 
 TEST_F(DeckTutorialTest, TheNewMapLessonPointsAtTheFlagThenAtTheMapsButton) {
+    ASSERT_NE(showWorld({{1, 3}}), nullptr);
     tutorial()->showMapSelection(1.0f, 2);
     EXPECT_EQ(tutorial()->getKind(), DeckTutorial::NewMap);
     EXPECT_TRUE(tutorial()->isWaitingDelay());
-    EXPECT_TRUE(map.called("new_map_focus"));
+    EXPECT_EQ(GVFocusController::getInstance()->getCurrentContext(), "new_map") << "the maps button takes the focus";
     run(1.05f);
-    EXPECT_TRUE(map.called("flag 2"));
-    ASSERT_NE(tutorial()->getSpotlight(), nullptr);
+    ASSERT_NE(tutorial()->getSpotlight(), nullptr) << "the new stage's flag is lit";
     run(5.0f);
     EXPECT_TRUE(tutorial()->isWaitingMapsButton());
-    EXPECT_TRUE(map.called("hud"));
-    EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(524, 40));
+    EXPECT_EQ(tutorial()->getHand()->getPosition(), buttonPoint(MapLayerUI::Maps) + Vec2(100, -20));
     tutorial()->onMapsButton();
     EXPECT_FALSE(tutorial()->isActive());
 }
@@ -243,14 +265,15 @@ TEST_F(DeckTutorialTest, TheLessonsNodesAreForgottenOnceTheMapIsGone) {
     // Taken away by someone else: the lesson no longer holds it.
     tutorial()->getSpotlight()->removeFromParent();
     EXPECT_EQ(tutorial()->getSpotlight(), nullptr);
-    tutorial()->setMap(nullptr);
+    director->replaceScene(test::StandInScene::create());
+    frames(3);
+    EXPECT_EQ(tutorial()->getMap(), nullptr);
     EXPECT_EQ(tutorial()->getHand(), nullptr);
     EXPECT_EQ(tutorial()->getTooltip(), nullptr);
     // Left unfinished, the lesson ends with its map: still running it would
     // hold the next map's HUD; its flag stays clear for a later visit.
     EXPECT_FALSE(tutorial()->isActive());
     EXPECT_FALSE(GameSave::getInstance()->getTutorialNextStageViewed());
-    scene->removeAllChildren();
     tutorial()->onStageBriefingOpened(Vec2(700, 120));
     tutorial()->onSelectDifficulty();
     run(0.5f);
