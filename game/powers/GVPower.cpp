@@ -72,6 +72,7 @@ bool GVPower::performActionAt(Vec2 point) {
     }
     // Every way of playing a card (a drop, a click, a key) then asks the
     // running lesson, which may snap a play near its target onto the target.
+    // Mended: not isBlockingPlay, which the tactic and keg steps keep on while awaiting this drop.
     GameTutorial* tutorial = GameTutorial::getInstance();
     lessonRefusedPlay = scene != nullptr && scene->isTutorial() && tutorial->isActive() &&
                         !tutorial->onPlayCard(point, powerId);
