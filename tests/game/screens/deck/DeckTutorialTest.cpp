@@ -246,6 +246,7 @@ TEST_F(DeckTutorialTest, TheDeckLessonMovesOnFromTheEquippedCardOnlyAfterItsPaus
 
 TEST_F(DeckTutorialTest, TheNewMapLessonPointsAtTheFlagThenAtTheMapsButton) {
     ASSERT_NE(showWorld({{1, 3}}), nullptr);
+    map->getMapLayerUI()->hideHudImmediately(false);
     tutorial()->showMapSelection(1.0f, 2);
     EXPECT_EQ(tutorial()->getKind(), DeckTutorial::NewMap);
     EXPECT_TRUE(tutorial()->isWaitingDelay());
@@ -254,6 +255,7 @@ TEST_F(DeckTutorialTest, TheNewMapLessonPointsAtTheFlagThenAtTheMapsButton) {
     ASSERT_NE(tutorial()->getSpotlight(), nullptr) << "the new stage's flag is lit";
     run(5.0f);
     EXPECT_TRUE(tutorial()->isWaitingMapsButton());
+    EXPECT_TRUE(map->getMapLayerUI()->isHudShown()) << "the HUD comes back for its maps button";
     EXPECT_EQ(tutorial()->getHand()->getPosition(), buttonPoint(MapLayerUI::Maps) + Vec2(100, -20));
     tutorial()->onMapsButton();
     EXPECT_FALSE(tutorial()->isActive());
