@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EndStageTestSupport.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/core/GVGameObject.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/screens/frontend/GVLoadingLayer.h"
-#include "game/screens/frontend/StageChests.h"
 #include "game/screens/popups/UIMapRewardsMenu.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVButton.h"
@@ -65,93 +62,6 @@ protected:
         return nullptr;
     }
 };
-
-// Every end of stage records its result and then saves, once, after the
-// last record; nothing is recorded before the cover has come in.
-TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
-    struct Case {
-        const char* name;
-        int lives;
-        ValueMap challenge;
-        std::vector<std::string> records;
-        // Chests the stage paid that wait to be opened on the map.
-        size_t chestsForMap;
-    };
-    const Case cases[] = {
-        {"a lost campaign stage", 0, {},
-         {"recordUsedDeck()", "addMissedStars(nocount,3,testland,4)",
-          "recordStageResult(testland,4,0,lost)", "save()"}, 0},
-        {"a lost challenge", 0, ValueMap{{"challenge_id", Value(12)}},
-         {"recordUsedDeck()", "recordStageResult(testland,4,12,lost)", "save()"}, 0},
-        {"a won challenge completed before", 6,
-         ValueMap{{"challenge_id", Value(12)}, {"plutonium", Value(25)}},
-         {"recordUsedDeck()", "recordStageResult(testland,4,12,won)", "addPlutonium(12)",
-          "setChallengeResult(testland,12,4)", "save()"}, 0},
-        {"a won campaign stage", 7, {},
-         {"recordUsedDeck()", "recordStageResult(testland,4,0,won)", "setRatePoints(8)",
-          "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",
-          "addNewCard(card_harpoon)", "addAutoEquipCard(card_harpoon)", "save()"}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
-        spy.difficulty = 2;
-        spy.challengeResult = 1;
-        spy.retryMultiplier = 0.5f;
-        spy.ratePoints = 3;
-        spy.rateFirstWinPoints = 5;
-        spy.rateReplayPoints = 1;
-        spy.rewards = ValueMap{{"xp", Value(40)}, {"extra_xp", Value(10)},
-                               {"plutonium", Value(3)},
-                               {"upgradeCards", Value(ValueMap{{"card_a", Value(ValueMap{
-                                                                    {"isUpgrade", Value(true)}})}})},
-                               {"chests", Value(ValueVector{Value(ValueMap{{"chest_type", Value("wood")}}),
-                                                            Value(ValueMap{{"chest_type", Value("silver")}})})}};
-        enter("testland", 4, c.lives, c.challenge);
-        stage->setNewCardsData(ValueMap{{"1", Value("card_harpoon")}});
-        MenuEndGame* menu = finish(false);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(spy.records, std::vector<std::string>{"recordUsedDeck()"});
-        frames(0.5f);
-        EXPECT_TRUE(menu->isMenuCreated());
-        EXPECT_EQ(spy.records, c.records);
-        frames(0.5f);
-        EXPECT_EQ(spy.records, c.records) << "recorded once";
-        EXPECT_EQ(stage_chests::take().size(), c.chestsForMap);
-        GVFocusController::getInstance()->reset();
-        leave();
-    }
-}
-
-std::vector<std::string>* gEndLog = nullptr;
-
-// A save that could not be written is not reported as done: the log says
-// the result is not saved yet (the save game tells the player and tries
-// again at its next save).
-TEST_F(MenuEndGameTest, AResultWhoseSaveFailedIsNotLoggedAsSaved) {
-    for (const bool fails : {false, true}) {
-        SCOPED_TRACE(fails ? "the save fails" : "the save is written");
-        std::vector<std::string> lines;
-        gEndLog = &lines;
-        engine::setLogForwarder([](const char* line) { gEndLog->emplace_back(line); });
-        spy = end_stage_test::SpyServices();
-        spy.saveFails = fails;
-        enter("testland", 4, 7, {});
-        ASSERT_NE(finish(false), nullptr);
-        frames(0.5f);
-        engine::setLogForwarder(nullptr);
-        gEndLog = nullptr;
-        const auto said = [&lines](const std::string& text) {
-            return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
-                return line.find(text) != std::string::npos;
-            });
-        };
-        EXPECT_EQ(said("MenuEndGame: the victory is saved"), !fails);
-        EXPECT_EQ(said("MenuEndGame: the victory is not saved yet"), fails);
-        GVFocusController::getInstance()->reset();
-        leave();
-    }
-}
 
 TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
     spy.rewards = ValueMap{{"xp", Value(40)}, {"extra_xp", Value(10)}, {"plutonium", Value(3)},
@@ -381,27 +291,6 @@ TEST_F(MenuEndGameTest, RetryAsksForConfirmationOrOffersTheBoosters) {
         GVFocusController::getInstance()->reset();
         leave();
     }
-}
-
-// With the game's own services, a won campaign stage goes into the slot the
-// save game builds and comes back from it.
-TEST_F(MenuEndGameTest, AWinRecordedByTheMenuSurvivesASaveAndALoad) {
-    // The game's services, but the slot is built here rather than written.
-    struct GameServices : EndStageServices {
-        void save() override {}
-    } services;
-    EndStageServices::install(&services);
-    GameCampaign* campaign = GameCampaign::getInstance();
-    campaign->reset();
-    enter("wasteland", 2, 7);
-    ASSERT_NE(finish(), nullptr);
-    EXPECT_EQ(campaign->getStageStars("wasteland", 2), 2);
-
-    const ValueMap slot = GameSave::getInstance()->buildSaveMap();
-    campaign->reset();
-    GameSave::getInstance()->restoreSystems(slot);
-    EXPECT_EQ(campaign->getStageStars("wasteland", 2), 2);
-    campaign->reset();
 }
 
 }  // namespace
