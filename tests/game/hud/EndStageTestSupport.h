@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "PlayedStageFixture.h"
 #include "engine/base/Value.h"
 #include "game/hud/EndStageServices.h"
 #include "game/hud/GVLayerGUI.h"
@@ -21,6 +22,78 @@ namespace end_stage_test {
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+
+// Runs `seconds` of frames from the moment `start` first holds (checked
+// every frame, for at most a second) and answers, for each probe, the times
+// since then at which its answer changed, with the new answer.
+using Changes = std::vector<std::pair<float, std::string>>;
+inline std::vector<Changes> watch(engine::Director* director, float seconds, const std::function<bool()>& start,
+                                  const std::vector<std::function<std::string()>>& probes) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (float t = 0; t < 1.0f && !start(); t += kFrame) director->mainLoop(kFrame);
+    std::vector<Changes> changes(probes.size());
+    std::vector<std::string> last;
+    for (const auto& probe : probes) last.push_back(probe());
+    for (int frame = 1; frame * kFrame <= seconds + 1e-4f; ++frame) {
+        director->mainLoop(kFrame);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            const std::string now = probes[i]();
+            if (now == last[i]) continue;
+            changes[i].emplace_back(frame * kFrame, now);
+            last[i] = now;
+        }
+    }
+    return changes;
+}
+
+// A sample stage played to its end with the game's own services: the
+// menu's records go into the meta-game systems and the slot of a folder of
+// the test's own.
+class PlayedEndTest : public played_stage_test::PlayedStageTest {
+protected:
+    void SetUp() override {
+        PlayedStageTest::SetUp();
+        GameBoosters::getInstance()->reset();
+        GameBoosters::getInstance()->clearActiveBoosters(true);
+    }
+    void TearDown() override {
+        leaveStage();
+        GameSave::getInstance()->setLanguage(1);
+        PlayedStageTest::TearDown();
+    }
+    // Plays the stage and ends it with `lives` left (none: a loss); answers
+    // its menu as it comes, or once its reveal has run (a campaign
+    // victory's is the longest).
+    MenuEndGame* end(const std::string& world, int number, int lives, const ValueMap& challenge = {},
+                     bool reveal = true) {
+        playStage(number, challenge, world);
+        if (stage == nullptr) return nullptr;
+        endPlayedStage(lives, [] { return true; });
+        if (menu != nullptr && reveal) seconds(4.5f);
+        return menu;
+    }
+    GVLayerGUI* gui() const { return stage->getLayerGUI(); }
+    void seconds(float length) {
+        for (float t = 0; t < length; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
+    }
+    std::vector<Changes> watch(float length, const std::function<bool()>& start,
+                               const std::vector<std::function<std::string()>>& probes) {
+        return end_stage_test::watch(director, length, start, probes);
+    }
+    // The mission of the wasteland's stage `number` as its card hands it
+    // to the stage.
+    ValueMap missionOf(int number) const {
+        for (const Value& entry : challenges->getWorldMissions("wasteland")) {
+            const ValueMap& mission = entry.asValueMap();
+            if (engine::valueAt(mission, "stage").asInt() != number) continue;
+            ValueMap data = engine::mapOf(engine::valueAt(mission, "data"));
+            data["challenge_id"] = engine::valueAt(mission, "id");
+            if (engine::isPresent(mission, "plutonium")) data["plutonium"] = engine::valueAt(mission, "plutonium");
+            return data;
+        }
+        return {};
+    }
+};
 
 // Records what the end of a stage writes (in order, with its arguments)
 // and answers the reads from fields the test sets.
@@ -181,27 +254,10 @@ protected:
     void frames(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
     }
-    // Runs `seconds` of frames from the moment `start` first holds (checked
-    // every frame, for at most a second) and answers, for each probe, the
-    // times since then at which its answer changed, with the new answer.
-    using Changes = std::vector<std::pair<float, std::string>>;
+    using Changes = end_stage_test::Changes;
     std::vector<Changes> watch(float seconds, const std::function<bool()>& start,
                                const std::vector<std::function<std::string()>>& probes) {
-        constexpr float kFrame = 1.0f / 60.0f;
-        for (float t = 0; t < 1.0f && !start(); t += kFrame) director->mainLoop(kFrame);
-        std::vector<Changes> changes(probes.size());
-        std::vector<std::string> last;
-        for (const auto& probe : probes) last.push_back(probe());
-        for (int frame = 1; frame * kFrame <= seconds + 1e-4f; ++frame) {
-            director->mainLoop(kFrame);
-            for (size_t i = 0; i < probes.size(); ++i) {
-                const std::string now = probes[i]();
-                if (now == last[i]) continue;
-                changes[i].emplace_back(frame * kFrame, now);
-                last[i] = now;
-            }
-        }
-        return changes;
+        return end_stage_test::watch(director, seconds, start, probes);
     }
 
     SpyServices spy;
