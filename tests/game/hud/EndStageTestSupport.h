@@ -76,6 +76,7 @@ protected:
     void seconds(float length) {
         for (float t = 0; t < length; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
     }
+    using Changes = end_stage_test::Changes;
     std::vector<Changes> watch(float length, const std::function<bool()>& start,
                                const std::vector<std::function<std::string()>>& probes) {
         return end_stage_test::watch(director, length, start, probes);
