@@ -9,7 +9,6 @@
 #include "GameplayTestSupport.h"
 #include "PlayedStageFixture.h"
 #include "engine/base/Value.h"
-#include "game/hud/EndStageServices.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
@@ -96,94 +95,6 @@ protected:
     }
 };
 
-// Records what the end of a stage writes (in order, with its arguments)
-// and answers the reads from fields the test sets.
-class SpyServices : public EndStageServices {
-public:
-    std::vector<std::string> records;
-    int difficulty = 1;
-    int challengeResult = 0;
-    int plutoniumDefault = 0;
-    float retryMultiplier = 1.0f;
-    int plutonium = 0;
-    int stageStars = 0;
-    int completedStages = 0;
-    std::vector<std::string> xpCards;
-    ValueMap rewards;
-    bool ratedApp = false;
-    // The save could not be written: the change stays pending.
-    bool saveFails = false;
-    int ratePoints = 0;
-    int rateUnlockStage = 0;
-    int rateFirstWinPoints = 0;
-    int rateReplayPoints = 0;
-    std::string hero;
-    ValueVector offers;
-    float draw = 0.99f;
-    bool usableBoosters = false;
-    std::vector<std::string> sounds;
-    std::vector<int> stoppedSounds;
-    int nextSoundId = 100;
-
-    int getDifficulty() override { return difficulty; }
-    void addMissedStars(bool countStage, int missed, const std::string& world,
-                        int stage) override {
-        log("addMissedStars", {countStage ? "count" : "nocount", std::to_string(missed), world,
-                               std::to_string(stage)});
-    }
-    void recordStageResult(const std::string& world, int stage, int id, bool won) override {
-        log("recordStageResult",
-            {world, std::to_string(stage), std::to_string(id), won ? "won" : "lost"});
-    }
-    int getChallengeResult(const std::string&, int) override { return challengeResult; }
-    void setChallengeResult(const std::string& world, int id, int bits) override {
-        log("setChallengeResult", {world, std::to_string(id), std::to_string(bits)});
-    }
-    int getChallengePlutoniumDefault() override { return plutoniumDefault; }
-    float getChallengeRetryMultiplier() override { return retryMultiplier; }
-    void addPlutonium(int amount, const std::string&) override {
-        log("addPlutonium", {std::to_string(amount)});
-    }
-    int getPlutonium() override { return plutonium; }
-    int getStageStars(const std::string&, int) override { return stageStars; }
-    int getCompletedStages(const std::string&) override { return completedStages; }
-    std::vector<std::string> getCardsForStageXp(const std::string&, int) override { return xpCards; }
-    ValueMap giveStageRewards(const std::string& world, int stage, int stars) override {
-        log("giveStageRewards", {world, std::to_string(stage), std::to_string(stars)});
-        return rewards;
-    }
-    bool hasUserRatedApp() override { return ratedApp; }
-    int getRatePoints() override { return ratePoints; }
-    void setRatePoints(int points) override { log("setRatePoints", {std::to_string(points)}); }
-    int getRateAppUnlockStage() override { return rateUnlockStage; }
-    int getRateFirstWinPoints() override { return rateFirstWinPoints; }
-    int getRateReplayPoints() override { return rateReplayPoints; }
-    void incrementClearedStages() override { log("incrementClearedStages", {}); }
-    void setSavePending() override { log("setSavePending", {}); }
-    void save() override { log("save", {}); }
-    bool isSavePending() override { return saveFails; }
-    void recordUsedDeck() override { log("recordUsedDeck", {}); }
-    std::string getEquippedHero() override { return hero; }
-    void addNewCard(const std::string& card) override { log("addNewCard", {card}); }
-    void addAutoEquipCard(const std::string& card) override { log("addAutoEquipCard", {card}); }
-    ValueVector getXpBonusOffers() override { return offers; }
-    void addXp(int amount) override { log("addXp", {std::to_string(amount)}); }
-    int playSound(const std::string& name) override {
-        sounds.push_back(name);
-        return nextSoundId++;
-    }
-    void stopSound(int id) override { stoppedSounds.push_back(id); }
-    float drawRandomUnit() override { return draw; }
-    bool hasMainBoosterAvailable() override { return usableBoosters; }
-
-private:
-    void log(const std::string& name, const std::vector<std::string>& args) {
-        std::string line = name + "(";
-        for (size_t i = 0; i < args.size(); ++i) line += (i ? "," : "") + args[i];
-        records.push_back(line + ")");
-    }
-};
-
 // A gameplay scene that keeps its world, stage and challenge but builds no
 // level when it enters, so a menu can be tried on it alone.
 class BareStage : public GVGameplayScene {
@@ -200,15 +111,14 @@ public:
     void onEnterTransitionDidFinish() override { engine::Node::onEnterTransitionDidFinish(); }
 };
 
-// A bare stage with a GUI layer as the running scene, the spy installed,
-// and the singletons the menus touch put back at the end.
+// A bare stage with a GUI layer as the running scene, and the singletons
+// the menus touch put back at the end.
 class EndStageTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
         // The menus' art comes from the sample bundle.
         art.emplace();
-        EndStageServices::install(&spy);
         savedStarsConfig = GameCampaign::getInstance()->getStarsConfig();
         // The card row and the XP bonus read and give card copies.
         savedCardSettings = CardManager::getInstance()->getSettings();
@@ -221,7 +131,6 @@ protected:
     void TearDown() override {
         GVFocusController::getInstance()->reset();
         leave();
-        EndStageServices::install(nullptr);
         GameCampaign::getInstance()->setStarsConfig(savedStarsConfig);
         CardManager::getInstance()->setSettings(savedCardSettings);
         CardManager::getInstance()->load(savedCards);
@@ -261,7 +170,6 @@ protected:
         return end_stage_test::watch(director, seconds, start, probes);
     }
 
-    SpyServices spy;
     BareStage* stage = nullptr;
     GVLayerGUI* gui = nullptr;
     ValueMap savedStarsConfig;
