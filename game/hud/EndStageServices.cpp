@@ -14,18 +14,10 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 
-namespace {
-
-EndStageServices* gInstalled = nullptr;
-
-}  // namespace
-
 EndStageServices* EndStageServices::get() {
-    static EndStageServices defaults;
-    return gInstalled != nullptr ? gInstalled : &defaults;
+    static EndStageServices services;
+    return &services;
 }
-
-void EndStageServices::install(EndStageServices* services) { gInstalled = services; }
 
 int EndStageServices::getDifficulty() { return GameDifficulty::getInstance()->getDifficulty(); }
 

@@ -7,17 +7,14 @@
 
 // What the end of a stage asks of the meta-game systems, the save and the
 // settings, in one place: the end-of-stage menu records a result through
-// these calls and nothing else, so the order of its records and its single
-// save can be observed. The default forwards to the game's singletons; a
-// test installs its own.
+// these calls and nothing else, so that it saves once, after all of its
+// records. Each call forwards to the game's singletons.
 class EndStageServices {
 public:
     virtual ~EndStageServices() = default;
 
-    // The installed services, or the default ones.
+    // The one set of services.
     static EndStageServices* get();
-    // Not owned; null puts the default back.
-    static void install(EndStageServices* services);
 
     // Difficulty.
     virtual int getDifficulty();

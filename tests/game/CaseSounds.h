@@ -1,11 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
+#include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "system/foundation/SourceTree.h"
@@ -22,6 +24,29 @@ inline void stopCaseSounds() {
     if (GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated()) sounds->stopAllSounds();
 }
 
+// The game's sound engine on the loopback device, with nothing playing;
+// false when no device came up.
+inline bool useLoopbackSound() {
+    engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
+    // A test before this one in the process may have found no sound device;
+    // the engine tries again once the application is active again.
+    uik::Notification active;
+    active.name = uik::UIApplicationDidBecomeActiveNotification;
+    uik::NotificationCenter::defaultCenter().postNotification(active);
+    if (!engine::AudioEngine::lazyInit()) return false;
+    // The game's sound engine reads the bundle's sound list once, when it is
+    // first asked for.
+    if (GVGameSoundEngine::getInstanceIfCreated() == nullptr) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::vector<std::string> paths = files->getSearchPaths();
+        files->addSearchPath(fnd::sourceTreePath() + "/bundle/");
+        GVGameSoundEngine::getInstance();
+        files->setSearchPaths(paths);
+    }
+    GVGameSoundEngine::getInstance()->stopAllSounds();
+    return true;
+}
+
 // The sounds the game starts, heard where they reach the audio engine's
 // loopback device: the file each one plays, in order, or "" for one the
 // game stopped again before it was looked at. Every sound started takes the
@@ -31,23 +56,7 @@ public:
     // The loopback device with nothing playing; false when no sound engine
     // starts.
     bool start() {
-        engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
-        // An earlier test may have found no sound device; the engine tries
-        // again once the application is active again.
-        uik::Notification active;
-        active.name = uik::UIApplicationDidBecomeActiveNotification;
-        uik::NotificationCenter::defaultCenter().postNotification(active);
-        if (!engine::AudioEngine::lazyInit()) return false;
-        // The game's sound engine reads the bundle's sound list once, when
-        // it is first asked for.
-        if (GVGameSoundEngine::getInstanceIfCreated() == nullptr) {
-            engine::FileUtils* files = engine::FileUtils::getInstance();
-            const std::vector<std::string> paths = files->getSearchPaths();
-            files->addSearchPath(fnd::sourceTreePath() + "/bundle/");
-            GVGameSoundEngine::getInstance();
-            files->setSearchPaths(paths);
-        }
-        GVGameSoundEngine::getInstance()->stopAllSounds();
+        if (!useLoopbackSound()) return false;
         files_.clear();
         last_ = marker();
         return last_ != engine::AudioEngine::INVALID_AUDIO_ID;
@@ -88,6 +97,75 @@ private:
 
     int last_ = engine::AudioEngine::INVALID_AUDIO_ID;
     std::vector<std::string> files_;
+};
+
+// What the game's sound engine plays on the loopback device from the moment
+// this starts listening, found by the audio ids, which are handed out in
+// turn. Nothing ends by itself there, so every look (`poll`) ends the
+// one-shot sounds it finds, as a real device would once they are heard;
+// loops play on until the game stops them. The sample's sounds share
+// files, so a sound is told by its file.
+class HeardSounds {
+public:
+    // False when there is no sound device.
+    bool start() {
+        if (!useLoopbackSound()) return false;
+        GVGameSoundEngine* sounds = GVGameSoundEngine::getInstance();
+        const int marker = sounds->playSound("vl_sfx_confirmaction");
+        if (marker == engine::AudioEngine::INVALID_AUDIO_ID) return false;
+        sounds->stopSound(marker);
+        first_ = marker + 1;
+        heard_.clear();
+        return true;
+    }
+    void poll() {
+        int last = first_;
+        if (!heard_.empty()) last = std::max(last, heard_.rbegin()->first + 1);
+        for (int id = first_; id < last + 64; ++id) {
+            if (heard_.count(id) != 0) continue;
+            const engine::AudioInstanceInfo* info = engine::AudioEngine::getInstanceInfo(id);
+            if (info == nullptr) continue;
+            heard_[id] = info->filePath;
+            if (!info->loop) engine::AudioEngine::stop(id);
+        }
+    }
+    // How many times the named sound of "sounds.plist" started.
+    int count(const std::string& name) {
+        poll();
+        const std::string file = fileOf(name);
+        int times = 0;
+        for (const auto& entry : heard_) times += !file.empty() && entry.second.find(file + ".") != std::string::npos;
+        return times;
+    }
+    // The ids of the named sound's starts, in order.
+    std::vector<int> ids(const std::string& name) {
+        poll();
+        const std::string file = fileOf(name);
+        std::vector<int> found;
+        for (const auto& entry : heard_) {
+            if (!file.empty() && entry.second.find(file + ".") != std::string::npos) found.push_back(entry.first);
+        }
+        return found;
+    }
+    static bool isPlaying(int id) { return engine::AudioEngine::getInstanceInfo(id) != nullptr; }
+    // The file a sound of "sounds.plist" plays, as "sounds/star".
+    static std::string fileOf(const std::string& name) {
+        const engine::ValueMap list = engine::FileUtils::getInstance()->getValueMapFromFile("sounds.plist");
+        const auto sounds = list.find("sounds");
+        if (sounds == list.end() || sounds->second.getType() != engine::Value::Type::MAP) return "";
+        for (const auto& [group, entries] : sounds->second.asValueMap()) {
+            if (entries.getType() != engine::Value::Type::MAP) continue;
+            const auto found = entries.asValueMap().find(name);
+            if (found == entries.asValueMap().end() || found->second.getType() != engine::Value::Type::MAP) continue;
+            const auto file = found->second.asValueMap().find("file");
+            if (file != found->second.asValueMap().end()) return file->second.asString();
+        }
+        return "";
+    }
+
+private:
+    int first_ = 0;
+    std::map<int, std::string> heard_;
 };
 
 }  // namespace test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "TapSupport.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/ActionNodeProperty.h"
@@ -26,7 +27,6 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/text/Label.h"
 #include "game/core/PanZoomLayer.h"
-#include "game/hud/EndStageServices.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/hud/GVNotificationController.h"
@@ -83,14 +83,6 @@ const std::vector<std::string> kResultEvents = {
     "vl_event_spare_junk",    "vl_event_spare_oil",    "vl_event_win_stage_perfect",
     "vl_event_win_stage_not_perfect", "win_mission", "win_all_missions"};
 
-// The end-of-stage menu records into the meta-game systems but writes no
-// save slot from these tests.
-class NoSaveServices : public EndStageServices {
-public:
-    void save() override {}
-    bool hasMainBoosterAvailable() override { return false; }
-};
-
 std::vector<std::string> gLogLines;
 void keepLine(const char* line) { gLogLines.emplace_back(line); }
 
@@ -115,11 +107,12 @@ protected:
         GameChallenges::getInstance()->reset();
         gLogLines.clear();
         engine::setLogForwarder(keepLine);
-        EndStageServices::install(&services);
+        // The end-of-stage menu saves its records into a folder of the test's own.
+        engine::FileUtils::getInstance()->setWritablePath(saves.str());
     }
     void TearDown() override {
         GVFocusController::getInstance()->reset();
-        EndStageServices::install(nullptr);
+        engine::FileUtils::getInstance()->setWritablePath("");
         engine::setLogForwarder(nullptr);
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         if (stage) leave();
@@ -165,7 +158,7 @@ protected:
     std::vector<std::string> events;
     RecordingScene* stage = nullptr;
     GVLayerGUI* hud = nullptr;
-    NoSaveServices services;
+    test::TempDir saves;
     std::optional<test::GameArtScale> gameArt;
 };
 

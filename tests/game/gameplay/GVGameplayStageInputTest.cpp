@@ -76,18 +76,7 @@ protected:
     // row of the current context took it.
     bool press(int32_t code) { return controller->dispatchPress(context(), code, 0); }
     // The sound engine on the loopback device, with nothing playing.
-    static void useLoopbackSound() {
-        engine::AudioEngineImpl::useLoopbackDevice(22050, 1);
-        // A test before this one in the process may have found no sound
-        // device; the engine tries again once the application is active again.
-        uik::Notification active;
-        active.name = uik::UIApplicationDidBecomeActiveNotification;
-        uik::NotificationCenter::defaultCenter().postNotification(active);
-        ASSERT_TRUE(engine::AudioEngine::lazyInit());
-        // Sounds earlier tests started on the loopback device may still hold
-        // every instance their profile allows.
-        GVGameSoundEngine::getInstance()->stopAllSounds();
-    }
+    static void useLoopbackSound() { ASSERT_TRUE(test::useLoopbackSound()); }
     GVWaveFlag* firstActiveFlag() const {
         for (GVWaveFlag* flag : stage->getLayerIngameGUI()->getWaveFlags()) {
             if (flag->isActive()) return flag;

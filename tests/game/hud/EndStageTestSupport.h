@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "PlayedStageFixture.h"
 #include "engine/base/Value.h"
-#include "game/hud/EndStageServices.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
@@ -22,91 +22,76 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-// Records what the end of a stage writes (in order, with its arguments)
-// and answers the reads from fields the test sets.
-class SpyServices : public EndStageServices {
-public:
-    std::vector<std::string> records;
-    int difficulty = 1;
-    int challengeResult = 0;
-    int plutoniumDefault = 0;
-    float retryMultiplier = 1.0f;
-    int plutonium = 0;
-    int stageStars = 0;
-    int completedStages = 0;
-    std::vector<std::string> xpCards;
-    ValueMap rewards;
-    bool ratedApp = false;
-    // The save could not be written: the change stays pending.
-    bool saveFails = false;
-    int ratePoints = 0;
-    int rateUnlockStage = 0;
-    int rateFirstWinPoints = 0;
-    int rateReplayPoints = 0;
-    std::string hero;
-    ValueVector offers;
-    float draw = 0.99f;
-    bool usableBoosters = false;
-    std::vector<std::string> sounds;
-    std::vector<int> stoppedSounds;
-    int nextSoundId = 100;
+// Runs `seconds` of frames from the moment `start` first holds (checked
+// every frame, for at most a second) and answers, for each probe, the times
+// since then at which its answer changed, with the new answer.
+using Changes = std::vector<std::pair<float, std::string>>;
+inline std::vector<Changes> watch(engine::Director* director, float seconds, const std::function<bool()>& start,
+                                  const std::vector<std::function<std::string()>>& probes) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (float t = 0; t < 1.0f && !start(); t += kFrame) director->mainLoop(kFrame);
+    std::vector<Changes> changes(probes.size());
+    std::vector<std::string> last;
+    for (const auto& probe : probes) last.push_back(probe());
+    for (int frame = 1; frame * kFrame <= seconds + 1e-4f; ++frame) {
+        director->mainLoop(kFrame);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            const std::string now = probes[i]();
+            if (now == last[i]) continue;
+            changes[i].emplace_back(frame * kFrame, now);
+            last[i] = now;
+        }
+    }
+    return changes;
+}
 
-    int getDifficulty() override { return difficulty; }
-    void addMissedStars(bool countStage, int missed, const std::string& world,
-                        int stage) override {
-        log("addMissedStars", {countStage ? "count" : "nocount", std::to_string(missed), world,
-                               std::to_string(stage)});
+// A sample stage played to its end with the game's own services: the
+// menu's records go into the meta-game systems and the slot of a folder of
+// the test's own.
+class PlayedEndTest : public played_stage_test::PlayedStageTest {
+protected:
+    void SetUp() override {
+        PlayedStageTest::SetUp();
+        GameBoosters::getInstance()->reset();
+        GameBoosters::getInstance()->clearActiveBoosters(true);
     }
-    void recordStageResult(const std::string& world, int stage, int id, bool won) override {
-        log("recordStageResult",
-            {world, std::to_string(stage), std::to_string(id), won ? "won" : "lost"});
+    void TearDown() override {
+        leaveStage();
+        GameSave::getInstance()->setLanguage(1);
+        PlayedStageTest::TearDown();
     }
-    int getChallengeResult(const std::string&, int) override { return challengeResult; }
-    void setChallengeResult(const std::string& world, int id, int bits) override {
-        log("setChallengeResult", {world, std::to_string(id), std::to_string(bits)});
+    // Plays the stage and ends it with `lives` left (none: a loss); answers
+    // its menu as it comes, or once its reveal has run (a campaign
+    // victory's is the longest).
+    MenuEndGame* end(const std::string& world, int number, int lives, const ValueMap& challenge = {},
+                     bool reveal = true) {
+        playStage(number, challenge, world);
+        if (stage == nullptr) return nullptr;
+        endPlayedStage(lives, [] { return true; });
+        if (menu != nullptr && reveal) seconds(4.5f);
+        return menu;
     }
-    int getChallengePlutoniumDefault() override { return plutoniumDefault; }
-    float getChallengeRetryMultiplier() override { return retryMultiplier; }
-    void addPlutonium(int amount, const std::string&) override {
-        log("addPlutonium", {std::to_string(amount)});
+    GVLayerGUI* gui() const { return stage->getLayerGUI(); }
+    void seconds(float length) {
+        for (float t = 0; t < length; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
     }
-    int getPlutonium() override { return plutonium; }
-    int getStageStars(const std::string&, int) override { return stageStars; }
-    int getCompletedStages(const std::string&) override { return completedStages; }
-    std::vector<std::string> getCardsForStageXp(const std::string&, int) override { return xpCards; }
-    ValueMap giveStageRewards(const std::string& world, int stage, int stars) override {
-        log("giveStageRewards", {world, std::to_string(stage), std::to_string(stars)});
-        return rewards;
+    using Changes = end_stage_test::Changes;
+    std::vector<Changes> watch(float length, const std::function<bool()>& start,
+                               const std::vector<std::function<std::string()>>& probes) {
+        return end_stage_test::watch(director, length, start, probes);
     }
-    bool hasUserRatedApp() override { return ratedApp; }
-    int getRatePoints() override { return ratePoints; }
-    void setRatePoints(int points) override { log("setRatePoints", {std::to_string(points)}); }
-    int getRateAppUnlockStage() override { return rateUnlockStage; }
-    int getRateFirstWinPoints() override { return rateFirstWinPoints; }
-    int getRateReplayPoints() override { return rateReplayPoints; }
-    void incrementClearedStages() override { log("incrementClearedStages", {}); }
-    void setSavePending() override { log("setSavePending", {}); }
-    void save() override { log("save", {}); }
-    bool isSavePending() override { return saveFails; }
-    void recordUsedDeck() override { log("recordUsedDeck", {}); }
-    std::string getEquippedHero() override { return hero; }
-    void addNewCard(const std::string& card) override { log("addNewCard", {card}); }
-    void addAutoEquipCard(const std::string& card) override { log("addAutoEquipCard", {card}); }
-    ValueVector getXpBonusOffers() override { return offers; }
-    void addXp(int amount) override { log("addXp", {std::to_string(amount)}); }
-    int playSound(const std::string& name) override {
-        sounds.push_back(name);
-        return nextSoundId++;
-    }
-    void stopSound(int id) override { stoppedSounds.push_back(id); }
-    float drawRandomUnit() override { return draw; }
-    bool hasMainBoosterAvailable() override { return usableBoosters; }
-
-private:
-    void log(const std::string& name, const std::vector<std::string>& args) {
-        std::string line = name + "(";
-        for (size_t i = 0; i < args.size(); ++i) line += (i ? "," : "") + args[i];
-        records.push_back(line + ")");
+    // The mission of the wasteland's stage `number` as its card hands it
+    // to the stage.
+    ValueMap missionOf(int number) const {
+        for (const Value& entry : challenges->getWorldMissions("wasteland")) {
+            const ValueMap& mission = entry.asValueMap();
+            if (engine::valueAt(mission, "stage").asInt() != number) continue;
+            ValueMap data = engine::mapOf(engine::valueAt(mission, "data"));
+            data["challenge_id"] = engine::valueAt(mission, "id");
+            if (engine::isPresent(mission, "plutonium")) data["plutonium"] = engine::valueAt(mission, "plutonium");
+            return data;
+        }
+        return {};
     }
 };
 
@@ -126,15 +111,14 @@ public:
     void onEnterTransitionDidFinish() override { engine::Node::onEnterTransitionDidFinish(); }
 };
 
-// A bare stage with a GUI layer as the running scene, the spy installed,
-// and the singletons the menus touch put back at the end.
+// A bare stage with a GUI layer as the running scene, and the singletons
+// the menus touch put back at the end.
 class EndStageTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
         // The menus' art comes from the sample bundle.
         art.emplace();
-        EndStageServices::install(&spy);
         savedStarsConfig = GameCampaign::getInstance()->getStarsConfig();
         // The card row and the XP bonus read and give card copies.
         savedCardSettings = CardManager::getInstance()->getSettings();
@@ -147,7 +131,6 @@ protected:
     void TearDown() override {
         GVFocusController::getInstance()->reset();
         leave();
-        EndStageServices::install(nullptr);
         GameCampaign::getInstance()->setStarsConfig(savedStarsConfig);
         CardManager::getInstance()->setSettings(savedCardSettings);
         CardManager::getInstance()->load(savedCards);
@@ -181,30 +164,12 @@ protected:
     void frames(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
     }
-    // Runs `seconds` of frames from the moment `start` first holds (checked
-    // every frame, for at most a second) and answers, for each probe, the
-    // times since then at which its answer changed, with the new answer.
-    using Changes = std::vector<std::pair<float, std::string>>;
+    using Changes = end_stage_test::Changes;
     std::vector<Changes> watch(float seconds, const std::function<bool()>& start,
                                const std::vector<std::function<std::string()>>& probes) {
-        constexpr float kFrame = 1.0f / 60.0f;
-        for (float t = 0; t < 1.0f && !start(); t += kFrame) director->mainLoop(kFrame);
-        std::vector<Changes> changes(probes.size());
-        std::vector<std::string> last;
-        for (const auto& probe : probes) last.push_back(probe());
-        for (int frame = 1; frame * kFrame <= seconds + 1e-4f; ++frame) {
-            director->mainLoop(kFrame);
-            for (size_t i = 0; i < probes.size(); ++i) {
-                const std::string now = probes[i]();
-                if (now == last[i]) continue;
-                changes[i].emplace_back(frame * kFrame, now);
-                last[i] = now;
-            }
-        }
-        return changes;
+        return end_stage_test::watch(director, seconds, start, probes);
     }
 
-    SpyServices spy;
     BareStage* stage = nullptr;
     GVLayerGUI* gui = nullptr;
     ValueMap savedStarsConfig;

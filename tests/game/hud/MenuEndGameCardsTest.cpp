@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "EndStageTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
@@ -32,51 +33,44 @@ ValueMap levels(int last, int cost) {
     return table;
 }
 
-ValueMap award(bool isUpgrade, int oldXp, int oldLvl) {
-    return ValueMap{
-        {"isUpgrade", Value(isUpgrade)}, {"oldXp", Value(oldXp)}, {"oldLvl", Value(oldLvl)}};
-}
-
 std::string scaleText(engine::Node* node) {
     return node == nullptr ? "" : std::to_string(node->getScaleX()).substr(0, 4);
 }
 
-// A won campaign stage whose row shows a card that rose from level 3 to 6,
-// one that did not rise and holds 90 % of its next level, and one at its
-// last level from the start.
-class MenuEndGameCardsTest : public end_stage_test::EndStageTest {
+// A won stage whose prize shares 66 XP between the two deck cards below
+// their last level, 33 copies each: one rises from level 3 to 6, one does
+// not rise and then holds 80 % of its next level; the third deck card and
+// the hero are at their last level from the start.
+class MenuEndGameCardsTest : public end_stage_test::PlayedEndTest {
 protected:
     void SetUp() override {
-        EndStageTest::SetUp();
-        const ValueMap face{{"type", Value(0)}, {"icon_new", Value("victory_star.png")}};
-        ValueMap rising = face;
+        PlayedEndTest::SetUp();
+        ValueMap settings = cards->getSettings();
+        ValueMap& progression = settings["cards_progression"].asValueMap();
+        progression[kRising] = levels(7, 10);
+        progression[kSteady] = levels(7, 50);
+        progression[kMaxed] = levels(3, 10);
         // Level 4 grants 1 point, level 5 two; level 6 reads the last entry.
-        rising["level_points"] = ValueVector{Value(0), Value(0), Value(0), Value(1), Value(2)};
-        cards->setSettings(ValueMap{
-            {"cards",
-             Value(ValueMap{
-                 {"rising", Value(rising)}, {"steady", Value(face)}, {"maxed", Value(face)}})},
-            {"cards_progression", Value(ValueMap{{"rising", Value(levels(7, 10))},
-                                                 {"steady", Value(levels(7, 10))},
-                                                 {"maxed", Value(levels(3, 10))}})},
-        });
+        settings["cards"].asValueMap()[kRising].asValueMap()["level_points"] =
+            ValueVector{Value(0), Value(0), Value(0), Value(1), Value(2)};
+        cards->setSettings(settings);
+        const std::string hero = cards->getEquippedHero();
         cards->load(ValueMap{
-            {"cards",
-             Value(ValueMap{{"rising", Value(ValueMap{{"level", Value(6)}, {"xp", Value(4)}})},
-                            {"steady", Value(ValueMap{{"level", Value(2)}, {"xp", Value(9)}})},
-                            {"maxed", Value(ValueMap{{"level", Value(3)}, {"xp", Value(0)}})}})},
-            {"deck", Value(ValueVector{Value("rising"), Value("steady"), Value("maxed")})}});
-        spy.rewards =
-            ValueMap{{"xp", Value(30)},
-                     {"upgradeCards", Value(ValueMap{{"rising", Value(award(true, 1, 3))},
-                                                     {"steady", Value(award(false, 5, 2))},
-                                                     {"maxed", Value(award(false, 0, 3))}})}};
+            {"cards", Value(ValueMap{{kRising, state(3, 1)},
+                                     {kSteady, state(2, 7)},
+                                     {kMaxed, state(3, 0)},
+                                     {hero, state(cards->getMaxLevel(hero), 0)}})},
+            {"deck", Value(ValueVector{Value(kRising), Value(kSteady), Value(kMaxed)})}});
+        ValueVector list = worlds->getWorldsConfig();
+        list.emplace_back(ValueMap{{"key", Value("testland")},
+                                   {"level_rewards", Value(ValueVector{Value(ValueMap{
+                                                         {"prizes", Value(ValueMap{{"xp", Value(66)}})}})})}});
+        worlds->setWorldsConfig(list);
     }
-    MenuEndGame* win(const std::string& world = "testland", int number = 4) {
-        enter(world, number, 10);
-        stage->showEndGameMenu();
-        return dynamic_cast<MenuEndGame*>(gui->getChildByName("MenuEndGame"));
+    static Value state(int level, int copies) {
+        return Value(ValueMap{{"level", Value(level)}, {"xp", Value(copies)}, {"purchased", Value(1)}});
     }
+    MenuEndGame* win() { return end("testland", 1, 10, {}, false); }
     template <typename NodeType>
     static NodeType* named(const std::vector<NodeType*>& nodes, const std::string& name) {
         for (NodeType* node : nodes) {
@@ -85,14 +79,19 @@ protected:
         return nullptr;
     }
 
-    CardManager* cards = CardManager::getInstance();
+    static constexpr const char* kRising = "card_tower_archer";
+    static constexpr const char* kSteady = "card_unit_soldier";
+    static constexpr const char* kMaxed = "card_squad_guards";
 };
 
 TEST_F(MenuEndGameCardsTest, ARisenCardStepsThroughEachLevelItGained) {
-    MenuEndGame* menu = win();
-    ASSERT_NE(menu, nullptr);
-    const auto changes = watch(8.0f, [menu] { return menu->isMenuCreated(); }, {[menu] {
-                                   engine::Label* label = named(menu->getLevelLabels(), "rising");
+    test::HeardSounds heard;
+    ASSERT_TRUE(heard.start());
+    MenuEndGame* shown = win();
+    ASSERT_NE(shown, nullptr);
+    const auto changes = watch(8.0f, [shown] { return shown->isMenuCreated(); }, {[shown, &heard] {
+                                   heard.poll();
+                                   engine::Label* label = named(shown->getLevelLabels(), kRising);
                                    return label == nullptr ? std::string() : label->getString();
                                }});
     // Built showing its old level when the row comes in, at 1.8 s.
@@ -106,91 +105,115 @@ TEST_F(MenuEndGameCardsTest, ARisenCardStepsThroughEachLevelItGained) {
         EXPECT_NEAR(changes[0][k].first, expected[k].first, kSlack) << expected[k].second;
     }
     // After its last step its bars show its real progress (4 of 10).
-    EXPECT_EQ(scaleText(named(menu->getLevelBarGains(), "rising")), "0.40");
-    EXPECT_EQ(scaleText(named(menu->getLevelBarFills(), "rising")), "0.40");
-    EXPECT_FALSE(named(menu->getMaxLevelGlows(), "rising")->isVisible());
+    EXPECT_EQ(scaleText(named(shown->getLevelBarGains(), kRising)), "0.40");
+    EXPECT_EQ(scaleText(named(shown->getLevelBarFills(), kRising)), "0.40");
+    EXPECT_FALSE(named(shown->getMaxLevelGlows(), kRising)->isVisible());
     // Each step shows the points its level grants; past the list's end the
     // last entry counts.
     std::vector<std::string> points;
-    for (engine::Node* child : named(menu->getCardIcons(), "rising")->getChildren()) {
+    for (engine::Node* child : named(shown->getCardIcons(), kRising)->getChildren()) {
         if (child->getName() == "points")
             points.push_back(dynamic_cast<engine::Label*>(child)->getString());
     }
     EXPECT_EQ(points, (std::vector<std::string>{"+1", "+2", "+2"}));
-    // One charging sound for the first filling, stopped once its bars are full.
-    EXPECT_EQ(std::count(spy.sounds.begin(), spy.sounds.end(), "vl_sfx_bar_charging"), 1);
-    EXPECT_EQ(std::count(spy.sounds.begin(), spy.sounds.end(), "vl_sfx_mapGeneric_heroPromote"), 3);
+    // One charging sound for the first filling, stopped once its bars are
+    // full; a promotion sound for each level.
+    const std::vector<int> charging = heard.ids("vl_sfx_bar_charging");
+    ASSERT_EQ(charging.size(), 1u);
+    EXPECT_FALSE(test::HeardSounds::isPlaying(charging[0]));
+    EXPECT_EQ(heard.count("vl_sfx_mapGeneric_heroPromote"), 3);
+    test::stopCaseSounds();
 }
 
 TEST_F(MenuEndGameCardsTest, ACardThatDidNotRiseStopsShortAndALastLevelCardOnlyGlows) {
-    MenuEndGame* menu = win();
-    ASSERT_NE(menu, nullptr);
-    watch(6.0f, [menu] { return menu->isMenuCreated(); }, {});
-    EXPECT_EQ(scaleText(named(menu->getLevelBarGains(), "steady")), "0.80");
-    EXPECT_EQ(scaleText(named(menu->getLevelBarFills(), "steady")), "0.80");
-    EXPECT_EQ(named(menu->getLevelLabels(), "steady")->getString(), "2");
+    MenuEndGame* shown = win();
+    ASSERT_NE(shown, nullptr);
+    watch(6.0f, [shown] { return shown->isMenuCreated(); }, {});
+    EXPECT_EQ(scaleText(named(shown->getLevelBarGains(), kSteady)), "0.80");
+    EXPECT_EQ(scaleText(named(shown->getLevelBarFills(), kSteady)), "0.80");
+    EXPECT_EQ(named(shown->getLevelLabels(), kSteady)->getString(), "2");
     // At its last level from the start: its glow, its level, and no bars.
-    EXPECT_TRUE(named(menu->getMaxLevelGlows(), "maxed")->isVisible());
-    EXPECT_EQ(named(menu->getLevelLabels(), "maxed")->getString(), "3");
-    EXPECT_EQ(named(menu->getLevelBarGains(), "maxed"), nullptr);
-    EXPECT_EQ(named(menu->getCardIcons(), "maxed"), nullptr);
+    EXPECT_TRUE(named(shown->getMaxLevelGlows(), kMaxed)->isVisible());
+    EXPECT_EQ(named(shown->getLevelLabels(), kMaxed)->getString(), "3");
+    EXPECT_EQ(named(shown->getLevelBarGains(), kMaxed), nullptr);
+    EXPECT_EQ(named(shown->getCardIcons(), kMaxed), nullptr);
 }
 
+// The sample's offers, or one that names no factor, in a settings file
+// ahead of the sample's.
 TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
     struct Case {
         const char* name;
-        std::vector<std::string> xpCards;
-        std::vector<int> copies;
+        std::vector<std::string> deck;
         bool withFactor = true;
     };
     const Case cases[] = {
-        {"three cards", {"a", "b", "c"}, {10, 10, 10}},
-        {"four cards: the remainder is not given", {"a", "b", "c", "d"}, {7, 7, 7, 7}},
-        {"an offer without a factor sells nothing", {"a", "b"}, {0, 0}, false},
+        {"three cards", {kRising, kSteady, "card_rain_of_fire"}},
+        {"four cards: the remainder is not given", {kRising, kSteady, "card_rain_of_fire", "card_tower_barracks"}},
+        {"an offer without a factor sells nothing", {kRising, kSteady}, false},
     };
+    const std::vector<std::string> searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    test::TempDir noFactor;
+    ValueMap metagame = played_stage_test::bundleSettings("metagame_settings.plist");
+    ValueVector offers = metagame.at("xp_plutonium_bonus").asValueVector();
+    for (Value& offer : offers) offer.asValueMap().erase("xp_factor");
+    metagame["xp_plutonium_bonus"] = offers;
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(metagame, noFactor.str() + "metagame_settings.plist"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
-        spy.rewards = ValueMap{{"xp", Value(30)}};
-        spy.xpCards = c.xpCards;
-        spy.plutonium = 30;
-        spy.draw = 0.1f;
-        spy.offers =
-            ValueVector{Value(ValueMap{{"chance", Value(0.5f)},
-                                       {"plutonium", Value(ValueMap{{"testland", Value(10)}})},
-                                       {"asset", Value("xp_bonus_x2.png")}})};
-        if (c.withFactor) spy.offers[0].asValueMap()["xp_factor"] = 2;
-        // Cards far from their next level keep the copies they are given.
-        ValueMap settings = cards->getSettings();
-        for (const std::string& card : c.xpCards) {
-            settings["cards_progression"].asValueMap()[card] = levels(2, 1000);
+        if (!c.withFactor) {
+            std::vector<std::string> first{noFactor.str()};
+            first.insert(first.end(), searchPaths.begin(), searchPaths.end());
+            engine::FileUtils::getInstance()->setSearchPaths(first);
         }
+        // Cards far from their next level keep the copies they are given;
+        // the hero, at its last level, takes none.
+        ValueMap settings = cards->getSettings();
+        for (const std::string& card : c.deck) settings["cards_progression"].asValueMap()[card] = levels(2, 1000);
+        const std::string hero = cards->getEquippedHero();
         cards->setSettings(settings);
-        MenuEndGame* menu = win();
-        ASSERT_NE(menu, nullptr);
-        watch(4.0f, [menu] { return menu->isMenuCreated(); }, {});
-        ASSERT_TRUE(menu->getXpBonusButton()->isEnabled());
+        ValueMap held{{hero, state(cards->getMaxLevel(hero), 0)}};
+        ValueVector deck;
+        for (const std::string& card : c.deck) {
+            held[card] = state(1, 0);
+            deck.emplace_back(card);
+        }
+        cards->load({{"cards", Value(held)}, {"deck", Value(deck)}});
+        cards->setEquippedHero(hero);
+        currencies->load({});
+        currencies->addPlutonium(30, "");
+        MenuEndGame* shown = win();
+        ASSERT_NE(shown, nullptr);
+        watch(4.0f, [shown] { return shown->isMenuCreated(); }, {});
+        ASSERT_TRUE(shown->getXpBonusButton()->isEnabled());
+        const int price = shown->getXpBonusOffer().at("plutonium").asValueMap().at("testland").asInt();
+        const int factor = c.withFactor ? shown->getXpBonusOffer().at("xp_factor").asInt() : 1;
+        const int extra = shown->getStageXp() * (factor - 1);
+        std::map<std::string, int> copies;
+        for (const std::string& card : c.deck) copies[card] = cards->getCardXp(card);
+        const int plutonium = currencies->getPlutonium();
+        const int xp = currencies->getXp();
 
-        std::vector<std::string> seen;
-        auto* listener = director->getEventDispatcher()->addCustomEventListener(
-            "update_currencies", [&](engine::EventCustom*) { seen = spy.records; });
-        const size_t before = spy.records.size();
-        menu->onXpBonusTouch(nullptr, kEnded);
-        director->getEventDispatcher()->removeEventListener(listener);
         // Paid and given at the press, before anything moves; the counter
         // hears of it last.
-        const std::vector<std::string> pressed(spy.records.begin() + before, spy.records.end());
-        const std::vector<std::string> bought{"addPlutonium(-10)", "addXp(30)"};
-        EXPECT_EQ(pressed, c.withFactor ? bought : std::vector<std::string>{});
-        if (c.withFactor) { EXPECT_EQ(seen, spy.records); }
-        for (size_t i = 0; i < c.xpCards.size(); ++i)
-            EXPECT_EQ(cards->getCardXp(c.xpCards[i]), c.copies[i]) << c.xpCards[i];
+        std::vector<int> heard;
+        auto* listener = director->getEventDispatcher()->addCustomEventListener(
+            "update_currencies", [&](engine::EventCustom*) { heard = {currencies->getPlutonium(), currencies->getXp()}; });
+        shown->onXpBonusTouch(nullptr, kEnded);
+        director->getEventDispatcher()->removeEventListener(listener);
+        const std::vector<int> bought{plutonium - (c.withFactor ? price : 0), xp + extra};
+        EXPECT_EQ((std::vector<int>{currencies->getPlutonium(), currencies->getXp()}), bought);
+        if (c.withFactor) { EXPECT_EQ(heard, bought); }
+        for (const std::string& card : c.deck) {
+            EXPECT_EQ(cards->getCardXp(card) - copies[card], extra / static_cast<int>(c.deck.size())) << card;
+        }
         // Bought once.
-        menu->onXpBonusTouch(nullptr, kEnded);
-        EXPECT_EQ(spy.records.size(), before + pressed.size());
-        EXPECT_FALSE(menu->getXpBonusButton()->isEnabled());
+        shown->onXpBonusTouch(nullptr, kEnded);
+        EXPECT_EQ(currencies->getPlutonium(), bought[0]);
+        EXPECT_FALSE(shown->getXpBonusButton()->isEnabled());
         GVFocusController::getInstance()->reset();
-        leave();
+        leaveStage();
+        engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
     }
 }
 

@@ -28,66 +28,53 @@ ValueVector names(std::initializer_list<const char*> list) {
     return out;
 }
 
-class MenuEndGameRevealTest : public end_stage_test::EndStageTest {
+class MenuEndGameRevealTest : public end_stage_test::PlayedEndTest {
 protected:
     void SetUp() override {
-        EndStageTest::SetUp();
+        PlayedEndTest::SetUp();
         savedTooltips = GameSettings::getInstance()->tooltipSettings;
-        cards->setSettings(ValueMap{{"deck", Value(names({"card_a"}))}});
-        cards->load(ValueMap{});
     }
     void TearDown() override {
-        EndStageTest::TearDown();
+        PlayedEndTest::TearDown();
         GameSettings::getInstance()->tooltipSettings = savedTooltips;
     }
-    MenuEndGame* end() {
-        stage->showEndGameMenu();
-        return dynamic_cast<MenuEndGame*>(gui->getChildByName("MenuEndGame"));
-    }
     // Watches the reveal from its start (the moment the content is built).
-    std::vector<Changes> reveal(MenuEndGame* menu, float seconds,
+    std::vector<Changes> reveal(MenuEndGame* shown, float length,
                                 const std::vector<std::function<std::string()>>& probes) {
         return watch(
-            seconds, [menu] { return menu->isMenuCreated(); }, probes);
-    }
-    int soundsNamed(const std::string& name) const {
-        return static_cast<int>(std::count(spy.sounds.begin(), spy.sounds.end(), name));
+            length, [shown] { return shown->isMenuCreated(); }, probes);
     }
 
-    CardManager* cards = CardManager::getInstance();
     ValueMap savedTooltips;
 };
 
 TEST_F(MenuEndGameRevealTest, TheButtonsWaitForTheEndOfTheReveal) {
     struct Case {
         const char* name;
+        const char* world;
+        int stage;
         int lives;
-        ValueMap challenge;
+        bool mission;
         float enabledAt;
     };
     const Case cases[] = {
-        {"a campaign victory", 10, {}, 3.85f},
-        {"a defeat", 0, {}, 0.167f + 0.4522f + 0.3f},
-        {"a challenge victory", 5, ValueMap{{"challenge_id", Value(12)}}, 0.9f},
+        {"a campaign victory", "wasteland", 3, 10, false, 3.85f},
+        {"a defeat", "testland", 1, 0, false, 0.167f + 0.4522f + 0.3f},
+        {"a mission victory", "wasteland", 2, 5, true, 0.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
-        spy.rewards = ValueMap{{"xp", Value(20)}, {"plutonium", Value(4)}};
-        spy.plutoniumDefault = 10;
-        enter("testland", 4, c.lives, c.challenge);
-        MenuEndGame* menu = end();
-        ASSERT_NE(menu, nullptr);
+        MenuEndGame* shown = end(c.world, c.stage, c.lives, c.mission ? missionOf(c.stage) : ValueMap{}, false);
+        ASSERT_NE(shown, nullptr);
         const auto changes =
-            reveal(menu, 4.5f, {[menu] {
+            reveal(shown, 4.5f, {[shown] {
                        // A close request before the end changes nothing.
-                       if (!menu->getContinueButton()->isEnabled()) menu->hide();
-                       return std::string(menu->getContinueButton()->isEnabled() ? "on" : "off");
+                       if (!shown->getContinueButton()->isEnabled()) shown->hide();
+                       return std::string(shown->getContinueButton()->isEnabled() ? "on" : "off");
                    }});
         ASSERT_EQ(changes[0].size(), 1u);
         EXPECT_NEAR(changes[0][0].first, c.enabledAt, kSlack);
         GVFocusController::getInstance()->reset();
-        leave();
     }
 }
 
@@ -103,17 +90,17 @@ TEST_F(MenuEndGameRevealTest, EachStarWonLightsInTurnWithItsConfetti) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
-        enter("testland", 4, c.lives);
-        MenuEndGame* menu = end();
-        ASSERT_NE(menu, nullptr);
+        test::HeardSounds heard;
+        ASSERT_TRUE(heard.start());
+        MenuEndGame* shown = end("testland", 1, c.lives, {}, false);
+        ASSERT_NE(shown, nullptr);
         const auto changes = reveal(
-            menu, 2.0f,
-            {[this] { return std::to_string(soundsNamed("vl_sfx_star")); },
-             [this] { return std::to_string(soundsNamed("vl_sfx_3starsConfetti")); },
-             [menu] {
+            shown, 2.0f,
+            {[&heard] { return std::to_string(heard.count("vl_sfx_star")); },
+             [&heard] { return std::to_string(heard.count("vl_sfx_3starsConfetti")); },
+             [shown] {
                  return std::to_string(
-                     menu->getStarGlow() != nullptr ? menu->getStarGlow()->getChildrenCount() : 0);
+                     shown->getStarGlow() != nullptr ? shown->getStarGlow()->getChildrenCount() : 0);
              }});
         for (size_t probe = 0; probe < 3; ++probe) {
             ASSERT_EQ(changes[probe].size(), c.starTimes.size()) << "probe " << probe;
@@ -124,10 +111,11 @@ TEST_F(MenuEndGameRevealTest, EachStarWonLightsInTurnWithItsConfetti) {
         // Every star has faded in with its place; only the stars won lit
         // (the probes above), the others keep their empty first pose.
         for (int place = 0; place < 3; ++place) {
-            EXPECT_TRUE(menu->getStar(place)->isVisible()) << "star " << place;
+            EXPECT_TRUE(shown->getStar(place)->isVisible()) << "star " << place;
         }
         GVFocusController::getInstance()->reset();
-        leave();
+        leaveStage();
+        test::stopCaseSounds();
     }
 }
 
@@ -139,20 +127,18 @@ TEST_F(MenuEndGameRevealTest, TheCardScaleFollowsTheScreenAspect) {
 }
 
 TEST_F(MenuEndGameRevealTest, TheCardRowShowsTheHeroAndTheDeckWithoutItsLockedSlots) {
-    cards->setDeck(names({"card_a", "card_tower_locked", "card_b", "card_c", "card_d",
-                          "card_tactic_locked", "card_e", "card_f"}));
-    cards->setEquippedHero("card_hero");
-    spy.rewards = ValueMap{{"xp", Value(20)}};
-    enter("testland", 4, 10);
-    gui->createPowerController({});
-    MenuEndGame* menu = end();
-    ASSERT_NE(menu, nullptr);
-    reveal(menu, 2.5f, {});
+    cards->setDeck(names({"card_tower_archer", "card_tower_locked", "card_tower_barracks", "card_unit_soldier",
+                          "card_squad_guards", "card_tactic_locked", "card_rain_of_fire",
+                          "card_tactic_cluster_strike"}));
+    cards->setEquippedHero("card_hero_aster");
+    MenuEndGame* shown = end("testland", 1, 10, {}, false);
+    ASSERT_NE(shown, nullptr);
+    reveal(shown, 2.5f, {});
     // Every shown card has its glow, first in its bar's background.
-    const auto& glows = menu->getMaxLevelGlows();
+    const auto& glows = shown->getMaxLevelGlows();
     ASSERT_EQ(glows.size(), 7u);
-    EXPECT_EQ(glows.front()->getName(), "card_hero");
-    EXPECT_EQ(glows.back()->getName(), "card_f");
+    EXPECT_EQ(glows.front()->getName(), "card_hero_aster");
+    EXPECT_EQ(glows.back()->getName(), "card_tactic_cluster_strike");
     const float step = 130.0f * MenuEndGame::cardScaleForAspect(GVUtils::getFrameAspect().first);
     for (size_t k = 0; k < glows.size(); ++k) {
         // The bar sits 7 points right of its card; six deck cards centre the row.
@@ -164,14 +150,11 @@ TEST_F(MenuEndGameRevealTest, TheCardRowShowsTheHeroAndTheDeckWithoutItsLockedSl
 // The first stage lends the hand a hero of its own: the row shows that
 // card, not the one the player has equipped.
 TEST_F(MenuEndGameRevealTest, TheCardRowsHeroIsTheHandsHeroCard) {
-    cards->setEquippedHero("card_hero");
-    spy.rewards = ValueMap{{"xp", Value(20)}};
-    enter("wasteland", 1, 10);
-    gui->createPowerController({});
-    MenuEndGame* menu = end();
-    ASSERT_NE(menu, nullptr);
-    reveal(menu, 2.5f, {});
-    const auto& glows = menu->getMaxLevelGlows();
+    cards->setEquippedHero("card_hero_aster");
+    MenuEndGame* shown = end("wasteland", 1, 10, {}, false);
+    ASSERT_NE(shown, nullptr);
+    reveal(shown, 2.5f, {});
+    const auto& glows = shown->getMaxLevelGlows();
     ASSERT_FALSE(glows.empty());
     EXPECT_EQ(glows.front()->getName(), "card_epic_mad_marc");
 }
@@ -180,22 +163,27 @@ TEST_F(MenuEndGameRevealTest, TheThirdStageLendsItsHarpoonersToTheCardRowOnce) {
     struct Case {
         const char* name;
         int stage;
+        // The harpooners come with the first star: none won yet.
+        bool locked;
+        // Whether the stage lends them (another stage never does: the
+        // hint is set by hand there).
         bool hint;
         bool shown;
     };
     const Case cases[] = {
-        {"the third stage, harpooners not won yet", 3, true, true},
-        {"the third stage, harpooners already won", 3, false, false},
-        {"another stage", 2, true, false},
+        {"the third stage, harpooners not won yet", 3, true, true, true},
+        {"the third stage, harpooners already won", 3, false, false, false},
+        {"another stage", 2, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
-        spy.rewards = ValueMap{{"xp", Value(20)}};
-        enter("wasteland", c.stage, 10);
-        stage->setHarpoonersHint(c.hint);
-        MenuEndGame* menu = end();
-        ASSERT_NE(menu, nullptr);
+        ValueMap settings = cards->getSettings();
+        settings["cards"].asValueMap()["tactic_harpooners"].asValueMap()["stars_needed"] = c.locked ? 1 : 0;
+        cards->setSettings(settings);
+        ASSERT_NO_FATAL_FAILURE(playStage(c.stage, {}));
+        if (c.stage != 3) stage->setHarpoonersHint(c.hint);
+        ASSERT_EQ(stage->isHarpoonersHint(), c.hint);
+        endPlayedStage(10, [] { return true; });
         reveal(menu, 2.5f, {});
         const auto& glows = menu->getMaxLevelGlows();
         ASSERT_FALSE(glows.empty());
@@ -203,7 +191,6 @@ TEST_F(MenuEndGameRevealTest, TheThirdStageLendsItsHarpoonersToTheCardRowOnce) {
         // The loan is taken once: the stage forgets it when the row shows it.
         EXPECT_EQ(stage->isHarpoonersHint(), c.hint && !c.shown);
         GVFocusController::getInstance()->reset();
-        leave();
     }
 }
 
@@ -216,11 +203,9 @@ TEST_F(MenuEndGameRevealTest, OnlyTheFirstWinOfTheFirstStageExplainsStarsAndXp) 
                                                      {"size", Value(13)}})}})}})}};
     for (const int starsBefore : {0, 3}) {
         SCOPED_TRACE(starsBefore == 0 ? "the first win" : "a replay");
-        spy = end_stage_test::SpyServices();
-        spy.stageStars = starsBefore;
-        spy.rewards = ValueMap{{"xp", Value(20)}, {"plutonium", Value(4)}};
-        enter("wasteland", 1, 10);
-        MenuEndGame* menu = end();
+        campaign->load({});
+        if (starsBefore > 0) campaign->setLevelCompleted("wasteland", 1, starsBefore);
+        MenuEndGame* menu = end("wasteland", 1, 10, {}, false);
         ASSERT_NE(menu, nullptr);
         reveal(menu, 4.0f, {});
         if (starsBefore == 0) {
@@ -236,7 +221,6 @@ TEST_F(MenuEndGameRevealTest, OnlyTheFirstWinOfTheFirstStageExplainsStarsAndXp) 
             EXPECT_EQ(menu->getXpTooltip(), nullptr);
         }
         GVFocusController::getInstance()->reset();
-        leave();
     }
 }
 

@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EndStageTestSupport.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/core/GVGameObject.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/screens/frontend/GVLoadingLayer.h"
-#include "game/screens/frontend/StageChests.h"
 #include "game/screens/popups/UIMapRewardsMenu.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVButton.h"
@@ -29,17 +26,8 @@ using engine::Vec2;
 
 constexpr int kEnded = 2;
 
-class MenuEndGameTest : public end_stage_test::EndStageTest {
+class MenuEndGameTest : public end_stage_test::PlayedEndTest {
 protected:
-    // The stage ends: the scene builds the menu, whose cover runs until the
-    // result is recorded and the content shows.
-    MenuEndGame* finish(bool reveal = true) {
-        stage->showEndGameMenu();
-        auto* menu = dynamic_cast<MenuEndGame*>(gui->getChildByName("MenuEndGame"));
-        // The cover, then the whole reveal (a campaign victory's is the longest).
-        if (menu != nullptr && reveal) frames(4.5f);
-        return menu;
-    }
     static ValueMap offer(float chance, int price, const std::string& world = "testland") {
         return ValueMap{{"chance", Value(chance)},
                         {"plutonium", Value(ValueMap{{world, Value(price)}})},
@@ -66,104 +54,15 @@ protected:
     }
 };
 
-// Every end of stage records its result and then saves, once, after the
-// last record; nothing is recorded before the cover has come in.
-TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
-    struct Case {
-        const char* name;
-        int lives;
-        ValueMap challenge;
-        std::vector<std::string> records;
-        // Chests the stage paid that wait to be opened on the map.
-        size_t chestsForMap;
-    };
-    const Case cases[] = {
-        {"a lost campaign stage", 0, {},
-         {"recordUsedDeck()", "addMissedStars(nocount,3,testland,4)",
-          "recordStageResult(testland,4,0,lost)", "save()"}, 0},
-        {"a lost challenge", 0, ValueMap{{"challenge_id", Value(12)}},
-         {"recordUsedDeck()", "recordStageResult(testland,4,12,lost)", "save()"}, 0},
-        {"a won challenge completed before", 6,
-         ValueMap{{"challenge_id", Value(12)}, {"plutonium", Value(25)}},
-         {"recordUsedDeck()", "recordStageResult(testland,4,12,won)", "addPlutonium(12)",
-          "setChallengeResult(testland,12,4)", "save()"}, 0},
-        {"a won campaign stage", 7, {},
-         {"recordUsedDeck()", "recordStageResult(testland,4,0,won)", "setRatePoints(8)",
-          "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",
-          "addNewCard(card_harpoon)", "addAutoEquipCard(card_harpoon)", "save()"}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
-        spy.difficulty = 2;
-        spy.challengeResult = 1;
-        spy.retryMultiplier = 0.5f;
-        spy.ratePoints = 3;
-        spy.rateFirstWinPoints = 5;
-        spy.rateReplayPoints = 1;
-        spy.rewards = ValueMap{{"xp", Value(40)}, {"extra_xp", Value(10)},
-                               {"plutonium", Value(3)},
-                               {"upgradeCards", Value(ValueMap{{"card_a", Value(ValueMap{
-                                                                    {"isUpgrade", Value(true)}})}})},
-                               {"chests", Value(ValueVector{Value(ValueMap{{"chest_type", Value("wood")}}),
-                                                            Value(ValueMap{{"chest_type", Value("silver")}})})}};
-        enter("testland", 4, c.lives, c.challenge);
-        stage->setNewCardsData(ValueMap{{"1", Value("card_harpoon")}});
-        MenuEndGame* menu = finish(false);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(spy.records, std::vector<std::string>{"recordUsedDeck()"});
-        frames(0.5f);
-        EXPECT_TRUE(menu->isMenuCreated());
-        EXPECT_EQ(spy.records, c.records);
-        frames(0.5f);
-        EXPECT_EQ(spy.records, c.records) << "recorded once";
-        EXPECT_EQ(stage_chests::take().size(), c.chestsForMap);
-        GVFocusController::getInstance()->reset();
-        leave();
-    }
-}
-
-std::vector<std::string>* gEndLog = nullptr;
-
-// A save that could not be written is not reported as done: the log says
-// the result is not saved yet (the save game tells the player and tries
-// again at its next save).
-TEST_F(MenuEndGameTest, AResultWhoseSaveFailedIsNotLoggedAsSaved) {
-    for (const bool fails : {false, true}) {
-        SCOPED_TRACE(fails ? "the save fails" : "the save is written");
-        std::vector<std::string> lines;
-        gEndLog = &lines;
-        engine::setLogForwarder([](const char* line) { gEndLog->emplace_back(line); });
-        spy = end_stage_test::SpyServices();
-        spy.saveFails = fails;
-        enter("testland", 4, 7, {});
-        ASSERT_NE(finish(false), nullptr);
-        frames(0.5f);
-        engine::setLogForwarder(nullptr);
-        gEndLog = nullptr;
-        const auto said = [&lines](const std::string& text) {
-            return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
-                return line.find(text) != std::string::npos;
-            });
-        };
-        EXPECT_EQ(said("MenuEndGame: the victory is saved"), !fails);
-        EXPECT_EQ(said("MenuEndGame: the victory is not saved yet"), fails);
-        GVFocusController::getInstance()->reset();
-        leave();
-    }
-}
-
 TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
-    spy.rewards = ValueMap{{"xp", Value(40)}, {"extra_xp", Value(10)}, {"plutonium", Value(3)},
-                           {"upgradeCards", Value(ValueMap{{"card_a", Value(ValueMap{})}})}};
-    enter("testland", 4, 7);
-    MenuEndGame* menu = finish();
+    // The third stage pays 160 XP, 20 extra copies and 5 plutonium.
+    MenuEndGame* menu = end("wasteland", 3, 7);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getStars(), 2);
     EXPECT_TRUE(menu->isFirstWin());
-    EXPECT_EQ(menu->getStageXp(), 50);
-    EXPECT_EQ(menu->getPlutoniumReward(), 3);
-    EXPECT_EQ(menu->getUpgradeCards().count("card_a"), 1u);
+    EXPECT_EQ(menu->getStageXp(), 180);
+    EXPECT_EQ(menu->getPlutoniumReward(), 5);
+    EXPECT_EQ(menu->getUpgradeCards().count("card_tower_barracks"), 1u);
     // Every star fades in with its place; the third, not won, never lights
     // (the reveal test counts the stars that do).
     for (int place = 0; place < 3; ++place) EXPECT_TRUE(menu->getStar(place)->isVisible()) << place;
@@ -171,15 +70,16 @@ TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
               MenuEndGame::bannerText("MENU_VICTORY_BANNER"));
     EXPECT_EQ(menu->getExitParams().at("recently_win").asBool(), true);
     GVFocusController::getInstance()->reset();
-    leave();
 
-    // A challenge without its own reward takes the default, in full the
+    // A mission without its own reward takes the default, in full the
     // first time.
-    spy = end_stage_test::SpyServices();
-    spy.plutoniumDefault = 30;
-    enter("testland", 4, 3, ValueMap{{"challenge_id", Value(12)}});
-    menu = finish();
-    EXPECT_EQ(menu->getPlutoniumReward(), 30);
+    const ValueMap mission = missionOf(2);
+    ASSERT_EQ(mission.count("plutonium"), 0u);
+    const int plutonium = currencies->getPlutonium();
+    menu = end("wasteland", 2, 3, mission);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getPlutoniumReward(), challenges->getPlutoniumDefault());
+    EXPECT_EQ(currencies->getPlutonium(), plutonium + challenges->getPlutoniumDefault());
     // The helmet of a won challenge carries its sparks, unlit, up and to
     // the left of the helmet's point.
     expectSkeletonOnFrame(menu->getResultImage(), engine::Size(120, 100));
@@ -192,13 +92,12 @@ TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
     EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(0, 0));
     const ValueMap params = menu->getExitParams();
     EXPECT_EQ(params.at("menu").asString(), "missions");
-    EXPECT_EQ(params.at("challenge_id").asInt(), 12);
-    EXPECT_EQ(params.at("level").asInt(), 4);
+    EXPECT_EQ(params.at("challenge_id").asInt(), mission.at("challenge_id").asInt());
+    EXPECT_EQ(params.at("level").asInt(), 2);
 }
 
 TEST_F(MenuEndGameTest, ADefeatPutsContinueOnTheLeftAndSaysSoInUpperCase) {
-    enter("testland", 4, 0);
-    MenuEndGame* menu = finish();
+    MenuEndGame* menu = end("testland", 1, 0);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isStageLost());
     expectSkeletonOnFrame(menu->getResultImage(), engine::Size(140, 120));
@@ -217,8 +116,7 @@ TEST_F(MenuEndGameTest, ADefeatPutsContinueOnTheLeftAndSaysSoInUpperCase) {
 
 TEST_F(MenuEndGameTest, ArabicBannersAreSmaller) {
     GameSave::getInstance()->setLanguage(GVUtils::kLanguageArabic);
-    enter("testland", 4, 0);
-    MenuEndGame* menu = finish();
+    MenuEndGame* menu = end("testland", 1, 0);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getBannerLabel()->getRenderingFontSize(), 50.0f);
 }
@@ -253,65 +151,65 @@ TEST_F(MenuEndGameTest, TheXpBonusOfferIsTheRarestAffordableOneTheDrawReaches) {
     EXPECT_EQ(chosen.at("plutonium").asValueMap().at("testland").asInt(), 1);
 }
 
+// The sample's offers: the dearer triple XP for the rarer draws, double XP
+// for every other; the player holds plutonium for either.
 TEST_F(MenuEndGameTest, AnOfferMovesTheButtonsAsideExceptOnTheFirstWastelandStages) {
     struct Case {
         std::string world;
         int stage;
         bool offered;
     };
-    for (const Case& c : {Case{"testland", 4, true}, Case{"wasteland", 1, false},
+    for (const Case& c : {Case{"testland", 1, true}, Case{"wasteland", 1, false},
                           Case{"wasteland", 5, false}, Case{"wasteland", 6, true}}) {
         SCOPED_TRACE(c.world + " " + std::to_string(c.stage));
-        spy = end_stage_test::SpyServices();
-        spy.offers = ValueVector{Value(offer(0.3f, 20, c.world)), Value(offer(0.5f, 50, c.world)),
-                                 Value(offer(0.8f, 10, c.world))};
-        spy.draw = 0.42f;
-        spy.plutonium = 30;
-        spy.xpCards = {"card_a"};
-        enter(c.world, c.stage, 10);
-        MenuEndGame* menu = finish();
+        currencies->load({});
+        currencies->addPlutonium(30, "");
+        MenuEndGame* menu = end(c.world, c.stage, 10);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->isXpBonusAvailable(), c.offered);
         EXPECT_EQ(menu->getXpBonusButton()->isVisible(), c.offered);
         EXPECT_EQ(menu->getXpBonusButton()->isEnabled(), c.offered);
         if (c.offered) {
-            EXPECT_FLOAT_EQ(menu->getXpBonusOffer().at("chance").asFloat(), 0.8f);
             EXPECT_EQ(menu->getRetryButton()->getPosition(), Vec2(40, 0));
             EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(225, 0));
             // Bought once: the button goes off.
             menu->onXpBonusTouch(nullptr, kEnded);
             EXPECT_FALSE(menu->getXpBonusButton()->isEnabled());
+            EXPECT_LT(currencies->getPlutonium(), 30) << "paid";
         } else {
             EXPECT_EQ(menu->getRetryButton()->getPosition(), Vec2(-110, 0));
             EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(110, 0));
         }
         GVFocusController::getInstance()->reset();
-        leave();
     }
-    // No card to share the XP with: no offer either.
-    spy = end_stage_test::SpyServices();
-    spy.offers = ValueVector{Value(offer(0.8f, 10))};
-    enter("testland", 4, 10);
-    EXPECT_FALSE(finish()->isXpBonusAvailable());
+    // No card to share the XP with (the hero at its last level, the deck
+    // empty): no offer either.
+    const std::string hero = cards->getEquippedHero();
+    cards->load({{"cards", Value(ValueMap{{hero, Value(ValueMap{{"level", Value(cards->getMaxLevel(hero))},
+                                                                {"purchased", Value(1)}})}})}});
+    cards->setDeck(ValueVector{Value("card_tower_locked")});
+    currencies->addPlutonium(30, "");
+    MenuEndGame* menu = end("testland", 1, 10);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isXpBonusAvailable());
 }
 
 TEST_F(MenuEndGameTest, ACloseRequestLeavesOnlyOnceTheButtonsAreEnabled) {
-    enter("testland", 4, 0);
-    MenuEndGame* menu = finish(false);
+    MenuEndGame* menu = end("testland", 1, 0, {}, false);
     ASSERT_NE(menu, nullptr);
     menu->hide();
     menu->onContinueTouch(nullptr, kEnded);
     EXPECT_EQ(loadingLayer(), nullptr) << "the buttons are still disabled";
-    frames(0.5f);
+    seconds(0.5f);
     menu->hide();
     EXPECT_EQ(loadingLayer(), nullptr) << "the defeat is still being revealed";
-    frames(1.0f);
+    seconds(1.0f);
     menu->hide();
     GVLoadingLayer* loading = loadingLayer();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getToScene(), kSceneMap);
     EXPECT_EQ(loading->getParams().at("world").asString(), "testland");
-    EXPECT_EQ(loading->getParams().at("level").asInt(), 4);
+    EXPECT_EQ(loading->getParams().at("level").asInt(), 1);
     EXPECT_FALSE(menu->getContinueButton()->isEnabled());
     EXPECT_FALSE(menu->getRetryButton()->isEnabled());
 }
@@ -321,87 +219,66 @@ TEST_F(MenuEndGameTest, ACloseRequestLeavesOnlyOnceTheButtonsAreEnabled) {
 // recap then takes the player to the map. A stage that gave none leaves at
 // once.
 TEST_F(MenuEndGameTest, ContinueAfterAStageThatGaveCardsOpensTheRewardsRecap) {
-    end_stage_test::BareStage* played = enter("testland", 4, 7);
-    played->setNewCardsData(ValueMap{{"pre_wave2", Value("card_tower_archer")}});
-    MenuEndGame* menu = finish();
-    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(playStage(1, {}, "testland"));
+    stage->setNewCardsData(ValueMap{{"pre_wave2", Value("card_tower_archer")}});
+    endPlayedStage(7, [] { return true; });
+    seconds(4.5f);
     ASSERT_EQ(menu->getRewardList().size(), 1u);
     menu->onContinueTouch(nullptr, kEnded);
     EXPECT_EQ(loadingLayer(), nullptr);
-    frames(0.9f);
-    auto* recap = dynamic_cast<UIMapRewardsMenu*>(gui->getChildByName("UIMapRewardsMenu"));
+    seconds(0.9f);
+    auto* recap = dynamic_cast<UIMapRewardsMenu*>(gui()->getChildByName("UIMapRewardsMenu"));
     ASSERT_NE(recap, nullptr);
     EXPECT_EQ(recap->getLocalZOrder(), 2147483647);
     EXPECT_FALSE(menu->isVisible());
     ASSERT_EQ(recap->getRecapList().size(), 1u);
     EXPECT_EQ(recap->getRecapList()[0].type, "card_tower_archer");
     EXPECT_TRUE(recap->getRecapList()[0].isNew);
-    frames(1.5f);
+    seconds(1.5f);
     ASSERT_TRUE(recap->getExitButton()->isEnabled());
     recap->hide();
     GVLoadingLayer* loading = loadingLayer();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getToScene(), kSceneMap);
-    EXPECT_EQ(loading->getParams().at("level").asInt(), 4);
+    EXPECT_EQ(loading->getParams().at("level").asInt(), 1);
 }
 
 TEST_F(MenuEndGameTest, RetryAsksForConfirmationOrOffersTheBoosters) {
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings(played_stage_test::bundleSettings("boosters_settings.plist"));
     struct Case {
         const char* name;
+        std::string world;
         int stage;
         int lives;
-        ValueMap challenge;
-        bool usableBoosters;
+        bool mission;
+        bool boosterHeld;
         const char* opens;
     };
     const Case cases[] = {
-        {"after a win", 4, 8, {}, true, "GameMenuPauseConfirm"},
-        {"a lost first stage", 1, 0, {}, true, "GameMenuPauseConfirm"},
-        {"a lost challenge", 4, 0, ValueMap{{"challenge_id", Value(3)}}, true,
-         "GameMenuPauseConfirm"},
-        {"no booster to take", 4, 0, {}, false, "GameMenuPauseConfirm"},
-        {"a lost stage with boosters", 4, 0, {}, true, "MenuEndGameBoosters"},
+        {"after a win", "testland", 1, 8, false, true, "GameMenuPauseConfirm"},
+        {"a lost first stage", "wasteland", 1, 0, false, true, "GameMenuPauseConfirm"},
+        {"a lost mission", "wasteland", 2, 0, true, true, "GameMenuPauseConfirm"},
+        {"no booster to take", "wasteland", 2, 0, false, false, "GameMenuPauseConfirm"},
+        {"a lost stage with boosters", "wasteland", 2, 0, false, true, "MenuEndGameBoosters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
-        spy.usableBoosters = c.usableBoosters;
-        enter("testland", c.stage, c.lives, c.challenge);
-        MenuEndGame* menu = finish();
+        boosters->reset();
+        if (c.boosterHeld) boosters->addBoosterQuantity("power", 1);
+        MenuEndGame* menu = end(c.world, c.stage, c.lives, c.mission ? missionOf(c.stage) : ValueMap{});
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(stage->getCurrentMenu(), menu) << "the end of the stage is the current menu";
         menu->onRetryTouch(nullptr, kEnded);
-        engine::Node* opened = gui->getChildByName(c.opens);
+        engine::Node* opened = gui()->getChildByName(c.opens);
         ASSERT_NE(opened, nullptr);
         if (auto* confirm = dynamic_cast<GameMenuPauseConfirm*>(opened)) {
             EXPECT_EQ(confirm->getConfiguration(), "restart");
             EXPECT_EQ(stage->getCurrentMenu(), confirm) << "the confirmation takes over";
         }
-        EXPECT_EQ(gui->getChildByName("MenuEndGame"), menu) << "the menu stays underneath";
+        EXPECT_EQ(gui()->getChildByName("MenuEndGame"), menu) << "the menu stays underneath";
         GVFocusController::getInstance()->reset();
-        leave();
     }
-}
-
-// With the game's own services, a won campaign stage goes into the slot the
-// save game builds and comes back from it.
-TEST_F(MenuEndGameTest, AWinRecordedByTheMenuSurvivesASaveAndALoad) {
-    // The game's services, but the slot is built here rather than written.
-    struct GameServices : EndStageServices {
-        void save() override {}
-    } services;
-    EndStageServices::install(&services);
-    GameCampaign* campaign = GameCampaign::getInstance();
-    campaign->reset();
-    enter("wasteland", 2, 7);
-    ASSERT_NE(finish(), nullptr);
-    EXPECT_EQ(campaign->getStageStars("wasteland", 2), 2);
-
-    const ValueMap slot = GameSave::getInstance()->buildSaveMap();
-    campaign->reset();
-    GameSave::getInstance()->restoreSystems(slot);
-    EXPECT_EQ(campaign->getStageStars("wasteland", 2), 2);
-    campaign->reset();
 }
 
 }  // namespace

@@ -8,25 +8,41 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/text/Label.h"
 #include "game/hud/UICurrenciesIngame.h"
+#include "game/meta/GameCurrencies.h"
 
 namespace {
 
 constexpr float kStep = 0.133f;
 constexpr float kSlack = 0.035f;
 
+// The counter over a bare stage, reading the player's plutonium, with the
+// game's sound engine on the loopback device.
 class UICurrenciesIngameTest : public end_stage_test::EndStageTest {
 protected:
+    void SetUp() override {
+        EndStageTest::SetUp();
+        savedCurrencies = GameCurrencies::getInstance()->save();
+        ASSERT_TRUE(heard.start());
+    }
+    void TearDown() override {
+        EndStageTest::TearDown();
+        GameCurrencies::getInstance()->load(savedCurrencies);
+    }
+    static void hold(int plutonium) {
+        GameCurrencies* currencies = GameCurrencies::getInstance();
+        currencies->addPlutonium(plutonium - currencies->getPlutonium(), "");
+    }
     UICurrenciesIngame* show(int plutonium) {
-        spy.plutonium = plutonium;
+        hold(plutonium);
         enter("testland", 4, 5);
         indicator = UICurrenciesIngame::create();
         stage->addToGuiLayer(indicator, 10);
         return indicator;
     }
     // The amounts shown, with the time each appeared, after the plutonium
-    // held becomes `amount`.
+    // held becomes `amount` and the screens are told.
     Changes countTo(int amount, float seconds) {
-        spy.plutonium = amount;
+        hold(amount);
         bool posted = false;
         return watch(
             seconds,
@@ -37,9 +53,14 @@ protected:
                 }
                 return true;
             },
-            {[this] { return indicator->getAmountLabel()->getString(); }})[0];
+            {[this] {
+                heard.poll();
+                return indicator->getAmountLabel()->getString();
+            }})[0];
     }
     UICurrenciesIngame* indicator = nullptr;
+    test::HeardSounds heard;
+    engine::ValueMap savedCurrencies;
 };
 
 TEST_F(UICurrenciesIngameTest, AGainCountsUpInAtMostTenSteps) {
@@ -61,7 +82,7 @@ TEST_F(UICurrenciesIngameTest, AGainCountsUpInAtMostTenSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spy = end_stage_test::SpyServices();
+        ASSERT_TRUE(heard.start());
         show(c.from);
         EXPECT_EQ(indicator->getAmountLabel()->getString(), std::to_string(c.from));
         const Changes changes = countTo(c.to, 2.0f);
@@ -71,13 +92,13 @@ TEST_F(UICurrenciesIngameTest, AGainCountsUpInAtMostTenSteps) {
             EXPECT_NEAR(changes[k].first, k * kStep, kSlack) << "step " << k + 1;
         }
         // The loop sounds through the count, fades, and ends with its tail.
-        EXPECT_EQ(spy.sounds,
-                  (std::vector<std::string>{UICurrenciesIngame::kLoopSound,
-                                            std::string(UICurrenciesIngame::kLoopSound) + "-end"}));
+        EXPECT_EQ(heard.count(UICurrenciesIngame::kLoopSound), 1);
+        EXPECT_EQ(heard.count(std::string(UICurrenciesIngame::kLoopSound) + "-end"), 1);
         EXPECT_EQ(indicator->getAmountLabel()->getTag(), -1);
         EXPECT_EQ(indicator->getFlashLabel()->getOpacity(), 0);
         EXPECT_EQ(indicator->getGlowIcon()->getOpacity(), 0);
         leave();
+        test::stopCaseSounds();
     }
 }
 
@@ -87,7 +108,8 @@ TEST_F(UICurrenciesIngameTest, ASpendingOrNoChangeIsShownAtOnceAndSilently) {
     EXPECT_EQ(indicator->getAmountLabel()->getString(), "30");
     EXPECT_TRUE(countTo(30, 0.5f).empty());
     EXPECT_EQ(indicator->getAmountLabel()->getString(), "30");
-    EXPECT_TRUE(spy.sounds.empty());
+    EXPECT_EQ(heard.count(UICurrenciesIngame::kLoopSound), 0);
+    EXPECT_EQ(heard.count(std::string(UICurrenciesIngame::kLoopSound) + "-end"), 0);
 }
 
 TEST_F(UICurrenciesIngameTest, AnUpdateDuringACountGoesOnFromTheAmountShown) {
@@ -95,16 +117,18 @@ TEST_F(UICurrenciesIngameTest, AnUpdateDuringACountGoesOnFromTheAmountShown) {
     // From 0 to 100 in steps of 10: 10, 20, 30 are shown by 0.3 s.
     const Changes first = countTo(100, 0.35f);
     ASSERT_EQ(first.back().second, "30");
+    ASSERT_EQ(heard.ids(UICurrenciesIngame::kLoopSound).size(), 1u);
+    ASSERT_TRUE(test::HeardSounds::isPlaying(heard.ids(UICurrenciesIngame::kLoopSound)[0]));
     // From 30 to 200: steps of 17, the last one to 200.
     const Changes second = countTo(200, 2.0f);
     ASSERT_EQ(second.size(), 10u);
     EXPECT_EQ(second.front().second, "47");
     EXPECT_EQ(second.back().second, "200");
     // The first loop stopped at once and never played its tail.
-    EXPECT_EQ(spy.stoppedSounds, std::vector<int>{100});
-    EXPECT_EQ(spy.sounds, (std::vector<std::string>{
-                              UICurrenciesIngame::kLoopSound, UICurrenciesIngame::kLoopSound,
-                              std::string(UICurrenciesIngame::kLoopSound) + "-end"}));
+    const std::vector<int> loops = heard.ids(UICurrenciesIngame::kLoopSound);
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_FALSE(test::HeardSounds::isPlaying(loops[0]));
+    EXPECT_EQ(heard.count(std::string(UICurrenciesIngame::kLoopSound) + "-end"), 1);
 }
 
 }  // namespace

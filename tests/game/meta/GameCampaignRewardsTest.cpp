@@ -49,11 +49,6 @@ protected:
         }
         return types;
     }
-    static void runStage(float xpMultiplier) {
-        GameCampaign::setRunningStageSource([xpMultiplier] {
-            return std::optional<GameCampaign::RunningStage>(GameCampaign::RunningStage{xpMultiplier, {}, false, ""});
-        });
-    }
 };
 
 TEST_F(GameCampaignRewardsTest, OnlyStarsWonForTheFirstTimeOpenChests) {
@@ -103,21 +98,19 @@ TEST_F(GameCampaignRewardsTest, AFirstWinSharesItsXpAmongTheCardsThatPlayed) {
     }
 }
 
-// A replay pays the whole replay factor, times the stage's multiplier, once
-// the stage holds any star; the briefing's preview blends it by the stars
-// held.
-TEST_F(GameCampaignRewardsTest, AReplayPaysTheReplayFactorTimesTheStageMultiplier) {
+// A replay pays the whole replay factor once the stage holds any star; the
+// briefing's preview blends it by the stars held. (The XP booster's
+// multiplier is played on a real stage: StageRewards.)
+TEST_F(GameCampaignRewardsTest, AReplayPaysTheReplayFactor) {
     struct Case {
         const char* name;
         int held;
-        float multiplier;
         int xp, plutonium;
         float previewXp;
     } cases[] = {
-        {"replay of 1 star", 1, 1.0f, 25, 5, 75},
-        {"replay of 2 stars", 2, 1.0f, 25, 5, 50},
-        {"replay of 3 stars", 3, 1.0f, 25, 5, 25},
-        {"replay with an XP booster", 1, 2.0f, 50, 5, 75},
+        {"replay of 1 star", 1, 25, 5, 75},
+        {"replay of 2 stars", 2, 25, 5, 50},
+        {"replay of 3 stars", 3, 25, 5, 25},
     };
     campaign->setPrizeSettings({{"default_prize_factor_plutonium", Value(0.5f)}});
     playWith({"archer"});
@@ -126,7 +119,6 @@ TEST_F(GameCampaignRewardsTest, AReplayPaysTheReplayFactorTimesTheStageMultiplie
         SCOPED_TRACE(c.name);
         campaign->load({{"levels", Value(ValueVector{Value(test::level("wasteland", 2, c.held))})}});
         currencies->load({});
-        runStage(c.multiplier);
         const ValueMap preview = campaign->getStageRewardsPreview("wasteland", 2);
         const ValueMap result = campaign->giveStageRewards("wasteland", 2, c.held);
         EXPECT_EQ(currencies->getXp(), c.xp);
@@ -199,41 +191,13 @@ TEST_F(GameCampaignRewardsTest, ExtraCopiesThatRaiseALevelRecordWhereTheCardStoo
     EXPECT_EQ(archer.at("oldXp").asInt(), 90);
 }
 
-TEST_F(GameCampaignRewardsTest, TheCardsThatShareAreThoseOfTheStagePlayed) {
+// Outside a stage the deck and the equipped hero share; maxed cards and
+// placeholders take no share. (The hand of a stage played: StageRewards.)
+TEST_F(GameCampaignRewardsTest, OutsideAStageTheDeckAndTheEquippedHeroShare) {
     own("marc", 1, 0);
     own("sniper", 3, 0);
     cards->setDeck(list({"scout", "sniper", "card_tower_locked"}));
-    struct Case {
-        const char* name;
-        bool running;
-        int stage;
-        ValueMap challenge;
-        bool harpoonersTrial;
-        std::vector<std::string> want;
-    } cases[] = {
-        // Outside a stage: the deck and the equipped hero; maxed cards and
-        // placeholders take no share.
-        {"no stage", false, 2, {}, false, {"scout", "marc"}},
-        {"a stage, its hero card", true, 2, {}, false, {"scout", "guard"}},
-        {"the first stage plays the starting deck", true, 1, {}, false, {"archer", "guard", "guard"}},
-        {"a mission on the first stage plays the deck", true, 1, {{"challenge_id", Value(3)}}, false,
-         {"scout", "guard"}},
-        {"the harpooners' trial", true, 3, {}, true, {"scout", "tactic_harpooners", "guard"}},
-        // The cap reads the maxed sniper as level 1; it still takes no share.
-        {"a mission that caps levels", true, 2, {{"challenge_id", Value(3)}, {"cap_level", Value(1)}}, false,
-         {"scout", "guard"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameCampaign::setRunningStageSource(nullptr);
-        CardManager::setChallengeDataSource([&c] { return c.challenge; });
-        if (c.running) {
-            const GameCampaign::RunningStage stage{1.0f, c.challenge, c.harpoonersTrial, "guard"};
-            GameCampaign::setRunningStageSource([stage] { return std::optional<GameCampaign::RunningStage>(stage); });
-        }
-        EXPECT_EQ(campaign->getCardsForStageXp("wasteland", c.stage), c.want);
-    }
-    CardManager::setChallengeDataSource(nullptr);
+    EXPECT_EQ(campaign->getCardsForStageXp("wasteland", 2), (std::vector<std::string>{"scout", "marc"}));
 }
 
 TEST_F(GameCampaignRewardsTest, APreviewWithoutItsOwnPlutoniumFactorUsesTheDefault) {

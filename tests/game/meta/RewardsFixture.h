@@ -70,7 +70,6 @@ protected:
         GVUtils::seedRandom(7);
     }
     void TearDown() override {
-        GameCampaign::setRunningStageSource(nullptr);
         GameCampaign::getInstance()->setPrizeSettings({});
         rewards->setSettings({});
         GameChallenges::getInstance()->load({});
