@@ -459,7 +459,8 @@ TEST_F(StageTest, AStartDialogueHoldsPlayUntilItEnds) {
 
 // A dialogue still waiting for its first line when the stage ends comes up
 // over the end-of-stage menu; once the player has closed it, play stays
-// stopped behind the menu, and the stage's idle keys do not come back.
+// stopped behind the menu, the stage's idle keys do not come back, and the
+// menu goes on to its buttons.
 TEST_F(StageTest, ADialogueClosedAfterTheStageEndedLeavesPlayStopped) {
     struct Case {
         const char* name;
@@ -482,6 +483,10 @@ TEST_F(StageTest, ADialogueClosedAfterTheStageEndedLeavesPlayStopped) {
         ASSERT_FALSE(dialogue->isActive());
         EXPECT_FALSE(stage->isPlaying()) << "play runs again behind the end-of-stage menu";
         EXPECT_NE(GVFocusController::getInstance()->getCurrentContext(), "idle");
+        // The menu itself goes on to offer its way out.
+        auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
+        for (int i = 0; i < 300 && !menu->getContinueButton()->isEnabled(); ++i) director->mainLoop(1.0f / 60.0f);
+        EXPECT_TRUE(menu->getContinueButton()->isEnabled()) << "the end-of-stage menu stays paused";
         leave();
         GVFocusController::getInstance()->reset();
     }
