@@ -3851,17 +3851,25 @@ for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
 # stage's map. Without it every grass cell, the road's edges too, would take
 # a tower beside the holders. Each holder's cell and one cell round the
 # tower's 70 x 30 foot stay buildable, so that a tower sold there is built
-# on its place again.
+# on its place again. With a `reach`, every point that close to a holder
+# takes a tower too (the cell it falls in, with the same slack round it).
 TOWER_GRID_COLUMNS, TOWER_GRID_ROWS = 216, 120
+TOWER_FOOT_COLUMNS, TOWER_FOOT_ROWS = 7, 3
 
 
-def holders_only_tower_grid(points):
+def holders_only_tower_grid(points, reach=0):
     cells = [[False] * TOWER_GRID_ROWS for _ in range(TOWER_GRID_COLUMNS)]
     for x, y in points:
-        cx, cy = int(x // 10), int(y // 10)
-        for column in range(max(cx - 4, 0), min(cx + 5, TOWER_GRID_COLUMNS)):
-            for row in range(max(cy - 2, 0), min(cy + 3, TOWER_GRID_ROWS)):
-                cells[column][row] = True
+        centres = set()
+        for dx in range(-reach, reach + 1):
+            for dy in range(-reach, reach + 1):
+                if dx * dx + dy * dy <= reach * reach:
+                    centres.add((int((x + dx) // 10), int((y + dy) // 10)))
+        for cx, cy in centres:
+            half_columns, half_rows = TOWER_FOOT_COLUMNS // 2 + 1, TOWER_FOOT_ROWS // 2 + 1
+            for column in range(max(cx - half_columns, 0), min(cx + half_columns + 1, TOWER_GRID_COLUMNS)):
+                for row in range(max(cy - half_rows, 0), min(cy + half_rows + 1, TOWER_GRID_ROWS)):
+                    cells[column][row] = True
     return cells
 
 
@@ -4542,6 +4550,10 @@ LESSON_DATA = {
     "oil_amount": TESTLAND_DATA["oil_amount"],
     "oil_cooldown": 8.0,
     "back_color": TESTLAND_DATA["back_color"],
+    # Towers stand on the map's two holders only, the first tower's and the
+    # sniper's; anywhere inside the lesson's green circle round either (25
+    # map units) the card's ghost shows its place and the drop builds.
+    "tower_grid": holders_only_tower_grid([(460, 250), (380, 360)], reach=25),
 }
 # Three waves, each called by the player as a lesson asks: grunts, then
 # grunts with the rat, then the grunts the keg is for. The long intervals

@@ -25,6 +25,18 @@ public:
     uint32_t getReferenceCount() const { return referenceCount_; }
     uint32_t getObjectId() const { return objectId_; }
 
+    // The block that an object's weak handles (`WeakRef`, WeakRef.h) share:
+    // `object` goes null when the object is destroyed; the block goes with
+    // the last of the object and its handles.
+    struct WeakBlock {
+        Ref* object = nullptr;
+        uint32_t count = 0;
+    };
+    // The object's block, made on first use, with the object's own share.
+    static WeakBlock* weakBlockOf(Ref* object);
+    // Lets go of one share of `block` (null: nothing).
+    static void dropWeakBlock(WeakBlock* block);
+
 protected:
     Ref();
     Ref(const Ref&) = delete;
@@ -33,6 +45,7 @@ protected:
 private:
     uint32_t referenceCount_;
     uint32_t objectId_;
+    WeakBlock* weakBlock_ = nullptr;
 };
 
 // Releases `ref` when it is not null.

@@ -428,11 +428,18 @@ void GVGameplayScene::showGhostRange(bool show, const engine::Vec2& centre) {
         hideRange();
         return;
     }
-    const auto found = rangeCircles_.find("range");
-    if (found == rangeCircles_.end()) return;
-    found->second.centre = centre;
+    // The ghost's circle is its main skill's: "range" for a tower that
+    // shoots, "rally" for a barracks' reach; both are the GUI's selection
+    // circle, and it follows the ghost whichever it is.
+    bool shown = false;
+    for (const char* name : {"range", "rally"}) {
+        const auto found = rangeCircles_.find(name);
+        if (found == rangeCircles_.end()) continue;
+        found->second.centre = centre;
+        shown = true;
+    }
     // Only the place changes: the circles keep their kind and scale.
-    if (layerIngameGUI) layerIngameGUI->moveRange(true, centre.x, centre.y);
+    if (shown && layerIngameGUI) layerIngameGUI->moveRange(true, centre.x, centre.y);
 }
 
 void GVGameplayScene::hideRange() {

@@ -83,6 +83,13 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
 }
 
 void GVGameplayScene::resumeGame(bool skipTutorialCheck) {
+    // Mends play starting again behind the end-of-stage menu: a dialogue, pop-up or lesson step
+    // that closes after the stage ended would resume the world and take the menu's keys. Only
+    // the HUD, which holds that menu and which their pause stopped, goes on.
+    if (gameOver) {
+        if (layerGUI) GVUtils::resumeRecursive(layerGUI);
+        return;
+    }
     if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->resumeTutorial()) return;
     if (layerEntities) layerEntities->setKeepScreenAwake(true);
     if (worldContainer) GVUtils::resumeRecursive(worldContainer);

@@ -23,14 +23,21 @@ namespace {
 // A holder's empty ring: its dark earth; the archer tower's stone walls.
 bool holderEarth(const unsigned char* p) { return near(p, 115, 92, 66, 20); }
 bool stone(const unsigned char* p) { return near(p, 158, 148, 128, 20); }
+// The red cross a refused point shows for a moment.
+bool refusalRed(const unsigned char* p) { return near(p, 230, 31, 26, 30); }
 
 class KeyboardBuildPlayTest : public PlayThroughTest {
 protected:
     // A press at a player's pace: the game takes one step per press, and
-    // presses in quick succession as one held key.
+    // presses in quick succession as one held key. The next press waits
+    // until the window has drawn two new pictures since this one's release
+    // (the ghost's shimmer changes every picture), so the game has taken it.
     void press(unsigned long keysym) {
         key(keysym);
-        waitFor(0.25, [] { return false; });
+        for (int drawn = 0; drawn < 2; ++drawn) {
+            const Shot last = shot();
+            waitFor(5, [&] { return shot().changed(last, 0, 0, 1, 1) > 0.0; });
+        }
     }
     // The keys' steps are 10 points.
     void walkGhost(double fromX, double fromY, double toX, double toY) {
@@ -54,7 +61,6 @@ protected:
     // archer's tower there: its stone walls over the ring's middle, the
     // place changed since `before`; and the card cools down.
     void returnBuildsOn(double hx, double hy, const Shot& before) {
-        waitFor(1, [] { return false; });
         keep(shot(), "aimed");
         key(XK_Return);
         const bool built = waitFor(15, [&] {
@@ -131,14 +137,18 @@ TEST_F(KeyboardBuildPlayTest, InTheSecondStageReturnShortOfTheHolderBuildsNothin
     // Three steps short of the holder, on the side the aim comes from.
     const double shortY = hy + (cy > hy ? 30 : -30);
     walkGhost(cx, cy, hx, shortY);
-    waitFor(1, [] { return false; });
-    keep(shot(), "short");
-    // Refused there: no tower rises, the aim stays on with its ghost red,
-    // and walks on.
+    const Shot aimedShort = shot();
+    keep(aimedShort, "short");
+    // Refused there: the red cross of a refused point comes up where the
+    // aim stands, no tower rises, and the aim stays on to walk on.
+    const double redBefore = shareIn(aimedShort, hx - 12, shortY - 12, hx + 12, shortY + 12, refusalRed);
     key(XK_Return);
-    waitFor(2, [] { return false; });
-    const Shot refused = shot();
+    const Shot refused = awaitShot(5, [&](const Shot& s) {
+        return shareIn(s, hx - 12, shortY - 12, hx + 12, shortY + 12, refusalRed) > redBefore + 0.05;
+    });
     keep(refused, "refused");
+    ASSERT_GT(shareIn(refused, hx - 12, shortY - 12, hx + 12, shortY + 12, refusalRed), redBefore + 0.05)
+        << "Return short of the holder was not refused";
     EXPECT_LT(shareIn(refused, hx - 8, shortY - 10, hx + 8, shortY - 2, stone), 0.2) << "a tower stands beside the holder";
     walkGhost(hx, shortY, hx, hy);
     ASSERT_NO_FATAL_FAILURE(returnBuildsOn(hx, hy, before));

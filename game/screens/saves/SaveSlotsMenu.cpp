@@ -121,7 +121,7 @@ bool SaveSlotsMenu::init(MainMenu* owner) {
     events->addEventListenerWithSceneGraphPriority(syncStarted_, this);
     events->addEventListenerWithSceneGraphPriority(syncFinished_, this);
 
-    SaveSlotsCloudSync* sync = owner_->getCloudSync();
+    SaveSlotsCloudSync* sync = owner->getCloudSync();
     if (sync != nullptr && SaveSlotsCloudSync::isCloudAvailable()) {
         sync->sync(false, nullptr);
         if (sync->isSyncing()) {
@@ -243,9 +243,10 @@ void SaveSlotsMenu::hideCloudUnavailable(bool animated) {
 }
 
 void SaveSlotsMenu::onSyncFinished() {
+    MainMenu* owner = owner_.get();
     // A menu whose scene has gone (held on by another's list) has no owner left to ask.
-    if (popup_ != nullptr || hiding_ || !isRunning()) return;
-    SaveSlotsCloudSync* sync = owner_->getCloudSync();
+    if (popup_ != nullptr || hiding_ || owner == nullptr) return;
+    SaveSlotsCloudSync* sync = owner->getCloudSync();
     if (sync != nullptr && sync->getStatus() >= kCloudUnavailableStatus) {
         showCloudUnavailable(true);
     } else {
@@ -256,7 +257,8 @@ void SaveSlotsMenu::onSyncFinished() {
 }
 
 void SaveSlotsMenu::onCancel() {
-    if (SaveSlotsCloudSync* sync = owner_->getCloudSync()) sync->cancel();
+    MainMenu* owner = owner_.get();
+    if (SaveSlotsCloudSync* sync = owner ? owner->getCloudSync() : nullptr) sync->cancel();
     refreshSlots();
     showSlots();
 }
@@ -385,7 +387,7 @@ void SaveSlotsMenu::openReconciliation(int slot, const ValueMap& local, const Va
         return;
     }
     // The back key no longer closes the menu under the dialog.
-    owner_->setSlotSelected(true);
+    if (MainMenu* owner = owner_.get()) owner->setSlotSelected(true);
     if (getParent() != nullptr) getParent()->addChild(dialog, kPopupZ);
 }
 
@@ -472,7 +474,7 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
 }
 
 void SaveSlotsMenu::startGame() {
-    owner_->setSlotSelected(true);
+    if (MainMenu* owner = owner_.get()) owner->setSlotSelected(true);
     hide();
     GameSave* save = GameSave::getInstance();
     GVLoadingLayer* loading = nullptr;
@@ -506,14 +508,15 @@ void SaveSlotsMenu::hide() {
     if (hiding_) return;
     hiding_ = true;
     retain();
-    if (SaveSlotsCloudSync* sync = owner_->getCloudSync()) sync->cancel();
+    MainMenu* owner = owner_.get();
+    if (SaveSlotsCloudSync* sync = owner ? owner->getCloudSync() : nullptr) sync->cancel();
     for (SaveSlotItem* card : cards_) {
         if (card != nullptr) card->removeTouchListener();
     }
     save_slot_ui::playPanelOut(panel_, cover_, [this] { removeFromParentAndCleanup(true); });
-    if (owner_->getSaveSlotsMenu() == this) {
-        owner_->setSaveSlotsMenu(nullptr);
-        owner_->showMainScreen();
+    if (owner != nullptr && owner->getSaveSlotsMenu() == this) {
+        owner->setSaveSlotsMenu(nullptr);
+        owner->showMainScreen();
     }
     if (focusPushed_) {
         focusPushed_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
+#include "engine/base/WeakRef.h"
 #include "game/screens/map/GVUIMapMenu.h"
 
 namespace engine {
@@ -80,7 +81,8 @@ private:
     void loadSlotAndStart(int slot);
     static engine::ValueMap cloudCopy(int slot);
 
-    MainMenu* owner_ = nullptr;  // the scene the menu is on
+    // The scene the menu is on; another list may hold the menu past it.
+    engine::WeakRef<MainMenu> owner_;
     QMCoverLayer* cover_ = nullptr;
     engine::Sprite* panel_ = nullptr;
     engine::Node* slotsNode_ = nullptr;

@@ -148,6 +148,16 @@ protected:
         return stage;
     }
     bool hasMenu() const { return hud && hud->getChildByName("MenuEndGame") != nullptr; }
+    // A HUD-only stage started with a dialogue whose first line waits 0.7 s.
+    DialogueSystem* startWithDelayedDialogue() {
+        hudStage(10);
+        stage->setLevelDialogues(ValueMap{{"start_level", Value(ValueVector{Value("hello")})},
+                                          {"start_level_delay", Value(0.7f)}});
+        stage->startLevel();
+        DialogueSystem* dialogue = DialogueSystem::getInstance();
+        EXPECT_TRUE(dialogue->isActive());
+        return dialogue;
+    }
     int logCount(const std::string& text) const {
         int count = 0;
         for (const auto& line : gLogLines) count += line.find(text) != std::string::npos;
@@ -440,11 +450,7 @@ TEST_F(StageTest, ANewTowerOfferingASkillStartsTheSkillLessonWithOilEnoughForIt)
 // --- Start of play ---
 
 TEST_F(StageTest, AStartDialogueHoldsPlayUntilItEnds) {
-    hudStage(10);
-    stage->setLevelDialogues(ValueMap{{"start_level", Value(ValueVector{Value("hello")})},
-                                      {"start_level_delay", Value(0.7f)}});
-    stage->startLevel();
-    DialogueSystem* dialogue = DialogueSystem::getInstance();
+    DialogueSystem* dialogue = startWithDelayedDialogue();
     ASSERT_TRUE(dialogue->isActive());
     EXPECT_EQ(dialogue->getCover(), nullptr) << "the first line waits 0.7 s";
     EXPECT_EQ(hud->getBuildBannersShown(), 0);
@@ -453,6 +459,41 @@ TEST_F(StageTest, AStartDialogueHoldsPlayUntilItEnds) {
     EXPECT_EQ(hud->getBuildBannersShown(), 1);
     for (int i = 0; i < 40; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_TRUE(hud->isHudShown());
+}
+
+// A dialogue still waiting for its first line when the stage ends comes up
+// over the end-of-stage menu; once the player has closed it, play stays
+// stopped behind the menu, the stage's idle keys do not come back, and the
+// menu goes on to its buttons.
+TEST_F(StageTest, ADialogueClosedAfterTheStageEndedLeavesPlayStopped) {
+    struct Case {
+        const char* name;
+        bool won;
+    };
+    for (const Case& c : {Case{"won", true}, Case{"lost", false}}) {
+        SCOPED_TRACE(c.name);
+        DialogueSystem* dialogue = startWithDelayedDialogue();
+        ASSERT_TRUE(dialogue->isActive());
+        if (c.won) {
+            stage->winStage();
+        } else {
+            stage->updateLives(-10, 0.0f, false);
+        }
+        for (int i = 0; i < 60; ++i) director->mainLoop(1.0f / 60.0f);
+        ASSERT_TRUE(hasMenu());
+        ASSERT_NE(dialogue->getCover(), nullptr) << "the dialogue's line is not up";
+        dialogue->hide();
+        for (int i = 0; i < 60; ++i) director->mainLoop(1.0f / 60.0f);
+        ASSERT_FALSE(dialogue->isActive());
+        EXPECT_FALSE(stage->isPlaying()) << "play runs again behind the end-of-stage menu";
+        EXPECT_NE(GVFocusController::getInstance()->getCurrentContext(), "idle");
+        // The menu itself goes on to offer its way out.
+        auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
+        for (int i = 0; i < 300 && !menu->getContinueButton()->isEnabled(); ++i) director->mainLoop(1.0f / 60.0f);
+        EXPECT_TRUE(menu->getContinueButton()->isEnabled()) << "the end-of-stage menu stays paused";
+        leave();
+        GVFocusController::getInstance()->reset();
+    }
 }
 
 TEST_F(StageTest, MissingLookUpArtLogsOnceAndLeavesTheStageUngraded) {

@@ -34,6 +34,7 @@
 #include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
+#include "game/meta/GameTutorial.h"
 #include "game/core/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
 #include "tests/game/settings/SettingsTestSupport.h"
@@ -93,6 +94,40 @@ protected:
     void dropStageLayers() {
         scene->setLayerDecals(nullptr);
         scene->setLayerEntities(nullptr);
+    }
+    // Loads the wasteland's stage `number` on its own map, the scene
+    // answering for its entities and decals layers (dropped with
+    // `dropWastelandStage`).
+    GVLayerEntities* loadWastelandStage(int number) {
+        bundlePaths.reset();
+        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "stages/wasteland/"});
+        map = engine::TMXTiledMap::create("wasteland_campaign_stage_" + std::to_string(number) + ".tmx");
+        EXPECT_NE(map, nullptr);
+        scene->setTileMap(map);
+        GVLayerEntities* layer = GVLayerArmies::create();
+        scene->addChild(layer);
+        decals = GVLayerDecals::create();
+        scene->addChild(decals);
+        scene->setLayerDecals(decals);
+        scene->setLayerEntities(layer);
+        loaded = map != nullptr && layer->loadLevel("wasteland", number);
+        return layer;
+    }
+    void dropWastelandStage(GVLayerEntities* layer) {
+        dropStageLayers();
+        layer->removeFromParent();
+        decals->removeFromParent();
+    }
+    // Every `step`th node of lane 0 of the wasteland's stage `number`.
+    static std::vector<Vec2> roadNodes(int number, size_t step) {
+        const ValueMap paths = engine::FileUtils::getInstance()->getValueMapFromFile(
+            "wasteland_level" + std::to_string(number) + "_paths.plist");
+        const ValueVector& lane = paths.at("paths").asValueVector().at(0).asValueMap().at("subpaths").asValueVector().at(0).asValueVector();
+        std::vector<Vec2> nodes;
+        for (size_t k = 0; k < lane.size(); k += step) {
+            nodes.emplace_back(lane[k].asValueMap().at("x").asFloat(), lane[k].asValueMap().at("y").asFloat());
+        }
+        return nodes;
     }
 
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
@@ -918,20 +953,10 @@ TEST_F(LevelLoadTest, PathSegmentDecorationsAreFoundOnTheLayersTheirObjectsStand
 // build spot (a ghost there stays red), and a holder's place, once the
 // tower on it is sold, takes a new tower on that place again.
 TEST_F(LevelLoadTest, TheWastelandsOwnRoadsBuildOnTheirHoldersOnly) {
-    bundlePaths.reset();
-    bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "stages/wasteland/"});
     for (int number = 2; number <= 6; ++number) {
         SCOPED_TRACE("wasteland " + std::to_string(number));
-        map = engine::TMXTiledMap::create("wasteland_campaign_stage_" + std::to_string(number) + ".tmx");
-        ASSERT_NE(map, nullptr);
-        scene->setTileMap(map);
-        GVLayerEntities* layer = GVLayerArmies::create();
-        scene->addChild(layer);
-        decals = GVLayerDecals::create();
-        scene->addChild(decals);
-        scene->setLayerDecals(decals);
-        scene->setLayerEntities(layer);
-        ASSERT_TRUE(layer->loadLevel("wasteland", number));
+        GVLayerEntities* layer = loadWastelandStage(number);
+        ASSERT_TRUE(loaded);
         int holders = 0;
         for (GVTower* tower : layer->getTowers()) {
             if (tower->getName() != "holder") continue;
@@ -947,15 +972,38 @@ TEST_F(LevelLoadTest, TheWastelandsOwnRoadsBuildOnTheirHoldersOnly) {
             layer->setTowerGridArea(tower->getPosition(), true);
         }
         EXPECT_GE(holders, 3);
-        const ValueMap paths = engine::FileUtils::getInstance()->getValueMapFromFile(
-            "wasteland_level" + std::to_string(number) + "_paths.plist");
-        const ValueVector& lane = paths.at("paths").asValueVector().at(0).asValueMap().at("subpaths").asValueVector().at(0).asValueVector();
-        for (size_t k = 0; k < lane.size(); k += 10) {
-            const Vec2 node(lane[k].asValueMap().at("x").asFloat(), lane[k].asValueMap().at("y").asFloat());
+        for (const Vec2& node : roadNodes(number, 10)) {
             EXPECT_EQ(layer->getTowerGridPlacement(node), Vec2::ZERO) << "a spot on the road at " << node.x << ", " << node.y;
         }
-        dropStageLayers();
-        layer->removeFromParent();
-        decals->removeFromParent();
+        dropWastelandStage(layer);
     }
+}
+
+// The lesson stage builds on the two holders its lessons point at, and
+// nowhere else: every point inside a lesson's green circle round either
+// holder offers a build spot (a drop the lesson takes is built there), a
+// point farther beside it or on the road none.
+TEST_F(LevelLoadTest, TheLessonStageBuildsOnItsTwoHoldersOnly) {
+    GVLayerEntities* layer = loadWastelandStage(1);
+    ASSERT_TRUE(loaded);
+    for (const Vec2 target : {GameTutorial::towerTarget(), GameTutorial::sniperTarget()}) {
+        SCOPED_TRACE(testing::Message() << "the holder at " << target.x << ", " << target.y);
+        for (float radius : {0.0f, 12.0f, GameTutorial::kGreenRadius - 0.5f}) {
+            for (float angle = 0.0f; angle < 6.28f; angle += 0.5f) {
+                const Vec2 point = target + Vec2(std::cos(angle), std::sin(angle)) * radius;
+                EXPECT_NE(layer->getTowerGridPlacement(point), Vec2::ZERO)
+                    << "no spot at " << point.x << ", " << point.y << " inside the lesson's circle";
+            }
+        }
+        for (const Vec2 beside : {Vec2(0, 55), Vec2(0, -55), Vec2(-25, 45), Vec2(50, 0), Vec2(-50, 0), Vec2(-80, 0)}) {
+            EXPECT_EQ(layer->getTowerGridPlacement(target + beside), Vec2::ZERO)
+                << "a spot " << beside.x << ", " << beside.y << " from the holder";
+        }
+    }
+    const std::vector<Vec2> road = roadNodes(1, 5);
+    EXPECT_FALSE(road.empty());
+    for (const Vec2& node : road) {
+        EXPECT_EQ(layer->getTowerGridPlacement(node), Vec2::ZERO) << "a spot on the road at " << node.x << ", " << node.y;
+    }
+    dropWastelandStage(layer);
 }

@@ -27,6 +27,7 @@
 #include "game/level/GVWaveList.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/powers/DragCardAction.h"
@@ -34,6 +35,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/GVRange.h"
 #include "game/towers/TowerGhost.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
@@ -595,19 +597,21 @@ protected:
         return lessonCard;
     }
     void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f)); }
-    // The build phase's second card taken with Tab, Right and Return, paid
-    // for; null when the keys did not select it.
-    GVPowerCard* takeTowerCardWithKeys() {
+    // The raised row's card `rights` steps along taken with Tab, Right and
+    // Return, paid for; null when the keys did not select it.
+    GVPowerCard* takeCardWithKeys(int rights) {
         stage->addGold(500, false);
         stage->cSetGuiState("idle");
         frames(2);
         key(engine::EventKeyboard::KeyCode::KEY_TAB);
-        key(engine::EventKeyboard::KeyCode::KEY_ARROW_RIGHT);
+        for (int i = 0; i < rights; ++i) key(engine::EventKeyboard::KeyCode::KEY_ARROW_RIGHT);
         auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
         if (card == nullptr) return nullptr;
         key(engine::EventKeyboard::KeyCode::KEY_RETURN);
         return card->isSelected() ? card : nullptr;
     }
+    // The build phase's second card.
+    GVPowerCard* takeTowerCardWithKeys() { return takeCardWithKeys(1); }
 
     GVFocusController* focus = nullptr;
     std::vector<GVPowerCard*> row;
@@ -855,15 +859,8 @@ TEST_F(CardClickTest, ACardSelectedWithTheKeysIsPlayedByAClickOnTheMap) {
             stage->addOil(500);
             for (GVPowerCard* card : hand->getCardsOfKind(0)) card->endCooldown();
         }
-        stage->addGold(500, false);
-        stage->cSetGuiState("idle");
-        frames(2);
-        key(Key::KEY_TAB);
-        for (int i = 0; i < c.rights; ++i) key(Key::KEY_ARROW_RIGHT);
-        auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
-        ASSERT_NE(card, nullptr);
-        key(Key::KEY_RETURN);
-        ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+        GVPowerCard* card = takeCardWithKeys(c.rights);
+        ASSERT_NE(card, nullptr) << "the keys took no card";
         ASSERT_EQ(GVGameplayActions::getInstance()->getType(), GVGameplayActions::Power);
         const int gold = stage->getGold();
         const int oil = stage->getOil();
@@ -1016,6 +1013,44 @@ TEST_F(ScaledWindowCardTest, ATowerCardAimedWithTheArrowsOntoAHolderIsBuiltOnTha
     }
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->getRangeCenter(), centre) << "the tower stands beside the holder its ghost showed";
+}
+
+// The ring of a tower card aimed with the keys goes where its ghost goes,
+// for the archers' range as for the barracks' rally reach: the arrows walk
+// the ghost, and the ring shown on the ground stands on the ghost's range
+// centre after every step, never where the aim started.
+TEST_F(ScaledWindowCardTest, TheRingOfAGhostWalkedByTheArrowsFollowsTheGhost) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    ASSERT_GE(row.size(), 2u);
+    struct Case {
+        const char* name;
+        int rights;
+    };
+    for (const Case& c : {Case{"first card", 0}, Case{"second card", 1}}) {
+        SCOPED_TRACE(c.name);
+        GVPowerCard* card = takeCardWithKeys(c.rights);
+        ASSERT_NE(card, nullptr) << "the keys took no card";
+        TowerGhost* ghost = card->getTowerGhost();
+        ASSERT_NE(ghost, nullptr);
+        GVRange* ring = stage->getLayerIngameGUI()->getSelectionRange();
+        ASSERT_NE(ring, nullptr);
+        const Vec2 start = ghost->getRangeCenter();
+        for (Key arrow : {Key::KEY_ARROW_LEFT, Key::KEY_ARROW_LEFT, Key::KEY_ARROW_UP, Key::KEY_ARROW_LEFT,
+                          Key::KEY_ARROW_DOWN, Key::KEY_ARROW_DOWN, Key::KEY_ARROW_RIGHT}) {
+            key(arrow);
+            frames(1);
+            ASSERT_TRUE(card->isGhostOnMap());
+            ASSERT_NE(ring->getParent(), nullptr) << card->getPowerId() << ": no ring under the ghost";
+            EXPECT_LT(ring->getPosition().distance(ghost->getRangeCenter()), 0.5f)
+                << card->getPowerId() << ": the ring stands at " << ring->getPosition().x << ", "
+                << ring->getPosition().y << ", the ghost's centre at " << ghost->getRangeCenter().x
+                << ", " << ghost->getRangeCenter().y;
+        }
+        EXPECT_GT(ghost->getRangeCenter().distance(start), 20.0f) << "the arrows did not walk the ghost";
+        GVGameplayActions::getInstance()->cancelAction(true);
+        EXPECT_FALSE(card->isGhostOnMap());
+        EXPECT_EQ(ring->getParent(), nullptr) << "a ring is left behind the aim";
+    }
 }
 
 // Aiming a tactic by keyboard after the mouse was last seen in the window's
