@@ -1,26 +1,41 @@
 #include "engine/base/Ref.h"
 
+#include <unordered_map>
+
 #include "engine/base/AutoreleasePool.h"
 
 namespace engine {
 
 namespace {
 uint32_t lastObjectId = 0;
-}
 
-Ref::Ref() : referenceCount_(1), objectId_(++lastObjectId) {}
+// The blocks of the objects that handed out weak handles. Never destroyed,
+// so that objects released during the exit's own clean-up still find it.
+std::unordered_map<const Ref*, Ref::WeakBlock*>& weakBlocks() {
+    static auto* blocks = new std::unordered_map<const Ref*, Ref::WeakBlock*>();
+    return *blocks;
+}
+}  // namespace
+
+Ref::Ref() : referenceCount_(1), objectId_(++lastObjectId & 0x7fffffffu), hasWeakBlock_(0) {}
 
 Ref::~Ref() {
-    if (weakBlock_ == nullptr) return;
-    weakBlock_->object = nullptr;
-    dropWeakBlock(weakBlock_);
+    if (!hasWeakBlock_) return;
+    const auto found = weakBlocks().find(this);
+    if (found == weakBlocks().end()) return;
+    WeakBlock* block = found->second;
+    weakBlocks().erase(found);
+    block->object = nullptr;
+    dropWeakBlock(block);
 }
 
 Ref::WeakBlock* Ref::weakBlockOf(Ref* object) {
-    if (object->weakBlock_ == nullptr) {
-        object->weakBlock_ = new WeakBlock{object, 1};
+    WeakBlock*& block = weakBlocks()[object];
+    if (block == nullptr) {
+        block = new WeakBlock{object, 1};
+        object->hasWeakBlock_ = 1;
     }
-    return object->weakBlock_;
+    return block;
 }
 
 void Ref::dropWeakBlock(WeakBlock* block) {

@@ -44,8 +44,11 @@ protected:
 
 private:
     uint32_t referenceCount_;
-    uint32_t objectId_;
-    WeakBlock* weakBlock_ = nullptr;
+    // The block of an object that handed out weak handles is kept in a side
+    // table, not here: every node and sprite would otherwise grow by a
+    // pointer that almost none of them uses. One bit says whether to look.
+    uint32_t objectId_ : 31;
+    uint32_t hasWeakBlock_ : 1;
 };
 
 // Releases `ref` when it is not null.
