@@ -16,7 +16,6 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/meta/CardManager.h"
 #include "game/screens/dialogue/DialogueSystem.h"
 #include "game/screens/map/NewCardScreenPopup.h"
 #include "game/uikit/GVUtils.h"
@@ -44,12 +43,7 @@ class SampleStageDialogueTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        addWastelandStages();
-        useScreen();
-        // An earlier test may have left card settings of its own: the stage
-        // deals its hand from the bundle's, read when none are set.
-        CardManager::getInstance()->setSettings({});
-        CardManager::getInstance()->resetCollection();
+        useWastelandStagesOnScreen();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("dialogue.plist");
         GVUtils::loadAnimationFile("comic_wasteland2_animations.plist");
     }
