@@ -471,9 +471,9 @@ void GVGameplayTutorialStage::keepBubbleClear(const Vec2& arrowPoint) {
     const Vec2 origin = hud->convertToNodeSpace(director->getVisibleOrigin());
     const engine::Size visible = director->getVisibleSize();
     const Vec2 end = hud->convertToNodeSpace(director->getVisibleOrigin() + Vec2(visible.width, visible.height));
+    // A box wider than the window keeps its left (lower) edge inside.
     const auto inside = [](float low, float high, float from, float to) {
-        if (high - low > to - from) return from - low;
-        if (low < from) return from - low;
+        if (low < from || high - low > to - from) return from - low;
         if (high > to) return to - high;
         return 0.0f;
     };
