@@ -74,7 +74,12 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
     if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->pauseTutorial()) return;
     if (layerEntities) layerEntities->setKeepScreenAwake(false);
     if (worldContainer) GVUtils::pauseRecursive(worldContainer);
-    if (pauseHud && layerGUI) GVUtils::pauseRecursive(layerGUI);
+    if (pauseHud && layerGUI) {
+        GVUtils::pauseRecursive(layerGUI);
+        // A phase banner plays out and removes itself all the same: held,
+        // it stood dimmed under the dialogue that paused the stage.
+        layerGUI->keepPhaseBannersPlaying();
+    }
     if (panZoomLayer) {
         panZoomLayer->stopAllActions();
         panZoomLayer->lock();

@@ -1,9 +1,12 @@
 #include "game/gameplay/GVGameplayTutorialStage.h"
 
+#include <algorithm>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/text/Label.h"
 #include "engine/2d/Layer.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVGameObject.h"
@@ -410,7 +413,76 @@ void GVGameplayTutorialStage::showTooltip(const std::string& key, float width, c
     tooltip_->setHideOnOutsideTouch(false);
     tooltip_->setName(key);
     hud->addChild(tooltip_, 1);
+    keepBubbleClear(arrowPoint);
     tooltip_->show(true);
+}
+
+engine::Rect GVGameplayTutorialStage::getBubbleRect() const {
+    engine::ui::Scale9Sprite* box = tooltip_ != nullptr ? tooltip_->getBox() : nullptr;
+    if (box == nullptr) return engine::Rect::ZERO;
+    // At the bubble's resting scale: its pop-in only swells it for a moment.
+    const engine::Rect b = box->getBoundingBox();
+    const Vec2 at = tooltip_->getPosition();
+    return engine::Rect(at.x + b.getMinX(), at.y + b.getMinY(), b.size.width, b.size.height);
+}
+
+engine::Rect GVGameplayTutorialStage::getCountersRect() const {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    GVGameHud* counters = hud ? hud->getGameHud() : nullptr;
+    engine::Rect all = engine::Rect::ZERO;
+    if (counters == nullptr) return all;
+    for (engine::Node* panel : {static_cast<engine::Node*>(counters->getLivesContainer()),
+                                static_cast<engine::Node*>(counters->getResourcesContainer()),
+                                static_cast<engine::Node*>(counters->getWaveContainer())}) {
+        if (panel == nullptr || !panel->isVisible() || panel->getParent() == nullptr) continue;
+        const engine::Rect b = panel->getBoundingBox();
+        const Vec2 low = toHud(panel->getParent(), Vec2(b.getMinX(), b.getMinY()));
+        const Vec2 high = toHud(panel->getParent(), Vec2(b.getMaxX(), b.getMaxY()));
+        if (all.size.width <= 0) {
+            all = engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+            continue;
+        }
+        const float x0 = std::min(all.getMinX(), low.x), y0 = std::min(all.getMinY(), low.y);
+        const float x1 = std::max(all.getMaxX(), high.x), y1 = std::max(all.getMaxY(), high.y);
+        all = engine::Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return all;
+}
+
+// A lesson's bubble lies inside the window and off the stage's counters, its
+// arrow on the point it explains. At their own points the gold and lives
+// bubbles hung from the middle of the counters they explain, over them and
+// the wave counter below, and 9 points past the window's left edge.
+void GVGameplayTutorialStage::keepBubbleClear(const Vec2& arrowPoint) {
+    constexpr float kCountersGap = 6.0f;
+    constexpr float kWindowMargin = 6.0f;
+    engine::Rect box = getBubbleRect();
+    if (box.size.width <= 0) return;
+    Vec2 shift;
+    const engine::Rect counters = getCountersRect();
+    const bool overCounters = counters.size.width > 0 && box.getMinX() < counters.getMaxX() &&
+                              counters.getMinX() < box.getMaxX() && box.getMinY() < counters.getMaxY() &&
+                              counters.getMinY() < box.getMaxY();
+    if (overCounters) {
+        shift.y = counters.getMinY() - kCountersGap - box.getMaxY();
+    }
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    engine::Director* director = engine::Director::getInstance();
+    const Vec2 origin = hud->convertToNodeSpace(director->getVisibleOrigin());
+    const engine::Size visible = director->getVisibleSize();
+    const Vec2 end = hud->convertToNodeSpace(director->getVisibleOrigin() + Vec2(visible.width, visible.height));
+    // A box wider than the window keeps its left (lower) edge inside.
+    const auto inside = [](float low, float high, float from, float to) {
+        if (low < from || high - low > to - from) return from - low;
+        if (high > to) return to - high;
+        return 0.0f;
+    };
+    shift.x = inside(box.getMinX(), box.getMaxX(), origin.x + kWindowMargin, end.x - kWindowMargin);
+    shift.y += inside(box.getMinY() + shift.y, box.getMaxY() + shift.y, origin.y + kWindowMargin,
+                      end.y - kWindowMargin);
+    if (shift.x == 0 && shift.y == 0) return;
+    tooltip_->setPosition(tooltip_->getPosition() + shift);
+    tooltip_->placeAt(arrowPoint.x, arrowPoint.y, 0);
 }
 
 void GVGameplayTutorialStage::hideTooltip(bool animated, const std::function<void()>& then) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "game/core/GVWeak.h"
 #include "game/meta/TowerSkillStage.h"
 #include "game/meta/TutorialStage.h"
@@ -122,6 +123,11 @@ public:
 
     GVTower* getSniper() const;
     engine::Node* getCircle() const { return circle_; }
+    GVUITooltip* getTooltip() const { return tooltip_; }
+    // The bubble's box and the union of the stage's counters' panels, in HUD
+    // points (empty without them).
+    engine::Rect getBubbleRect() const;
+    engine::Rect getCountersRect() const;
 
 private:
     GVPowerCard* card(const std::string& cardId) const;
@@ -131,6 +137,9 @@ private:
                               const engine::Vec2& fallback) const;
     // Removes a node the stage shows, if it still has a parent.
     static void drop(engine::Node*& node);
+    // Moves the bubble just made inside the window and off the counters,
+    // its arrow still on `arrowPoint`.
+    void keepBubbleClear(const engine::Vec2& arrowPoint);
 
     GVGameplayScene* scene_;  // the owner
     GVWeak<GVTower> sniper_;

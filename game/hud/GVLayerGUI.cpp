@@ -25,6 +25,7 @@ namespace {
 
 // The boss bar waits this far above its shown place.
 constexpr float kBossBarLift = 200.0f;
+const char* const kPhaseBannerName = "phase_banner";
 
 void post(const char* event) {
     if (engine::Director* director = engine::Director::getInstance()) {
@@ -252,6 +253,7 @@ void GVLayerGUI::showPhaseBanner(int wave, const std::string& sound) {
         label->setName("text");
         banner->addChild(label);
     }
+    banner->setName(kPhaseBannerName);
     addChild(banner);
     phaseBanner_ = banner;
     banner->runAction(engine::Sequence::create(
@@ -264,6 +266,12 @@ void GVLayerGUI::showPhaseBanner(int wave, const std::string& sound) {
         engine::RemoveSelf::create()));
     banner->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.25f), engine::CallFunc::create([sound] { playSound(sound); })));
+}
+
+void GVLayerGUI::keepPhaseBannersPlaying() {
+    for (engine::Node* child : getChildren()) {
+        if (child->getName() == kPhaseBannerName) child->resume();
+    }
 }
 
 void GVLayerGUI::fadeCornersIn(float delay) {

@@ -70,6 +70,8 @@ public:
     // sound plays a quarter second in.
     void showPhaseBanner(int wave, const std::string& sound);
     engine::Node* getPhaseBanner() const { return phaseBanner_; }
+    // Lets the banners shown run on while the HUD is paused.
+    void keepPhaseBannersPlaying();
     // The build banner and the screen frame, at the stage's start.
     void showBuildPhase();
     void showBuildBanner() { showBuildPhase(); }

@@ -1,5 +1,6 @@
 #include "game/meta/GameTutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/2d/ActionComposite.h"
@@ -38,6 +39,9 @@ const float kDragLineLength = 1225.0f;
 const float kDragLight = 520.0f;
 const float kWideLight = 600.0f;
 const float kPointLight = 260.0f;
+// The fully lit radius of a light, as a share of its size: the spot ends at
+// a quarter of the size, and fades over the outer fifth of that.
+const float kFullyLitShare = 0.2f;
 
 const Vec2 kNotched(3, 25);
 const Vec2 kNotchedSideways(-30, 0);
@@ -802,7 +806,11 @@ void GameTutorial::spotlightAt(const Vec2& hudPoint, float lightSize, bool withN
 }
 
 void GameTutorial::spotlightBetween(const Vec2& hudA, const Vec2& hudB, float lightSize) {
-    spotlightAt(midpoint(hudA, hudB), lightSize);
+    // A drag's light takes in both its ends: at their own sizes the sniper's
+    // and the keg's circles, 180 and 195 points from the middle, lay in the
+    // shade beyond fully lit discs of 120 and 104 points.
+    const float reach = hudA.distance(hudB) * 0.5f;
+    spotlightAt(midpoint(hudA, hudB), std::max(lightSize, reach / kFullyLitShare));
 }
 
 void GameTutorial::createCircle(const Vec2& mapPoint, float fade, bool green) {

@@ -1,8 +1,9 @@
 // The first stage's lessons walked as a new player walks them, from the
-// first tower's drag to the lives counter: at each lesson the spotlight is
-// found on the screen and its middle measured against what the lesson
-// points at (a point counter's icon, the wave flag, the next-wave button,
-// or the middle of a drag from the card or the hero to its circle).
+// first tower's drag to the keg's: at each lesson the spotlight is found on
+// the screen and its middle measured against what the lesson points at (the
+// wave flag, the next-wave button, or the middle of a drag from the card or
+// the hero to its circle), and the circles of the longer drags and of the
+// sniper's ability are looked at in their light.
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,8 @@ bool heroTeal(const unsigned char* p) {
     return p[1] > 60 && p[2] > 60 && std::abs(p[1] - p[2]) < 25 && p[0] * 2 < p[1];
 }
 bool skullPale(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 180; }
+// A lesson bubble's pale face.
+bool bubbleFace(const unsigned char* p) { return near(p, 220, 216, 197, 14); }
 
 double distance(const Point& a, const Point& b) { return std::hypot(a.first - b.first, a.second - b.second); }
 Point midpoint(const Point& a, const Point& b) { return {(a.first + b.first) / 2, (a.second + b.second) / 2}; }
@@ -187,13 +190,56 @@ protected:
         std::string lesson;
         Point target;
         std::optional<Point> light;
+        // How far from the light's middle the target may stand.
+        double limit;
     };
     std::vector<Row> rows_;
 
     // Notes a lesson's measure; the table is printed and judged at the end.
-    void measure(const std::string& lesson, const Point& target, const std::optional<Point>& light) {
-        rows_.push_back({lesson, target, light});
+    // `litRadius` is the radius the light was found with: a wider disc is
+    // fitted less closely, by a tenth of its radius.
+    void measure(const std::string& lesson, const Point& target, const std::optional<Point>& light,
+                 double litRadius = 0) {
+        rows_.push_back({lesson, target, light, kTolerance + 0.1 * litRadius});
         keep(shot(), "lesson-" + lesson);
+    }
+    // The same for a lesson's circle, whose middle must lie inside the light
+    // found with `litRadius`: within its rim, a quarter beyond the fully lit
+    // disc.
+    void measureCircle(const std::string& lesson, const Point& circle, const std::optional<Point>& light,
+                       double litRadius) {
+        rows_.push_back({lesson + " circle", circle, light, 1.25 * litRadius});
+        keep(shot(), "lesson-" + lesson + "-circle");
+    }
+    // How much of the ground within `radius` of a point is lit, of the
+    // ground that shows there (the circle's ring, a card, a bubble do not
+    // count).
+    double litShare(const Shot& s, const Point& at, double radius) const {
+        const double k = s.width / 1068.0;
+        int ground = 0, lit = 0;
+        for (int y = std::max(0, int((at.second - radius) * k)); y < std::min(s.height, int((at.second + radius) * k)); y += 2) {
+            for (int x = std::max(0, int((at.first - radius) * k)); x < std::min(s.width, int((at.first + radius) * k)); x += 2) {
+                if (std::hypot(x / k - at.first, y / k - at.second) > radius) continue;
+                const signed char v = groundLight(s.at(x, y));
+                if (v < 0) continue;
+                ++ground;
+                lit += v;
+            }
+        }
+        return ground == 0 ? 0.0 : double(lit) / ground;
+    }
+    struct LitRow {
+        std::string what;
+        Point at;
+        double share;
+    };
+    std::vector<LitRow> litRows_;
+    // Notes how lit the ground inside a lesson's circle, or round a point of
+    // its drag, is once its light has come to rest.
+    void measureLit(const std::string& what, const Point& at) {
+        const Shot s = shot();
+        litRows_.push_back({what, at, litShare(s, at, kCircleInside)});
+        keep(s, "lit-" + what);
     }
     void judge() {
         std::printf("%-14s %16s %16s %8s\n", "lesson", "target", "spotlight", "off");
@@ -205,8 +251,20 @@ protected:
                             row.target.second, row.light->first, row.light->second, distance(row.target, *row.light));
             }
             ASSERT_TRUE(row.light.has_value()) << row.lesson << ": no spotlight";
-            EXPECT_LE(distance(row.target, *row.light), kTolerance) << row.lesson << ": the spotlight stands beside its target";
+            EXPECT_LE(distance(row.target, *row.light), row.limit) << row.lesson << ": the spotlight stands beside its target";
         }
+        std::printf("%-16s %16s %8s\n", "lit", "at", "share");
+        for (const LitRow& row : litRows_) {
+            std::printf("%-16s %7.0f,%7.0f %8.2f\n", row.what.c_str(), row.at.first, row.at.second, row.share);
+            EXPECT_GE(row.share, kLit) << row.what << " lies in the shade";
+        }
+    }
+    // A lesson bubble's pale face anywhere on the screen.
+    bool bubbleShows() { return shareNow(0, 0, 1068, designHeight(), bubbleFace) > 0.01; }
+    // The dialogue's violet speech box along the bottom.
+    bool dialogueShows() {
+        const double h = designHeight();
+        return shareNow(0, h * 0.6, 1068, h, [](const unsigned char* p) { return near(p, 58, 30, 92, 15); }) > 0.05;
     }
     // The fit works in cells of four points and sees each disc partly
     // covered by the hand, its bubble and the HUD; a light beside its
@@ -221,6 +279,12 @@ protected:
     static constexpr double kDragLight = 0.8 * 520 / 4;
     static constexpr double kPointLight = 0.8 * 260 / 4;
     static constexpr double kWideLight = 0.8 * 600 / 4;
+    // The ground inside a lesson circle's ring, in points from its middle,
+    // and how much of it its light leaves lit at the least: the drag's end
+    // stands where the light begins to fade, and the lesson's hand and line
+    // pass over it. (Beyond the light, none of it was.)
+    static constexpr double kCircleInside = 30;
+    static constexpr double kLit = 0.6;
 
     // The middle of the next-wave button's skull once the button has come
     // to rest. Only the button's own square is looked at: the lesson's
@@ -306,7 +370,10 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     ASSERT_TRUE(circle.has_value()) << "the sniper's circle goes";
     const Point sniperSlot{0.54 * width, h - 60};
     const Point sniperDrag = midpoint(sniperSlot, *circle);
-    measure("sniper", sniperDrag, awaitSpotlight(kWideLight, sniperDrag, kNear));
+    // A drag's light reaches both its ends, the circle's whole inside lit.
+    const double sniperReach = std::max(kWideLight, distance(sniperSlot, *circle) / 2);
+    measure("sniper", sniperDrag, awaitSpotlight(sniperReach, sniperDrag, kNear), sniperReach);
+    measureLit("sniper circle", *circle);
 
     // Built, the next-wave button is lit again; the wave called, the tactic
     // card's drag.
@@ -321,13 +388,72 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     const Point tacticDrag = midpoint(towerSlot, *circle);
     measure("tactic", tacticDrag, awaitSpotlight(kWideLight, tacticDrag, kNear));
 
+    // The tactic dropped on its circle, the exit's and the lives' bubbles
+    // come and go with a tap each.
+    dragDesign(towerSlot.first, towerSlot.second + 20, circle->first, circle->second);
+    ASSERT_TRUE(waitFor(10, [&] { return !circleNow(circle) && !bubbleShows(); })) << "the tactic's drop is refused";
+    // The exit's bubble stands on the right, the lives' at the top left; a
+    // tap on the lessons' cover, where nothing of the stage lies under it,
+    // turns each.
+    const auto bubbleIn = [&](double x0, double y0, double x1, double y1) {
+        return shareNow(x0, y0, x1, y1, bubbleFace) > 0.02;
+    };
+    ASSERT_TRUE(waitFor(30, [&] { return bubbleIn(534, 0, width, h); })) << "no exit bubble";
+    clickDesign(700, h - 30);
+    ASSERT_TRUE(waitFor(10, [&] { return bubbleIn(0, 0, 534, h / 3); })) << "no lives bubble";
+    clickDesign(700, h - 30);
+    ASSERT_TRUE(waitFor(10, [&] { return !bubbleIn(0, 0, 534, h / 3); })) << "the lives bubble stays";
+
+    // The rat calls the ability lesson: the sniper's circle again, the
+    // light between the tower and the rat, and a bubble on the tower.
+    // (The camera has moved since the sniper was built.)
+    ASSERT_TRUE(waitFor(120, [&] { return circleNow(circle); }))
+        << "the ability's lesson shows no circle";
+    circle = circleAtRest();
+    ASSERT_TRUE(circle.has_value()) << "the ability's circle goes";
+    // Between the tower and the rat, the tower's circle in its light. (The
+    // ground inside this circle is the tower's and its shadow's: how lit it
+    // is tells nothing.)
+    measureCircle("ability", *circle, awaitSpotlight(kWideLight, *circle, kWideLight), kWideLight);
+
+    // A tap on the cover turns the bubble, and then the tower can be tapped:
+    // a tap on it fires its ability.
+    const Point tower = *circle;
+    std::optional<Point> left;
+    ASSERT_TRUE(waitFor(20, [&] {
+        clickDesign(tower.first, tower.second);
+        return waitFor(1.5, [&] { return !circleNow(left); });
+    })) << "the ability is not used";
+
+    // The build phase before the third wave opens on its dialogue, over the
+    // banner of the build phase; each tap turns a line.
+    ASSERT_TRUE(waitFor(120, [&] { return dialogueShows(); })) << "no dialogue before the third wave";
+    keep(shot(), "dialogue-third-wave");
+    for (int tap = 0; tap < 8 && dialogueShows(); ++tap) {
+        clickDesign(534, h / 2);
+        waitFor(1.5, [] { return false; });
+    }
+    ASSERT_FALSE(dialogueShows()) << "the dialogue stays";
+
+    // The wave called, the keg's lesson: from the keg's card, on the right
+    // of the hand, to its circle.
+    ASSERT_TRUE(waitFor(20, [&] { return nextWaveButtonShows(); })) << "no next-wave button";
+    callNextWave();
+    ASSERT_TRUE(waitFor(60, [&] { return circleNow(circle); })) << "the keg's lesson shows no circle";
+    circle = circleAtRest();
+    ASSERT_TRUE(circle.has_value()) << "the keg's circle goes";
+    const Point kegSlot{width / 2 + 38, h - 50};
+    const Point kegDrag = midpoint(kegSlot, *circle);
+    const double kegReach = std::max(kDragLight, distance(kegSlot, *circle) / 2);
+    measure("keg", kegDrag, awaitSpotlight(kegReach, kegDrag, kNear), kegReach);
+    measureLit("keg circle", *circle);
+
     judge();
     EXPECT_TRUE(programRunning());
 }
 
 // The boosters' lesson on the fifth stage's briefing, the first with
 // boosters: after the plutonium counter's bubble the gift's booster is lit.
-bool bubbleFace(const unsigned char* p) { return near(p, 220, 216, 197, 14); }
 bool powerOrange(const unsigned char* p) { return near(p, 242, 140, 26, 20); }
 
 TEST_F(LessonSpotlightPlayTest, TheBoostersLessonLightsTheBoosterItsGiftBrings) {

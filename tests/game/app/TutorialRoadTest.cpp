@@ -10,8 +10,10 @@
 #include "game/screens/dialogue/DialogueSystem.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVUnit.h"
+#include "tests/game/LessonBubbleFit.h"
 #include "tests/game/app/FrontEndRoad.h"
 #include "tests/support/VirtualPad.h"
 
@@ -259,6 +261,22 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     dragCard(hand, "tactic_misfits", stage, lessons()->getTacticTarget());
     ASSERT_TRUE(reachStep(2, 9)) << "the tactic is refused";
     ASSERT_TRUE(reachStep(12, 16)) << "no exit tooltip";
+    {
+        // A tap on the exit's bubble brings the lives counter's, inside the
+        // window and clear of the counters.
+        auto* lesson = dynamic_cast<GVGameplayTutorialStage*>(lessons()->getStage());
+        ASSERT_NE(lesson, nullptr);
+        const auto livesBubble = [lesson] {
+            GVUITooltip* bubble = lesson->getTooltip();
+            return bubble != nullptr && bubble->isVisible() && bubble->getName() == "TUTORIAL_INGAME_LIVES_INFO";
+        };
+        runUntil(1.0, [] { return false; });
+        tap(Vec2(534, 300));
+        ASSERT_TRUE(playUntil(3, livesBubble)) << "no lives bubble";
+        runUntil(0.7, [] { return false; });
+        test::expectBubbleClearOfCounters(lesson->getTooltip(), stage->getLayerGUI()->getGameHud(),
+                                          engine::Size(1068, 600));
+    }
     ASSERT_TRUE(tapThroughTooltips(4));
     ASSERT_EQ(lessons()->getStep(), 10);
 

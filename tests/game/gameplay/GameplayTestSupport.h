@@ -21,6 +21,7 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/screens/frontend/GVLoadingScene.h"
@@ -301,6 +302,15 @@ protected:
         bundlePaths.reset();
         bundlePaths.emplace(
             std::initializer_list<const char*>{"", "levels/", "maps/", "animations/", "stages/wasteland/"});
+    }
+    // The wasteland's stages on the 1068 x 600 screen, dealing their hands
+    // from the bundle's card settings (an earlier test may have left card
+    // settings of its own).
+    void useWastelandStagesOnScreen() {
+        addWastelandStages();
+        useScreen();
+        CardManager::getInstance()->setSettings({});
+        CardManager::getInstance()->resetCollection();
     }
     // The 1068 x 600 screen the stage is laid out for, unless a view is
     // already set.

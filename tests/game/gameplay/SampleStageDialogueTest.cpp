@@ -16,7 +16,6 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/meta/CardManager.h"
 #include "game/screens/dialogue/DialogueSystem.h"
 #include "game/screens/map/NewCardScreenPopup.h"
 #include "game/uikit/GVUtils.h"
@@ -44,12 +43,7 @@ class SampleStageDialogueTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        addWastelandStages();
-        useScreen();
-        // An earlier test may have left card settings of its own: the stage
-        // deals its hand from the bundle's, read when none are set.
-        CardManager::getInstance()->setSettings({});
-        CardManager::getInstance()->resetCollection();
+        useWastelandStagesOnScreen();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("dialogue.plist");
         GVUtils::loadAnimationFile("comic_wasteland2_animations.plist");
     }
@@ -178,6 +172,41 @@ TEST_F(SampleStageDialogueTest, TheIntroComicTurnsOnTapsThenTheOpeningDialogueHo
     seconds(0.5f);
     EXPECT_FALSE(dialogue->isActive());
     EXPECT_TRUE(stage->isPlaying());
+}
+
+// The build phase before the second wave opens on its dialogue, which
+// holds the stage from 0.6 s on: the phase's banner plays out all the same
+// and is gone once the dialogue's cover is up, not held dimmed under it.
+TEST_F(SampleStageDialogueTest, TheBuildBannerIsGoneOnceThePreWaveDialoguesCoverIsUp) {
+    ASSERT_NO_FATAL_FAILURE(enterStageTwo());
+    DialogueSystem* dialogue = DialogueSystem::getInstance();
+    // The intro comic and the opening dialogue, tapped through.
+    for (int i = 0; i < 40 && !dialogue->isActive(); ++i) {
+        tap();
+        seconds(0.3f);
+    }
+    ASSERT_TRUE(dialogue->isActive()) << "no opening dialogue";
+    for (int i = 0; i < 20 && dialogue->isActive(); ++i) {
+        tap();
+        seconds(0.5f);
+    }
+    ASSERT_FALSE(dialogue->isActive()) << "the opening dialogue stays";
+
+    // The first wave's enemies fall as they come, and the build phase of
+    // the second begins.
+    stage->launchNextWave();
+    for (int frame = 0; frame < 60 * 90 && !dialogue->isActive(); ++frame) {
+        if (frame % 20 == 0) stage->getLayerEntities()->killUnitsOfArmy(2, false);
+        frames(1);
+    }
+    ASSERT_TRUE(dialogue->isActive()) << "the build phase before wave 2 opens no dialogue";
+    engine::Node* banner = stage->getLayerGUI()->getPhaseBanner();
+    ASSERT_NE(banner, nullptr) << "the build phase shows no banner";
+    banner->retain();
+    seconds(1.7f);
+    EXPECT_FALSE(stage->isPlaying()) << "the dialogue holds the stage";
+    EXPECT_EQ(banner->getParent(), nullptr) << "the banner stays under the dialogue's cover";
+    banner->release();
 }
 
 // The wasteland's fifth stage announces the cluster strike before its
