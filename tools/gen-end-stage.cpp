@@ -423,7 +423,9 @@ int main(int argc, char** argv) {
     frames.push_back({"restart_confirm_buttons_0002.png", button(130, 40, kRed, noMark)});
     // The question's panel is pale: its focused answer wears a wide gold ring.
     frames.push_back({"restart_confirm_buttons_0003.png", focusFrame(146, 56, pixel_art::rgb(255, 200, 40), 7)});
-    frames.push_back({"play_button.png", button(130, 50, kGreen, arrowMark)});
+    // The boosters panel's play button carries its caption ("Play") in the
+    // middle, so it is plain like the question's answers.
+    frames.push_back({"play_button.png", button(130, 50, kGreen, noMark)});
     frames.push_back({"card_info_equip_button_hover.png", focusFrame(138, 58)});
     frames.push_back({"briefing_boosters_container_02.png", boxPanel(274, 300, kPanel)});
     frames.push_back({"boosters_left_frame.png", strip()});

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <thread>
 #include <vector>
 
+#include "CaptionFace.h"
 #include "EndStageTestSupport.h"
 #include "FocusHighlightSupport.h"
-#include "RendererTestSupport.h"
 #include "TapSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
@@ -14,7 +13,6 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
-#include "engine/text/LabelLetter.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/screens/frontend/GVLoadingLayer.h"
@@ -324,10 +322,7 @@ TEST_F(GameMenuPauseConfirmTest, RestartOffersTheBoostersOnlyWhenOneCanBeTakenAl
 
 // The question's yes and no buttons show nothing round their captions but
 // their own face, in every language: a tick and a cross under the captions
-// stood out round "Sí", "لا" and "نعم" as pale spikes. Each row of a face is
-// one colour (rim, shine, body), so every pixel of a row, away from the
-// rounded ends and the focused answer's ring and off the caption's letters,
-// must match the row's colour.
+// stood out round "Sí", "لا" and "نعم" as pale spikes.
 TEST_F(GameMenuPauseConfirmTest, TheAnswersShowNothingButTheirCaptionsOnTheirFacesInEveryLanguage) {
     enter("testland", 2, 5);
     render_test::Canvas canvas(1068, 600);
@@ -339,7 +334,6 @@ TEST_F(GameMenuPauseConfirmTest, TheAnswersShowNothingButTheirCaptionsOnTheirFac
         // The canvas draws the menu alone, in its parent's space, moved to
         // the canvas's middle.
         menu->setPosition(534, 300);
-        engine::Node* origin = menu->getParent();
         const render_test::Bytes pixels = canvas.frame(menu);
         for (GVButton* button : {menu->getYesButton(), menu->getNoButton()}) {
             ASSERT_NE(button, nullptr);
@@ -348,38 +342,8 @@ TEST_F(GameMenuPauseConfirmTest, TheAnswersShowNothingButTheirCaptionsOnTheirFac
                 if (auto* label = dynamic_cast<engine::Label*>(child)) caption = label;
             }
             ASSERT_NE(caption, nullptr);
-            const auto onCanvas = [&](engine::Node* node, const engine::Vec2& point) {
-                engine::Vec3 at(point.x, point.y, 0);
-                node->getNodeToParentTransform(origin).transformPoint(&at);
-                return engine::Vec2(at.x, at.y);
-            };
-            // The letters' quads, a pixel wider each side for the filtering.
-            std::vector<engine::Rect> letters;
-            for (int32_t i = 0; i < caption->countLetters(); ++i) {
-                engine::LabelLetter* letter = caption->getLetterSprite(i);
-                if (letter == nullptr || !letter->isVisible()) continue;
-                const engine::Size size = letter->getContentSize();
-                const engine::Vec2 low = onCanvas(letter, engine::Vec2::ZERO);
-                const engine::Vec2 high = onCanvas(letter, engine::Vec2(size.width, size.height));
-                letters.emplace_back(low.x - 1, low.y - 1, high.x - low.x + 2, high.y - low.y + 2);
-            }
-            ASSERT_FALSE(letters.empty()) << caption->getString();
-            const engine::Size size = button->getContentSize();
-            const engine::Vec2 low = onCanvas(button, engine::Vec2::ZERO);
-            const engine::Vec2 high = onCanvas(button, engine::Vec2(size.width, size.height));
-            int stray = 0;
-            for (int y = int(low.y) + 6; y < int(high.y) - 6; ++y) {
-                const int left = int(low.x) + 26, right = int(high.x) - 26;
-                const render_test::Pixel face = canvas.at(pixels, left, y);
-                for (int x = left; x < right; ++x) {
-                    const engine::Vec2 centre(x + 0.5f, y + 0.5f);
-                    if (std::any_of(letters.begin(), letters.end(),
-                                    [&](const engine::Rect& r) { return r.containsPoint(centre); }))
-                        continue;
-                    stray += render_test::near(canvas.at(pixels, x, y), face, 12) ? 0 : 1;
-                }
-            }
-            EXPECT_EQ(stray, 0) << caption->getString();
+            EXPECT_EQ(end_stage_test::strayPixelsOnFace(canvas, pixels, menu->getParent(), button, caption), 0)
+                << caption->getString();
         }
         menu->removeFromParent();
     });
