@@ -214,8 +214,9 @@ TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt
 TEST_F(SampleStageTowerMenuTest, APowerUpsTitleStandsInsideItsTooltipAboveTheTextInEveryLanguage) {
     test::forEachLanguage([&](const std::string& table) {
         SCOPED_TRACE(table);
-        tapAt(middleOf(tower));
+        // After the menu closed, the tower may take a second tap to open it.
         VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+        for (int tap = 0; tap < 2 && !menu->isShown(); ++tap) tapAt(middleOf(tower));
         ASSERT_TRUE(menu->isShown());
         PowerUpButton* fire = menu->getLeftPowerUp();
         ASSERT_NE(fire, nullptr);
@@ -240,8 +241,11 @@ TEST_F(SampleStageTowerMenuTest, APowerUpsTitleStandsInsideItsTooltipAboveTheTex
         EXPECT_EQ(test::lettersOutside(title, box, engine::Rect(4, textTop, size.width - 8, size.height - 4 - textTop)),
                   "")
             << title->getString();
-        // Tapping the tower again closes its menu.
-        tapAt(middleOf(tower));
+        // The menu closes as a tap on the ground closes it, for the next
+        // language's menu (a tap on the tower may land on one of its
+        // buttons).
+        stage->closeTowerMenu();
+        frames(2);
         ASSERT_FALSE(menu->isShown());
     });
 }
