@@ -102,19 +102,6 @@ void retryMark(Image& image, double cx, double cy) {
     image.triangle(cx + 2, cy - 20, cx + 2, cy - 4, cx + 14, cy - 12, kBone);
 }
 
-void checkMark(Image& image, double cx, double cy) {
-    image.triangle(cx - 16, cy, cx - 8, cy - 6, cx - 2, cy + 12, kBone);
-    image.triangle(cx - 6, cy + 6, cx + 16, cy - 14, cx - 2, cy + 12, kBone);
-}
-
-void crossMark(Image& image, double cx, double cy) {
-    image.fill(kBone, [&](double x, double y) {
-        const double dx = x - cx, dy = y - cy;
-        return std::abs(dx) < 12 && std::abs(dy) < 12 &&
-               (std::abs(dx - dy) < 4.5 || std::abs(dx + dy) < 4.5);
-    });
-}
-
 void noMark(Image&, double, double) {}
 
 Image skullImage() {
@@ -430,11 +417,15 @@ int main(int argc, char** argv) {
     // The yes and no buttons stand with their middles 25 points above the
     // panel's bottom edge: 40 high, they and their focus frame (48 high)
     // stay inside its 5-point rim.
-    frames.push_back({"restart_confirm_buttons_0001.png", button(130, 40, kGreen, checkMark)});
-    frames.push_back({"restart_confirm_buttons_0002.png", button(130, 40, kRed, crossMark)});
+    // Both always carry their caption ("Yes", "No") in the middle, so they
+    // are plain: a tick or a cross under it stood out round the letters.
+    frames.push_back({"restart_confirm_buttons_0001.png", button(130, 40, kGreen, noMark)});
+    frames.push_back({"restart_confirm_buttons_0002.png", button(130, 40, kRed, noMark)});
     // The question's panel is pale: its focused answer wears a wide gold ring.
     frames.push_back({"restart_confirm_buttons_0003.png", focusFrame(146, 56, pixel_art::rgb(255, 200, 40), 7)});
-    frames.push_back({"play_button.png", button(130, 50, kGreen, arrowMark)});
+    // The boosters panel's play button carries its caption ("Play") in the
+    // middle, so it is plain like the question's answers.
+    frames.push_back({"play_button.png", button(130, 50, kGreen, noMark)});
     frames.push_back({"card_info_equip_button_hover.png", focusFrame(138, 58)});
     frames.push_back({"briefing_boosters_container_02.png", boxPanel(274, 300, kPanel)});
     frames.push_back({"boosters_left_frame.png", strip()});

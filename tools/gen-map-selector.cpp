@@ -53,12 +53,15 @@ const Rgba kBars[5] = {rgb(80, 170, 80), rgb(70, 120, 200), rgb(230, 140, 40), r
                        rgb(60, 56, 52)};
 const Rgba kGold = rgb(250, 210, 60);
 
-// Three cards, 60 points apart after the strip's 50-point spacer, fit a
-// window 1068 points wide with their focus rings: the third ends at
-// 50 + 3 x 60 + 3 x 276 = 1058. Wider cards would leave it cut, narrower
-// ones crowd the stars' count against the missions' medal.
-constexpr int kCardWidth = 276, kCardHeight = 400;
-constexpr int kPictureWidth = 276, kPictureHeight = 260;
+// Three cards fit the window with their focus rings at every aspect the
+// game runs at. The cards show at their own size while the strip's spacers
+// and cells shrink with the wide-screen scale; just past 2:1 the strip's gaps
+// grow to 100 points and the scale is 0.889, so the third ring ends at
+// 0.889 x (50 + 2.5 x 262) + 3 x 100 + 131 + 6 = 1064 of 1068 points (at
+// 16:9 and narrower, 50 + 3 x 60 + 3 x 262 + 6 = 1022). Narrower cards crowd
+// the stars' count against the missions' medal.
+constexpr int kCardWidth = 262, kCardHeight = 400;
+constexpr int kPictureWidth = 262, kPictureHeight = 260;
 constexpr int kBarWidth = 200, kBarHeight = 320;
 // The swamp's map: 1068 x 600 points at two pixels a point, as the first
 // world's (tools/gen-frontend.cpp).

@@ -3123,6 +3123,10 @@ TOWER_TOOLTIPS = {
         "tooltip_tower_unblock_pay",
     )
 }
+# A power-up's tooltip puts its title in the box's top margin (30 points)
+# without a flow of its own: moved 7 points down, the 18-point line stands
+# clear of the rim and above the description.
+TOWER_TOOLTIPS["tooltip_tower_skills"]["title_text"]["offset_y"] = 7
 TOWER_TOOLTIPS["tooltip_tower"] = {
     "title_text": dict(TOOLTIP_TITLE),
     "main_text": dict(TOOLTIP_TEXT),

@@ -44,10 +44,10 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
         return waitFor(2, [&] { return windowShare(0, 0.2, 1, 0.8, parchment) > 0.05; });
     })) << "the maps button opens no world selector";
     // The strip fades in; the second card is the locked swamp's, padlock
-    // at its middle (cards 276 wide, 60 apart, after a 50-point spacer).
-    const auto padlock = [&](const Shot& s) { return shareIn(s, 554, h / 2 - 30, 614, h / 2 + 30, brass); };
+    // at its middle (cards 262 wide, 60 apart, after a 50-point spacer).
+    const auto padlock = [&](const Shot& s) { return shareIn(s, 533, h / 2 - 30, 593, h / 2 + 30, brass); };
     const auto wastelandCard = [&](const Shot& s) {
-        return shareIn(s, 110, h / 2 - 200, 386, h / 2 + 200, parchment);
+        return shareIn(s, 110, h / 2 - 200, 372, h / 2 + 200, parchment);
     };
     const Shot worlds =
         awaitShot(10, [&](const Shot& s) { return padlock(s) > 0.2 && wastelandCard(s) > 0.05; });

@@ -39,6 +39,24 @@ protected:
         return found;
     }
 
+    // Each world's card, with its focus ring, stands whole inside the window.
+    static void expectCardsInsideWindow(UIMapSelection* selection) {
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        for (const char* key : {"wasteland", "swamp", "coming_soon"}) {
+            UIMapSelectionItem* card = selection->getCard(key);
+            ASSERT_NE(card, nullptr) << key;
+            engine::Node* ring = card->getFocusSprite();
+            engine::Node* outer = ring != nullptr ? ring : card;
+            const engine::Size size = outer->getContentSize();
+            const engine::Vec2 low = outer->convertToWorldSpace(engine::Vec2(0, 0));
+            const engine::Vec2 high = outer->convertToWorldSpace(engine::Vec2(size.width, size.height));
+            EXPECT_GE(low.x, 0) << key;
+            EXPECT_LE(high.x, window.width) << key;
+            EXPECT_GE(low.y, 0) << key;
+            EXPECT_LE(high.y, window.height) << key;
+        }
+    }
+
     static MapLayerUI* arriveAtWorld(const std::string& world, double seconds) {
         MapScene* map = arriveAtMap(seconds, [&](MapScene* scene) { return scene->getMapKey() == world; });
         return map != nullptr ? map->getMapLayerUI() : nullptr;
@@ -68,17 +86,7 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     ASSERT_NE(selection->getCard("coming_soon"), nullptr);
     // Every card stands whole inside the window before any scroll (the
     // third stood 62 points past the right edge).
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    for (const char* key : {"wasteland", "swamp", "coming_soon"}) {
-        UIMapSelectionItem* card = selection->getCard(key);
-        const engine::Size size = card->getContentSize();
-        const engine::Vec2 low = card->convertToWorldSpace(engine::Vec2(0, 0));
-        const engine::Vec2 high = card->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        EXPECT_GE(low.x, 0) << key;
-        EXPECT_LE(high.x, window.width) << key;
-        EXPECT_GE(low.y, 0) << key;
-        EXPECT_LE(high.y, window.height) << key;
-    }
+    expectCardsInsideWindow(selection);
     {
         // The cards on screen: the parchment frames, the wasteland's sand
         // and the swamp's green pictures.
@@ -157,6 +165,63 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     EXPECT_EQ(GameDifficulty::getInstance()->getDifficulty(), GameDifficulty::HARD);
     EXPECT_FLOAT_EQ(GameDifficulty::getInstance()->getHealthModifier("wasteland", "grunt", 1, 0), normal * 1.4f)
         << "the wasteland's HARD factor";
+}
+
+// The world selector at the window shapes the game runs at, from the 4:3
+// tablet to the 19.5:9 phone, each launched afresh on a screen of that
+// shape and opened as the map opens on it after a change of world: every
+// card stands whole inside the window. Just past 2:1 the strip's gaps widen
+// from 60 to 100 points while the cards keep their size, and the third card
+// stood 30 points past the right edge.
+class WorldSelectorWindowsRoadTest : public WorldSelectorRoadTest {
+protected:
+    // The test launches the game itself, once per window.
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+    // A launch that a failed assertion left running ends here.
+    void TearDown() override {
+        if (launch_.writable != nullptr) launch_.end(2);
+    }
+};
+
+TEST_F(WorldSelectorWindowsRoadTest, EveryCardStandsInsideTheWindowAtEveryShape) {
+    // The design's 1068 points wide, so only the height tells the shape.
+    const struct {
+        const char* shape;
+        double height;
+    } windows[] = {{"4:3", 801}, {"16:10", 668}, {"2.01:1", 531}, {"19.5:9", 493}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.shape);
+        RestoreContent::getInstance()->reset();
+        uik::HostDescription screen;
+        screen.screenBounds = uik::CGRectMake(0, 0, 1068, window.height);
+        launch_.start(fnd::sourceTreePath() + "/bundle", screen, [] {
+            GameSave::getInstance()->markAllTutorialsViewed();
+            // The loading road to the map, which opens on the selector.
+            return GVLoadingScene::create(2, 2, {{"menu", engine::Value("map_selection")}});
+        });
+        ASSERT_NEAR(engine::Director::getInstance()->getWinSize().height, window.height, 1);
+        UIMapSelection* selection = nullptr;
+        ASSERT_TRUE(runUntil(20, [&] {
+            auto* map = dynamic_cast<MapScene*>(running());
+            selection = map != nullptr && map->getMapLayerUI() != nullptr ? topMenu<UIMapSelection>(map->getMapLayerUI())
+                                                                         : nullptr;
+            return selection != nullptr && selection->getListView()->getDisplayedOpacity() == 255;
+        })) << "the map opens on the world selector";
+        // The strip comes to rest (the first card takes the focus and the
+        // strip glides to it).
+        engine::Node* inner = selection->getListView()->getInnerContainer();
+        engine::Vec2 last(-1e6f, 0);
+        int still = 0;
+        ASSERT_TRUE(runUntil(5, [&] {
+            const engine::Vec2 at = inner->getPosition();
+            still = at.equals(last) ? still + 1 : 0;
+            last = at;
+            return still >= 10;
+        }));
+        expectCardsInsideWindow(selection);
+        launch_.end(2);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaptionFace.h"
 #include "EndStageTestSupport.h"
 #include "FocusHighlightSupport.h"
 #include "TapSupport.h"
@@ -18,6 +19,7 @@
 #include "game/screens/options/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/game/LabelFit.h"
 
 namespace {
 
@@ -316,6 +318,35 @@ TEST_F(GameMenuPauseConfirmTest, RestartOffersTheBoostersOnlyWhenOneCanBeTakenAl
         GVFocusController::getInstance()->reset();
         leave();
     }
+}
+
+// The question's yes and no buttons show nothing round their captions but
+// their own face, in every language: a tick and a cross under the captions
+// stood out round "Sí", "لا" and "نعم" as pale spikes.
+TEST_F(GameMenuPauseConfirmTest, TheAnswersShowNothingButTheirCaptionsOnTheirFacesInEveryLanguage) {
+    enter("testland", 2, 5);
+    render_test::Canvas canvas(1068, 600);
+    test::forEachLanguage([&](const std::string& table) {
+        SCOPED_TRACE(table);
+        GameMenuPauseConfirm* menu = open("restart");
+        ASSERT_NE(menu, nullptr);
+        frames(0.5f);
+        // The canvas draws the menu alone, in its parent's space, moved to
+        // the canvas's middle.
+        menu->setPosition(534, 300);
+        const render_test::Bytes pixels = canvas.frame(menu);
+        for (GVButton* button : {menu->getYesButton(), menu->getNoButton()}) {
+            ASSERT_NE(button, nullptr);
+            engine::Label* caption = nullptr;
+            for (engine::Node* child : button->getChildren()) {
+                if (auto* label = dynamic_cast<engine::Label*>(child)) caption = label;
+            }
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(end_stage_test::strayPixelsOnFace(canvas, pixels, menu->getParent(), button, caption), 0)
+                << caption->getString();
+        }
+        menu->removeFromParent();
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptionFace.h"
 #include "EndStageTestSupport.h"
 #include "FocusHighlightSupport.h"
 #include "engine/2d/Sprite.h"
@@ -16,6 +17,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/game/LabelFit.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
@@ -227,6 +229,33 @@ TEST_F(MenuEndGameBoostersTest, ATapExplainsTheBooster) {
     panel->getBoosterItem("lives")->click();
     frames(0.3f);
     EXPECT_FALSE(tooltip->isVisible()) << "switched on: faded away";
+}
+
+// The play button shows nothing round its caption but its own face, in every
+// language: an arrow under the caption stood out round its letters.
+TEST_F(MenuEndGameBoostersTest, ThePlayButtonShowsNothingButItsCaptionOnItsFaceInEveryLanguage) {
+    render_test::Canvas canvas(1068, 600);
+    test::forEachLanguage([&](const std::string& table) {
+        SCOPED_TRACE(table);
+        MenuEndGameBoosters* panel = open();
+        ASSERT_NE(panel, nullptr);
+        frames(0.5f);
+        GVButton* play = panel->getPlayButton();
+        ASSERT_NE(play, nullptr);
+        engine::Label* caption = nullptr;
+        for (engine::Node* child : play->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getString(), GVUtils::getLocalizedString("UI_BRIEFING_BUTTON_PLAY"));
+        // The canvas draws the panel alone, in its parent's space, moved to
+        // the canvas's middle.
+        panel->setPosition(534, 300);
+        const render_test::Bytes pixels = canvas.frame(panel);
+        EXPECT_EQ(end_stage_test::strayPixelsOnFace(canvas, pixels, panel->getParent(), play, caption), 0)
+            << caption->getString();
+        leave();
+    });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
@@ -7,6 +9,7 @@
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVNotificationController.h"
@@ -22,7 +25,9 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/LabelFit.h"
 
 namespace {
 
@@ -201,6 +206,48 @@ TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt
     const Vec2 moved = stage->getCameraPosition() - camera;
     EXPECT_FLOAT_EQ(moved.x, 50.0f);
     EXPECT_FLOAT_EQ(moved.y, 0.0f);
+}
+
+// A power-up's tooltip carries its title inside the box's top margin, clear
+// of the rim and above the description, in every language: the title stood
+// on the box's top edge.
+TEST_F(SampleStageTowerMenuTest, APowerUpsTitleStandsInsideItsTooltipAboveTheTextInEveryLanguage) {
+    test::forEachLanguage([&](const std::string& table) {
+        SCOPED_TRACE(table);
+        // After the menu closed, the tower may take a second tap to open it.
+        VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+        for (int tap = 0; tap < 2 && !menu->isShown(); ++tap) tapAt(middleOf(tower));
+        ASSERT_TRUE(menu->isShown());
+        PowerUpButton* fire = menu->getLeftPowerUp();
+        ASSERT_NE(fire, nullptr);
+        tapAt(middleOf(fire->getBody()));
+        GVUITooltip* tooltip = fire->getTooltip();
+        ASSERT_NE(tooltip, nullptr);
+        engine::Label* title = tooltip->getTitleLabel();
+        engine::Label* text = tooltip->getMainLabel();
+        ASSERT_TRUE(title != nullptr && text != nullptr);
+        EXPECT_EQ(title->getString(), GVUtils::getLocalizedString("POWERUP_FIRE_ARROWS"));
+        // Inside the 3-point rim, and above the description's letters.
+        engine::Node* box = tooltip->getBox();
+        float textTop = 0;
+        for (int32_t i = 0; i < text->countLetters(); ++i) {
+            engine::LabelLetter* letter = text->getLetterSprite(i);
+            if (letter == nullptr || !letter->isVisible()) continue;
+            const engine::Vec2 top = box->convertToNodeSpace(
+                letter->convertToWorldSpace(engine::Vec2(0, letter->getContentSize().height)));
+            textTop = std::max(textTop, top.y);
+        }
+        const engine::Size size = box->getContentSize();
+        EXPECT_EQ(test::lettersOutside(title, box, engine::Rect(4, textTop, size.width - 8, size.height - 4 - textTop)),
+                  "")
+            << title->getString();
+        // The menu closes as a tap on the ground closes it, for the next
+        // language's menu (a tap on the tower may land on one of its
+        // buttons).
+        stage->closeTowerMenu();
+        frames(2);
+        ASSERT_FALSE(menu->isShown());
+    });
 }
 
 }  // namespace

@@ -230,9 +230,11 @@ TEST_F(MapLayerUITest, TheCountdownShowsAtMostTwoUnits) {
         bool upper;
         const char* text;
     };
-    const Case cases[] = {{90061, false, "1d 1h"}, {18180, false, "5h 3m"}, {18180, true, "5H 3M"},
-                          {3600, false, "1h"},     {61, false, "1m 1s"},    {59, false, "59s"},
-                          {0, false, "0s"}};
+    // With hours the seconds never show: 22 hours and 59 seconds read "22h",
+    // and the minutes come back from the first whole one.
+    const Case cases[] = {{90061, false, "1d 1h"},   {18180, false, "5h 3m"},   {18180, true, "5H 3M"},
+                          {3600, false, "1h"},       {79259, false, "22h"},     {79350, false, "22h 2m"},
+                          {61, false, "1m 1s"},      {59, false, "59s"},        {0, false, "0s"}};
     for (const Case& c : cases) {
         EXPECT_EQ(DailyGiftSystem::formatCountdown(c.seconds, c.upper), c.text) << c.seconds;
     }
