@@ -90,12 +90,15 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 
 Sprite::Sprite() {
     polygonInfo_.setQuad(&quad_);
-    // The draw reads the texture, the projection check, the blend and the
-    // polygon's triangles record, and fills the command (all of it but its
-    // vtable pointer, which neither it nor the renderer reads).
+    // The draw reads the texture and the polygon's triangles record, the
+    // projection check and the blend, and fills the command (all of it but
+    // its vtable pointer, which neither it nor the renderer reads).
     const auto* drawn = reinterpret_cast<const char*>(&polygonInfo_.getTriangles());
     markVisitLines(&texture_, size_t(drawn + sizeof(TrianglesCommand::Triangles) -
                                      reinterpret_cast<const char*>(&texture_)));
+    markVisitLines(&writtenProjection_,
+                   size_t(reinterpret_cast<const char*>(&blendFunc_ + 1) -
+                          reinterpret_cast<const char*>(&writtenProjection_)));
     const auto* command = reinterpret_cast<const char*>(&trianglesCommand_) + sizeof(void*);
     markVisitLines(command, sizeof(TrianglesCommand) - sizeof(void*));
 }
@@ -332,6 +335,12 @@ void Sprite::setSpriteFrame(const std::string& name) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     // An unknown frame leaves the sprite as it is.
     if (frame == nullptr) return;
+    // The three lines a frame change reads, asked for together: read one
+    // after the other, each would wait for the one before.
+    const auto* lines = reinterpret_cast<const char*>(&quad_);
+    __builtin_prefetch(lines);
+    __builtin_prefetch(lines + 64);
+    __builtin_prefetch(lines + 128);
     if (frame != spriteFrame_) {
         frame->retain();
         if (spriteFrame_ != nullptr) spriteFrame_->release();

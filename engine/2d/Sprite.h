@@ -233,32 +233,23 @@ protected:
 
     // A scene may hold a hundred thousand sprites, and each frame's setters,
     // visit and render stream through all of them. After the node's fields
-    // (368 bytes, then the texture protocol's table pointer), fields are
-    // grouped by the pass that touches them, on the node's 64-byte lines:
-    // the seventh line holds what both a frame change and the draw read
-    // (the texture, the projection check, the blend, the polygon's triangles
-    // record); the eighth and ninth the rest of a frame change's fields; the
-    // quad, which frame changes write and the renderer reads, right before
-    // the command, which the draw writes and the renderer reads, so that the
-    // renderer reads five lines in a row and the draw three of them. Fields
-    // of batch drawing and nine-slice stretching are out of the way, and the
-    // uniform locations are asked of the program state when they are used
-    // (a projection or texture change), so that the object ends with the
-    // command.
+    // (368 bytes, then the texture protocol's table pointer and the batch
+    // record), fields are grouped by the pass that touches them, on the
+    // node's 64-byte lines:
+    // - the seventh to ninth lines hold all that a frame change reads and
+    //   writes: the quad first (which the renderer reads too, so it spans two
+    //   lines), then the frame's rectangle, sizes and offsets, and last the
+    //   texture and the polygon's triangles record, which the draw reads too;
+    // - the tenth the polygon's rarely read rest and what only the draw
+    //   reads besides (the projection check, the blend);
+    // - the command, which the draw writes and the renderer reads, starts
+    //   the eleventh line, so that it fills three lines and not four.
+    // The uniform locations are asked of the program state when they are
+    // used (a projection or texture change), so that the object ends with
+    // the command.
     std::unique_ptr<BatchAndSlices> batchAndSlices_;
 
-    Texture2D* texture_ = nullptr;
-    // The projection version and the program state's contents version just
-    // after this sprite last wrote the projection into its state: while both
-    // hold, the state still carries that projection and the write is skipped.
-    uint64_t writtenProjection_ = kNoProjectionWritten;
-    uint32_t writtenStateVersion_ = 0;
-    bool insideBounds_ = true;
-    bool dirty_ = false;
-    bool rectRotated_ = false;
-    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
-    PolygonInfo polygonInfo_;
-
+    TexturedQuad quad_;
     SpriteFrame* spriteFrame_ = nullptr;
     Rect rect_;
     Size untrimmedContentSize_;
@@ -266,12 +257,24 @@ protected:
     Vec2 offsetPosition_;
     Vec2 unflippedOffsetPositionFromCenter_;
     RenderMode renderMode_ = RenderMode::QUAD;
-    bool opacityModifyRGB_ = false;
+    bool rectRotated_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool stretchEnabled_ = true;
-    TexturedQuad quad_;
-    TrianglesCommand trianglesCommand_;
+    Texture2D* texture_ = nullptr;
+    // Its triangles record first: the fields after it are rarely read.
+    PolygonInfo polygonInfo_;
+
+    // The projection version and the program state's contents version just
+    // after this sprite last wrote the projection into its state: while both
+    // hold, the state still carries that projection and the write is skipped.
+    uint64_t writtenProjection_ = kNoProjectionWritten;
+    uint32_t writtenStateVersion_ = 0;
+    bool insideBounds_ = true;
+    bool dirty_ = false;
+    bool opacityModifyRGB_ = false;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    alignas(64) TrianglesCommand trianglesCommand_;
 };
 
 }  // namespace engine

@@ -86,8 +86,11 @@ public:
     const TextureInfoMap& getVertexTextureInfos() const { return contents_->vertexTextures; }
     const TextureInfoMap& getFragmentTextureInfos() const { return contents_->fragmentTextures; }
     std::unordered_map<UniformLocation, UniformCallback, UniformLocation>& getCallbackUniforms() {
-        return callbackUniforms_;
+        if (!callbackUniforms_) callbackUniforms_ = std::make_unique<CallbackUniforms>();
+        return *callbackUniforms_;
     }
+    // Whether any callback uniform is set, without making the table.
+    bool hasCallbackUniforms() const { return callbackUniforms_ && !callbackUniforms_->empty(); }
 
     // Shared with clones.
     const std::shared_ptr<VertexLayout>& getVertexLayout() const { return vertexLayout_; }
@@ -128,8 +131,12 @@ private:
     static void convertUniformData(const UniformInfo& info, const void* src, size_t srcSize,
                                    uint8_t* dst, size_t dstSize);
 
+    using CallbackUniforms = std::unordered_map<UniformLocation, UniformCallback, UniformLocation>;
+
     Program* program_ = nullptr;
-    std::unordered_map<UniformLocation, UniformCallback, UniformLocation> callbackUniforms_;
+    // Made at the first call of getCallbackUniforms: few states have any,
+    // and a scene may hold one state for each of a hundred thousand sprites.
+    std::unique_ptr<CallbackUniforms> callbackUniforms_;
     std::shared_ptr<Contents> contents_;
     std::shared_ptr<VertexLayout> vertexLayout_;
     // Uniform records are looked up once per location; the program, which

@@ -234,8 +234,10 @@ bool CommandBufferMTL::prepareDrawing() {
     if (renderPipeline_ == nullptr || !renderPipeline_->getMTLRenderPipelineState()) return false;
 
     if (programState_) {
-        for (auto& entry : programState_->getCallbackUniforms()) {
-            if (entry.second) entry.second(programState_, entry.first);
+        if (programState_->hasCallbackUniforms()) {
+            for (auto& entry : programState_->getCallbackUniforms()) {
+                if (entry.second) entry.second(programState_, entry.first);
+            }
         }
         char* bytes = nullptr;
         size_t size = 0;

@@ -355,6 +355,40 @@ TEST_F(FrameTest, IndexWidthAndUnknownPrimitivesDrawTriangles) {
     target->release();
 }
 
+// A callback uniform is written when the draw is issued, after every write
+// made before; a state that never had one draws with what was written.
+TEST_F(FrameTest, CallbackUniformIsWrittenAtTheDraw) {
+    TextureMTL* target = makeTarget(8, 8);
+    // Moves x by +1: the quad on the left half lands on the right half.
+    const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+    int calls = 0;
+    for (bool withCallback : {false, true}) {
+        if (withCallback) {
+            const UniformLocation mvp = state->getUniformLocation(Uniform::MVP_MATRIX);
+            state->getCallbackUniforms()[mvp] = [&](ProgramState* drawn,
+                                                    const UniformLocation& location) {
+                ++calls;
+                drawn->setUniform(location, shifted, sizeof(shifted));
+            };
+        }
+        commands->beginFrame();
+        commands->beginRenderPass(clearPass({0, 0, 0, 1}, target));
+        commands->endRenderPass();
+        writeQuad(-1, -1, 0, 1, {0, 255, 0, 255});
+        RenderPassDescriptor pass;
+        pass.colorAttachmentTexture = target;
+        draw(pass, BlendDescriptor{}, 8, 8);
+        commands->endFrame();
+        const Capture capture = readBack(target);
+        const Pixel green = {0, 255, 0, 255};
+        const Pixel black = {0, 0, 0, 255};
+        EXPECT_EQ(capture.pixel(1, 3), withCallback ? black : green) << withCallback;
+        EXPECT_EQ(capture.pixel(6, 3), withCallback ? green : black) << withCallback;
+    }
+    EXPECT_EQ(calls, 1);
+    target->release();
+}
+
 TEST_F(FrameTest, EqualPassesShareAnEncoder) {
     commands->beginFrame();
     RenderPassDescriptor pass = clearPass({0, 0, 0, 1});
