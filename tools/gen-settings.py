@@ -10,6 +10,7 @@
 import copy
 import os
 import plistlib
+import re
 import sys
 
 BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
@@ -4703,6 +4704,30 @@ def enemy_name_keys():
         info["display_name"] = "ENEMY_NAME_" + ENEMY_NAMES[name].upper()
 
 
+# The towers' and soldiers' names are texts of the language tables too, so
+# the info panel shows them in the player's language: a name a card already
+# words uses the card's text, the others a "TOWER_NAME_" text of their own.
+UNIT_NAME_KEYS = {
+    "Archer tower": "TOWER_NAME_ARCHER", "Beam tower": "TOWER_NAME_BEAM", "Storm tower": "TOWER_NAME_STORM",
+    "Necromancer": "TOWER_NAME_NECROMANCER", "Pike post": "TOWER_NAME_PIKE_POST",
+    "Sniper": "CARD_NAME_SNIPER", "Machine gunner": "CARD_NAME_MACHINE_GUNNER", "Fire truck": "CARD_NAME_FIRE_TRUCK",
+    "Quake tower": "CARD_NAME_QUAKE", "Soldier": "CARD_NAME_SOLDIER", "Spearman": "CARD_NAME_SPEARMAN",
+}
+
+
+def tower_and_soldier_name_keys():
+    records = [tower for group in TOWERS.values() if isinstance(group, dict) for tower in group.values()]
+    records += list(UNITS["allies"].values())
+    for record in records:
+        info = record.get("info") if isinstance(record, dict) else None
+        name = info.get("display_name") if isinstance(info, dict) else None
+        if name is None or re.fullmatch(r"[A-Z0-9_]+", name):
+            continue
+        if name not in UNIT_NAME_KEYS:
+            sys.exit("gen-settings: the name %r has no text key" % name)
+        info["display_name"] = UNIT_NAME_KEYS[name]
+
+
 # The flare that sweeps along the banner an alert badge sits on
 # (tools/gen-map-popups.cpp): nine frames as "run", resting on the last as
 # "idle". The map loads it with its badges.
@@ -4775,6 +4800,7 @@ def brute_kin_keep_their_skills():
 def main():
     type_infos()
     enemy_name_keys()
+    tower_and_soldier_name_keys()
     figure_animation_files()
     brute_kin_keep_their_skills()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):

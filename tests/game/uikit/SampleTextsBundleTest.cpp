@@ -1,5 +1,5 @@
 // The bundle's texts as a player reads them: the lessons name the stage's
-// currency as the HUD does, every enemy's and hero's name and the wave
+// currency as the HUD does, every unit's, tower's and hero's name and the wave
 // tooltip's title are texts of each language table, not English words
 // shown in every language, and no text names another platform's service.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -63,30 +64,53 @@ TEST(SampleTextsBundleTest, EnglishTextsCallTheStagesCurrencyGold) {
 }
 
 // The info panel, the encyclopedia, the wave tooltips and the quests show
-// an enemy's "display_name" through the language table: a name no table
-// holds shows as written, in English, whatever the player's language.
-TEST(SampleTextsBundleTest, EveryEnemysNameIsATextOfEveryLanguage) {
+// a unit's or a tower's "display_name" through the language table: a name
+// no table holds shows as written, in English, whatever the player's
+// language.
+struct NamedRecords {
+    const char* file;
+    const char* group;  // a group of records, or null for every group of the file
+    int atLeast;        // names the scan must find, so a moved group is noticed
+};
+
+TEST(SampleTextsBundleTest, EveryUnitsAndTowersNameIsATextOfEveryLanguage) {
     const auto tables = everyTable();
     ASSERT_GE(tables.size(), 2u);
-    ValueMap units = engine::FileUtils::getInstance()->getValueMapFromFile((bundlePath() / "units_settings.plist").string());
-    ASSERT_EQ(units.count("enemies"), 1u);
-    int named = 0;
-    for (const auto& [enemy, value] : units["enemies"].asValueMap()) {
-        const ValueMap& record = value.asValueMap();
-        const auto info = record.find("info");
-        if (info == record.end() || info->second.getType() != Value::Type::MAP) continue;
-        const ValueMap& infoMap = info->second.asValueMap();
-        const auto name = infoMap.find("display_name");
-        if (name == infoMap.end()) continue;  // a hero shows its card's name
-        ++named;
-        const std::string key = name->second.asString();
-        for (const auto& [table, texts] : tables) {
-            const auto text = texts.find(key);
-            EXPECT_TRUE(text != texts.end() && !text->second.empty())
-                << enemy << "'s name " << key << " is not a text of " << table;
+    const NamedRecords cases[] = {
+        {"units_settings.plist", "enemies", 11},
+        {"units_settings.plist", "allies", 3},
+        {"towers_settings.plist", nullptr, 8},
+    };
+    for (const NamedRecords& source : cases) {
+        SCOPED_TRACE(std::string(source.file) + " " + (source.group ? source.group : "every group"));
+        ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile((bundlePath() / source.file).string());
+        std::vector<const ValueMap*> groups;
+        for (const auto& [group, value] : file) {
+            if (value.getType() != Value::Type::MAP) continue;
+            if (source.group == nullptr || group == source.group) groups.push_back(&value.asValueMap());
         }
+        ASSERT_FALSE(groups.empty());
+        int named = 0;
+        for (const ValueMap* group : groups) {
+            for (const auto& [record, value] : *group) {
+                if (value.getType() != Value::Type::MAP) continue;
+                const ValueMap& recordMap = value.asValueMap();
+                const auto info = recordMap.find("info");
+                if (info == recordMap.end() || info->second.getType() != Value::Type::MAP) continue;
+                const ValueMap& infoMap = info->second.asValueMap();
+                const auto name = infoMap.find("display_name");
+                if (name == infoMap.end()) continue;  // a hero shows its card's name
+                ++named;
+                const std::string key = name->second.asString();
+                for (const auto& [table, texts] : tables) {
+                    const auto text = texts.find(key);
+                    EXPECT_TRUE(text != texts.end() && !text->second.empty())
+                        << record << "'s name " << key << " is not a text of " << table;
+                }
+            }
+        }
+        EXPECT_GE(named, source.atLeast) << "the scan finds too few names";
     }
-    EXPECT_GT(named, 10) << "the scan finds no enemy names";
 }
 
 ValueMap settings(const char* file) {
