@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "PopUps.h"
+#include "TapSupport.h"
+#include "engine/base/Touch.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVGameplayTutorialStage.h"
+#include "game/hud/ButtonNextWave.h"
+#include "game/hud/GVLayerGUI.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/meta/GameTutorial.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+#include "game/screens/QMCoverLayer.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUITooltip.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+using engine::Vec2;
+using Code = engine::EventTouch::EventCode;
+
+// The campaign's first stage, whose data marks it the lessons' stage: the
+// stage starts the lessons itself, and the tests play them through the
+// stage's own cards, cover and touches.
+class LessonStageTest : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        addWastelandStages();
+        useScreen();
+        tutorial = GameTutorial::getInstance();
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("wasteland", 1, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(1);
+        ASSERT_TRUE(stage->isTutorial());
+        ASSERT_TRUE(tutorial->isActive()) << "the stage starts the lessons";
+        lesson = dynamic_cast<GVGameplayTutorialStage*>(tutorial->getStage());
+        ASSERT_NE(lesson, nullptr);
+        hand = stage->getLayerGUI()->getPowerController();
+        ASSERT_NE(hand, nullptr);
+    }
+
+    // Frames until `done` holds, at most `seconds` of them; the stage's
+    // tips and new-enemy pop-ups are closed as a player closes them.
+    bool playUntil(float seconds, const std::function<bool()>& done) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            if (done()) return true;
+            gameplay_test::closePopUps(stage);
+            frames(1);
+        }
+        return done();
+    }
+    void advance(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+            gameplay_test::closePopUps(stage);
+            frames(1);
+        }
+    }
+
+
+    Vec2 mapToWorld(const Vec2& mapPoint) const {
+        return stage->getLayerEntities()->convertToWorldSpace(mapPoint);
+    }
+    static Vec2 worldOf(engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    GVPowerCard* card(const char* id) const { return hand->findCard(id); }
+
+    // A finger on the card, moved in ten frames to each map point in turn
+    // (each shifted by the card's drag offset where it ends, so that the
+    // card's target is the point) and lifted on the last; `atEach` runs at
+    // each point.
+    void dragCard(const char* id, const std::vector<Vec2>& mapPoints,
+                  const std::function<void(size_t)>& atEach = nullptr) {
+        GVPowerCard* dragged = card(id);
+        ASSERT_NE(dragged, nullptr) << id;
+        engine::Touch finger;
+        Vec2 at = worldOf(dragged);
+        gameplay_test::sendTouch(director, finger, Code::BEGAN, at);
+        frames(1);
+        const auto moveTo = [&](const Vec2& to, int steps) {
+            const Vec2 from = at;
+            for (int i = 1; i <= steps; ++i) {
+                at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+                gameplay_test::sendTouch(director, finger, Code::MOVED, at);
+                frames(1);
+            }
+        };
+        for (size_t n = 0; n < mapPoints.size(); ++n) {
+            moveTo(mapToWorld(mapPoints[n] + dragged->getDragOffset()), 10);
+            // The offset shrinks near the screen's bottom: once more with
+            // the offset where the finger is now.
+            moveTo(mapToWorld(mapPoints[n] + dragged->getDragOffset()), 1);
+            if (atEach) atEach(n);
+        }
+        gameplay_test::sendTouch(director, finger, Code::ENDED, at);
+        frames(1);
+    }
+    int towersOf(const char* cardKey, const Vec2& mapPoint, float within) const {
+        int count = 0;
+        for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+            if (tower->getCardKey() == cardKey && tower->getRangeCenter().distance(mapPoint) < within) ++count;
+        }
+        return count;
+    }
+    // The lessons' tooltip on the HUD, by its text's key; empty when none
+    // shows.
+    std::string tooltipShown() const {
+        for (engine::Node* child : stage->getLayerGUI()->getChildren()) {
+            auto* tip = dynamic_cast<GVUITooltip*>(child);
+            if (tip != nullptr && tip->isVisible()) return tip->getName();
+        }
+        return "";
+    }
+    bool coverShown() const {
+        for (engine::Node* child : stage->getLayerGUI()->getChildren()) {
+            if (dynamic_cast<QMCoverLayerTutorial*>(child) != nullptr) return true;
+        }
+        return false;
+    }
+    // The first lesson's card dropped on its circle: the junk tooltips.
+    void buildFirstTower() {
+        ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
+        dragCard("tower_machinegunner", {GameTutorial::towerTarget() + Vec2(3, -2)});
+        ASSERT_EQ(tutorial->getStep(), 16) << "the drop on the circle is refused";
+    }
+
+    // Taps the cover until the lessons leave their tap-to-continue step.
+    bool tapThroughTooltips(int most) {
+        for (int i = 0; i < most && tutorial->getStep() == 16; ++i) {
+            advance(1.0f);
+            gameplay_test::tapAt(director, Vec2(534, 300));
+        }
+        return tutorial->getStep() != 16;
+    }
+    // The next-wave button, once slid in, takes one tap to arm and one to
+    // call.
+    bool callWave() {
+        ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
+        GVButton* widget = button ? button->getButton() : nullptr;
+        if (widget == nullptr ||
+            !playUntil(5, [&] { return widget->isEnabled() && !button->isShowing(); })) {
+            return false;
+        }
+        for (int i = 0; i < 3 && stage->isPreWave(); ++i) {
+            gameplay_test::tapAt(director, worldOf(widget));
+            advance(0.3f);
+        }
+        return !stage->isPreWave();
+    }
+    void dragFinger(const Vec2& fromMap, const Vec2& toMap) {
+        engine::Touch finger;
+        const Vec2 from = mapToWorld(fromMap), to = mapToWorld(toMap);
+        gameplay_test::sendTouch(director, finger, Code::BEGAN, from);
+        frames(1);
+        for (int i = 1; i <= 20; ++i) {
+            gameplay_test::sendTouch(director, finger, Code::MOVED, from + (to - from) * (static_cast<float>(i) / 20.0f));
+            frames(1);
+        }
+        gameplay_test::sendTouch(director, finger, Code::ENDED, to);
+        frames(1);
+    }
+
+    GameTutorial* tutorial = nullptr;
+    GVGameplayTutorialStage* lesson = nullptr;
+    GVPowerController* hand = nullptr;
+};
+
+TEST_F(LessonStageTest, TheFirstLessonShowsItsCardCircleAndTipAfterTwoAndAHalfSeconds) {
+    for (GVPowerCard* c : hand->getCards()) EXPECT_FALSE(c->isUsable()) << c->getPowerId() << ": every card starts unusable";
+    ASSERT_NE(card("tower_sniper"), nullptr);
+    EXPECT_FALSE(card("tower_sniper")->isVisible()) << "the later lessons' cards are kept back";
+    EXPECT_TRUE(card("tower_machinegunner")->isVisible());
+
+    int frame = 1;  // the stage's first frame started the lessons
+    while (tutorial->getStep() != 1 && frame < 4 * 60) {
+        advance(1.0f / 60.0f);
+        ++frame;
+    }
+    EXPECT_NEAR(frame / 60.0f, 2.5f, 0.05f) << "the first drop is asked for after 2.5 s";
+    ASSERT_NE(lesson->getCircle(), nullptr);
+    EXPECT_EQ(lesson->getCircle()->getPosition(), GameTutorial::towerTarget());
+    advance(0.95f);
+    EXPECT_FALSE(card("tower_machinegunner")->isUsable());
+    advance(0.1f);
+    EXPECT_TRUE(card("tower_machinegunner")->isUsable()) << "a second later";
+    EXPECT_FALSE(card("tower_sniper")->isUsable());
+    EXPECT_EQ(tooltipShown(), "TUTORIAL_INGAME_DRAG_TOWER_TOOLTIP");
+}
+
+// While the card is dragged the circle is green only with its target within
+// 25 points; a drop away from the circle builds nothing and leaves the
+// lesson waiting, a drop on the green circle builds on its very centre.
+TEST_F(LessonStageTest, TheCircleTurnsGreenOverItsTargetAndOnlyANearDropBuildsThere) {
+    ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
+    const Vec2 target = GameTutorial::towerTarget();
+    const struct {
+        Vec2 offset;
+        bool green;
+    } moves[] = {{{40, 0}, false}, {{20, 0}, true}, {{0, 10}, true}, {{0, 30}, false}, {{60, 60}, false}};
+    std::vector<Vec2> points;
+    for (const auto& m : moves) points.push_back(target + m.offset);
+    dragCard("tower_machinegunner", points, [&](size_t n) {
+        EXPECT_EQ(tutorial->isCircleGreen(), moves[n].green) << moves[n].offset.x << "," << moves[n].offset.y;
+        ASSERT_NE(lesson->getCircle(), nullptr);
+        EXPECT_EQ(lesson->getCircle()->getPosition(), target);
+    });
+    // The refused card travels back to its place, taking no touch on the way.
+    GVPowerCard* refused = card("tower_machinegunner");
+    ASSERT_TRUE(playUntil(3, [&] { return !refused->isReturning(); }));
+    EXPECT_EQ(tutorial->getStep(), 1) << "a refused drop changes nothing";
+    EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), 0u) << "the far drop built a tower";
+
+    dragCard("tower_machinegunner", {target + Vec2(12, 16)});
+    EXPECT_EQ(tutorial->getStep(), 16);
+    EXPECT_EQ(towersOf("tower_machinegunner", target, 1.0f), 1) << "the near drop snaps onto the circle";
+    EXPECT_EQ(lesson->getCircle(), nullptr);
+}
+
+// The junk tooltips page on taps of the cover, one tap in each 0.3 s.
+TEST_F(LessonStageTest, CoverTapsPageOnceEveryThreeTenthsOfASecond) {
+    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
+    ASSERT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_JUNK_INFO_1"; }))
+        << tooltipShown();
+    EXPECT_TRUE(coverShown());
+    advance(0.5f);
+    const Vec2 middle(534, 300);
+    gameplay_test::tapAt(director, middle);
+    advance(0.2f);
+    gameplay_test::tapAt(director, middle);
+    EXPECT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_JUNK_INFO_2"; }))
+        << tooltipShown();
+    advance(1.0f);
+    EXPECT_EQ(tooltipShown(), "TUTORIAL_INGAME_JUNK_INFO_2") << "the second tap within 0.3 s paged";
+    gameplay_test::tapAt(director, middle);
+    EXPECT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_WAVES"; })) << tooltipShown();
+}
+
+// The hero lesson takes a drag of the hero that ends within 50 points of
+// its target, and moves the hero onto the target itself; a drag elsewhere
+// leaves the hero where it stood.
+TEST_F(LessonStageTest, TheHeroLessonSnapsADragNearItsTargetAndRefusesOneFarAway) {
+    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
+    ASSERT_TRUE(tapThroughTooltips(6)) << "the tooltips stay";
+    ASSERT_EQ(tutorial->getStep(), 2);
+    ASSERT_TRUE(callWave()) << "the first wave is not called";
+    ASSERT_TRUE(playUntil(4, [this] { return tutorial->getStep() == 4; })) << "step " << tutorial->getStep();
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+
+    const Vec2 from = hero->getPosition();
+    dragFinger(from + Vec2(0, 15), GameTutorial::rallyTarget() + Vec2(0, -60));
+    advance(0.5f);
+    EXPECT_EQ(hero->getPosition(), from) << "the refused drag moved the hero";
+    EXPECT_EQ(tutorial->getStep(), 4);
+
+    const Vec2 released = GameTutorial::rallyTarget() + Vec2(-30, 35);
+    dragFinger(hero->getPosition() + Vec2(0, 15), released);
+    ASSERT_TRUE(playUntil(2, [this] { return tutorial->getStep() == 5; })) << "the near drag is refused";
+    EXPECT_TRUE(playUntil(6, [&] { return hero->getPosition().distance(GameTutorial::rallyTarget()) < 12.0f; }))
+        << "the hero walks to the target itself, not to the finger: " << hero->getPositionX() << ","
+        << hero->getPositionY();
+    advance(1.0f);
+    EXPECT_GT(hero->getPosition().distance(released), 30.0f) << "the hero went on to the finger";
+}
+
+}  // namespace
