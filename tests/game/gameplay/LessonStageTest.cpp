@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/dialogue/DialogueSystem.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
@@ -57,15 +59,23 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
             if (done()) return true;
             gameplay_test::closePopUps(stage);
-            frames(1);
+            frame();
         }
         return done();
     }
     void advance(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
             gameplay_test::closePopUps(stage);
-            frames(1);
+            frame();
         }
+    }
+    void frame() {
+        frames(1);
+        if (eachFrame) eachFrame();
+    }
+    void tap(const Vec2& world) {
+        gameplay_test::tapAt(director, world);
+        if (eachFrame) eachFrame();
     }
 
 
@@ -88,13 +98,13 @@ protected:
         engine::Touch finger;
         Vec2 at = worldOf(dragged);
         gameplay_test::sendTouch(director, finger, Code::BEGAN, at);
-        frames(1);
+        frame();
         const auto moveTo = [&](const Vec2& to, int steps) {
             const Vec2 from = at;
             for (int i = 1; i <= steps; ++i) {
                 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
                 gameplay_test::sendTouch(director, finger, Code::MOVED, at);
-                frames(1);
+                frame();
             }
         };
         for (size_t n = 0; n < mapPoints.size(); ++n) {
@@ -105,7 +115,7 @@ protected:
             if (atEach) atEach(n);
         }
         gameplay_test::sendTouch(director, finger, Code::ENDED, at);
-        frames(1);
+        frame();
     }
     int towersOf(const char* cardKey, const Vec2& mapPoint, float within) const {
         int count = 0;
@@ -140,7 +150,7 @@ protected:
     bool tapThroughTooltips(int most) {
         for (int i = 0; i < most && tutorial->getStep() == 16; ++i) {
             advance(1.0f);
-            gameplay_test::tapAt(director, Vec2(534, 300));
+            tap(Vec2(534, 300));
         }
         return tutorial->getStep() != 16;
     }
@@ -154,7 +164,7 @@ protected:
             return false;
         }
         for (int i = 0; i < 3 && stage->isPreWave(); ++i) {
-            gameplay_test::tapAt(director, worldOf(widget));
+            tap(worldOf(widget));
             advance(0.3f);
         }
         return !stage->isPreWave();
@@ -163,15 +173,27 @@ protected:
         engine::Touch finger;
         const Vec2 from = mapToWorld(fromMap), to = mapToWorld(toMap);
         gameplay_test::sendTouch(director, finger, Code::BEGAN, from);
-        frames(1);
+        frame();
         for (int i = 1; i <= 20; ++i) {
             gameplay_test::sendTouch(director, finger, Code::MOVED, from + (to - from) * (static_cast<float>(i) / 20.0f));
-            frames(1);
+            frame();
         }
         gameplay_test::sendTouch(director, finger, Code::ENDED, to);
-        frames(1);
+        frame();
     }
 
+    // Lines of a dialogue read with a tap each, once each has shown a second.
+    bool readDialogue(int lines) {
+        DialogueSystem* dialogue = DialogueSystem::getInstance();
+        for (int tapped = 0; tapped < 3 * lines && dialogue->isActive(); ++tapped) {
+            advance(1.0f);
+            if (dialogue->isActive()) tap(Vec2(534, 300));
+        }
+        return !dialogue->isActive();
+    }
+
+    // Runs after each frame the fixture plays.
+    std::function<void()> eachFrame;
     GameTutorial* tutorial = nullptr;
     GVGameplayTutorialStage* lesson = nullptr;
     GVPowerController* hand = nullptr;
@@ -247,6 +269,28 @@ TEST_F(LessonStageTest, CoverTapsPageOnceEveryThreeTenthsOfASecond) {
     EXPECT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_WAVES"; })) << tooltipShown();
 }
 
+// At the wave call the lesson's tip steps aside while the next-wave button
+// is armed, and comes back when a tap elsewhere disarms it.
+TEST_F(LessonStageTest, TheWaveCallsTipStepsAsideWhileTheButtonIsArmed) {
+    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
+    ASSERT_TRUE(tapThroughTooltips(6)) << "the tooltips stay";
+    ASSERT_EQ(tutorial->getStep(), 2);
+    ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
+    GVButton* widget = button->getButton();
+    ASSERT_TRUE(playUntil(5, [&] { return widget->isEnabled() && !button->isShowing(); }));
+    ASSERT_TRUE(playUntil(2, [this] { return !tooltipShown().empty(); })) << "no tip at the wave call";
+    const std::string tip = tooltipShown();
+
+    gameplay_test::tapAt(director, worldOf(widget));
+    EXPECT_TRUE(playUntil(1, [this] { return tooltipShown().empty(); })) << "the armed button keeps the tip";
+    EXPECT_TRUE(stage->isPreWave()) << "one tap called the wave";
+    // A tap on the map's open ground closes the stage's menus and with them
+    // the button's first tap.
+    gameplay_test::tapAt(director, mapToWorld(Vec2(700, 520)));
+    EXPECT_TRUE(playUntil(1, [&] { return tooltipShown() == tip; })) << "the disarmed button keeps the tip away";
+    EXPECT_EQ(tutorial->getStep(), 2);
+}
+
 // The hero lesson takes a drag of the hero that ends within 50 points of
 // its target, and moves the hero onto the target itself; a drag elsewhere
 // leaves the hero where it stood.
@@ -273,6 +317,93 @@ TEST_F(LessonStageTest, TheHeroLessonSnapsADragNearItsTargetAndRefusesOneFarAway
         << hero->getPositionY();
     advance(1.0f);
     EXPECT_GT(hero->getPosition().distance(released), 30.0f) << "the hero went on to the finger";
+}
+
+// Played as asked, through the stage's own cards, buttons and touches, the
+// lessons come in their order, each letting only its own cards be played,
+// and leave the stage playing with every card free.
+TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
+    struct Seen {
+        int step;
+        std::vector<std::string> usable;
+    };
+    std::vector<Seen> seen;
+    eachFrame = [&] {
+        const int step = tutorial->getStep();
+        if (!tutorial->isActive() || step == 0 || (!seen.empty() && seen.back().step == step)) return;
+        std::vector<std::string> usable;
+        for (GVPowerCard* c : hand->getCards()) {
+            if (c->isUsable()) usable.push_back(c->getPowerId());
+        }
+        seen.push_back({step, usable});
+    };
+    const auto reach = [&](float seconds, int step) {
+        return playUntil(seconds, [&] { return tutorial->getStep() == step; });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
+    ASSERT_TRUE(tapThroughTooltips(6));
+    ASSERT_TRUE(callWave()) << "the first wave is not called";
+    ASSERT_TRUE(reach(4, 4)) << "step " << tutorial->getStep();
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    dragFinger(hero->getPosition() + Vec2(0, 15), GameTutorial::rallyTarget());
+    ASSERT_TRUE(reach(2, 5)) << "step " << tutorial->getStep();
+
+    ASSERT_TRUE(playUntil(90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); }))
+        << "no sniper lesson, step " << tutorial->getStep();
+    dragCard("tower_sniper", {GameTutorial::sniperTarget()});
+    ASSERT_TRUE(reach(3, 8)) << "the sniper tower is refused";
+    ASSERT_TRUE(callWave()) << "the second wave is not called";
+
+    ASSERT_TRUE(playUntil(8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); }))
+        << "no tactic lesson, step " << tutorial->getStep();
+    dragCard("tactic_misfits", {tutorial->getTacticTarget()});
+    ASSERT_TRUE(reach(2, 9)) << "the tactic is refused";
+    ASSERT_TRUE(reach(12, 16)) << "no exit tooltip";
+    ASSERT_TRUE(tapThroughTooltips(4));
+    ASSERT_EQ(tutorial->getStep(), 10);
+
+    ASSERT_TRUE(reach(60, 16)) << "no ability lesson, step " << tutorial->getStep();
+    ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor().empty(); }));
+    tap(Vec2(534, 300));
+    ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }));
+    ASSERT_NE(lesson->getSniper(), nullptr);
+    tap(mapToWorld(lesson->getSniper()->getPosition()));
+    ASSERT_TRUE(reach(2, 11)) << "the ability is not used";
+
+    ASSERT_TRUE(reach(90, 12)) << "step " << tutorial->getStep();
+    ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); })) << "no dialogue";
+    ASSERT_TRUE(readDialogue(3)) << "the dialogue stays";
+    ASSERT_TRUE(callWave()) << "the third wave is not called";
+    ASSERT_TRUE(playUntil(10, [&] { return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable(); }))
+        << "no keg lesson, step " << tutorial->getStep();
+    dragCard("card_tactic_explosivekeg", {GameTutorial::kegTarget()});
+    ASSERT_TRUE(playUntil(2, [&] { return !tutorial->isActive(); })) << "the keg is refused";
+    eachFrame = nullptr;
+
+    std::vector<int> steps;
+    for (const Seen& s : seen) steps.push_back(s.step);
+    EXPECT_EQ(steps, (std::vector<int>{1, 16, 2, 4, 5, 7, 8, 3, 9, 16, 10, 16, 11, 12, 13, 14}));
+    const auto at = [&](int step) {
+        for (const Seen& s : seen) {
+            if (s.step == step) return s.usable;
+        }
+        return std::vector<std::string>{};
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(at(5), V{"card_epic_mad_marc"});
+    EXPECT_EQ(at(11), V{"card_epic_mad_marc"});
+    // The hand's order has changed with the lessons' slots by then.
+    std::vector<std::string> all;
+    for (GVPowerCard* c : hand->getCards()) all.push_back(c->getPowerId());
+    std::vector<std::string> free13 = at(13);
+    std::sort(all.begin(), all.end());
+    std::sort(free13.begin(), free13.end());
+    EXPECT_EQ(free13, all) << "the lesson before the keg frees every card";
+    for (GVPowerCard* c : hand->getCards()) EXPECT_TRUE(c->isUsable()) << c->getPowerId();
+    EXPECT_TRUE(stage->isPlaying());
+    EXPECT_FALSE(tutorial->isBlockingPlay());
 }
 
 }  // namespace

@@ -58,22 +58,6 @@ protected:
     GameTutorial* tutorial = nullptr;
 };
 
-// The next-wave hint steps aside while the button is armed and comes back
-// when it is disarmed; at other steps the calls change nothing.
-TEST_F(GameTutorialTest, TheWaveHintHidesOnlyAtTheWaveCallSteps) {
-    tutorial->startTutorial();
-    playUntil(1);
-    tutorial->setWaveHintHidden(true);
-    EXPECT_TRUE(stage->handShown) << "not a wave-call step";
-    playUntil(2);
-    tutorial->setWaveHintHidden(true);
-    EXPECT_FALSE(stage->handShown);
-    EXPECT_FALSE(stage->tooltipReshown);
-    tutorial->setWaveHintHidden(false);
-    EXPECT_TRUE(stage->handShown);
-    EXPECT_TRUE(stage->tooltipReshown);
-}
-
 TEST_F(GameTutorialTest, LessonsFollowTheirOrderToTheEnd) {
     struct Seen {
         int step;
