@@ -8,7 +8,9 @@
 #include "GameplayTestSupport.h"
 #include "PopUps.h"
 #include "TapSupport.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/Touch.h"
+#include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/hud/ButtonNextWave.h"
@@ -22,6 +24,7 @@
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVUnit.h"
 
 namespace {
@@ -38,6 +41,8 @@ protected:
         SampleStageTest::SetUp();
         addWastelandStages();
         useScreen();
+        focus = GVFocusController::getInstance();
+        focus->reset();
         tutorial = GameTutorial::getInstance();
         GVUtils::seedRandom(7);
         stage = GVGameplayScene::createForStage("wasteland", 1, {});
@@ -51,6 +56,20 @@ protected:
         ASSERT_NE(lesson, nullptr);
         hand = stage->getLayerGUI()->getPowerController();
         ASSERT_NE(hand, nullptr);
+    }
+    void TearDown() override {
+        focus->reset();
+        focus->queueDetach();
+        focus->update(0.0f);
+        SampleStageTest::TearDown();
+    }
+    // A key pressed and let go, as the window sends it.
+    void key(engine::EventKeyboard::KeyCode code) {
+        engine::EventKeyboard down(code, true);
+        director->getEventDispatcher()->dispatchEvent(&down);
+        engine::EventKeyboard up(code, false);
+        director->getEventDispatcher()->dispatchEvent(&up);
+        frame();
     }
 
     // Frames until `done` holds, at most `seconds` of them; the stage's
@@ -194,6 +213,7 @@ protected:
 
     // Runs after each frame the fixture plays.
     std::function<void()> eachFrame;
+    GVFocusController* focus = nullptr;
     GameTutorial* tutorial = nullptr;
     GVGameplayTutorialStage* lesson = nullptr;
     GVPowerController* hand = nullptr;
@@ -289,6 +309,75 @@ TEST_F(LessonStageTest, TheWaveCallsTipStepsAsideWhileTheButtonIsArmed) {
     gameplay_test::tapAt(director, mapToWorld(Vec2(700, 520)));
     EXPECT_TRUE(playUntil(1, [&] { return tooltipShown() == tip; })) << "the disarmed button keeps the tip away";
     EXPECT_EQ(tutorial->getStep(), 2);
+}
+
+// A confirming key turns the page of the lessons' texts as a tap on their
+// cover does.
+TEST_F(LessonStageTest, AConfirmingKeyPagesTheLessonsTexts) {
+    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
+    ASSERT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_JUNK_INFO_1"; }));
+    advance(0.5f);
+    key(engine::EventKeyboard::KeyCode::KEY_RETURN);
+    EXPECT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_JUNK_INFO_2"; }))
+        << tooltipShown();
+}
+
+// At the first lesson the HUD's state waits for the lesson's OK instead.
+TEST_F(LessonStageTest, TheHudAtTheFirstLessonWaitsForOk) {
+    ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
+    stage->cSetGuiState("hud");
+    EXPECT_EQ(focus->getCurrentContext(), "tutorial_ok");
+}
+
+// At the first lesson the rally's cancel keys are refused.
+TEST_F(LessonStageTest, TheRallyIsNotCancelledAtTheFirstLesson) {
+    ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
+    GVGameplayActions* actions = GVGameplayActions::getInstance();
+    actions->startAction(GVGameplayActions::Rally, stage->getLayerEntities()->getHero(), {});
+    ASSERT_EQ(focus->getCurrentContext(), "rally");
+    key(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    EXPECT_EQ(actions->getType(), GVGameplayActions::Rally);
+    actions->cancelAction(true);
+}
+
+// While the hero lesson holds play, a pause that asks the lessons changes
+// nothing but the lessons' own time; one that skips them pauses the stage,
+// and a resume then leaves it held by the lesson.
+TEST_F(LessonStageTest, AHoldingLessonKeepsPauseFromChangingAnything) {
+    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
+    ASSERT_TRUE(tapThroughTooltips(6));
+    ASSERT_TRUE(callWave());
+    ASSERT_TRUE(playUntil(4, [this] { return tutorial->getStep() == 4; }));
+    ASSERT_TRUE(tutorial->isBlockingPlay()) << "the hero lesson holds play";
+    ASSERT_FALSE(stage->isPlaying()) << "the hero lesson holds play";
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    stage->setSelectedObject(hero);
+    // Whether the hand's demonstration moves it at any moment.
+    const auto handMovesIn = [&](float seconds) {
+        const Vec2 before = tutorial->getHandSprite()->getPosition();
+        bool moved = false;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            frame();
+            moved = moved || tutorial->getHandSprite()->getPosition() != before;
+        }
+        return moved;
+    };
+
+    stage->pauseGame(false, true);
+    EXPECT_FALSE(handMovesIn(2.5f)) << "the lessons' own actions pause";
+    EXPECT_EQ(stage->getSelectedObject(), hero);
+
+    // An alert still closes the in-game menus under it.
+    stage->pauseForAlert();
+    EXPECT_EQ(stage->getSelectedObject(), nullptr);
+
+    // Skipping the check pauses whatever the lessons say.
+    stage->pauseGame(true, true);
+    EXPECT_FALSE(stage->isPlaying());
+    stage->resumeGame(false);
+    EXPECT_FALSE(stage->isPlaying()) << "the lesson holds play";
+    EXPECT_TRUE(handMovesIn(2.5f));
 }
 
 // The hero lesson takes a drag of the hero that ends within 50 points of
