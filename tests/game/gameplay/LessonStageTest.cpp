@@ -9,6 +9,7 @@
 #include "PopUps.h"
 #include "TapSupport.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -201,6 +202,26 @@ protected:
         frame();
     }
 
+    // A mouse click as the window sends it: the pointer moves there, then
+    // the button goes down and up, each half a finger first and a mouse
+    // event after it.
+    void click(const Vec2& world) {
+        using Mouse = engine::EventMouse::MouseEventType;
+        const auto mouse = [this](Mouse type, const Vec2& at) {
+            engine::EventMouse event(type);
+            event.setCursorPosition(at.x, at.y);
+            director->getEventDispatcher()->dispatchEvent(&event);
+        };
+        engine::Touch finger;
+        mouse(Mouse::MOUSE_MOVE, world);
+        frame();
+        gameplay_test::sendTouch(director, finger, Code::BEGAN, world);
+        mouse(Mouse::MOUSE_DOWN, world);
+        frame();
+        gameplay_test::sendTouch(director, finger, Code::ENDED, world);
+        mouse(Mouse::MOUSE_UP, world);
+        frame();
+    }
     // Lines of a dialogue read with a tap each, once each has shown a second.
     bool readDialogue(int lines) {
         DialogueSystem* dialogue = DialogueSystem::getInstance();
@@ -338,6 +359,35 @@ TEST_F(LessonStageTest, TheRallyIsNotCancelledAtTheFirstLesson) {
     key(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
     EXPECT_EQ(actions->getType(), GVGameplayActions::Rally);
     actions->cancelAction(true);
+}
+
+// A tower card taken with a click and played by a click on a holder away
+// from the lesson's circle is refused as a drop there is, and builds
+// nothing.
+TEST_F(LessonStageTest, TheFirstLessonRefusesItsCardClickedOntoAnotherHolder) {
+    ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
+    GVPowerCard* lessonCard = card("tower_machinegunner");
+    lessonCard->click();
+    ASSERT_TRUE(lessonCard->isSelected());
+    const int gold = stage->getGold();
+    // The sniper lesson's holder, well away from the first lesson's.
+    click(mapToWorld(GameTutorial::sniperTarget()));
+    advance(0.5f);
+    EXPECT_EQ(stage->getGold(), gold);
+    EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), 0u);
+    EXPECT_EQ(tutorial->getStep(), 1);
+    // Played on the circle, the same way builds there.
+    if (!lessonCard->isSelected()) lessonCard->click();
+    ASSERT_TRUE(lessonCard->isSelected());
+    click(mapToWorld(GameTutorial::towerTarget()));
+    EXPECT_TRUE(playUntil(1, [this] { return tutorial->getStep() == 16; })) << "step " << tutorial->getStep();
+    EXPECT_EQ(towersOf("tower_machinegunner", GameTutorial::towerTarget(), 1.0f), 1);
+    // The mouse leaves the focus controller in its mouse mode; a finger put
+    // down and lifted gives the next case the touch input it starts from.
+    engine::Touch finger;
+    gameplay_test::sendTouch(director, finger, Code::BEGAN, Vec2(1, 1));
+    gameplay_test::sendTouch(director, finger, Code::CANCELLED, Vec2(1, 1));
+    EXPECT_EQ(focus->getInputMode(), GVFocusController::kInputTouch);
 }
 
 // While the hero lesson holds play, a pause that asks the lessons changes
