@@ -17,6 +17,7 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
@@ -45,6 +46,11 @@ protected:
         focus = GVFocusController::getInstance();
         focus->reset();
         tutorial = GameTutorial::getInstance();
+        // An earlier test may have left card settings or a collection of its
+        // own: the stage deals the lessons' hand from the bundle's, read when
+        // none are set.
+        CardManager::getInstance()->setSettings({});
+        CardManager::getInstance()->resetCollection();
         GVUtils::seedRandom(7);
         stage = GVGameplayScene::createForStage("wasteland", 1, {});
         ASSERT_NE(stage, nullptr);
@@ -460,7 +466,8 @@ TEST_F(LessonStageTest, TheHeroLessonSnapsADragNearItsTargetAndRefusesOneFarAway
 
 // Played as asked, through the stage's own cards, buttons and touches, the
 // lessons come in their order, each letting only its own cards be played,
-// and leave the stage playing with every card free.
+// hold the towers' abilities' cooldown, and leave the stage playing with
+// every card free and the abilities cooling down.
 TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     struct Seen {
         int step;
@@ -508,8 +515,13 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     tap(Vec2(534, 300));
     ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }));
     ASSERT_NE(lesson->getSniper(), nullptr);
-    tap(mapToWorld(lesson->getSniper()->getPosition()));
+    GVTower* sniper = lesson->getSniper();
+    tap(mapToWorld(sniper->getPosition()));
     ASSERT_TRUE(reach(2, 11)) << "the ability is not used";
+    // The used ability does not cool down while the lessons run, through
+    // the build phase and the fight that follow.
+    const float heldCooldown = sniper->getAbilityCooldown();
+    EXPECT_GT(heldCooldown, 0.0f);
 
     ASSERT_TRUE(reach(90, 12)) << "step " << tutorial->getStep();
     ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); })) << "no dialogue";
@@ -517,9 +529,13 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     ASSERT_TRUE(callWave()) << "the third wave is not called";
     ASSERT_TRUE(playUntil(10, [&] { return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable(); }))
         << "no keg lesson, step " << tutorial->getStep();
+    EXPECT_FLOAT_EQ(sniper->getAbilityCooldown(), heldCooldown) << "the ability cooled down in the lessons";
     dragCard("card_tactic_explosivekeg", {GameTutorial::kegTarget()});
     ASSERT_TRUE(playUntil(2, [&] { return !tutorial->isActive(); })) << "the keg is refused";
     eachFrame = nullptr;
+    const float freedCooldown = sniper->getAbilityCooldown();
+    advance(1.0f);
+    EXPECT_LT(sniper->getAbilityCooldown(), freedCooldown) << "the ability stays held after the lessons";
 
     std::vector<int> steps;
     for (const Seen& s : seen) steps.push_back(s.step);
