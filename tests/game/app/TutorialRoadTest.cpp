@@ -2,7 +2,6 @@
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVLayerGUI.h"
-#include "game/hud/GVNotificationTooltipBase.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
@@ -15,6 +14,7 @@
 #include "game/units/GVUnit.h"
 #include "tests/game/LessonBubbleFit.h"
 #include "tests/game/app/FrontEndRoad.h"
+#include "tests/game/gameplay/PopUps.h"
 #include "tests/support/VirtualPad.h"
 
 namespace {
@@ -123,22 +123,9 @@ TEST_F(TutorialRoadTest, ANewGameStartsTheLessonsAndTheHandDragsTheTowerCardToIt
 class TutorialPlayedRoadTest : public TutorialRoadTest {
 protected:
     static GameTutorial* lessons() { return GameTutorial::getInstance(); }
-    // The stage's tips and new-enemy pop-ups hold play until closed; a
-    // player closes each as it comes.
-    static void closePopUps(engine::Node* node) {
-        for (engine::Node* child :
-             std::vector<engine::Node*>(node->getChildren().begin(), node->getChildren().end())) {
-            auto* popUp = dynamic_cast<GVNotificationTooltipBase*>(child);
-            if (popUp != nullptr && !popUp->isClosed()) {
-                popUp->close();
-            } else {
-                closePopUps(child);
-            }
-        }
-    }
     static bool playUntil(double seconds, const std::function<bool()>& done) {
         return runUntil(seconds, [&] {
-            closePopUps(running());
+            gameplay_test::closePopUps(running());
             return done();
         });
     }

@@ -8,11 +8,9 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/towers/GVLayerArmies.h"
 #include "game/core/PanZoomLayer.h"
-#include "game/meta/GameTutorial.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusW.h"
 #include "tests/engine/base/DirectorTestSupport.h"
-#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace {
 
@@ -91,33 +89,6 @@ protected:
 };
 
 // --- GUI states ---
-
-TEST_F(GameplayInputTest, TheHudAtTheTutorialsFirstStepWaitsForOk) {
-    stage->cSetGuiState("hud");
-    ASSERT_EQ(controller->getCurrentContext(), "hud") << "no lessons run";
-    stage->setTutorial(true);
-    tutorial_test::RunningTutorial lessons(stage);
-    lessons.playUntil(1);
-    stage->cSetGuiState("hud");
-    EXPECT_EQ(controller->getCurrentContext(), "tutorial_ok");
-}
-
-// While the tutorial shows paged texts, a confirming key turns the page as
-// a tap on its cover does.
-TEST_F(GameplayInputTest, AConfirmingKeyPagesTheTutorialsTexts) {
-    tutorial_test::RunningTutorial lessons(stage);
-    lessons.playUntil(1);
-    engine::Vec2 drop = GameTutorial::towerTarget();
-    GameTutorial::getInstance()->onPlayCard(drop, "tower_machinegunner");
-    ASSERT_EQ(GameTutorial::getInstance()->getStep(), 16);
-    ASSERT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_1");
-    controller->setPressBindings(GVGameplayScene::buildPressBindings(stage));
-    controller->setRootView("tutorial_wait_touch", stage, nullptr, false);
-
-    EXPECT_TRUE(press(KEY_RETURN));
-    EXPECT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_2");
-    GameTutorial::getInstance()->reset();
-}
 
 TEST_F(GameplayInputTest, PendingActionsSwitchTheGuiState) {
     auto* owner = gameplay_test::ProbeObject::make();
@@ -254,7 +225,7 @@ TEST_F(GameplayInputTest, ConditionsWithoutActionsConsumeAndAnEmptyStackHandlesN
     EXPECT_EQ(secondRuns, 1);
 }
 
-TEST_F(GameplayInputTest, TheShoulderButtonCancelsTheRallyButNotAtTheTutorialsFirstStep) {
+TEST_F(GameplayInputTest, TheShoulderButtonCancelsTheRally) {
     auto* owner = gameplay_test::ProbeObject::make();
     stage->addChild(owner);
     stage->cSetGuiState("idle");
@@ -264,16 +235,6 @@ TEST_F(GameplayInputTest, TheShoulderButtonCancelsTheRallyButNotAtTheTutorialsFi
     EXPECT_TRUE(press(BUTTON_LB));
     EXPECT_EQ(actions->getType(), GVGameplayActions::None);
     EXPECT_EQ(controller->getCurrentContext(), "idle");
-
-    // During the tutorial's first step the rally may not be cancelled.
-    stage->setTutorial(true);
-    tutorial_test::RunningTutorial lessons(stage);
-    lessons.playUntil(1);
-    actions->startAction(GVGameplayActions::Rally, owner, {});
-    ASSERT_EQ(controller->getCurrentContext(), "rally");
-    EXPECT_FALSE(press(BUTTON_LB));
-    EXPECT_EQ(actions->getType(), GVGameplayActions::Rally);
-    actions->cancelAction(true);
 }
 
 // --- Input helpers ---

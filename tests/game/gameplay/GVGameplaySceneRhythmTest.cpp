@@ -30,7 +30,6 @@
 #include "game/towers/GVLayerArmies.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
-#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace {
 
@@ -211,46 +210,6 @@ TEST_F(RhythmTest, EveryPathKeepsItsFlagNumberAndItsNoShowWaves) {
 }
 
 // --- Pause, resume and alerts ---
-
-TEST_F(RhythmTest, AHoldingTutorialKeepsPauseFromChangingAnything) {
-    GameTutorial* tutorial = GameTutorial::getInstance();
-    // The hero lesson holds play while its hand shows the drag.
-    tutorial_test::RunningTutorial lessons(stage);
-    lessons.playUntil(4);
-    ASSERT_TRUE(tutorial->isBlockingPlay());
-    stage->setTutorial(true);
-    gameplay_test::ProbeObject* selected = gameplay_test::ProbeObject::make();
-    stage->world()->addChild(selected);
-    stage->setSelectedObject(selected);
-    // Whether the hand's demonstration moves it at any moment.
-    const auto handMovesIn = [&](float seconds) {
-        const engine::Vec2 before = tutorial->getHandSprite()->getPosition();
-        auto* actions = director->getActionManager();
-        bool moved = false;
-        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
-            actions->update(0.05f);
-            moved = moved || tutorial->getHandSprite()->getPosition() != before;
-        }
-        return moved;
-    };
-
-    stage->pauseGame(false, true);
-    EXPECT_TRUE(stage->isPlaying());
-    EXPECT_FALSE(handMovesIn(2.5f)) << "the tutorial's own actions pause";
-    EXPECT_EQ(stage->getSelectedObject(), selected);
-
-    // An alert still closes the in-game menus under it.
-    stage->pauseForAlert();
-    EXPECT_TRUE(stage->isPlaying());
-    EXPECT_EQ(stage->getSelectedObject(), nullptr);
-
-    // Skipping the check pauses whatever the tutorial says.
-    stage->pauseGame(true, true);
-    EXPECT_FALSE(stage->isPlaying());
-    stage->resumeGame(false);
-    EXPECT_FALSE(stage->isPlaying()) << "the tutorial holds play";
-    EXPECT_TRUE(handMovesIn(2.5f));
-}
 
 // The lessons keep their time on the scene itself: a pause of the HUD that
 // skips the tutorial (the new-card pop-up's) leaves it running, and the

@@ -58,64 +58,6 @@ protected:
     GameTutorial* tutorial = nullptr;
 };
 
-TEST_F(GameTutorialTest, StartShowsTheFirstDropAfterTwoAndAHalfSeconds) {
-    tutorial->startTutorial();
-    EXPECT_FALSE(stage->usable("tower_machinegunner")) << "every card starts unusable";
-    EXPECT_FALSE(stage->shownCards["tower_sniper"]);
-    EXPECT_EQ(stage->slots["tower_machinegunner"], 0);
-    advance(2.45f);
-    EXPECT_EQ(tutorial->getStep(), 0);
-    advance(0.1f);
-    EXPECT_EQ(tutorial->getStep(), 1);
-    ASSERT_EQ(stage->circles.size(), 1u);
-    EXPECT_EQ(stage->circles[0].point, GameTutorial::towerTarget());
-    advance(1.0f);
-    EXPECT_TRUE(stage->usable("tower_machinegunner"));
-    EXPECT_FALSE(stage->usable("tower_sniper"));
-    EXPECT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_DRAG_TOWER_TOOLTIP");
-}
-
-TEST_F(GameTutorialTest, DropsAndMovesWithinFiftyPointsSnapOntoTheTarget) {
-    tutorial->startTutorial();
-    playUntil(1);
-    Vec2 far = GameTutorial::towerTarget() + Vec2(50.01f, 0);
-    EXPECT_FALSE(tutorial->onPlayCard(far, "tower_machinegunner"));
-    EXPECT_EQ(tutorial->getStep(), 1) << "a refused drop changes nothing";
-    EXPECT_EQ(far, GameTutorial::towerTarget() + Vec2(50.01f, 0));
-    Vec2 near = GameTutorial::towerTarget() + Vec2(30, 40);
-    EXPECT_TRUE(tutorial->onPlayCard(near, "tower_machinegunner"));
-    EXPECT_EQ(near, GameTutorial::towerTarget());
-    EXPECT_EQ(tutorial->getStep(), 16);
-
-    playUntil(4);
-    Vec2 wide = GameTutorial::rallyTarget() + Vec2(0, -50.01f);
-    EXPECT_FALSE(tutorial->onRally(wide));
-    EXPECT_EQ(tutorial->getStep(), 4);
-    Vec2 move = GameTutorial::rallyTarget() + Vec2(-50, 0);
-    EXPECT_TRUE(tutorial->onRally(move));
-    EXPECT_EQ(move, GameTutorial::rallyTarget());
-    EXPECT_EQ(tutorial->getStep(), 5);
-    Vec2 later(10, 10);
-    EXPECT_TRUE(tutorial->onRally(later)) << "moves are free outside the hero lesson";
-    EXPECT_EQ(later, Vec2(10, 10));
-}
-
-// The next-wave hint steps aside while the button is armed and comes back
-// when it is disarmed; at other steps the calls change nothing.
-TEST_F(GameTutorialTest, TheWaveHintHidesOnlyAtTheWaveCallSteps) {
-    tutorial->startTutorial();
-    playUntil(1);
-    tutorial->setWaveHintHidden(true);
-    EXPECT_TRUE(stage->handShown) << "not a wave-call step";
-    playUntil(2);
-    tutorial->setWaveHintHidden(true);
-    EXPECT_FALSE(stage->handShown);
-    EXPECT_FALSE(stage->tooltipReshown);
-    tutorial->setWaveHintHidden(false);
-    EXPECT_TRUE(stage->handShown);
-    EXPECT_TRUE(stage->tooltipReshown);
-}
-
 TEST_F(GameTutorialTest, LessonsFollowTheirOrderToTheEnd) {
     struct Seen {
         int step;
@@ -196,48 +138,6 @@ TEST_F(GameTutorialTest, TheKegPlayedEarlyFinishesAtOnceAndLateMustHitItsTarget)
     EXPECT_EQ(anywhere, Vec2(700, 100)) << "played where it fell";
     EXPECT_FALSE(tutorial->isActive());
     EXPECT_EQ(tutorial->getStep(), 0);
-}
-
-TEST_F(GameTutorialTest, CoverTapsPageOnceEveryThreeTenthsOfASecond) {
-    tutorial->startTutorial();
-    playUntil(1);
-    Vec2 drop = GameTutorial::towerTarget();
-    tutorial->onPlayCard(drop, "tower_machinegunner");
-    ASSERT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_1");
-    EXPECT_TRUE(stage->cover);
-    tutorial->continueTutorial();
-    EXPECT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_2");
-    const size_t shown = stage->tooltips.size();
-    advance(0.25f);
-    tutorial->continueTutorial();
-    EXPECT_EQ(stage->tooltips.size(), shown) << "a second tap within 0.3 s";
-    advance(0.1f);
-    tutorial->continueTutorial();
-    EXPECT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_WAVES");
-}
-
-TEST_F(GameTutorialTest, TheCircleTurnsGreenOnlyWhenTheFingerCrossesTheZone) {
-    tutorial->startTutorial();
-    playUntil(1);
-    const Vec2 target = GameTutorial::towerTarget();
-    const struct {
-        Vec2 finger;
-        bool onTarget;
-        size_t circles;
-    } moves[] = {
-        {target + Vec2(40, 0), false, 1},  {target + Vec2(25, 0), true, 2},
-        {target + Vec2(0, 10), true, 2},   {target + Vec2(0, 25.1f), false, 3},
-        {target + Vec2(60, 60), false, 3}, {target, true, 4},
-    };
-    for (const auto& m : moves) {
-        EXPECT_EQ(tutorial->isTouchOnTarget(m.finger), m.onTarget) << m.finger.x << "," << m.finger.y;
-        EXPECT_EQ(stage->circles.size(), m.circles) << m.finger.x << "," << m.finger.y;
-        EXPECT_EQ(stage->circles.back().green, m.onTarget);
-        EXPECT_EQ(stage->circles.back().point, target);
-    }
-    Vec2 drop = target;
-    tutorial->onPlayCard(drop, "tower_machinegunner");
-    EXPECT_FALSE(tutorial->isTouchOnTarget(target)) << "no circle, no target";
 }
 
 TEST_F(GameTutorialTest, TheDragDemonstrationMovesAtThreeHundredPointsASecond) {

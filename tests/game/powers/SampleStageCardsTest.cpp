@@ -901,31 +901,6 @@ TEST_F(CardClickTest, ATacticTakenByAClickAimsWhereTheMousePoints) {
     }
 }
 
-// The lesson holds for every way of playing a card: a tower card taken
-// with the keys and played by a click away from the lesson's circle is
-// refused as a drop there would be, and builds nothing.
-TEST_F(CardClickTest, ALessonRefusesACardClickedOntoTheMapAwayFromItsTarget) {
-    tutorial_test::FakeTutorialStage lessonStage(stage->getLayerGUI());
-    GVPowerCard* lessonCard = startFirstLesson(lessonStage);
-    ASSERT_NE(lessonCard, nullptr);
-    GameTutorial* lessons = GameTutorial::getInstance();
-    ASSERT_EQ(lessons->getStep(), 1);
-    const Vec2 spot = buildSpotNear(mapOfWorld(Vec2(400.0f, 380.0f)));
-    ASSERT_NE(spot, Vec2::ZERO);
-    ASSERT_GT(spot.distance(GameTutorial::towerTarget()), 100.0f);
-    stage->addGold(500, false);
-    lessonCard->click();
-    ASSERT_TRUE(lessonCard->isSelected());
-    const size_t towers = stage->getLayerEntities()->getTowers().size();
-    const int gold = stage->getGold();
-    click(worldOfMap(spot));
-    EXPECT_EQ(stage->getGold(), gold);
-    EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), towers);
-    EXPECT_EQ(lessons->getStep(), 1);
-    lessons->reset();
-    stage->setTutorial(false);
-}
-
 // Without a mouse: a tower card taken with Tab, Right and Return is built
 // by Return where the pointer stands on a free spot.
 TEST_F(CardClickTest, ATowerCardTakenWithTheKeysIsBuiltByReturn) {

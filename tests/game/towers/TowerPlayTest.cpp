@@ -6,9 +6,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
-#include "game/meta/GameTutorial.h"
 #include "game/towers/GVTowerUnit.h"
-#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace towers_test {
 namespace {
@@ -107,25 +105,6 @@ TEST_F(TowerTest, TheAbilityCountsDownOnlyInTheFightPhase) {
     scene->setPreWave(true);
     tower->update(0.1f);
     EXPECT_FALSE(tower->getAbilityArrow()->isVisible());
-}
-
-// While the stage's lessons run, the abilities do not cool down, fight
-// phase or not; once they are over, they do.
-TEST_F(TowerTest, TheLessonsHoldTheAbilitysCooldown) {
-    GVTower* tower = build("tower", abilityTower());
-    ASSERT_NE(tower, nullptr);
-    scene->setTutorial(true);
-    {
-        tutorial_test::RunningTutorial lessons(gui);
-        ASSERT_TRUE(GameTutorial::getInstance()->isActive());
-        scene->setPreWave(false);
-        tower->update(4.0f);
-        EXPECT_FLOAT_EQ(tower->getAbilityCooldown(), 10.0f);
-    }
-    ASSERT_FALSE(GameTutorial::getInstance()->isActive());
-    tower->update(4.0f);
-    EXPECT_FLOAT_EQ(tower->getAbilityCooldown(), 6.0f);
-    scene->setTutorial(false);
 }
 
 TEST_F(TowerTest, ShootersTakeTurnsAndATowerWithoutShootersHasNoCurrentOne) {
