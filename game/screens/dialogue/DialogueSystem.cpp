@@ -401,7 +401,8 @@ void DialogueSystem::giveFocusBack() {
     GVFocusController* focus = GVFocusController::getInstance();
     focus->clearAllowedItems();
     focus->setRestrictToAllowedItems(false);
-    focus->popView(true);
+    // Mended: the dialogue takes out its own view, not the top one, so a screen that took the focus meanwhile keeps it.
+    focus->removeView(this, advanceButton_, true);
     dropAdvanceButton();
 }
 

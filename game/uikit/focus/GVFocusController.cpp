@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "engine/2d/Node.h"
@@ -169,6 +170,32 @@ void GVFocusController::popViewAndRefocus(bool attachInput) {
         if (!views_.empty()) queueAttach(views_.back());
     }
     releaseView(popped);
+}
+
+void GVFocusController::removeView(engine::Node* node, GVFocus* item, bool attachInput) {
+    if (node == nullptr) return;
+    if (!views_.empty() && views_.back() == node) {
+        popView(attachInput);
+        return;
+    }
+    // Below the top: the view leaves with its context name and the pair of
+    // focus entries its push made, and the views above it keep theirs.
+    const auto at = std::find(views_.begin(), views_.end(), node);
+    if (at == views_.end() || at == views_.begin()) return;
+    const size_t index = size_t(at - views_.begin());
+    if (contexts_.size() == views_.size()) contexts_.erase(contexts_.begin() + std::ptrdiff_t(index));
+    if (auto* view = dynamic_cast<GVFocusView*>(node)) view->disable();
+    views_.erase(at);
+    if (item != nullptr) {
+        const auto entry = std::find(focusStack_.begin() + (focusStack_.empty() ? 0 : 1), focusStack_.end(), item);
+        if (entry != focusStack_.end()) {
+            GVFocus* before = *(entry - 1);
+            focusStack_.erase(entry - 1, entry + 1);
+            item->setInFocusStack(contains(focusStack_, item));
+            if (before) before->setInFocusStack(contains(focusStack_, before));
+        }
+    }
+    releaseView(node);
 }
 
 void GVFocusController::popFocus() {

@@ -146,6 +146,9 @@ public:
     void pushFocus(GVFocus* item);
     void popView(bool attachInput);
     void popViewAndRefocus(bool attachInput);
+    // Takes the given view out of the stack wherever it stands; `item` is
+    // the item its push focused. On top it pops as popView does.
+    void removeView(engine::Node* node, GVFocus* item, bool attachInput);
     void popFocus();
     void setReturnFocus(GVFocus* item);
     void removeFromFocusStack(GVFocus* item);

@@ -19,6 +19,8 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
@@ -51,6 +53,7 @@
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVUnit.h"
 #include "system/uikit/Application.h"
@@ -146,6 +149,14 @@ protected:
         stage->setPlaying(true);
         hud->addLives(lives);
         return stage;
+    }
+    // A key pressed and let go the way the window sends it, then a frame.
+    void pressKey(engine::EventKeyboard::KeyCode code) {
+        engine::EventKeyboard down(code, true);
+        director->getEventDispatcher()->dispatchEvent(&down);
+        engine::EventKeyboard up(code, false);
+        director->getEventDispatcher()->dispatchEvent(&up);
+        director->mainLoop(1.0f / 60.0f);
     }
     bool hasMenu() const { return hud && hud->getChildByName("MenuEndGame") != nullptr; }
     // A HUD-only stage started with a dialogue whose first line waits 0.7 s.
@@ -464,7 +475,7 @@ TEST_F(StageTest, AStartDialogueHoldsPlayUntilItEnds) {
 // A dialogue still waiting for its first line when the stage ends comes up
 // over the end-of-stage menu; once the player has closed it, play stays
 // stopped behind the menu, the stage's idle keys do not come back, and the
-// menu goes on to its buttons.
+// menu goes on to its buttons, which answer the keyboard.
 TEST_F(StageTest, ADialogueClosedAfterTheStageEndedLeavesPlayStopped) {
     struct Case {
         const char* name;
@@ -491,6 +502,24 @@ TEST_F(StageTest, ADialogueClosedAfterTheStageEndedLeavesPlayStopped) {
         auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
         for (int i = 0; i < 300 && !menu->getContinueButton()->isEnabled(); ++i) director->mainLoop(1.0f / 60.0f);
         EXPECT_TRUE(menu->getContinueButton()->isEnabled()) << "the end-of-stage menu stays paused";
+        // The closed dialogue gave back its own focus, not the menu's: an
+        // arrow moves between the menu's buttons and Return presses one.
+        GVFocusController* focus = GVFocusController::getInstance();
+        EXPECT_EQ(focus->getContexts(), (std::vector<std::string>{"idle", "game_over"}));
+        EXPECT_EQ(focus->getViews().back(), menu);
+        EXPECT_EQ(std::count(focus->getViews().begin(), focus->getViews().end(), dialogue), 0)
+            << "the closed dialogue's view would take the focus back from the menu";
+        EXPECT_EQ(GVFocus::getFocused(), menu->getContinueButton());
+        if (c.won) {
+            pressKey(engine::EventKeyboard::KeyCode::KEY_ARROW_LEFT);
+            EXPECT_EQ(GVFocus::getFocused(), menu->getRetryButton()) << "the arrow reaches the menu";
+            pressKey(engine::EventKeyboard::KeyCode::KEY_ARROW_RIGHT);
+            EXPECT_EQ(GVFocus::getFocused(), menu->getContinueButton());
+            pressKey(engine::EventKeyboard::KeyCode::KEY_ARROW_LEFT);
+            pressKey(engine::EventKeyboard::KeyCode::KEY_RETURN);
+            EXPECT_NE(hud->getChildByName("GameMenuPauseConfirm"), nullptr)
+                << "Return presses the focused retry button, which asks before restarting";
+        }
         leave();
         GVFocusController::getInstance()->reset();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
@@ -18,7 +19,10 @@
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/LabelFit.h"
+#include "tests/game/LessonBubbleFit.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -333,6 +337,44 @@ TEST_F(DeckLessonTest, TheSkillLessonLeadsFromTheCardToItsFirstSkill) {
     EXPECT_TRUE(GameSave::getInstance()->getTutorialDeckSkillViewed());
     popup->hide();
     EXPECT_TRUE(popup->isHidden()) << "the pop-up closes once the lesson is over";
+}
+
+// The skill lesson's first bubble stands above the skill points it tells
+// of, on the bundle's art, and leaves them in sight. The box grows upward
+// from a fixed bottom, so a longer text cannot lower it: English and the
+// right-to-left Arabic stand for the other languages.
+TEST_F(DeckLessonTest, TheSkillPointsBubbleLeavesTheSkillPointsInSight) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // The sheets' frames in place of the fixture's plain ones of the same names.
+    const char* sheets[] = {"GV4/Sprites/HD/deck-builder.plist", "GV4/Sprites/HD/end-stage.plist"};
+    for (const char* sheet : sheets) {
+        frames->removeSpriteFramesFromFile(sheet);
+        frames->addSpriteFramesWithFile(sheet);
+    }
+    test::forEachLanguage([&](const std::string& table) {
+        if (table != "Localized_en" && table != "Localized_ar") return;
+        SCOPED_TRACE(table);
+        DeckTutorial::resetInstanceForTesting();
+        ASSERT_NO_FATAL_FAILURE(startLesson(true));
+        openScreen();
+        tap(item("archer"));
+        Popup* popup = openPopup();
+        ASSERT_NE(popup, nullptr);
+        run(1.5f);  // the bubble's pop-in and the points' call-out over
+        ASSERT_TRUE(lesson()->isWaitingCardEquipAndUpgrade());
+        GVUITooltip* bubble = lesson()->getTooltip();
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(bubble->isVisible());
+        engine::Node* points = popup->getSkillPointsLabel()->getParent();
+        const engine::Rect box = test::worldRect(bubble->getBox());
+        const engine::Rect icon = test::worldRect(points);
+        EXPECT_FALSE(test::overlap(box, icon))
+            << "box " << box.getMinX() << "," << box.getMinY() << " " << box.size.width << "x"
+            << box.size.height << " over the points at " << icon.getMinX() << "," << icon.getMinY() << " "
+            << icon.size.width << "x" << icon.size.height;
+        screen->removeFromParent();
+    });
+    for (const char* sheet : sheets) frames->removeSpriteFramesFromFile(sheet);
 }
 
 }  // namespace
