@@ -252,6 +252,7 @@ void GVGameplayScene::preUpdateObjects(float dt) {
 void GVGameplayScene::fixedUpdate(float dt) {
     if (!playing) return;
     accumulatedTime += dt;
+    if (slowFrames) timeSinceSlowFrame += dt;
     if (!(accumulatedTime > FIXED_STEP)) return;
 
     int steps = 0;
@@ -272,7 +273,16 @@ void GVGameplayScene::fixedUpdate(float dt) {
         if (accumulatedTime > FIXED_STEP) continue;
         // A clock run faster than real time makes more steps a frame by design.
         const float clockRate = engine::Director::getInstance()->getClockRate();
-        if (steps >= 3 * clockRate) engine::log("\nCritical physics updates count: %i", steps);
+        if (steps < 3 * clockRate) {
+            // A second of steady frames ends the run of slow ones.
+            if (timeSinceSlowFrame > 1.0f) slowFrames = false;
+            return;
+        }
+        timeSinceSlowFrame = 0.0f;
+        // One line for a run of slow frames, with no blank line before it: a
+        // line each frame flooded the log of a loaded machine.
+        if (!slowFrames) engine::log("Critical physics updates count: %i", steps);
+        slowFrames = true;
         return;
     }
 }

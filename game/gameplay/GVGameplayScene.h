@@ -586,6 +586,10 @@ protected:
     bool dialogueShowing = false;
     bool towerCardPlayed = false;
     float accumulatedTime = 0.0f;
+    // Within a run of frames of 3 steps or more, and the frame time since
+    // its last one.
+    bool slowFrames = false;
+    float timeSinceSlowFrame = 0.0f;
     std::string worldName;
     int stageIndex = 0;
     bool allWavesSpawned = false;

@@ -32,6 +32,8 @@ gk::AchievementStore& GameCenterW::achievementStore() {
     if (!store_ || store_->storePath() != path) {
         store_.reset();  // finishes the work asked of the old store
         store_ = std::make_unique<gk::AchievementStore>(path);
+        std::lock_guard<std::mutex> lock(completeMutex_);
+        complete_.clear();  // another player's record
     }
     return *store_;
 }
@@ -73,12 +75,35 @@ void GameCenterW::authenticateLocalUser() {
     });
 }
 
+bool GameCenterW::isReportedComplete(const std::string& identifier) {
+    {
+        std::lock_guard<std::mutex> lock(completeMutex_);
+        if (complete_.count(identifier) != 0) return true;
+    }
+    for (const gk::Achievement& stored : achievementStore().storedAchievements()) {
+        if (stored.identifier != identifier || stored.percentComplete < 100.0) continue;
+        std::lock_guard<std::mutex> lock(completeMutex_);
+        complete_.insert(identifier);
+        return true;
+    }
+    return false;
+}
+
 void GameCenterW::submitAchievement(const std::string& identifier, double percent, bool banner) {
     const char* signature = "-[GameCenterW submitAchievement:percentComplete:completionBanner:]";
+    // Not reported or logged again once complete: a completed quest is
+    // announced at every later event of its name, which flooded the log.
+    if (percent <= 100.0 && isReportedComplete(identifier)) return;
     platformLog(signature, "submitAchievement, ach: %s %f %d", identifier.c_str(), percent, banner ? 1 : 0);
     if (identifier.empty()) {
         platformLog(signature, "invalid achievement id %s", identifier.c_str());
         return;
+    }
+    if (percent >= 100.0) {
+        // Once a run, whatever the answer: a failed report is not retried, and
+        // the next run reports again what the store does not hold.
+        std::lock_guard<std::mutex> lock(completeMutex_);
+        complete_.insert(identifier);
     }
     achievementStore().report({{identifier, percent, banner, 0}}, [this, identifier](gk::Error error) {
         const char* completion = "-[GameCenterW submitAchievement:percentComplete:completionBanner:]_block_invoke";
@@ -135,6 +160,10 @@ int GameCenterW::asyncLoadAchievements() {
 
 void GameCenterW::resetAchievements() {
     platformLog("-[GameCenterW resetAchievements]", "%s", "");
+    {
+        std::lock_guard<std::mutex> lock(completeMutex_);
+        complete_.clear();
+    }
     achievementStore().reset([](gk::Error error) {
         if (error) {
             platformLog("-[GameCenterW resetAchievements]_block_invoke", "Error resetting achievements: %s",
@@ -223,6 +252,10 @@ void GameCenterW::deleteRequest(int id) { KRequestManager::shared()->deleteReque
 
 void GameCenterW::resetForTesting() {
     store_.reset();
+    {
+        std::lock_guard<std::mutex> lock(completeMutex_);
+        complete_.clear();
+    }
     std::lock_guard<std::mutex> lock(cacheMutex_);
     cachedAchievements_.clear();
     presentingGameCenter_ = false;

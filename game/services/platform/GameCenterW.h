@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "system/gamekit/Error.h"
@@ -38,7 +39,11 @@ public:
     // 1 when the local player is signed in, else 0.
     int getStatus();
 
+    // An achievement already reported complete is neither reported nor
+    // logged again.
     void submitAchievement(const std::string& identifier, double percent, bool banner);
+    // Reported complete in this run, or held complete by the store.
+    bool isReportedComplete(const std::string& identifier);
     // Empties the cache and starts loading it; answers the request's id.
     int asyncLoadAchievements();
     void resetAchievements();
@@ -87,4 +92,8 @@ private:
     std::unique_ptr<gk::AchievementStore> store_;
     // Since the last report that failed to be stored, until one is.
     std::atomic<bool> storeFailing_{false};
+    // The achievements reported complete in this run, or found complete in
+    // the store.
+    std::mutex completeMutex_;
+    std::set<std::string> complete_;
 };

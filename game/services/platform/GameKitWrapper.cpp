@@ -24,6 +24,8 @@ void gkw_delete_request(int id) { GameCenterW::shared()->deleteRequest(id); }
 
 bool gkw_ach_unlock(const char* id) {
     const std::string identifier = id ? id : "";
+    // Reported complete already: neither reported again nor logged.
+    if (GameCenterW::shared()->isReportedComplete(identifier)) return true;
     platformLog("_Bool gkw_ach_unlock(const char *)", "gkw_ach_set %s", identifier.c_str());
     GameCenterW::shared()->submitAchievement(identifier, 100.0, false);
     return true;

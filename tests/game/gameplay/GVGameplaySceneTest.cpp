@@ -76,8 +76,30 @@ TEST_F(FixedFrameTest, LongFramesRunEveryStepAndLogFromThree) {
         gLogLines.clear();
         fresh->update(c.dt);
         EXPECT_EQ(object->updates.size(), c.steps);
-        EXPECT_EQ(logged("\nCritical physics updates count: " + std::to_string(c.steps)), c.logs);
+        EXPECT_EQ(logged("Critical physics updates count: " + std::to_string(c.steps)), c.logs);
     }
+}
+
+TEST_F(FixedFrameTest, ARunOfSlowFramesLogsOneLineAndASteadySecondEndsTheRun) {
+    auto slowLines = [] {
+        std::vector<std::string> lines;
+        for (const auto& line : gLogLines) {
+            if (line.find("Critical physics") != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(frame(0.1f), 5u);
+    for (int i = 0; i < 40; ++i) frame(i % 10 == 9 ? 0.03f : 0.1f);  // a short frame now and then
+    ASSERT_EQ(slowLines(), std::vector<std::string>{"Critical physics updates count: 5\n"})
+        << "one line for the run, none blank";
+
+    for (int i = 0; i < 30; ++i) frame(1.0f / 60.0f);
+    frame(0.1f);
+    EXPECT_EQ(slowLines().size(), 1u) << "half a second of steady frames is still the same run";
+    for (int i = 0; i < 70; ++i) frame(1.0f / 60.0f);
+    frame(0.1f);
+    EXPECT_EQ(slowLines().size(), 2u) << "a new run after a steady second";
+    for (const auto& line : gLogLines) EXPECT_NE(line.front(), '\n') << line;
 }
 
 TEST_F(FixedFrameTest, StoppedPlayAccumulatesNothingButPreAndLatePassesRun) {

@@ -2,8 +2,10 @@
 // rule may read, claiming, and the "quests" section.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -12,10 +14,16 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/QuestSystem.h"
+#include "game/services/ServicesController.h"
+#include "game/services/platform/GameCenterW.h"
+#include "game/services/platform/GameKitWrapper.h"
 #include "game/uikit/GVUtils.h"
+#include "system/gamekit/AchievementStore.h"
+#include "system/gamekit/LocalPlayer.h"
 #include "tests/game/settings/SettingsTestSupport.h"
 #include "tests/support/FixedTimeZone.h"
 
@@ -303,6 +311,76 @@ TEST_F(QuestSystemTest, TheQuestsOfOneTemplateEachKeepTheirOwnStateAcrossASaveAn
     EXPECT_EQ(built[3]->progress, 1) << "a name found before the save counts once";
     post("level_up_card", std::string("card_b"));
     EXPECT_EQ(built[3]->progress, 2);
+}
+
+// The lines naming one text, logged from any thread (the achievements'
+// answers come on the store's own).
+class LinesNaming {
+public:
+    explicit LinesNaming(std::string text) {
+        naming() = std::move(text);
+        count() = 0;
+        engine::setLogForwarder([](const char* line) {
+            std::lock_guard<std::mutex> lock(mutex());
+            if (std::string(line).find(naming()) != std::string::npos) ++count();
+        });
+    }
+    ~LinesNaming() { engine::setLogForwarder(nullptr); }
+    int take() {
+        GameCenterW::shared()->achievementStore().waitUntilIdle();
+        std::lock_guard<std::mutex> lock(mutex());
+        return std::exchange(count(), 0);
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::string& naming() {
+        static std::string text;
+        return text;
+    }
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+};
+
+// A completed quest is announced at every later kill; its achievement is
+// reported and logged once (call, report, answer), and not again in a later
+// run whose store holds it complete, until the player's achievements are reset.
+TEST_F(QuestSystemTest, ACompletedKillQuestReportsItsAchievementOnceHoweverManyKillsFollow) {
+    GameCenterW::shared()->resetForTesting();
+    gk::LocalPlayer::local().resetForTesting(gk::SignInSetting::SignedIn);
+    ServicesController::getInstance()->createServices();
+    const std::vector<Quest*> built =
+        build({questTemplate("QUEST_GRUNT_SLAYER", "QUEST_INFO_1", "gv_event_unit_death", {3})});
+    ASSERT_EQ(built.size(), 1u);
+    const QuestSystem::UnitFacts grunt{"grunt", 0, ""};
+    auto kills = [&grunt](int n) {
+        for (int i = 0; i < n; ++i) post("gv_event_unit_death", grunt);
+    };
+    LinesNaming lines("QUEST_GRUNT_SLAYER");
+
+    kills(2);
+    EXPECT_EQ(lines.take(), 0);
+    kills(40);
+    EXPECT_EQ(announced.size(), 40u) << "the quest is still announced at every kill";
+    EXPECT_EQ(lines.take(), 3);
+    const auto stored = GameCenterW::shared()->achievementStore().storedAchievements();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].percentComplete, 100);
+
+    GameCenterW::shared()->resetForTesting();  // the next run, on the same store
+    kills(5);
+    EXPECT_EQ(lines.take(), 0) << "already complete in the store";
+
+    gkw_ach_reset_all();
+    GameCenterW::shared()->achievementStore().waitUntilIdle();
+    kills(5);
+    EXPECT_EQ(lines.take(), 3) << "reported again after a reset";
+    ServicesController::destroyInstance();
 }
 
 TEST_F(QuestSystemTest, AClaimedTimeOfMinusOneIsSavedAsTheSecondBeforeTheEpochAndReadBack) {

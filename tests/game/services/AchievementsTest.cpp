@@ -101,8 +101,7 @@ TEST_F(AchievementsTest, ACompletedQuestUnlocksItsTitleUntilTheServiceShutsDown)
     EXPECT_EQ(stored[0].identifier, "ACH_X");
     EXPECT_EQ(stored[0].percentComplete, 100);
 
-    // Not remembered: the same quest reports again, and a signed-out player's
-    // reports are lost.
+    // A signed-out player's reports are lost.
     gk::LocalPlayer::local().resetForTesting(gk::SignInSetting::SignedOut);
     Quest other{"ACH_SIGNED_OUT"};
     completeQuest(&other);
