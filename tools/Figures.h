@@ -49,6 +49,7 @@ struct Character {
     bool armour = false;  // steel plates on the shoulders and the chest
     bool bow = false;     // a hunter's bow at the side
     bool chain = false;   // a chain over the shoulder
+    Rgba wing = kWing;    // the colour of its wings
 };
 
 // The Captain, the first stage's hero: a teal coat, his face under a steel
@@ -64,6 +65,57 @@ inline const Character kChainer{rgb(128, 133, 148), rgb(51, 51, 61), Headgear::H
 inline const Character kGrunt{rgb(140, 77, 191), rgb(89, 46, 128)};
 // The brute: "armoured", red-brown under steel plates.
 inline const Character kBrute{rgb(179, 64, 38), rgb(115, 31, 20), Headgear::None, {}, false, false, true};
+// The other enemies as the road shows them: a body and a head.
+// The bombs are grunts in the colours of their fuse: orange for the one
+// that waits to be held, yellow for the one that goes off on sight.
+inline const Character kBomber{Rgba{0.9, 0.5, 0.1, 1}, kGrunt.head};
+inline const Character kSapper{Rgba{0.85, 0.8, 0.15, 1}, kGrunt.head};
+// The warlord is a large brute in gold and black.
+inline const Character kWarlord{Rgba{0.75, 0.6, 0.15, 1}, Rgba{0.15, 0.12, 0.1, 1}};
+// The rats a tower keeps on the road: small, grey-brown, pink-faced.
+inline const Character kRat{Rgba{0.45, 0.4, 0.38, 1}, Rgba{0.85, 0.6, 0.6, 1}};
+// The summoner is a grunt in green; the splitter a bloated grunt in sickly
+// yellow green, and its splitlings are of the same hue.
+inline const Character kSummoner{Rgba{0.2, 0.6, 0.3, 1}, Rgba{0.1, 0.3, 0.15, 1}};
+inline const Character kSplitter{Rgba{0.65, 0.75, 0.2, 1}, Rgba{0.35, 0.4, 0.1, 1}};
+inline const Character kSplitling{shade(kSplitter.body, 1.1), kSplitter.head};
+// The burrower is earth brown, the charger dark red, the glider pale.
+inline const Character kBurrower{Rgba{0.5, 0.38, 0.22, 1}, kGrunt.head};
+inline const Character kCharger{Rgba{0.6, 0.1, 0.12, 1}, kBrute.head};
+inline const Character kGlider{Rgba{0.55, 0.7, 0.8, 1}, kGrunt.head};
+// The pack leader is a shaggy grey-brown grunt; its pups are lighter.
+inline const Character kPackLeader{Rgba{0.48, 0.42, 0.36, 1}, Rgba{0.28, 0.24, 0.2, 1}};
+inline const Character kPup{shade(kPackLeader.body, 1.15), kPackLeader.head};
+// The shaman is a grunt in ochre robes with a pale mask.
+inline const Character kShaman{Rgba{0.8, 0.5, 0.2, 1}, Rgba{0.9, 0.85, 0.7, 1}};
+// The stalker is a grunt in black with a grey hood; the marker a grunt in
+// dull purple with a brass spyglass head.
+inline const Character kStalker{Rgba{0.12, 0.12, 0.14, 1}, Rgba{0.45, 0.45, 0.5, 1}};
+inline const Character kMarker{Rgba{0.45, 0.25, 0.5, 1}, Rgba{0.8, 0.65, 0.25, 1}};
+// The rubble thing is a lump of grey stone with a darker head; the
+// recycler a rust-brown grunt with a green visor.
+inline const Character kRubble{Rgba{0.55, 0.55, 0.52, 1}, Rgba{0.35, 0.35, 0.33, 1}};
+inline const Character kRecycler{Rgba{0.55, 0.35, 0.2, 1}, Rgba{0.3, 0.7, 0.35, 1}};
+// The bat: dark fur, its wings a reddish membrane.
+inline const Rgba kBatMembrane{0.42, 0.28, 0.34, 1};
+inline const Character kBat{Rgba{0.28, 0.2, 0.24, 1}, Rgba{0.28, 0.2, 0.24, 1}, Headgear::None, {}, false, true,
+                            false, false, false, kBatMembrane};
+
+// Every enemy by the name its pictures carry, with its figure.
+struct NamedFigure {
+    const char* name;
+    const Character* figure;
+};
+inline const NamedFigure kEnemies[] = {
+    {"grunt", &kGrunt},         {"brute", &kBrute},       {"bat", &kBat},
+    {"bomber", &kBomber},       {"burrower", &kBurrower}, {"charger", &kCharger},
+    {"glider", &kGlider},       {"marker", &kMarker},     {"packleader", &kPackLeader},
+    {"pup", &kPup},             {"rat", &kRat},           {"recycler", &kRecycler},
+    {"rubble", &kRubble},       {"sapper", &kSapper},     {"shaman", &kShaman},
+    {"splitling", &kSplitling}, {"splitter", &kSplitter}, {"stalker", &kStalker},
+    {"summoner", &kSummoner},   {"warlord", &kWarlord},
+};
+
 // The footman the barracks and the squad cards send: a blue tunic under a
 // steel helmet.
 inline const Character kFootman{kTunic, rgb(191, 179, 153), Headgear::Helmet, kSteel};
@@ -106,7 +158,7 @@ inline Image body(int w, int h, const Character& who, double step, double fall, 
     const double alpha = 1.0 - 0.6 * fall;
     const double ground = h - 4;
     if (who.wings) {
-        const Rgba wing = faded(kWing, alpha);
+        const Rgba wing = faded(who.wing, alpha);
         const double wingY = h * (0.38 - 0.12 * spread);
         image.triangle(w * 0.5, h * 0.45, 0, wingY, w * 0.3, h * 0.55, wing);
         image.triangle(w * 0.5, h * 0.45, w - 1, wingY, w * 0.7, h * 0.55, wing);
@@ -154,9 +206,9 @@ inline void bust(Image& image, double x0, double y0, double w, double h, const C
     if (who.wings) {
         for (double side : {-1.0, 1.0}) {
             const double edge = side < 0 ? x0 : x0 + w;
-            image.triangle(cx + side * r * 0.3, y0 + h * 0.75, edge, y0 + h * 0.12, edge, y0 + h * 0.6, kWing);
+            image.triangle(cx + side * r * 0.3, y0 + h * 0.75, edge, y0 + h * 0.12, edge, y0 + h * 0.6, who.wing);
             image.triangle(cx + side * r * 0.3, y0 + h * 0.8, edge, y0 + h * 0.45, cx + side * w * 0.38, y0 + h * 0.95,
-                           shade(kWing, 0.9));
+                           shade(who.wing, 0.9));
         }
     }
     image.fill(who.body, [&](double x, double y) {

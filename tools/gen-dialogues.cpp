@@ -149,9 +149,12 @@ int main(int argc, char** argv) {
     frames.push_back({"Dialogue_power_Title.png", box(170, 60, rgb(250, 236, 200), rgb(120, 70, 30), 4)});
     frames.push_back({"Dialogue_Skip_back01.png", box(120, 120, rgb(20, 16, 24, 0.8), rgb(236, 196, 84), 3)});
     frames.push_back({"Dialogue_Skip_buttom.png", skipButton()});
+    // Each panel shows who speaks its line: the Captain calls the scout
+    // (panel 2) and ends the page (panel 5); the scout reports (panels 3
+    // and 4).
     frames.push_back({"comic_panel1", panel(130, 210, rgb(250, 180, 90), rgb(170, 120, 60), kCaptainCoat, 90)});
-    frames.push_back({"comic_panel2", panel(130, 210, rgb(240, 150, 80), rgb(150, 100, 50), kScoutCoat, 87)});
-    frames.push_back({"comic_panel3", panel(130, 210, rgb(200, 90, 60), rgb(120, 70, 40), kCaptainCoat, 65)});
+    frames.push_back({"comic_panel2", panel(130, 210, rgb(240, 150, 80), rgb(150, 100, 50), kCaptainCoat, 87)});
+    frames.push_back({"comic_panel3", panel(130, 210, rgb(200, 90, 60), rgb(120, 70, 40), kScoutCoat, 65)});
     frames.push_back({"comic_panel4", panel(200, 210, rgb(90, 90, 150), rgb(60, 50, 70), kScoutCoat, 150)});
     frames.push_back({"comic_panel5", panel(200, 210, rgb(40, 40, 90), rgb(30, 24, 40), kCaptainCoat, 148)});
     frames.push_back({"comicContinue.png", continueMarker()});

@@ -37,19 +37,20 @@ constexpr const char* kTool = "gen-encyclopedia";
 struct Enemy {
     const char* key;
     Rgba backdrop;
-    Rgba skin;
-    // The figure the road shows, where the enemy is one of those.
+    // The figure the road shows.
     const figures::Character* figure = nullptr;
 };
+// Each enemy is drawn as the road shows it.
 const Enemy kWasteland[] = {
-    {"grunt", rgb(60, 170, 90), rgb(120, 150, 70), &figures::kGrunt},
-    {"brute", rgb(200, 90, 40), rgb(150, 110, 80), &figures::kBrute},
-    {"bat", rgb(70, 60, 150), rgb(60, 40, 70)},       {"shaman", rgb(170, 60, 150), rgb(120, 150, 70)},
-    {"stalker", rgb(40, 40, 40), rgb(90, 90, 100)},
+    {"grunt", rgb(60, 170, 90), &figures::kGrunt},
+    {"brute", rgb(200, 90, 40), &figures::kBrute},
+    {"bat", rgb(70, 60, 150), &figures::kBat},
+    {"shaman", rgb(170, 60, 150), &figures::kShaman},
+    {"stalker", rgb(40, 40, 40), &figures::kStalker},
 };
 const Enemy kSwamp[] = {
-    {"glider", rgb(90, 180, 200), rgb(200, 190, 150)},
-    {"burrower", rgb(130, 100, 50), rgb(90, 70, 40)},
+    {"glider", rgb(90, 180, 200), &figures::kGlider},
+    {"burrower", rgb(130, 100, 50), &figures::kBurrower},
 };
 const Rgba kUnknownBackdrop = rgb(90, 96, 110);
 const Rgba kCardFace = rgb(64, 52, 40);
@@ -75,24 +76,15 @@ void questionMark(Image& image, double cx, double cy, double size, Rgba c) {
 }
 
 // A polaroid picture, 130 x 150: white paper, the backdrop and a face.
-Image polaroid(Rgba backdrop, Rgba skin, bool unknown, const figures::Character* figure = nullptr) {
+Image polaroid(Rgba backdrop, bool unknown, const figures::Character* figure = nullptr) {
     Image image(130, 150);
     image.rect(0, 0, 130, 150, kPaper);
     image.rect(8, 8, 114, 110, backdrop);
-    if (unknown) {
+    if (unknown || figure == nullptr) {
         questionMark(image, 65, 62, 70, kWhite);
         return image;
     }
-    if (figure != nullptr) {
-        figures::bust(image, 25, 30, 80, 88, *figure);
-        return image;
-    }
-    image.ellipse(65, 66, 32, 36, skin);
-    image.ellipse(53, 58, 6, 7, kWhite);
-    image.ellipse(77, 58, 6, 7, kWhite);
-    image.ellipse(53, 59, 3, 3, rgb(20, 20, 20));
-    image.ellipse(77, 59, 3, 3, rgb(20, 20, 20));
-    image.rect(48, 82, 34, 5, rgb(40, 20, 20));
+    figures::bust(image, 25, 30, 80, 88, *figure);
     return image;
 }
 
@@ -167,7 +159,7 @@ void writeWorld(const std::string& directory, const std::string& world, const En
     Animation pictures{"run", {}};
     for (const Enemy& enemy : enemies) {
         names.push_back(partName(enemy.key));
-        frames.push_back({names.back() + ".png", polaroid(enemy.backdrop, enemy.skin, false, enemy.figure)});
+        frames.push_back({names.back() + ".png", polaroid(enemy.backdrop, false, enemy.figure)});
     }
     std::vector<const char*> parts;
     for (const std::string& name : names) {
@@ -188,7 +180,7 @@ int main(int argc, char** argv) {
     writeWorld(directory, "swamp", kSwamp, frames);
 
     const std::string unknown = partName("unknown");
-    frames.push_back({unknown + ".png", polaroid(kUnknownBackdrop, kUnknownBackdrop, true)});
+    frames.push_back({unknown + ".png", polaroid(kUnknownBackdrop, true)});
     Animation unknownPicture{"run", {{0.1, {{unknown.c_str(), 1, 1, 0, 0}}}}};
     const std::string text = skeleton_plist::skeletonPlist({unknown.c_str()}, {unknownPicture});
     png_writer::writeFile(kTool, directory + "animations/encyclopedia_polaroids_unknown_animations.plist",

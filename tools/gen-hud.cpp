@@ -313,65 +313,24 @@ Image confirmIcon(Rgba c) {
 // ---- Announcements, pop-ups and the info panel ----
 
 const Rgba kCard{0.93, 0.88, 0.74, 1};
-const Rgba kGrunt = figures::kGrunt.body;
-const Rgba kBrute = figures::kBrute.body;
 
-// An enemy's face: a round head with two eyes and a frown; the brute's
-// head is wider.
-void face(Image& image, double cx, double cy, double r, Rgba skin) {
-    // The grunt and the brute as the road shows them.
-    for (const figures::Character* who : {&figures::kGrunt, &figures::kBrute}) {
-        if (skin.r == who->body.r && skin.g == who->body.g && skin.b == who->body.b) {
-            figures::bust(image, cx - r * 1.3, cy - r * 1.3, r * 2.6, r * 2.3, *who);
-            return;
-        }
-    }
-    image.ellipse(cx, cy, r, r * 0.9, shade(skin, 0.7));
-    image.ellipse(cx, cy, r * 0.92, r * 0.82, skin);
-    image.ellipse(cx - r * 0.35, cy - r * 0.15, r * 0.16, r * 0.2, kDark);
-    image.ellipse(cx + r * 0.35, cy - r * 0.15, r * 0.16, r * 0.2, kDark);
-    image.rect(cx - r * 0.4, cy + r * 0.35, r * 0.8, r * 0.12, kDark);
+// An enemy's head and shoulders as the road shows it, in a box of radius r
+// around (cx, cy).
+void face(Image& image, double cx, double cy, double r, const figures::Character& who) {
+    figures::bust(image, cx - r * 1.3, cy - r * 1.3, r * 2.6, r * 2.3, who);
 }
 
 // The info panel's picture of an enemy: its face in a small frame, 50 x 35,
 // the room the panel keeps beside its description.
-Image bottomPicture(Rgba skin) {
+Image bottomPicture(const figures::Character& who) {
     Image image(50, 35);
     image.panel(Rgba{0.3, 0.36, 0.5, 1}, kDark, 2);
-    face(image, 25, 18, 14, skin);
+    face(image, 25, 18, 14, who);
     return image;
 }
 
-// The enemies whose panels show a picture, each with its skin.
-struct PictureOf {
-    const char* unit;
-    Rgba skin;
-};
-const PictureOf kBottomPictures[] = {
-    {"grunt", kGrunt},
-    {"brute", kBrute},
-    {"bat", Rgba{0.35, 0.3, 0.4, 1}},
-    {"bomber", Rgba{0.6, 0.5, 0.3, 1}},
-    {"burrower", Rgba{0.5, 0.4, 0.25, 1}},
-    {"charger", Rgba{0.65, 0.3, 0.2, 1}},
-    {"glider", Rgba{0.45, 0.55, 0.65, 1}},
-    {"marker", Rgba{0.7, 0.6, 0.35, 1}},
-    {"packleader", Rgba{0.5, 0.45, 0.4, 1}},
-    {"pup", Rgba{0.6, 0.55, 0.45, 1}},
-    {"rat", Rgba{0.45, 0.4, 0.38, 1}},
-    {"recycler", Rgba{0.4, 0.5, 0.45, 1}},
-    {"rubble", Rgba{0.55, 0.52, 0.5, 1}},
-    {"sapper", Rgba{0.5, 0.55, 0.3, 1}},
-    {"shaman", Rgba{0.4, 0.35, 0.6, 1}},
-    {"splitling", Rgba{0.55, 0.65, 0.35, 1}},
-    {"splitter", Rgba{0.45, 0.6, 0.3, 1}},
-    {"stalker", Rgba{0.3, 0.4, 0.35, 1}},
-    {"summoner", Rgba{0.55, 0.3, 0.55, 1}},
-    {"warlord", Rgba{0.6, 0.25, 0.25, 1}},
-};
-
 // A button of the column: a framed picture, 74 x 64.
-Image notificationButton(Rgba skin, bool tip) {
+Image notificationButton(const figures::Character& who, bool tip) {
     Image image(74, 64);
     image.panel(kCard, kDark, 3);
     image.rect(9, 8, 56, 48, Rgba{0.3, 0.36, 0.5, 1});
@@ -381,7 +340,7 @@ Image notificationButton(Rgba skin, bool tip) {
         image.triangle(46, 22, 58, 30, 46, 38, kGold);
         image.rect(40, 27, 7, 6, kGold);
     } else {
-        face(image, 37, 32, 19, skin);
+        face(image, 37, 32, 19, who);
     }
     return image;
 }
@@ -399,12 +358,12 @@ Image enemyCard() {
 }
 
 // A polaroid picture of an enemy, 130 x 150.
-Image polaroid(Rgba skin) {
+Image polaroid(const figures::Character& who) {
     Image image(130, 150);
     image.rect(0, 0, 130, 150, Rgba{0.98, 0.97, 0.94, 1});
     image.rect(8, 8, 114, 110, Rgba{0.45, 0.55, 0.7, 1});
     image.rect(8, 90, 114, 28, Rgba{0.5, 0.42, 0.3, 1});
-    face(image, 65, 60, 34, skin);
+    face(image, 65, 60, 34, who);
     return image;
 }
 
@@ -664,12 +623,14 @@ void writeNotificationSkeletons(const std::string& directory) {
 
 void writeNotificationSheet(const std::string& directory) {
     std::vector<Frame> frames;
-    frames.push_back({"notification_grunt.png", notificationButton(kGrunt, false)});
-    frames.push_back({"notification_grunt_brute.png", notificationButton(kBrute, false)});
-    frames.push_back({"notification_tip_relocate_tower.png", notificationButton(kGrunt, true)});
+    // Each enemy's button shows its own figure.
+    for (const figures::NamedFigure& enemy : figures::kEnemies) {
+        frames.push_back({std::string("notification_") + enemy.name + ".png", notificationButton(*enemy.figure, false)});
+    }
+    frames.push_back({"notification_tip_relocate_tower.png", notificationButton(figures::kGrunt, true)});
     frames.push_back({"encyclopedia_enemy_info_container.png", enemyCard()});
-    frames.push_back({"encyclopedia_polaroid_grunt.png", polaroid(kGrunt)});
-    frames.push_back({"encyclopedia_polaroid_brute.png", polaroid(kBrute)});
+    frames.push_back({"encyclopedia_polaroid_grunt.png", polaroid(figures::kGrunt)});
+    frames.push_back({"encyclopedia_polaroid_brute.png", polaroid(figures::kBrute)});
     frames.push_back({"notification_tip_panel.png", square(48, kCard, kDark)});
     frames.push_back({"notification_tip_text_frame.png", square(24, Rgba{0.2, 0.22, 0.3, 1}, kRim)});
     // The armour pips and the damage and armour icons come from the
@@ -678,9 +639,8 @@ void writeNotificationSheet(const std::string& directory) {
         frames.push_back({std::string("gui_bottom_info_icon_") + stat + ".png", statIcon(stat)});
     }
     frames.push_back({"gui_bottom_info_icon_infinite.png", infinityMark()});
-    for (const PictureOf& picture : kBottomPictures) {
-        frames.push_back({std::string("gui_bottom_info_picture_") + picture.unit + ".png",
-                          bottomPicture(picture.skin)});
+    for (const figures::NamedFigure& enemy : figures::kEnemies) {
+        frames.push_back({std::string("gui_bottom_info_picture_") + enemy.name + ".png", bottomPicture(*enemy.figure)});
     }
     frames.push_back({"top_info_units_background.png", infoBackground(290)});
     frames.push_back({"top_info_towers_background.png", infoBackground(396)});

@@ -211,7 +211,7 @@ UNITS = {
             "blood_decal_type": "dark",
             "info": {"display_name": "Brute", "display_bottom_image": "gui_bottom_info_picture_brute.png", "type": "enemy",
                      "icons": {"armor_0": "gui_bottom_info_icon_armor.png"}},
-            "notification": {"button_image": "notification_grunt_brute.png", "polaroid_frame": 2},
+            "notification": {"button_image": "notification_brute.png", "polaroid_frame": 2},
             "skills": [
                 melee("brute_attack", 9, 1.6),
                 {
@@ -303,7 +303,7 @@ UNITS = {
             "gold": 12,
             "animations": {"animations_file": "shaman_animations.plist"},
             "info": {"display_name": "Shaman", "display_bottom_image": "gui_bottom_info_picture_shaman.png"},
-            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 4},
+            "notification": {"button_image": "notification_shaman.png", "polaroid_frame": 4},
             "skills": [
                 {
                     "key": "aura",
@@ -329,7 +329,7 @@ UNITS = {
             "animations": {"animations_file": "stalker_animations.plist"},
             "info": {"display_name": "Stalker", "display_bottom_image": "gui_bottom_info_picture_stalker.png",
                      "merge_unit_info": "grunt"},
-            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 5},
+            "notification": {"button_image": "notification_stalker.png", "polaroid_frame": 5},
             "skills": [
                 {
                     "key": "move_to_kill",
@@ -578,7 +578,7 @@ UNITS = {
             "gold": 10,
             "animations": {"animations_file": "burrower_animations.plist"},
             "info": {"display_name": "Burrower", "display_bottom_image": "gui_bottom_info_picture_burrower.png"},
-            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 2},
+            "notification": {"button_image": "notification_burrower.png", "polaroid_frame": 2},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
                 dict(WALK_IN),
@@ -601,7 +601,7 @@ UNITS = {
             "animations": {"animations_file": "charger_animations.plist"},
             "info": {"display_name": "Charger", "display_bottom_image": "gui_bottom_info_picture_charger.png"},
             # No picture yet: the encyclopedia keeps it an unknown card.
-            "notification": {"button_image": "notification_grunt.png"},
+            "notification": {"button_image": "notification_charger.png"},
             "skills": [
                 melee("grunt_attack", 5, 1.2),
                 dict(WALK_IN),
@@ -627,7 +627,7 @@ UNITS = {
             "animations": {"animations_file": "glider_animations.plist"},
             "shadow": {"sprite": "unit_shadow.png", "start_invisible": True},
             "info": {"display_name": "Glider", "display_bottom_image": "gui_bottom_info_picture_glider.png"},
-            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 1},
+            "notification": {"button_image": "notification_glider.png", "polaroid_frame": 1},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
                 dict(WALK_IN),
@@ -656,7 +656,7 @@ UNITS = {
             "skulls": 1,
             "animations": walk_animations("bat"),
             "info": {"display_name": "Bat", "display_bottom_image": "gui_bottom_info_picture_bat.png"},
-            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 3},
+            "notification": {"button_image": "notification_bat.png", "polaroid_frame": 3},
             "skills": [
                 {
                     "key": "range",
@@ -4775,6 +4775,22 @@ def derive_unit(base, record):
     return derived
 
 
+def announced_with_own_picture():
+    # An enemy built on an announced one is announced too; its button shows
+    # its own figure (the one its info panel pictures), not its base's.
+    enemies = UNITS["enemies"]
+    prefix = "gui_bottom_info_picture_"
+    for name, record in enemies.items():
+        if not isinstance(record, dict) or "notification" in record or "base_unit" not in record:
+            continue
+        base = enemies.get(record["base_unit"])
+        if not isinstance(base, dict) or "notification" not in base:
+            continue
+        picture = record.get("info", {}).get("display_bottom_image") or base["info"]["display_bottom_image"]
+        figure = picture[len(prefix):-len(".png")]
+        record["notification"] = {**base["notification"], "button_image": "notification_%s.png" % figure}
+
+
 def brute_kin_keep_their_skills():
     # The enemies built on the brute were made when the brute had no blow
     # of its own; a base's skills come before a record's own, so each would
@@ -4802,6 +4818,7 @@ def main():
     enemy_name_keys()
     tower_and_soldier_name_keys()
     figure_animation_files()
+    announced_with_own_picture()
     brute_kin_keep_their_skills()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)

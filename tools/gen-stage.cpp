@@ -787,7 +787,7 @@ Image winged(int w, int h, Rgba body, Rgba dark, double spread, double fall) {
 // from 0 to 1 folds the wings and drops it for the death frame.
 Image bat(int w, int h, double spread, double fall) {
     Image image(w, h);
-    const Rgba fur{0.28, 0.2, 0.24, 1}, membrane{0.42, 0.28, 0.34, 1};
+    const Rgba fur = figures::kBat.body, membrane = figures::kBatMembrane;
     const double cy = h * (0.45 + 0.3 * fall);
     const double reach = 1.0 - 0.6 * fall;
     const double tipY = h * (0.7 - 0.55 * spread) * (1.0 - fall) + cy * fall;
@@ -1147,42 +1147,26 @@ int main(int argc, char** argv) {
         const figures::Character* figure = nullptr;
     };
     const Rgba soldierBody = figures::kFootman.body, soldierHead = figures::kFootman.head;
-    // The bombs are grunts in the colours of their fuse: orange for the one
-    // that waits to be held, yellow for the one that goes off on sight; the
-    // warlord is a large brute in gold and black.
-    const Rgba bomberBody{0.9, 0.5, 0.1, 1}, sapperBody{0.85, 0.8, 0.15, 1};
-    const Rgba warlordBody{0.75, 0.6, 0.15, 1}, warlordHead{0.15, 0.12, 0.1, 1};
-    // The rats a tower keeps on the road: small, grey-brown, pink-faced.
-    const Rgba ratBody{0.45, 0.4, 0.38, 1}, ratHead{0.85, 0.6, 0.6, 1};
-    // The summoner is a grunt in green. The splitter is a bloated grunt in
-    // sickly yellow green; the splitlings it bursts into are small and of
-    // the same hue.
-    const Rgba summonerBody{0.2, 0.6, 0.3, 1}, summonerHead{0.1, 0.3, 0.15, 1};
-    const Rgba splitterBody{0.65, 0.75, 0.2, 1}, splitterHead{0.35, 0.4, 0.1, 1};
-    // The burrower is earth brown, the charger dark red, the glider pale.
-    const Rgba burrowerBody{0.5, 0.38, 0.22, 1}, chargerBody{0.6, 0.1, 0.12, 1};
-    const Rgba gliderBody{0.55, 0.7, 0.8, 1};
-    // The pack leader is a shaggy grey-brown grunt; its pups are small and
-    // lighter. The barracks' drones are small steel-blue hoverers.
-    const Rgba packBody{0.48, 0.42, 0.36, 1}, packHead{0.28, 0.24, 0.2, 1};
+    // The enemies' colours are those of their portraits (Figures.h).
+    const Rgba bomberBody = figures::kBomber.body, sapperBody = figures::kSapper.body;
+    const Rgba warlordBody = figures::kWarlord.body, warlordHead = figures::kWarlord.head;
+    const Rgba ratBody = figures::kRat.body, ratHead = figures::kRat.head;
+    const Rgba summonerBody = figures::kSummoner.body, summonerHead = figures::kSummoner.head;
+    const Rgba splitterBody = figures::kSplitter.body, splitterHead = figures::kSplitter.head;
+    const Rgba burrowerBody = figures::kBurrower.body, chargerBody = figures::kCharger.body;
+    const Rgba gliderBody = figures::kGlider.body;
+    const Rgba packBody = figures::kPackLeader.body, packHead = figures::kPackLeader.head;
+    // The barracks' drones are small steel-blue hoverers.
     const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
-    // The captain, the hero of the first stage, wears a teal coat, so he
-    // stands out from the blue soldiers; his face shows, as on his card. The
-    // chain hero is steel grey with a dark hood.
-    // The shaman is a grunt in ochre robes with a pale mask.
-    const Rgba shamanBody{0.8, 0.5, 0.2, 1}, shamanHead{0.9, 0.85, 0.7, 1};
+    const Rgba shamanBody = figures::kShaman.body, shamanHead = figures::kShaman.head;
     // The necromancer's skeletons are bone white with a grey skull; the
     // pikemen wear green over leather.
     const Rgba skeletonBody{0.88, 0.86, 0.78, 1}, skeletonHead{0.6, 0.6, 0.58, 1};
     const Rgba pikemanBody{0.3, 0.5, 0.25, 1}, pikemanHead{0.78, 0.66, 0.52, 1};
-    // The stalker is a grunt in black with a grey hood; the marker a grunt
-    // in dull purple with a brass spyglass head.
-    const Rgba stalkerBody{0.12, 0.12, 0.14, 1}, stalkerHead{0.45, 0.45, 0.5, 1};
-    const Rgba markerBody{0.45, 0.25, 0.5, 1}, markerHead{0.8, 0.65, 0.25, 1};
-    // The rubble thing is a lump of grey stone with a darker head; the
-    // recycler a rust-brown grunt with a green visor.
-    const Rgba rubbleBody{0.55, 0.55, 0.52, 1}, rubbleHead{0.35, 0.35, 0.33, 1};
-    const Rgba recyclerBody{0.55, 0.35, 0.2, 1}, recyclerHead{0.3, 0.7, 0.35, 1};
+    const Rgba stalkerBody = figures::kStalker.body, stalkerHead = figures::kStalker.head;
+    const Rgba markerBody = figures::kMarker.body, markerHead = figures::kMarker.head;
+    const Rgba rubbleBody = figures::kRubble.body, rubbleHead = figures::kRubble.head;
+    const Rgba recyclerBody = figures::kRecycler.body, recyclerHead = figures::kRecycler.head;
     for (const Kind& kind : {Kind{"grunt", 40, 48, {}, {}, &figures::kGrunt},
                              Kind{"brute", 56, 64, {}, {}, &figures::kBrute},
                              Kind{"soldier", 36, 44, {}, {}, &figures::kFootman},
@@ -1192,12 +1176,12 @@ int main(int argc, char** argv) {
                              Kind{"rat", 28, 30, ratBody, ratHead},
                              Kind{"summoner", 40, 52, summonerBody, summonerHead},
                              Kind{"splitter", 52, 50, splitterBody, splitterHead},
-                             Kind{"splitling", 24, 28, shade(splitterBody, 1.1), splitterHead},
+                             Kind{"splitling", 24, 28, figures::kSplitling.body, figures::kSplitling.head},
                              Kind{"burrower", 40, 48, burrowerBody, gruntHead},
                              Kind{"charger", 44, 50, chargerBody, bruteHead},
                              Kind{"glider", 40, 48, gliderBody, gruntHead},
                              Kind{"packleader", 50, 56, packBody, packHead},
-                             Kind{"pup", 24, 22, shade(packBody, 1.15), packHead},
+                             Kind{"pup", 24, 22, figures::kPup.body, figures::kPup.head},
                              Kind{"drone", 20, 16, droneBody, droneHead},
                              Kind{"shaman", 40, 52, shamanBody, shamanHead},
                              Kind{"skeleton", 36, 44, skeletonBody, skeletonHead},

@@ -190,10 +190,14 @@ void NotificationTooltipEnemies::buildStatRows(const std::string& key, const Val
     const ValueMap& statSettings = mapAt(layout, "data");
     const ValueMap& icons = mapAt(info, "icons");
 
+    // The card lines carry no armour, so an armour row would always show none: add the record's.
     ValueMap stats = settings->getCardInfo(key, 1, true, false, "");
+    stat_text::addRecordArmour(stats, mapAt(settings->unitsSettings, key));
     const std::string merge = valueAt(info, "merge_unit_info").asString();
     if (!merge.empty()) {
-        stats = GVUtils::mergeValueMaps(stats, settings->getCardInfo(merge, 1, true, false, ""));
+        ValueMap merged = settings->getCardInfo(merge, 1, true, false, "");
+        stat_text::addRecordArmour(merged, mapAt(settings->unitsSettings, merge));
+        stats = GVUtils::mergeValueMaps(stats, merged);
     }
 
     const std::string italic = GVUtils::getFontPath("Freeroad Bold Italic.ttf");

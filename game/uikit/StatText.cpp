@@ -62,6 +62,13 @@ const engine::Value* findDamage(const engine::ValueMap& stats) {
     return nullptr;
 }
 
+void addRecordArmour(engine::ValueMap& stats, const engine::ValueMap& record) {
+    const engine::Value& armour = engine::valueAt(record, "armor");
+    if (!engine::isPresent(armour)) return;
+    const char* key = engine::valueAt(record, "armor_type").asInt() != 0 ? "armor_1" : "armor_0";
+    if (stats.count(key) == 0) stats[key] = GVUtils::getIntForLevel(1, armour);
+}
+
 void addArmourPips(engine::Node* icon, const std::string& pipFrame) {
     const float xs[] = {27.0f, 36.0f, 45.0f};
     for (float x : xs) {

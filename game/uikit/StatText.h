@@ -24,6 +24,11 @@ bool isArmour(const std::string& key);
 // The first entry whose key contains "damage", for an object whose damage
 // goes by another name; null when there is none.
 const engine::Value* findDamage(const engine::ValueMap& stats);
+// Adds a unit's own armour at level 1 from its settings record ("armor",
+// read as "armor_1" when its "armor_type" is not 0, else "armor_0") to the
+// stat lines, unless they hold it already: the lines describe what the unit
+// does, not what it wears.
+void addRecordArmour(engine::ValueMap& stats, const engine::ValueMap& record);
 
 // Three pip holders of "gui_bottom_info_armor_0003.png" on the icon, each
 // holding a hidden pip of `pipFrame`.

@@ -51,15 +51,6 @@ Vec2 pointAt(const ValueMap& map, const std::string& key) {
     return Vec2(valueAt(point, "x").asFloat(), valueAt(point, "y").asFloat());
 }
 
-// The stat lines of the settings describe what a unit does; its armour is
-// its own record's, as a live unit in a stage reports it.
-void addArmour(ValueMap& stats, const ValueMap& record) {
-    const Value& armour = valueAt(record, "armor");
-    if (!engine::isPresent(armour)) return;
-    const char* key = valueAt(record, "armor_type").asInt() != 0 ? "armor_1" : "armor_0";
-    if (stats.count(key) == 0) stats[key] = GVUtils::getIntForLevel(1, armour);
-}
-
 std::string upperName(const std::string& text) { return GVUtils::upperCaseAccentedLetters(GVUtils::toUpperCase(text)); }
 
 void setText(engine::Label* label, const std::string& text) {
@@ -106,11 +97,11 @@ bool UIMapEncyclopediaMenuItem::initWithKeys(const std::string& enemyKey, const 
         info = mapOf(valueAt(record, "info"));
         notification = mapOf(valueAt(record, "notification"));
         stats = settings->getCardInfo(enemyKey, 1, true, false, "");
-        addArmour(stats, record);
+        stat_text::addRecordArmour(stats, record);
         const std::string merge = valueAt(info, "merge_unit_info").asString();
         if (!merge.empty()) {
             ValueMap merged = settings->getCardInfo(merge, 1, true, false, "");
-            addArmour(merged, mapOf(valueAt(settings->unitsSettings, merge)));
+            stat_text::addRecordArmour(merged, mapOf(valueAt(settings->unitsSettings, merge)));
             stats = GVUtils::mergeValueMaps(stats, merged);
         }
     }

@@ -255,6 +255,47 @@ TEST_F(NotificationPopupTest, RowsFollowTheLayoutAndAMountTakesMissingStatsFromI
     rider->close();
 }
 
+// The armour row shows the tier of the enemy's own armour: one pip up to
+// 30, two up to 60, three above; a magic armour fills the "armor_1" row.
+TEST_F(NotificationPopupTest, TheArmourRowShowsTheTierOfTheEnemysOwnArmour) {
+    enter("testland", 1, 20);
+    struct Case {
+        Value armour;
+        int type;
+        const char* row;
+        int pips;
+    };
+    const Case cases[] = {
+        {Value(), 0, "armor_0", 0},
+        {Value(0), 0, "armor_0", 0},
+        {Value(1), 0, "armor_0", 1},
+        {Value(30), 0, "armor_0", 1},
+        {Value(31), 0, "armor_0", 2},
+        {Value(60), 0, "armor_0", 2},
+        {Value(61), 0, "armor_0", 3},
+        {Value(ValueVector{Value(25), Value(45), Value(80)}), 0, "armor_0", 1},  // level 1's
+        {Value(50), 1, "armor_1", 2},
+        {Value(50), 1, "armor_0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.armour.asString() + " type " + std::to_string(c.type));
+        setLayout(ValueVector{Value("damage"), Value(c.row)});
+        ValueMap& data = GameSettings::getInstance()->guiIngameSettings["bottom_info"].asValueMap()["data"].asValueMap();
+        data["armor_1"] = data["armor_0"];
+        ValueMap extra{{"armor_type", Value(c.type)}};
+        if (c.armour.getType() != Value::Type::NONE) extra["armor"] = c.armour;
+        addEnemy("armoured", extra);
+        auto* popup = NotificationTooltipEnemies::create("armoured");
+        ASSERT_NE(popup, nullptr);
+        engine::Sprite* icon = popup->getStatIcon(1);
+        ASSERT_EQ(icon->getChildren().size(), 3u);
+        int shown = 0;
+        for (engine::Node* holder : icon->getChildren()) shown += holder->getChildren()[0]->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, c.pips);
+        popup->close();
+    }
+}
+
 // Every enemy a sample stage sends (or that one of them brings onto the
 // road) opens a pop-up of its own in every language the bundle has: its own
 // title, its texts rather than their keys, and the attack it fights with.
@@ -324,6 +365,20 @@ TEST_F(SampleEnemyPopupTest, EverySentEnemysPopupShowsItsPolaroidOrTheUnknownOne
         }
     }
     engine::setLogForwarder(previous);
+}
+
+// The brute, armoured at 25, shows one pip of three in its pop-up.
+TEST_F(SampleEnemyPopupTest, TheBrutesPopupShowsItsArmour) {
+    enter("testland", 1, 20);
+    auto* popup = NotificationTooltipEnemies::create("grunt_brute");
+    ASSERT_NE(popup, nullptr);
+    engine::Sprite* icon = popup->getStatIcon(1);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->getChildren().size(), 3u);
+    std::vector<bool> filled;
+    for (engine::Node* holder : icon->getChildren()) filled.push_back(holder->getChildren()[0]->isVisible());
+    EXPECT_EQ(filled, (std::vector<bool>{true, false, false}));
+    popup->close();
 }
 
 TEST_F(SampleEnemyPopupTest, EverySentEnemyHasItsOwnTitleTextsAndAttackInEveryLanguage) {

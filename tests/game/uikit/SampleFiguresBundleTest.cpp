@@ -137,6 +137,7 @@ TEST(SampleFiguresBundleTest, EveryFigureShowsItsOwnLookWhereverItAppears) {
          {brute, steel},
          {{"encyclopedia", "encyclopedia_card_polaroid_brute.png"},
           {"notifications", "encyclopedia_polaroid_brute.png"},
+          {"notifications", "notification_brute.png"},
           {"testland-units", "brute_walk_0001.png"}}},
         {"the footman",
          {tunic, steel},
@@ -168,6 +169,99 @@ TEST(SampleFiguresBundleTest, EveryFigureShowsItsOwnLookWhereverItAppears) {
                                                         << colour.b << ")";
             }
         }
+    }
+}
+
+// Every enemy announced with a button (its own record's, or the one its
+// base unit gives it) has a button showing its own figure: its button, its
+// info panel picture and its encyclopedia polaroid show the body colour it
+// walks the road in, and no two figures share a button (every button
+// showed the grunt; the stalker's portrait was green while the road's
+// stalker is black).
+TEST(SampleFiguresBundleTest, EveryEnemysPicturesShowItsOwnFigure) {
+    const ValueMap settings = readMap(bundlePath() / "units_settings.plist");
+    ASSERT_EQ(settings.count("enemies"), 1u);
+    const ValueMap& enemies = settings.at("enemies").asValueMap();
+    const ValueMap encyclopedia = readMap(bundlePath() / "GV4/Sprites/HD/encyclopedia.plist");
+    // A key of the record, or of its base unit's when it has none.
+    auto lookUp = [&enemies](const ValueMap& record, const char* key) -> const Value* {
+        const auto own = record.find(key);
+        if (own != record.end()) return &own->second;
+        const auto base = record.find("base_unit");
+        if (base == record.end()) return nullptr;
+        const auto parent = enemies.find(base->second.asString());
+        if (parent == enemies.end() || parent->second.getType() != Value::Type::MAP) return nullptr;
+        const auto inherited = parent->second.asValueMap().find(key);
+        return inherited == parent->second.asValueMap().end() ? nullptr : &inherited->second;
+    };
+    Sheets sheets;
+    std::map<std::string, std::string> buttonOf, figureOf;
+    for (const auto& [key, value] : enemies) {
+        if (value.getType() != Value::Type::MAP) continue;
+        const ValueMap& record = value.asValueMap();
+        const Value* notification = lookUp(record, "notification");
+        if (notification == nullptr) continue;
+        SCOPED_TRACE(key);
+        const std::string button = notification->asValueMap().at("button_image").asString();
+        const Value* info = lookUp(record, "info");
+        ASSERT_NE(info, nullptr);
+        // The figure's name, as its info panel picture carries it.
+        const std::string bottom = info->asValueMap().at("display_bottom_image").asString();
+        const std::string prefix = "gui_bottom_info_picture_";
+        ASSERT_EQ(bottom.rfind(prefix, 0), 0u) << bottom;
+        const std::string figure = bottom.substr(prefix.size(), bottom.size() - prefix.size() - 4);
+        const auto [button0, freshFigure] = buttonOf.emplace(figure, button);
+        EXPECT_EQ(button0->second, button) << figure << " has two buttons";
+        const auto [figure0, freshButton] = figureOf.emplace(button, figure);
+        EXPECT_EQ(figure0->second, figure) << button << " shows two figures";
+        if (!freshFigure) continue;
+
+        const FramePixels road = sheets.frame("testland-units", figure + "_walk_0001.png");
+        ASSERT_TRUE(road.found) << figure;
+        // The body: the colour covering most of the walking figure.
+        std::map<int, std::pair<int, Rgb>> counts;
+        for (const Rgb& p : road.pixels) {
+            auto& entry = counts[(p.r / 8) * 1024 + (p.g / 8) * 32 + p.b / 8];
+            entry = {entry.first + 1, p};
+        }
+        const Rgb body = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                             return a.second.first < b.second.first;
+                         })->second.second;
+        std::vector<std::pair<const char*, std::string>> pictures{{"notifications", button},
+                                                                  {"notifications", bottom}};
+        const std::string polaroid = "encyclopedia_card_polaroid_" + figure + ".png";
+        if (encyclopedia.at("frames").asValueMap().count(polaroid) != 0) pictures.push_back({"encyclopedia", polaroid});
+        for (const auto& [sheet, name] : pictures) {
+            const FramePixels frame = sheets.frame(sheet, name);
+            ASSERT_TRUE(frame.found) << name << " in " << sheet;
+            EXPECT_GT(countNear(frame, body, 6), 20) << name << " lacks the road's body colour (" << body.r << ", "
+                                                     << body.g << ", " << body.b << ")";
+        }
+    }
+    EXPECT_GE(buttonOf.size(), 10u);
+}
+
+// Each panel of the second stage's comic shows who speaks its line: the
+// Captain calls the scout, the scout reports, the Captain answers (the
+// scout's report showed the Captain).
+TEST(SampleFiguresBundleTest, EveryComicPanelShowsTheSpeakerOfItsLine) {
+    const Rgb captain{20, 150, 140}, scout{230, 120, 30};
+    const struct {
+        const char* panel;
+        Rgb speaker, other;
+    } panels[] = {
+        {"comic_panel2.png", captain, scout},  // "Scout! What do you see?"
+        {"comic_panel3.png", scout, captain},  // "Dust on the road. They're coming back."
+        {"comic_panel4.png", scout, captain},  // "By nightfall they'll be at the valley."
+        {"comic_panel5.png", captain, scout},  // "Then we'll be ready for them."
+    };
+    Sheets sheets;
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        const FramePixels frame = sheets.frame("dialogue", p.panel);
+        ASSERT_TRUE(frame.found);
+        EXPECT_GT(countNear(frame, p.speaker), 100);
+        EXPECT_EQ(countNear(frame, p.other), 0);
     }
 }
 
