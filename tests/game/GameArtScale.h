@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/FontAtlas.h"
@@ -52,5 +53,16 @@ private:
     float scale_;
     bool purge_;
 };
+
+// Reads the frames of the sheet `plist` again at the content scale now set.
+// The frame cache keeps a frame at the scale it was first read at and
+// skips a name it holds already, so a test that lays out by a sheet's sizes
+// reads it again: a test before it in the process may have read the sheet
+// at another scale. Frames held by live sprites stay valid.
+inline void reloadSheet(const std::string& plist) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->removeSpriteFramesFromFile(plist);
+    frames->addSpriteFramesWithFile(plist);
+}
 
 }  // namespace test

@@ -14,9 +14,10 @@
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVButton.h"
-#include "game/uikit/SpriteSheets.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/GameArtScale.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(HudWidgetsTest, HudSlidesInOnceAndTurnsBackMidway) {
 }
 
 TEST_F(HudWidgetsTest, TheCountersStandInTheMiddleOfTheirPillsAndThePillsApart) {
-    loadSpriteSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
+    test::reloadSheet(std::string(GVAssetGroups::kSpriteRoot) + "ingame-hud.plist");
     GVGameHud* hud = GVGameHud::create();
     scene->addChild(hud);
     engine::Sprite* lives = hud->getLivesContainer();

@@ -8,7 +8,6 @@
 
 #include "NotificationTestSupport.h"
 #include "engine/2d/ProgressTimer.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -20,6 +19,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
+#include "tests/game/GameArtScale.h"
 
 namespace {
 
@@ -208,9 +208,8 @@ protected:
         GameSettings::getInstance()->guiIngameSettings =
             engine::FileUtils::getInstance()->getValueMapFromFile(
                 fnd::sourceTreePath() + "/bundle/gui_ingame_settings.plist");
-        // The enemies' pictures, which their panels show.
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/notifications.plist");
+        // The panel's art and the enemies' pictures, which their panels show.
+        test::reloadSheet(fnd::sourceTreePath() + "/bundle/GV4/Sprites/HD/notifications.plist");
     }
     // The picture the shipped units' settings give an enemy's panel.
     static std::string shippedPicture(const std::string& unit) {

@@ -6,6 +6,7 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/Sprite.h"
+#include "engine/text/FontAtlasCache.h"
 #include "engine/text/Label.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameHud.h"
@@ -20,6 +21,9 @@ class SampleStageHudTextsTest : public gameplay_test::SampleStageTest {};
 // counts are the widest a stage shows. The Japanese word ran into the pill's
 // right end.
 TEST_F(SampleStageHudTextsTest, TheWaveCounterStaysInsideItsPillInEveryLanguage) {
+    // The letters are measured at this art scale: an atlas another test
+    // made at another one stays cached while any label holds an atlas.
+    engine::FontAtlasCache::purge();
     test::forEachLanguage([&](const std::string& table) {
         SCOPED_TRACE(table);
         ASSERT_NO_FATAL_FAILURE(enterStage(2));
