@@ -17,6 +17,7 @@
 #include "engine/text/FontFNT.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextServices.h"
+#include "system/coretext/LineBreaks.h"
 
 namespace engine {
 
@@ -31,10 +32,20 @@ constexpr char32_t kZeroWidthNoBreakSpace = 0xFEFF;
 // ligatures, removal of bidi control characters.
 constexpr FriBidiFlags kShapingFlags = 0x40303;
 
-bool endsWord(char32_t c) {
-    if (c == kNewline) return true;
-    if (StringUtils::isUnicodeNonBreaking(c)) return false;
-    return StringUtils::isUnicodeSpace(c) || StringUtils::isCJKUnicode(c);
+bool isBreakingSpace(char32_t c) {
+    return StringUtils::isUnicodeSpace(c) && !StringUtils::isUnicodeNonBreaking(c);
+}
+
+// Whether a word ends before text[index]: at a newline, before and after a
+// space that may break, and between letters of scripts written without spaces.
+// Not after every CJK letter: Korean is spaced into words, and a closing or
+// small mark must not begin a line.
+bool endsWordBefore(const std::u32string& text, size_t index) {
+    const char32_t c = text[index];
+    if (c == kNewline || index == 0) return c == kNewline;
+    const char32_t before = text[index - 1];
+    if (isBreakingSpace(c) || isBreakingSpace(before)) return true;
+    return ct::mayBreakBetween(before, c);
 }
 
 // Arabic's combining marks, drawn over or under the letter before them.
@@ -291,7 +302,9 @@ int32_t Label::wordLength(const std::u32string& text, int32_t start, int32_t tex
     LetterDefinition letter;
     for (int32_t index = start; count < textLength - start; ++index) {
         const char32_t c = text[size_t(index)];
-        if (endsWord(c)) break;
+        if (count > 0 ? endsWordBefore(text, size_t(index)) : c == kNewline || isBreakingSpace(c)) {
+            break;
+        }
         if (!fontAtlas_->getLetter(measuredAs(c), letter)) break;
         if (maxLineWidth_ > 0 &&
             maxLineWidth_ < (static_cast<float>(length) + letter.offsetX * scale) / csf +

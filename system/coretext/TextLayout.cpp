@@ -5,6 +5,7 @@
 
 #include "system/coretext/BitmapContext.h"
 #include "system/coretext/FaceData.h"
+#include "system/coretext/LineBreaks.h"
 
 #include FT_GLYPH_H
 #include FT_STROKER_H
@@ -54,13 +55,6 @@ bool isHardBreak(char32_t c) {
 
 bool isBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
-}
-
-// Scripts written without spaces break between any two of their characters.
-bool isIdeographic(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 struct Cluster {
@@ -169,9 +163,7 @@ void breakParagraph(const std::vector<Cluster>& clusters, double maxWidth, LineB
                 break;
             }
             if (blank || cluster.code == U'-') lastBreak = i + 1;
-            if (isIdeographic(cluster.code)) {
-                lastBreak = i + 1;
-            } else if (i + 1 < clusters.size() && isIdeographic(clusters[i + 1].code)) {
+            if (i + 1 < clusters.size() && mayBreakBetween(cluster.code, clusters[i + 1].code)) {
                 lastBreak = i + 1;
             }
         }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "LabelTestSupport.h"
+#include "engine/base/StringUtils.h"
 #include "engine/text/FontAtlas.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -84,6 +86,68 @@ TEST_F(LabelLayoutTest, WrappingByWordDropsTrailingSpacesAndNeverBreaksAtASpace)
     label->setMaxLineWidth(0);
     label->getContentSize();
     EXPECT_EQ(label->lineCount_, 1);
+}
+
+TEST_F(LabelLayoutTest, CJKLinesKeepTheirMarksAndKoreanWordsWhole) {
+    const std::string fonts = fnd::sourceTreePath() + "/bundle/fonts/";
+    // Korean is drawn with the Japanese font, as in the game.
+    const std::string japanese = fonts + "NotoSansCJKjp-Black.otf";
+    const std::string chinese = fonts + "NotoSansCJKsc-Black.otf";
+    const std::u32string closing = U"。、，．？！）」』ーゃゅょっッ々";
+    const std::u32string opening = U"「『（";
+    // Each text is laid out at widths from `narrowest` to 9 letters, never
+    // below its longest run of letters that may not break, which a narrower
+    // line must cut.
+    struct Case {
+        std::string text;
+        const std::string& font;
+        int narrowest;
+    };
+    const std::vector<Case> cases = {
+        {"ステージを出ますか？", japanese, 2},
+        {"道に砂煙。奴らが戻ってきます。", japanese, 2},
+        {"「ブースター」は勝利の助けになる。『試しに』（いくつか）使ってみよう！", japanese, 3},
+        {"斥候！你看到了什么？", chinese, 2},
+        {"다시 오기 전에 두 번은 생각하겠지.", japanese, 6},
+        {"해 질 무렵이면 계곡에 닿을 거예요.", japanese, 5},
+    };
+    for (const auto& [text, font, narrowest] : cases) {
+        TestLabel* label = TestLabel::createWithTTF("", font, 20);
+        ASSERT_NE(label, nullptr);
+        const float em = advance(label, U'道');
+        ASSERT_GT(em, 0);
+        std::u32string letters;
+        ASSERT_TRUE(engine::StringUtils::UTF8ToUTF32(text, letters));
+        for (int perLine = narrowest; perLine <= 9; ++perLine) {
+            SCOPED_TRACE(text + " at " + std::to_string(perLine) + " letters");
+            label->setMaxLineWidth(float(perLine) * em + 1);
+            label->setString(text);
+            label->getContentSize();
+            ASSERT_GT(label->lineCount_, 1);
+            ASSERT_GE(label->letterSlots_.size(), letters.size());
+            std::vector<int> lineOf(letters.size());
+            for (size_t i = 0; i < letters.size(); ++i) {
+                ASSERT_TRUE(label->letterSlots_[i].valid) << i;
+                lineOf[i] = label->letterSlots_[i].line;
+            }
+            for (size_t i = 1; i < letters.size(); ++i) {
+                if (lineOf[i] == lineOf[i - 1]) continue;
+                EXPECT_EQ(closing.find(letters[i]), std::u32string::npos)
+                    << "line " << lineOf[i] << " begins with a closing mark";
+                EXPECT_EQ(opening.find(letters[i - 1]), std::u32string::npos)
+                    << "line " << lineOf[i - 1] << " ends with an opening mark";
+                const auto hangul = [](char32_t c) { return c >= 0xAC00 && c <= 0xD7AF; };
+                EXPECT_FALSE(hangul(letters[i]) && hangul(letters[i - 1]))
+                    << "a Korean word is split at letter " << i;
+            }
+        }
+    }
+    // Letters of Chinese and Japanese still break between any two of them.
+    TestLabel* label = TestLabel::createWithTTF("", chinese, 20);
+    label->setMaxLineWidth(2 * advance(label, U'你') + 1);
+    label->setString("斥候你看");
+    label->getContentSize();
+    EXPECT_EQ(label->lineCount_, 2);
 }
 
 TEST_F(LabelLayoutTest, AlignmentOffsets) {

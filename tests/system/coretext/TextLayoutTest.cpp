@@ -7,6 +7,7 @@
 
 #include "system/coretext/AttributedString.h"
 #include "system/coretext/BitmapContext.h"
+#include "system/foundation/SourceTree.h"
 
 namespace ct {
 namespace {
@@ -89,6 +90,35 @@ TEST(TextLayoutTest, LinesBreakBetweenWordsOrInsideWordsTooLongForALine) {
                 1e-6);
     EXPECT_NEAR(boundingRectWithSize(text("a\nb\nc"), CGSize{100, 1}).height, line, 1e-6);
     EXPECT_EQ(boundingRectWithSize(text(""), CGSize{100, 100}).height, 0);
+}
+
+TEST(TextLayoutTest, CJKLinesKeepTheirMarksAndKoreanBreaksAtSpaces) {
+    // Noto's kana and ideographs are one em wide, its Hangul a little less.
+    auto font =
+        Font::fontWithFile(fnd::sourceTreePath() + "/bundle/fonts/NotoSansCJKjp-Black.otf", 20);
+    ASSERT_TRUE(font);
+    const double em = 20;
+    struct Case {
+        const char* text;
+        double widthInEms;
+        int lines;
+    };
+    const Case cases[] = {
+        // ス / テー / ジ: the prolonged mark stays with テ.
+        {"ステージ", 2.5, 3},
+        // 道道 / 「道道 / 道: the opening mark goes with the letter after it.
+        {"道道「道道道", 3.5, 3},
+        // 다시 / 오기 / 전에: lines end at spaces only.
+        {"다시 오기 전에", 3.5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextAttributes attributes;
+        attributes.font = font;
+        const CGSize size = boundingRectWithSize(AttributedString(c.text, attributes),
+                                                 CGSize{c.widthInEms * em, 10000});
+        EXPECT_NEAR(size.height, c.lines * font->lineHeight(), 1e-6);
+    }
 }
 
 int firstInkColumn(const std::vector<unsigned char>& pixels, int width, int height) {
