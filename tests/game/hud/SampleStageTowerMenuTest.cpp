@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/base/StringUtils.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/text/FontFreeType.h"
 #include "engine/text/Label.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
@@ -22,7 +29,11 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/save/GameSave.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "system/foundation/SourceTree.h"
+#include "tests/support/MissingAssetLog.h"
 
 namespace {
 
@@ -201,6 +212,67 @@ TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt
     const Vec2 moved = stage->getCameraPosition() - camera;
     EXPECT_FLOAT_EQ(moved.x, 50.0f);
     EXPECT_FLOAT_EQ(moved.y, 0.0f);
+}
+
+// The letters of a label's text its own font lacks, by code point.
+std::string lettersTheFontLacks(engine::Label* label) {
+    label->getContentSize();
+    engine::FontAtlas* atlas = label->getFontAtlas();
+    if (atlas == nullptr) return "no font";
+    auto* font = dynamic_cast<engine::FontFreeType*>(atlas->getFont());
+    if (font == nullptr) return "not a TrueType font";
+    std::u32string wide;
+    if (!engine::StringUtils::UTF8ToUTF32(label->getString(), wide)) return "not UTF-8";
+    std::string lacking;
+    for (const char32_t c : wide) {
+        if (c <= 0x20 || font->hasGlyph(c)) continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X ", static_cast<unsigned>(c));
+        lacking += code;
+    }
+    return lacking;
+}
+
+// The stage's panel is built in the language the stage opened in; a
+// language chosen while it stands (the options' language page) gives its
+// words, the tower's range among them, in that language and in a font that
+// has their letters.
+TEST_F(SampleStageTowerMenuTest, TheInfoPanelDrawsItsWordsInTheFontOfTheLanguageChosenSince) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const auto searchPaths = files->getSearchPaths();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
+    GameSave* save = GameSave::getInstance();
+    const int before = save->getLanguage();
+    struct Case {
+        const char* name;
+        int language;
+    };
+    for (const Case& c : {Case{"Korean", 10}, Case{"Japanese", 11}, Case{"Chinese (traditional)", 12},
+                          Case{"Chinese (simplified)", 13}, Case{"Arabic", GVUtils::kLanguageArabic},
+                          Case{"Russian", 9}}) {
+        SCOPED_TRACE(c.name);
+        save->setLanguage(c.language);
+        test::LogLines log;
+        tapAt(middleOf(tower));
+        GVGameInfo* panel = stage->getLayerGUI()->getInfoPanel();
+        ASSERT_NE(panel, nullptr);
+        // The archer tower's stats: damage, range, cooldown.
+        EXPECT_EQ(panel->getStatLabel(1)->getString(), GVUtils::getLocalizedString("RANGE_1"));
+        for (engine::Label* label : {panel->getNameLabel(), panel->getStatLabel(0), panel->getStatLabel(1),
+                                     panel->getStatLabel(2)}) {
+            EXPECT_EQ(lettersTheFontLacks(label), "") << label->getString();
+        }
+        frames(2);
+        std::string boxes;
+        for (const std::string& line : log.take()) {
+            if (line.find("missing glyph") != std::string::npos) boxes += line;
+        }
+        EXPECT_EQ(boxes, "");
+        // A second tap puts the tower down again.
+        tapAt(middleOf(tower));
+    }
+    save->setLanguage(before);
+    files->setSearchPaths(searchPaths);
 }
 
 }  // namespace
