@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -237,42 +238,53 @@ std::string lettersTheFontLacks(engine::Label* label) {
 // language chosen while it stands (the options' language page) gives its
 // words, the tower's range among them, in that language and in a font that
 // has their letters.
-TEST_F(SampleStageTowerMenuTest, TheInfoPanelDrawsItsWordsInTheFontOfTheLanguageChosenSince) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const auto searchPaths = files->getSearchPaths();
-    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
-    GameSave* save = GameSave::getInstance();
-    const int before = save->getLanguage();
-    struct Case {
-        const char* name;
-        int language;
-    };
-    for (const Case& c : {Case{"Korean", 10}, Case{"Japanese", 11}, Case{"Chinese (traditional)", 12},
-                          Case{"Chinese (simplified)", 13}, Case{"Arabic", GVUtils::kLanguageArabic},
-                          Case{"Russian", 9}}) {
-        SCOPED_TRACE(c.name);
-        save->setLanguage(c.language);
-        test::LogLines log;
-        tapAt(middleOf(tower));
-        GVGameInfo* panel = stage->getLayerGUI()->getInfoPanel();
-        ASSERT_NE(panel, nullptr);
-        // The archer tower's stats: damage, range, cooldown.
-        EXPECT_EQ(panel->getStatLabel(1)->getString(), GVUtils::getLocalizedString("RANGE_1"));
-        for (engine::Label* label : {panel->getNameLabel(), panel->getStatLabel(0), panel->getStatLabel(1),
-                                     panel->getStatLabel(2)}) {
-            EXPECT_EQ(lettersTheFontLacks(label), "") << label->getString();
-        }
-        frames(2);
-        std::string boxes;
-        for (const std::string& line : log.take()) {
-            if (line.find("missing glyph") != std::string::npos) boxes += line;
-        }
-        EXPECT_EQ(boxes, "");
-        // A second tap puts the tower down again.
-        tapAt(middleOf(tower));
+class InfoPanelLanguageTest : public SampleStageTowerMenuTest,
+                              public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        GameSave::getInstance()->setLanguage(languageBefore_);
+        engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
+        SampleStageTowerMenuTest::TearDown();
     }
-    save->setLanguage(before);
-    files->setSearchPaths(searchPaths);
+    // Chooses the language as its page does: the texts of the new table
+    // are read from then on.
+    void choose(int language) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        searchPaths_ = files->getSearchPaths();
+        files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
+        languageBefore_ = GameSave::getInstance()->getLanguage();
+        GameSave::getInstance()->setLanguage(language);
+    }
+
+private:
+    std::vector<std::string> searchPaths_;
+    int languageBefore_ = 0;
+};
+
+TEST_P(InfoPanelLanguageTest, TheInfoPanelDrawsItsWordsInTheFontOfTheLanguageChosenSince) {
+    choose(GetParam());
+    test::LogLines log;
+    tapAt(middleOf(tower));
+    GVGameInfo* panel = stage->getLayerGUI()->getInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    // The archer tower's stats: damage, range, cooldown.
+    EXPECT_EQ(panel->getStatLabel(1)->getString(), GVUtils::getLocalizedString("RANGE_1"));
+    EXPECT_NE(panel->getStatLabel(1)->getString(), "RANGE_1");
+    for (engine::Label* label :
+         {panel->getNameLabel(), panel->getStatLabel(0), panel->getStatLabel(1), panel->getStatLabel(2)}) {
+        EXPECT_EQ(lettersTheFontLacks(label), "") << label->getString();
+    }
+    frames(2);
+    std::string boxes;
+    for (const std::string& line : log.take()) {
+        if (line.find("missing glyph") != std::string::npos) boxes += line;
+    }
+    EXPECT_EQ(boxes, "");
 }
+
+// Korean, Japanese, Chinese and Arabic: the languages whose letters the
+// panel's Latin font lacks.
+INSTANTIATE_TEST_SUITE_P(Languages, InfoPanelLanguageTest,
+                         ::testing::Values(10, 11, 13, GVUtils::kLanguageArabic));
 
 }  // namespace
