@@ -20,6 +20,7 @@
 #include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
+#include "engine/text/TrueTypeConfig.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
@@ -57,13 +58,22 @@ bool isShowable(GVGameObject* object) {
            dynamic_cast<GVPowerCard*>(object) != nullptr;
 }
 
+constexpr const char* kPanelFont = "Freeroad Bold Italic.ttf";
+
+// Mends letters drawn as boxes: words follow the language of the moment, so the font does too.
 void setText(engine::Label* label, const std::string& text) {
-    if (label != nullptr && label->getString() != text) label->setString(text);
+    if (label == nullptr) return;
+    engine::TrueTypeConfig config = label->getTrueTypeConfig();
+    const std::string font = GVUtils::getFontPath(kPanelFont);
+    if (!config.fontFile.empty() && config.fontFile != font) {
+        config.fontFile = font;
+        label->setTrueTypeConfig(config);
+    }
+    if (label->getString() != text) label->setString(text);
 }
 
 engine::Label* panelLabel(int size) {
-    engine::Label* label =
-        engine::Label::createWithTTF("", GVUtils::getFontPath("Freeroad Bold Italic.ttf"), size);
+    engine::Label* label = engine::Label::createWithTTF("", GVUtils::getFontPath(kPanelFont), size);
     if (label == nullptr) label = engine::Label::create();
     label->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     label->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -8,6 +11,10 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/base/StringUtils.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/text/FontFreeType.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/hud/GVGameInfo.h"
@@ -25,9 +32,12 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "system/foundation/SourceTree.h"
 #include "tests/game/LabelFit.h"
+#include "tests/support/MissingAssetLog.h"
 
 namespace {
 
@@ -249,5 +259,78 @@ TEST_F(SampleStageTowerMenuTest, APowerUpsTitleStandsInsideItsTooltipAboveTheTex
         ASSERT_FALSE(menu->isShown());
     });
 }
+
+
+// The letters of a label's text its own font lacks, by code point.
+std::string lettersTheFontLacks(engine::Label* label) {
+    label->getContentSize();
+    engine::FontAtlas* atlas = label->getFontAtlas();
+    if (atlas == nullptr) return "no font";
+    auto* font = dynamic_cast<engine::FontFreeType*>(atlas->getFont());
+    if (font == nullptr) return "not a TrueType font";
+    std::u32string wide;
+    if (!engine::StringUtils::UTF8ToUTF32(label->getString(), wide)) return "not UTF-8";
+    std::string lacking;
+    for (const char32_t c : wide) {
+        if (c <= 0x20 || font->hasGlyph(c)) continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X ", static_cast<unsigned>(c));
+        lacking += code;
+    }
+    return lacking;
+}
+
+// The stage's panel is built in the language the stage opened in; a
+// language chosen while it stands (the options' language page) gives its
+// words, the tower's range among them, in that language and in a font that
+// has their letters.
+class InfoPanelLanguageTest : public SampleStageTowerMenuTest,
+                              public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        GameSave::getInstance()->setLanguage(languageBefore_);
+        engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
+        SampleStageTowerMenuTest::TearDown();
+    }
+    // Chooses the language as its page does: the texts of the new table
+    // are read from then on.
+    void choose(int language) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        searchPaths_ = files->getSearchPaths();
+        files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
+        languageBefore_ = GameSave::getInstance()->getLanguage();
+        GameSave::getInstance()->setLanguage(language);
+    }
+
+private:
+    std::vector<std::string> searchPaths_;
+    int languageBefore_ = 0;
+};
+
+TEST_P(InfoPanelLanguageTest, TheInfoPanelDrawsItsWordsInTheFontOfTheLanguageChosenSince) {
+    choose(GetParam());
+    test::LogLines log;
+    tapAt(middleOf(tower));
+    GVGameInfo* panel = stage->getLayerGUI()->getInfoPanel();
+    ASSERT_NE(panel, nullptr);
+    // The archer tower's stats: damage, range, cooldown.
+    EXPECT_EQ(panel->getStatLabel(1)->getString(), GVUtils::getLocalizedString("RANGE_1"));
+    EXPECT_NE(panel->getStatLabel(1)->getString(), "RANGE_1");
+    for (engine::Label* label :
+         {panel->getNameLabel(), panel->getStatLabel(0), panel->getStatLabel(1), panel->getStatLabel(2)}) {
+        EXPECT_EQ(lettersTheFontLacks(label), "") << label->getString();
+    }
+    frames(2);
+    std::string boxes;
+    for (const std::string& line : log.take()) {
+        if (line.find("missing glyph") != std::string::npos) boxes += line;
+    }
+    EXPECT_EQ(boxes, "");
+}
+
+// Korean, Japanese, Chinese and Arabic: the languages whose letters the
+// panel's Latin font lacks.
+INSTANTIATE_TEST_SUITE_P(Languages, InfoPanelLanguageTest,
+                         ::testing::Values(10, 11, 13, GVUtils::kLanguageArabic));
 
 }  // namespace
