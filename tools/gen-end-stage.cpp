@@ -238,10 +238,26 @@ Image boosterIcon(Rgba c, bool on, BoosterMark mark) {
     return image;
 }
 
+// The XP bonus icon: a blue disc with its factor written on it ("x2",
+// "x3") in block figures, five by seven cells each, rows from the top.
 Image xpBonusIcon(int factor) {
+    static const char* const kTimes[7] = {"00000", "00000", "10001", "01010", "00100", "01010", "10001"};
+    static const char* const kTwo[7] = {"01110", "10001", "00001", "00010", "00100", "01000", "11111"};
+    static const char* const kThree[7] = {"11110", "00001", "00001", "01110", "00001", "00001", "11110"};
     Image image(40, 40);
     image.ellipse(20, 20, 19, 19, kBlue);
-    for (int i = 0; i < factor; ++i) image.rect(10 + i * 8, 12, 5, 16, kBone);
+    const double cell = 3;
+    const double left = 20 - (2 * 6 - 1) * cell / 2, top = 20 - 3.5 * cell;
+    const char* const* glyphs[2] = {kTimes, factor == 3 ? kThree : kTwo};
+    for (int g = 0; g < 2; ++g) {
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                if (glyphs[g][row][column] == '1') {
+                    image.rect(left + (g * 6 + column) * cell, top + row * cell, cell, cell, kBone);
+                }
+            }
+        }
+    }
     return image;
 }
 

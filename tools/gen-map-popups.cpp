@@ -91,9 +91,13 @@ Image stars(int lit) {
 }
 
 // The polaroid: a white frame around a clear window where the map shows.
+// The box is the frame's place in the briefing, whose right edge is where
+// the description starts: the card stands inside it with a clear margin
+// left and right, so the text keeps its distance from the picture.
 Image polaroid() {
+    constexpr int kMargin = 10;
     Image image(240, 260);
-    image.rect(0, 0, 240, 260, rgb(245, 242, 232));
+    image.rect(kMargin, 0, 240 - 2 * kMargin, 260, rgb(245, 242, 232));
     // The window is centred on (120, 124) from the bottom left: rows run
     // downwards, so its top is at 260 - 124 - 105.
     const int top = 260 - 124 - 105;

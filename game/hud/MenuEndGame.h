@@ -110,6 +110,8 @@ public:
     GVButton* getContinueButton() const { return continueButton; }
     GVButton* getRetryButton() const { return retryButton; }
     GVButton* getXpBonusButton() const { return xpBonusButton; }
+    engine::Sprite* getXpBonusIcon() const { return xpBonusIcon; }
+    engine::Label* getXpBonusPriceLabel() const { return xpBonusPriceLabel; }
     engine::Label* getBannerLabel() const { return bannerLabel; }
     engine::Sprite* getRewardsPanel() const { return rewardsPanel; }
     GVGameObject* getStar(int place) const;

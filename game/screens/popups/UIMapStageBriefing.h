@@ -84,6 +84,7 @@ public:
     engine::Sprite* getSkull(int index) const { return skulls_[index]; }
     engine::Sprite* getXpIcon() const { return xpIcon; }
     engine::Sprite* getPlutoniumIcon() const { return plutoniumIcon; }
+    engine::Label* getDescriptionLabel() const { return descriptionLabel; }
     engine::Label* getXpLabel() const { return xpLabel; }
     engine::Label* getPlutoniumLabel() const { return plutoniumLabel; }
     engine::Label* getStageNumberLabel() const { return stageNumberLabel_; }

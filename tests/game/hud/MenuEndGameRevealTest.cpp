@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EndStageTestSupport.h"
+#include "TapSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/hud/MenuEndGame.h"
@@ -145,6 +146,32 @@ TEST_F(MenuEndGameRevealTest, TheCardRowShowsTheHeroAndTheDeckWithoutItsLockedSl
         EXPECT_NEAR(glows[k]->getParent()->getPositionX(), -6 * step / 2 + k * step + 7, 1e-3f)
             << glows[k]->getName();
     }
+}
+
+// The longest row the campaign gives, the hero and a full deck of eight,
+// stays inside a 16:9 window, icons and level bars alike.
+TEST_F(MenuEndGameRevealTest, TheLongestCardRowStaysInsideTheWindow) {
+    gameplay_test::ScopedScreen screen(director);
+    cards->setDeck(names({"card_tower_archer", "card_tower_barracks", "card_tower_quake", "card_squad_guards",
+                          "card_rain_of_fire", "card_tactic_cluster_strike", "card_reinforcement_melee",
+                          "card_tactic_explosivekeg"}));
+    MenuEndGame* shown = end("wasteland", 6, 10, {}, false);
+    ASSERT_NE(shown, nullptr);
+    reveal(shown, 3.0f, {});
+    ASSERT_EQ(shown->getMaxLevelGlows().size(), 9u);
+    const engine::Size window = director->getVisibleSize();
+    ASSERT_NEAR(window.width / window.height, 1068.0f / 600.0f, 1e-3f);
+    int pieces = 0;
+    for (engine::Node* piece : shown->getCardArea()->getChildren()) {
+        if (dynamic_cast<engine::Sprite*>(piece) == nullptr) continue;
+        ++pieces;
+        const engine::Size size = piece->getContentSize();
+        const engine::Vec2 low = piece->convertToWorldSpace(engine::Vec2::ZERO);
+        const engine::Vec2 high = piece->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        EXPECT_GE(std::min(low.x, high.x), 0.0f) << piece->getName();
+        EXPECT_LE(std::max(low.x, high.x), window.width) << piece->getName();
+    }
+    EXPECT_EQ(pieces, 18) << "an icon and a bar for each card";
 }
 
 // The first stage lends the hand a hero of its own: the row shows that

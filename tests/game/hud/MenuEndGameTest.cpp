@@ -5,6 +5,8 @@
 
 #include "EndStageTestSupport.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/text/Label.h"
 #include "game/core/GVGameObject.h"
 #include "game/hud/GameMenuPauseConfirm.h"
@@ -172,6 +174,18 @@ TEST_F(MenuEndGameTest, AnOfferMovesTheButtonsAsideExceptOnTheFirstWastelandStag
         if (c.offered) {
             EXPECT_EQ(menu->getRetryButton()->getPosition(), Vec2(40, 0));
             EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(225, 0));
+            // The button carries no title: the offer's own picture, from
+            // the bundle, and its price below.
+            EXPECT_EQ(menu->getXpBonusButton()->getTitleText(), "");
+            const std::string asset = menu->getXpBonusOffer().at("asset").asString();
+            engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(asset);
+            ASSERT_NE(frame, nullptr) << asset;
+            ASSERT_NE(menu->getXpBonusIcon(), nullptr);
+            EXPECT_EQ(menu->getXpBonusIcon()->getParent(), menu->getXpBonusButton());
+            EXPECT_TRUE(menu->getXpBonusIcon()->isFrameDisplayed(frame));
+            ASSERT_NE(menu->getXpBonusPriceLabel(), nullptr);
+            const int price = menu->getXpBonusOffer().at("plutonium").asValueMap().at(c.world).asInt();
+            EXPECT_EQ(menu->getXpBonusPriceLabel()->getString(), std::to_string(price));
             // Bought once: the button goes off.
             menu->onXpBonusTouch(nullptr, kEnded);
             EXPECT_FALSE(menu->getXpBonusButton()->isEnabled());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TexturedQuad.h"
 #include "engine/text/Label.h"
@@ -307,6 +309,52 @@ TEST_F(UIMapStageBriefingTest, ThePolaroidIsTheMapsWindowAroundTheFlag) {
         // Drawn as it is, also where it reaches past the picture.
         frames(3);
     }
+}
+
+// The bundle's polaroid, drawn where the briefing puts it, ends short of
+// where the description starts: the text never touches the picture.
+TEST_F(UIMapStageBriefingTest, TheDescriptionKeepsItsDistanceFromThePolaroid) {
+    const std::string sheetName = "GV4/Sprites/HD/map-popups.plist";
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const bool loaded = cache->getSpriteFrameByName("briefing_polaroid_frame.png") != nullptr;
+    if (!loaded) cache->addSpriteFramesWithFile(sheetName);
+    engine::SpriteFrame* art = cache->getSpriteFrameByName("briefing_polaroid_frame.png");
+    ASSERT_NE(art, nullptr);
+    ASSERT_FALSE(art->isRotated());
+    setWorld("wasteland", 2, {{"text_description", Value("UI_BRIEFING_DESC")}});
+    UIMapStageBriefing* briefing = open(2);
+    ASSERT_NE(briefing, nullptr);
+    engine::Sprite* frame = briefing->getPolaroidFrame();
+    ASSERT_EQ(frame->getSpriteFrame(), art);
+    ASSERT_EQ(frame->getParent(), briefing->getContainer());
+    engine::Label* description = briefing->getDescriptionLabel();
+    ASSERT_NE(description, nullptr);
+    ASSERT_EQ(description->getParent(), briefing->getContainer());
+
+    // The rightmost column of the art with any opaque pixel.
+    engine::Image sheetImage;
+    ASSERT_TRUE(sheetImage.initWithImageFile("GV4/Sprites/HD/map-popups.png"));
+    ASSERT_EQ(sheetImage.getDataLen(), int64_t{4} * sheetImage.getWidth() * sheetImage.getHeight()) << "RGBA";
+    const engine::Rect rect = art->getRectInPixels();
+    int lastOpaque = -1;
+    for (int x = 0; x < static_cast<int>(rect.size.width); ++x) {
+        for (int y = 0; y < static_cast<int>(rect.size.height); ++y) {
+            const int64_t at = (static_cast<int64_t>(rect.origin.y) + y) * sheetImage.getWidth() +
+                               static_cast<int64_t>(rect.origin.x) + x;
+            if (sheetImage.getData()[at * 4 + 3] > 0) {
+                lastOpaque = x;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(lastOpaque, 0);
+    const float scale = director->getContentScaleFactor();
+    const float frameLeft = frame->getPositionX() - frame->getContentSize().width * frame->getAnchorPoint().x;
+    const float artRight = frameLeft + (lastOpaque + 1) / scale;
+    const float textLeft =
+        description->getPositionX() - description->getContentSize().width * description->getAnchorPoint().x;
+    EXPECT_GE(textLeft - artRight, 6.0f) << "art ends at " << artRight << ", text starts at " << textLeft;
+    if (!loaded) cache->removeSpriteFramesFromFile(sheetName);
 }
 
 TEST_F(UIMapStageBriefingTest, ARecordWithoutPositionGetsNoSnapshot) {
