@@ -102,8 +102,11 @@ bool MapScene::showStageChests() {
         return false;
     }
     // The menu lives in this scene's HUD: the scene outlives its call.
-    menu->setOnLeave([this] { startArrivalSequence(); });
-    mapLayerUI_->addChild(menu, INT_MAX);
+    menu->setOnLeave([this] {
+        if (mapLayerUI_ != nullptr) mapLayerUI_->showDueTooltips();
+        startArrivalSequence();
+    });
+    mapLayerUI_->addCoverScreen(menu);
     return true;
 }
 

@@ -221,6 +221,51 @@ TEST_F(MapArrivalTest, TheStagesChestsOpenOneAfterTheOtherBeforeTheArrivalGoesOn
     EXPECT_TRUE(DialogueSystem::getInstance()->isActive()) << "the arrival goes on once the chests are closed";
 }
 
+// The daily gift's first-time tooltip, due after the first win, waits for
+// the won chest's screen to go instead of standing grey under its shade.
+TEST_F(MapArrivalTest, FirstTimeTooltipsWaitUntilTheWonChestsScreenCloses) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    GameSave::getInstance()->setTutorialMapTooltipDaily(false);
+    setStages({{1, 3}});
+    stage_chests::queue({Value(ValueMap{{"chest_type", Value("wood")}, {"coins", Value(20)}})});
+    MapScene* map = showMap(1, true);
+    ASSERT_NE(map, nullptr);
+    MapLayerUI* hud = map->getMapLayerUI();
+    std::vector<UIMapRewardsMenu*> menus = childrenOf<UIMapRewardsMenu>(hud);
+    ASSERT_EQ(menus.size(), 1u);
+    UIMapRewardsMenu* menu = keep(menus.front());
+    GVButton* gift = hud->getButton(MapLayerUI::DailyGifts);
+    ASSERT_TRUE(gift->isVisible());
+    const auto giftTooltipShown = [&] {
+        for (engine::Node* child : gift->getChildren()) {
+            if (auto* tooltip = dynamic_cast<GVUITooltip*>(child); tooltip && tooltip->isVisible()) return true;
+        }
+        return false;
+    };
+
+    const auto runUntil = [&](RewardMenuState state) {
+        for (float t = 0; t < 3 && menu->getState() != state; t += 1.0f / 60) frame();
+        return menu->getState() == state;
+    };
+    ASSERT_TRUE(runUntil(RewardMenuState::ChestWaiting));
+    menu->onTouchEnded(nullptr, nullptr);
+    ASSERT_TRUE(runUntil(RewardMenuState::CardShown));
+    menu->onTouchEnded(nullptr, nullptr);
+    run(2.0f);
+    ASSERT_TRUE(menu->getExitButton()->isEnabled());
+    // The HUD's return after the win comes while the chest still stands.
+    for (int i = 0; i < 100 && !hud->isHudShown(); ++i) run(0.1f);
+    ASSERT_TRUE(hud->isHudShown());
+    ASSERT_EQ(menu->getParent(), hud);
+    run(0.5f);
+    EXPECT_FALSE(giftTooltipShown()) << "no tooltip under the chest's shade";
+
+    menu->hide();
+    ASSERT_EQ(menu->getParent(), nullptr);
+    run(0.5f);
+    EXPECT_TRUE(giftTooltipShown()) << "the chest gone, the tooltip shows";
+}
+
 TEST_F(MapArrivalTest, TheUnlocksListTheCardsInOrderAfterThePendingWorld) {
     worldsWithSwamp();
     CardManager::getInstance()->addNewCard("card_a");
