@@ -322,6 +322,19 @@ void MapScene::onNewMapAnnounced() {
 }
 
 void MapScene::startMapSelectionLesson() {
+    // Mended: the rate prompt opened under the lesson's shade; the lesson and the portrait wait for it to close.
+    if (ratePromptDue_ && !ratePromptShown_ && mapLayerUI_ != nullptr) {
+        ratePromptShown_ = true;
+        arrivalHeld_ = true;
+        if (newMapPortrait_ != nullptr) newMapPortrait_->setVisible(false);
+        mapLayerUI_->showRateMePopup([this] {
+            arrivalHeld_ = false;
+            if (newMapPortrait_ != nullptr) newMapPortrait_->setVisible(true);
+            startMapSelectionLesson();
+        });
+        mapLayerUI_->hideHudImmediately(true);
+        return;
+    }
     DeckTutorial::getInstance()->showMapSelection(stage_ != 0 ? 1.0f : 4.0f, stage_);
     pendingUnlocks_.clear();
     animateNewMapUnlockWithCallbackAction([this] { initAfterDialogues(); });

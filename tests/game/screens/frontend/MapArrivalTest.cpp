@@ -315,6 +315,40 @@ TEST_F(MapArrivalTest, ANewSecondWorldOnTheFirstMapHandsOverToTheSelectorLesson)
     }
 }
 
+// A rate prompt due when the first world's end announces the next world
+// opens alone; the maps button's lesson begins once it is closed.
+TEST_F(MapArrivalTest, TheRatePromptAtTheWorldsEndComesBeforeTheSelectorLesson) {
+    GameNotifications::getInstance()->setSettings(
+        {{"ratemepopup_points_needed", Value(0)}, {"rate_app_unlock_stage", Value(1)}});
+    worldsWithSwamp();
+    GameWorlds::getInstance()->setNewWorld("swamp");
+    setStages({{1, 3}, {2, 0}});
+    MapScene* map = showMap(1, true);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isRatePromptDue());
+    auto* popup = dynamic_cast<NewCardScreenPopup*>(map->getNewCardPopup());
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0; i < 600 && !(popup->isReady() && map->getNewMapPortrait()); ++i) frame();
+    ASSERT_TRUE(popup->isReady());
+    popup->onCoverTouch(nullptr);
+    run(0.35f);
+    std::vector<RateMeDialogPopup*> prompts = childrenOf<RateMeDialogPopup>(map->getMapLayerUI());
+    ASSERT_EQ(prompts.size(), 1u) << "the prompt follows the announcement";
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    run(3.0f);
+    EXPECT_FALSE(lesson->isActive()) << "no lesson under the prompt";
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+
+    run(0.5f);
+    prompts.front()->onCloseTouch(prompts.front()->getCloseButton(), engine::ui::Widget::TouchEventType::ENDED);
+    run(0.35f);
+    EXPECT_EQ(lesson->getKind(), DeckTutorial::NewMap);
+    EXPECT_TRUE(lesson->isActive());
+    run(7.0f);
+    EXPECT_TRUE(lesson->isWaitingMapsButton()) << "the lesson points at the maps button";
+    EXPECT_EQ(childrenOf<RateMeDialogPopup>(map->getMapLayerUI()).size(), 0u) << "the prompt came once";
+}
+
 TEST_F(MapArrivalTest, AStartMenuOpensHalfASecondAfterTheContinuation) {
     for (const char* menu : {"map_selection", "missions"}) {
         SCOPED_TRACE(menu);
