@@ -102,8 +102,11 @@ bool MapScene::showStageChests() {
         return false;
     }
     // The menu lives in this scene's HUD: the scene outlives its call.
-    menu->setOnLeave([this] { startArrivalSequence(); });
-    mapLayerUI_->addChild(menu, INT_MAX);
+    menu->setOnLeave([this] {
+        if (mapLayerUI_ != nullptr) mapLayerUI_->showDueTooltips();
+        startArrivalSequence();
+    });
+    mapLayerUI_->addCoverScreen(menu);
     return true;
 }
 
@@ -319,6 +322,19 @@ void MapScene::onNewMapAnnounced() {
 }
 
 void MapScene::startMapSelectionLesson() {
+    // Mended: the rate prompt opened under the lesson's shade; the lesson and the portrait wait for it to close.
+    if (ratePromptDue_ && !ratePromptShown_ && mapLayerUI_ != nullptr) {
+        ratePromptShown_ = true;
+        arrivalHeld_ = true;
+        if (newMapPortrait_ != nullptr) newMapPortrait_->setVisible(false);
+        mapLayerUI_->showRateMePopup([this] {
+            arrivalHeld_ = false;
+            if (newMapPortrait_ != nullptr) newMapPortrait_->setVisible(true);
+            startMapSelectionLesson();
+        });
+        mapLayerUI_->hideHudImmediately(true);
+        return;
+    }
     DeckTutorial::getInstance()->showMapSelection(stage_ != 0 ? 1.0f : 4.0f, stage_);
     pendingUnlocks_.clear();
     animateNewMapUnlockWithCallbackAction([this] { initAfterDialogues(); });

@@ -662,17 +662,8 @@ void MapLayerUI::showUnlockTooltips(bool moveCurrenciesBar) {
         currenciesBar_->stopAllActions();
         currenciesBar_->runAction(easedMove(kShowDuration, currenciesBarPosition_, true));
     }
-    const GameSave* save = GameSave::getInstance();
+    showDueTooltips();
     const DeckTutorial* lesson = DeckTutorial::getInstance();
-    for (ButtonId id : {HeroRoom, Encyclopedia, DailyGifts, Quests, Missions, Maps}) {
-        // Mended: under a running lesson these stood shaded beside the lesson's own bubble; they wait for its end.
-        if (lesson->isActive()) break;
-        if (isTooltipShown(id) || !isButtonVisible(id)) continue;
-        // The skill-upgrade lesson points at the hero room itself.
-        if (id == HeroRoom && lesson->isActive() && lesson->getKind() == DeckTutorial::SkillUpgrade) continue;
-        if (id == Encyclopedia && !save->getTutorialDeckUpgradeViewed()) continue;
-        showFirstTimeTooltip(id);
-    }
     const CardManager* cards = CardManager::getInstance();
     // A running lesson keeps the notifications as they are, unless nothing is new.
     const std::pair<MapNewCardNotification*, bool> notifications[] = {{deckNewCardNotification_, false},
@@ -686,6 +677,32 @@ void MapLayerUI::showUnlockTooltips(bool moveCurrenciesBar) {
         }
     }
     if (currenciesBar_ != nullptr) currenciesBar_->shiftForMenu(false);
+}
+
+void MapLayerUI::addCoverScreen(GVUIMapMenu* screen) {
+    if (screen == nullptr) return;
+    hideFirstTimeTooltips();
+    addChild(screen, INT_MAX);
+    coverScreen_ = screen->getWeakHandle();
+}
+
+void MapLayerUI::showDueTooltips() {
+    if (!hudShown_) return;
+    // Mended: under a cover screen's shade these stood grey; the screen's leaving shows them.
+    const auto cover = coverScreen_.lock();
+    if (cover && (*cover)->getParent() == this) return;
+    coverScreen_.reset();
+    const GameSave* save = GameSave::getInstance();
+    const DeckTutorial* lesson = DeckTutorial::getInstance();
+    for (ButtonId id : {HeroRoom, Encyclopedia, DailyGifts, Quests, Missions, Maps}) {
+        // Mended: under a running lesson these stood shaded beside the lesson's own bubble; they wait for its end.
+        if (lesson->isActive()) break;
+        if (isTooltipShown(id) || !isButtonVisible(id)) continue;
+        // The skill-upgrade lesson points at the hero room itself.
+        if (id == HeroRoom && lesson->isActive() && lesson->getKind() == DeckTutorial::SkillUpgrade) continue;
+        if (id == Encyclopedia && !save->getTutorialDeckUpgradeViewed()) continue;
+        showFirstTimeTooltip(id);
+    }
 }
 
 Vec2 MapLayerUI::getCurrenciesBarWorldPosition() const { return convertToWorldSpace(currenciesBarPosition_); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ public:
     void hideHudImmediately(bool includeCurrenciesBar);
     // Brings the HUD back and shows the tooltips that are due.
     void showUnlockTooltips(bool moveCurrenciesBar);
+    // A screen with its own shade laid over the HUD outside the menu stack
+    // (the won chests): the first-time tooltips wait until it has gone.
+    void addCoverScreen(GVUIMapMenu* screen);
+    // The first-time tooltips that are due, once the HUD is back and no
+    // cover screen stands over it.
+    void showDueTooltips();
     void dismissUnlockTooltips();
     // Hides every first-time tooltip shown, leaving its flag unset, so it
     // comes again at a later return of the HUD.
@@ -161,6 +168,7 @@ private:
     MapNewCardNotification* deckNewCardNotification_ = nullptr;
     MapNewCardNotification* heroNewCardNotification_ = nullptr;
     std::vector<GVUIMapMenu*> menuStack_;
+    std::weak_ptr<GVUIMapMenu* const> coverScreen_;
     bool suppressTooltipsOnce_ = false;
     bool stageBriefingOpen_ = false;
     bool hudShown_ = true;

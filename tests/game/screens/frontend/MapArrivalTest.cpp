@@ -221,6 +221,51 @@ TEST_F(MapArrivalTest, TheStagesChestsOpenOneAfterTheOtherBeforeTheArrivalGoesOn
     EXPECT_TRUE(DialogueSystem::getInstance()->isActive()) << "the arrival goes on once the chests are closed";
 }
 
+// The daily gift's first-time tooltip, due after the first win, waits for
+// the won chest's screen to go instead of standing grey under its shade.
+TEST_F(MapArrivalTest, FirstTimeTooltipsWaitUntilTheWonChestsScreenCloses) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    GameSave::getInstance()->setTutorialMapTooltipDaily(false);
+    setStages({{1, 3}});
+    stage_chests::queue({Value(ValueMap{{"chest_type", Value("wood")}, {"coins", Value(20)}})});
+    MapScene* map = showMap(1, true);
+    ASSERT_NE(map, nullptr);
+    MapLayerUI* hud = map->getMapLayerUI();
+    std::vector<UIMapRewardsMenu*> menus = childrenOf<UIMapRewardsMenu>(hud);
+    ASSERT_EQ(menus.size(), 1u);
+    UIMapRewardsMenu* menu = keep(menus.front());
+    GVButton* gift = hud->getButton(MapLayerUI::DailyGifts);
+    ASSERT_TRUE(gift->isVisible());
+    const auto giftTooltipShown = [&] {
+        for (engine::Node* child : gift->getChildren()) {
+            if (auto* tooltip = dynamic_cast<GVUITooltip*>(child); tooltip && tooltip->isVisible()) return true;
+        }
+        return false;
+    };
+
+    const auto runUntil = [&](RewardMenuState state) {
+        for (float t = 0; t < 3 && menu->getState() != state; t += 1.0f / 60) frame();
+        return menu->getState() == state;
+    };
+    ASSERT_TRUE(runUntil(RewardMenuState::ChestWaiting));
+    menu->onTouchEnded(nullptr, nullptr);
+    ASSERT_TRUE(runUntil(RewardMenuState::CardShown));
+    menu->onTouchEnded(nullptr, nullptr);
+    run(2.0f);
+    ASSERT_TRUE(menu->getExitButton()->isEnabled());
+    // The HUD's return after the win comes while the chest still stands.
+    for (int i = 0; i < 100 && !hud->isHudShown(); ++i) run(0.1f);
+    ASSERT_TRUE(hud->isHudShown());
+    ASSERT_EQ(menu->getParent(), hud);
+    run(0.5f);
+    EXPECT_FALSE(giftTooltipShown()) << "no tooltip under the chest's shade";
+
+    menu->hide();
+    ASSERT_EQ(menu->getParent(), nullptr);
+    run(0.5f);
+    EXPECT_TRUE(giftTooltipShown()) << "the chest gone, the tooltip shows";
+}
+
 TEST_F(MapArrivalTest, TheUnlocksListTheCardsInOrderAfterThePendingWorld) {
     worldsWithSwamp();
     CardManager::getInstance()->addNewCard("card_a");
@@ -268,6 +313,40 @@ TEST_F(MapArrivalTest, ANewSecondWorldOnTheFirstMapHandsOverToTheSelectorLesson)
         EXPECT_EQ(map->getNewMapPortrait(), nullptr) << "the portrait flew and went";
         EXPECT_TRUE(map->getMapLayerUI()->getMenuStack().empty()) << "the selector is the lesson's to open";
     }
+}
+
+// A rate prompt due when the first world's end announces the next world
+// opens alone; the maps button's lesson begins once it is closed.
+TEST_F(MapArrivalTest, TheRatePromptAtTheWorldsEndComesBeforeTheSelectorLesson) {
+    GameNotifications::getInstance()->setSettings(
+        {{"ratemepopup_points_needed", Value(0)}, {"rate_app_unlock_stage", Value(1)}});
+    worldsWithSwamp();
+    GameWorlds::getInstance()->setNewWorld("swamp");
+    setStages({{1, 3}, {2, 0}});
+    MapScene* map = showMap(1, true);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isRatePromptDue());
+    auto* popup = dynamic_cast<NewCardScreenPopup*>(map->getNewCardPopup());
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0; i < 600 && !(popup->isReady() && map->getNewMapPortrait()); ++i) frame();
+    ASSERT_TRUE(popup->isReady());
+    popup->onCoverTouch(nullptr);
+    run(0.35f);
+    std::vector<RateMeDialogPopup*> prompts = childrenOf<RateMeDialogPopup>(map->getMapLayerUI());
+    ASSERT_EQ(prompts.size(), 1u) << "the prompt follows the announcement";
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    run(3.0f);
+    EXPECT_FALSE(lesson->isActive()) << "no lesson under the prompt";
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+
+    run(0.5f);
+    prompts.front()->onCloseTouch(prompts.front()->getCloseButton(), engine::ui::Widget::TouchEventType::ENDED);
+    run(0.35f);
+    EXPECT_EQ(lesson->getKind(), DeckTutorial::NewMap);
+    EXPECT_TRUE(lesson->isActive());
+    run(7.0f);
+    EXPECT_TRUE(lesson->isWaitingMapsButton()) << "the lesson points at the maps button";
+    EXPECT_EQ(childrenOf<RateMeDialogPopup>(map->getMapLayerUI()).size(), 0u) << "the prompt came once";
 }
 
 TEST_F(MapArrivalTest, AStartMenuOpensHalfASecondAfterTheContinuation) {
