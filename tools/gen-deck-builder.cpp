@@ -232,6 +232,32 @@ Image star(int size, Rgba colour) {
     return image;
 }
 
+// A five-pointed star of outer radius `outer` centred on (cx, cy), drawn
+// into `image`.
+void fivePointStar(Image& image, double cx, double cy, double outer, Rgba colour) {
+    const double inner = outer * 0.45;
+    const double pi = 3.14159265358979;
+    for (int i = 0; i < 5; ++i) {
+        const double tip = -pi / 2 + i * 2 * pi / 5;
+        const double left = tip - pi / 5;
+        const double right = tip + pi / 5;
+        const double lx = cx + inner * std::cos(left), ly = cy + inner * std::sin(left);
+        const double rx = cx + inner * std::cos(right), ry = cy + inner * std::sin(right);
+        image.triangle(cx + outer * std::cos(tip), cy + outer * std::sin(tip), lx, ly, rx, ry, colour);
+        image.triangle(cx, cy, lx, ly, rx, ry, colour);
+    }
+}
+
+// The lock badge of a card that waits for campaign stars: the number of
+// stars stands right of centre, so the star it counts sits in the badge's
+// left cap (50 points, never stretched).
+Image starsLockBadge() {
+    Image image = board(126, 37, rgb(60, 60, 110), kGold, 3);
+    fivePointStar(image, 30, 18.5, 13, shade(kGold, 0.6));
+    fivePointStar(image, 30, 18.5, 11, rgb(255, 222, 80));
+    return image;
+}
+
 void addSkillArt(std::vector<Frame>& frames) {
     const Rgba statPanel = rgb(40, 52, 78);
     // The pop-up sets its stat buttons 95 points apart at 0.96 of their
@@ -412,7 +438,7 @@ int main(int argc, char** argv) {
     frames.push_back(
         {"new_equiped_0001.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
     frames.push_back({"lock_stars_stages0001.png", board(126, 37, rgb(90, 60, 40), kGold, 3)});
-    frames.push_back({"lock_stars_stages0002.png", board(126, 37, rgb(60, 60, 110), kGold, 3)});
+    frames.push_back({"lock_stars_stages0002.png", starsLockBadge()});
     // The equip preview's frame around a card's portrait (200 x 260, in the
     // card hand's sheet).
     frames.push_back({"big_portraits_towers0017.png", board(200, 260, rgb(0, 0, 0, 0), kGold, 8)});

@@ -60,9 +60,15 @@ Image portrait() {
 }
 
 // A ring around a skill's icon.
+// A skill frame's selection look, laid over the 96-point frame: an outline
+// along its rim, so that the price in the frame's lower right corner stays
+// in sight.
 Image skillRing() {
     Image image(96, 96);
-    image.ring(48, 48, 46, 36, kSkillGlow);
+    image.rect(0, 0, 96, 5, kSkillGlow);
+    image.rect(0, 91, 96, 5, kSkillGlow);
+    image.rect(0, 0, 5, 96, kSkillGlow);
+    image.rect(91, 0, 5, 96, kSkillGlow);
     return image;
 }
 

@@ -12,7 +12,9 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/Image.h"
 #include "engine/text/Label.h"
+#include "engine/text/LabelLetter.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/core/GVGameObject.h"
 #include "game/meta/CardManager.h"
@@ -419,6 +421,49 @@ TEST_F(CardSkillsTest, APageDrawsItsLevel) {
         if (c.price) { EXPECT_EQ(page->getCostLabel()->getString(), c.priceText) << c.level; }
         EXPECT_EQ(page->isMaxLevel(), c.level == 3);
     }
+}
+
+TEST_F(CardSkillsTest, TheSelectionLookLeavesThePriceInSight) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // The bundle's frames in place of the fixture's plain ones of the same names.
+    const char* sheets[] = {"GV4/Sprites/HD/deck-builder.plist", "GV4/Sprites/HD/map-arrival.plist"};
+    for (const char* sheet : sheets) {
+        frames->removeSpriteFramesFromFile(sheet);
+        frames->addSpriteFramesWithFile(sheet);
+    }
+    engine::Image art;
+    ASSERT_TRUE(art.initWithImageFile("GV4/Sprites/HD/map-arrival.png"));
+    ASSERT_EQ(art.getDataLen(), int64_t(art.getWidth()) * art.getHeight() * 4);
+    CardManager::getInstance()->setSkillLevel("bombs", 2, "fire");
+    Page* page = Page::create("fire.png", "fire", 0, {}, nullptr, "bombs", 2, 1.0f);
+    ASSERT_NE(page, nullptr);
+    engine::Sprite* selection = page->getSelectionFrame();
+    ASSERT_FALSE(selection->getSpriteFrame()->isRotated());
+    const engine::Rect sheetRect = selection->getSpriteFrame()->getRectInPixels();
+    const float scale = sheetRect.size.width / selection->getContentSize().width;
+    engine::Label* price = page->getCostLabel();
+    ASSERT_EQ(price->getString(), "4");
+    // Every pixel of the selection look that a letter of the price covers
+    // must be see-through: the look is drawn over the price.
+    int covered = 0;
+    for (int32_t i = 0; i < price->countLetters(); ++i) {
+        engine::LabelLetter* letter = price->getLetterSprite(i);
+        if (letter == nullptr || !letter->isVisible()) continue;
+        const engine::Size size = letter->getContentSize();
+        const Vec2 low = selection->convertToNodeSpace(letter->convertToWorldSpace(Vec2::ZERO));
+        const Vec2 high = selection->convertToNodeSpace(letter->convertToWorldSpace(Vec2(size.width, size.height)));
+        // The sheet holds its frames at `scale` pixels a point, rows top first.
+        for (int y = int(low.y * scale); y < int(high.y * scale); ++y) {
+            for (int x = int(low.x * scale); x < int(high.x * scale); ++x) {
+                if (x < 0 || y < 0 || x >= sheetRect.size.width || y >= sheetRect.size.height) continue;
+                const int px = int(sheetRect.origin.x) + x;
+                const int py = int(sheetRect.origin.y + sheetRect.size.height) - 1 - y;
+                if (art.getData()[(int64_t(py) * art.getWidth() + px) * 4 + 3] != 0) ++covered;
+            }
+        }
+    }
+    EXPECT_EQ(covered, 0) << "pixels of the price under the selection look";
+    for (const char* sheet : sheets) frames->removeSpriteFramesFromFile(sheet);
 }
 
 TEST_F(CardSkillsTest, ASelectingTapThenABuyingTap) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
@@ -30,6 +31,7 @@
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/LabelFit.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
@@ -410,6 +412,38 @@ TEST_F(DeckBuilderTest, TheLevelNumberSitsInItsBadgeByTheLanguage) {
         screen->removeFromParent();
     }
     GameSave::getInstance()->setLanguage(0);
+}
+
+TEST_F(DeckBuilderTest, AStarLockedCardCountsItsStarsBesideTheBadgesStar) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const char* sheet = "GV4/Sprites/HD/deck-builder.plist";
+    // The sheet's frames in place of the fixture's plain ones of the same names.
+    frames->removeSpriteFramesFromFile(sheet);
+    frames->addSpriteFramesWithFile(sheet);
+    setCatalogue({{"tower_a", Value(card(5))}, {"outpost", Value(card(5, {{"stars_needed", Value(30)}}))}},
+                 {"tower_a", "card_tower_locked", "card_tower_locked", "card_tower_locked",
+                  "card_tactic_locked", "card_tactic_locked", "card_tactic_locked",
+                  "card_tactic_locked"},
+                 {"tower_a", "outpost"});
+    VLUIMapDeckBuilder* screen = open();
+    VLUIMapDeckBuilderItem* outpost = nullptr;
+    for (VLUIMapDeckBuilderItem* item : screen->getCollectionItems()) {
+        if (item->getCardKey() == "outpost") outpost = item;
+    }
+    ASSERT_NE(outpost, nullptr);
+    engine::ui::Scale9Sprite* badge = outpost->getLockBadge();
+    ASSERT_NE(badge, nullptr);
+    engine::Label* count = nullptr;
+    for (engine::Node* child : badge->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) count = label;
+    }
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "30");
+    // The star the number counts is drawn in the badge's left cap, 50 points.
+    const engine::Size size = badge->getContentSize();
+    EXPECT_EQ(test::lettersOutside(count, badge, engine::Rect(50, 0, size.width - 50, size.height)), "");
+    screen->removeFromParent();
+    frames->removeSpriteFramesFromFile(sheet);
 }
 
 TEST_F(DeckBuilderTest, NamesWithoutARecordAreLeftOut) {
