@@ -76,11 +76,14 @@ void GameCenterW::authenticateLocalUser() {
 }
 
 bool GameCenterW::isReportedComplete(const std::string& identifier) {
+    // The store first: a new writable folder is another player's record, and
+    // finding the store for it forgets what this run reported to the old one.
+    gk::AchievementStore& store = achievementStore();
     {
         std::lock_guard<std::mutex> lock(completeMutex_);
         if (complete_.count(identifier) != 0) return true;
     }
-    for (const gk::Achievement& stored : achievementStore().storedAchievements()) {
+    for (const gk::Achievement& stored : store.storedAchievements()) {
         if (stored.identifier != identifier || stored.percentComplete < 100.0) continue;
         std::lock_guard<std::mutex> lock(completeMutex_);
         complete_.insert(identifier);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Controller.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventController.h"
@@ -58,6 +59,9 @@ protected:
     void TearDown() override {
         for (auto& pad : pads) disconnect(pad.get());
         dispatcher()->removeEventListener(listener);
+        // The listener was made autoreleased; no frame ends here to let the
+        // pool give it back, and a later test counts the pool's objects.
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
     gc::Controller* connect(gc::Controller::ProfileKind profile) {
