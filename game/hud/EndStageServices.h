@@ -11,59 +11,59 @@
 // records. Each call forwards to the game's singletons.
 class EndStageServices {
 public:
-    virtual ~EndStageServices() = default;
+    ~EndStageServices() = default;
 
     // The one set of services.
     static EndStageServices* get();
 
     // Difficulty.
-    virtual int getDifficulty();
-    virtual void addMissedStars(bool countStage, int missedStars, const std::string& world,
+    int getDifficulty();
+    void addMissedStars(bool countStage, int missedStars, const std::string& world,
                                 int stage);
-    virtual void recordStageResult(const std::string& world, int stage, int challengeId,
+    void recordStageResult(const std::string& world, int stage, int challengeId,
                                     bool won);
     // Challenges.
-    virtual int getChallengeResult(const std::string& world, int challengeId);
-    virtual void setChallengeResult(const std::string& world, int challengeId, int bits);
-    virtual int getChallengePlutoniumDefault();
-    virtual float getChallengeRetryMultiplier();
+    int getChallengeResult(const std::string& world, int challengeId);
+    void setChallengeResult(const std::string& world, int challengeId, int bits);
+    int getChallengePlutoniumDefault();
+    float getChallengeRetryMultiplier();
     // Currencies.
-    virtual void addPlutonium(int amount, const std::string& source);
-    virtual int getPlutonium();
-    virtual void addXp(int amount);
+    void addPlutonium(int amount, const std::string& source);
+    int getPlutonium();
+    void addXp(int amount);
     // Campaign.
-    virtual int getStageStars(const std::string& world, int stage);
-    virtual int getCompletedStages(const std::string& world);
-    virtual std::vector<std::string> getCardsForStageXp(const std::string& world, int stage);
-    virtual engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars);
+    int getStageStars(const std::string& world, int stage);
+    int getCompletedStages(const std::string& world);
+    std::vector<std::string> getCardsForStageXp(const std::string& world, int stage);
+    engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars);
     // Rate prompt.
-    virtual bool hasUserRatedApp();
-    virtual int getRatePoints();
-    virtual void setRatePoints(int points);
-    virtual int getRateAppUnlockStage();
-    virtual int getRateFirstWinPoints();
-    virtual int getRateReplayPoints();
+    bool hasUserRatedApp();
+    int getRatePoints();
+    void setRatePoints(int points);
+    int getRateAppUnlockStage();
+    int getRateFirstWinPoints();
+    int getRateReplayPoints();
     // Save.
-    virtual void incrementClearedStages();
-    virtual void setSavePending();
-    virtual void save();
+    void incrementClearedStages();
+    void setSavePending();
+    void save();
     // Cards.
-    virtual void recordUsedDeck();
-    virtual std::string getEquippedHero();
-    virtual void addNewCard(const std::string& cardId);
+    void recordUsedDeck();
+    std::string getEquippedHero();
+    void addNewCard(const std::string& cardId);
     // A card won in the stage takes a free deck slot on the next map visit.
-    virtual void addAutoEquipCard(const std::string& cardId);
+    void addAutoEquipCard(const std::string& cardId);
     // The XP bonus offers ("xp_plutonium_bonus" of "metagame_settings.plist")
     // and the one draw that picks among them.
-    virtual engine::ValueVector getXpBonusOffers();
-    virtual float drawRandomUnit();
+    engine::ValueVector getXpBonusOffers();
+    float drawRandomUnit();
     // Boosters.
-    virtual bool hasMainBoosterAvailable();
+    bool hasMainBoosterAvailable();
     // Sound effects by name; the id answered is -1 when nothing plays.
-    virtual int playSound(const std::string& name);
-    virtual void stopSound(int audioId);
+    int playSound(const std::string& name);
+    void stopSound(int audioId);
     // True while a change is not on disk: the last save could not write it.
-    virtual bool isSavePending();
+    bool isSavePending();
     // Tells the player again that the latest save failed, and why.
-    virtual void remindOfUnsavedProgress();
+    void remindOfUnsavedProgress();
 };

@@ -34,6 +34,7 @@ gk::AchievementStore& GameCenterW::achievementStore() {
         store_ = std::make_unique<gk::AchievementStore>(path);
         std::lock_guard<std::mutex> lock(completeMutex_);
         complete_.clear();  // another player's record
+        lookedUp_.clear();
     }
     return *store_;
 }
@@ -82,6 +83,7 @@ bool GameCenterW::isReportedComplete(const std::string& identifier) {
     {
         std::lock_guard<std::mutex> lock(completeMutex_);
         if (complete_.count(identifier) != 0) return true;
+        if (!lookedUp_.insert(identifier).second) return false;
     }
     for (const gk::Achievement& stored : store.storedAchievements()) {
         if (stored.identifier != identifier || stored.percentComplete < 100.0) continue;
@@ -166,6 +168,7 @@ void GameCenterW::resetAchievements() {
     {
         std::lock_guard<std::mutex> lock(completeMutex_);
         complete_.clear();
+        lookedUp_.clear();
     }
     achievementStore().reset([](gk::Error error) {
         if (error) {
@@ -258,6 +261,7 @@ void GameCenterW::resetForTesting() {
     {
         std::lock_guard<std::mutex> lock(completeMutex_);
         complete_.clear();
+        lookedUp_.clear();
     }
     std::lock_guard<std::mutex> lock(cacheMutex_);
     cachedAchievements_.clear();

@@ -96,4 +96,7 @@ private:
     // the store.
     std::mutex completeMutex_;
     std::set<std::string> complete_;
+    // The identifiers already looked up in the store, so that a quest's
+    // progress reports do not read the store's file each time.
+    std::set<std::string> lookedUp_;
 };
