@@ -13,6 +13,10 @@
 # - NotoSansArabic-Bold.ttf: Noto Sans Arabic Bold with the Latin letters,
 #   digits and punctuation of Noto Sans Bold added, so that names, numbers
 #   and signs such as "/" inside Arabic text do not draw as empty boxes.
+# - FranklinGothic.ttf: Noto Sans Bold, cut down to Latin-1, Latin
+#   Extended-A, the general punctuation and the letters of the tables drawn
+#   in the screens' own fonts: the alert pop-up's font when its settings
+#   name none.
 
 import glob
 import os
@@ -118,6 +122,17 @@ def arabic():
           (os.path.relpath(out, ROOT), len(merged.getBestCmap()), os.path.getsize(out)))
 
 
+# The tables whose language draws in the font a screen names (the others
+# have fonts of their own, GVUtils::getFontPath).
+LATIN_TABLES = ("en", "en-gb", "sp", "de", "fr", "fr-ca", "it", "pt-br", "nl")
+
+
+def franklin():
+    font = TTFont(LATIN)
+    cut(font, table_letters(*LATIN_TABLES) | ASCII | LATIN_EXTRA,
+        os.path.join(FONTS, "FranklinGothic.ttf"))
+
+
 def main():
     for path in (CJK_BLACK, ARABIC, LATIN):
         if not os.path.exists(path):
@@ -125,6 +140,7 @@ def main():
     cjk("JP", ("ko", "ja"), "NotoSansCJKjp-Black.otf")
     cjk("SC", ("zh-tw", "zh-cn"), "NotoSansCJKsc-Black.otf")
     arabic()
+    franklin()
 
 
 if __name__ == "__main__":

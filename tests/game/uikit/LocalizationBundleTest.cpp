@@ -33,6 +33,7 @@ const char* const kStyles[] = {
     "DejaVuSans-Bold.ttf", "ObelixPro.ttf",          "Comic_Book.ttf",
     "Summer Blaster.otf",  "Summer Blaster Italic.otf", "Freeroad Regular.ttf",
     "Freeroad Bold.ttf",   "Freeroad Bold Italic.ttf", "Freeroad-Black.ttf",
+    "FranklinGothic.ttf",
 };
 
 std::string bundlePath() { return fnd::sourceTreePath() + "/bundle/"; }
