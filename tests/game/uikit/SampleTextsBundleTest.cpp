@@ -1,7 +1,8 @@
 // The bundle's texts as a player reads them: the lessons name the stage's
 // currency as the HUD does, every unit's, tower's and hero's name and the wave
 // tooltip's title are texts of each language table, not English words
-// shown in every language, and no text names another platform's service.
+// shown in every language, no text names another platform's service, and
+// no stage is named for a road its map lacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,6 +175,62 @@ TEST(SampleTextsBundleTest, TheFieldableHeroesShowTheirOwnPanelAndName) {
             EXPECT_TRUE(text != texts.end() && !text->second.empty()) << name << " is not a text of " << table;
         }
     }
+}
+
+// A stage whose map has one road is not named or briefed as a crossing or a
+// fork, in any language: the player looks for the second road.
+TEST(SampleTextsBundleTest, AOneRoadStagesTitleAndBriefingNameNoCrossingOrFork) {
+    // Lower-case pieces of the words for a crossing, a crossroads or a fork;
+    // a word whose capital is not ASCII is given without its first letter.
+    const char* const kCrossings[] = {
+        "cross", "fork", "junction", "intersection",          // English
+        "kreuz", "gabel", "abzweig",                           // German
+        "carrefour", "croisement", "fourche", "bifurc",        // French
+        "crocevia", "incrocio", "bivio",                       // Italian
+        "cruce", "encrucijada",                                // Spanish
+        "encruzilhada", "cruzamento",                          // Portuguese
+        "kruis", "splitsing",                                  // Dutch
+        "kavşa", "çatal",                                      // Turkish
+        "ерекрёст", "ерекрест", "азвилк",                      // Russian
+        "十字", "交差", "分かれ道", "分岐", "路口", "岔路",    // Japanese, Chinese
+        "교차", "갈림길",                                      // Korean
+        "معبر", "تقاطع", "مفترق",                              // Arabic
+    };
+    const auto tables = everyTable();
+    const ValueMap metagame = settings("metagame_settings.plist");
+    int oneRoadStages = 0;
+    for (const Value& worldValue : at(metagame, "worlds").asValueVector()) {
+        const ValueMap& world = worldValue.asValueMap();
+        const std::string name = at(world, "key").asString();
+        const Value& map = at(world, "map");
+        if (map.getType() != Value::Type::MAP) continue;  // a world still to come
+        for (const Value& flagValue : at(map.asValueMap(), "flags").asValueVector()) {
+            const ValueMap& flag = flagValue.asValueMap();
+            const int stage = at(flag, "stage_number").asInt();
+            const std::filesystem::path paths = bundlePath() / "stages" / name /
+                (name + "_level" + std::to_string(stage) + "_paths.plist");
+            if (!std::filesystem::exists(paths)) continue;
+            const ValueMap roads = engine::FileUtils::getInstance()->getValueMapFromFile(paths.string());
+            if (at(roads, "paths").asValueVector().size() != 1) continue;
+            ++oneRoadStages;
+            SCOPED_TRACE(name + " " + std::to_string(stage));
+            for (const char* key : {"text_title", "text_description"}) {
+                const std::string textKey = at(flag, key).asString();
+                for (const auto& [table, texts] : tables) {
+                    const auto found = texts.find(textKey);
+                    ASSERT_NE(found, texts.end()) << textKey << " is not a text of " << table;
+                    std::string text = found->second;
+                    std::transform(text.begin(), text.end(), text.begin(),
+                                   [](unsigned char c) { return char(std::tolower(c)); });
+                    for (const char* word : kCrossings) {
+                        EXPECT_EQ(text.find(word), std::string::npos)
+                            << table << ": " << textKey << " = " << found->second;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(oneRoadStages, 6) << "the scan finds the first world's stages";
 }
 
 }  // namespace
