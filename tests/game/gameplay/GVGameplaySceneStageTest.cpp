@@ -900,6 +900,51 @@ TEST_F(SampleStageTest, WithoutTowersTheStageIsLostOnceAndEachEscapeCostsLives) 
     EXPECT_EQ(events.size(), 1u);
 }
 
+// The defeat's keys reach its own two buttons through the window's key
+// path: Continue on the left, Retry on the right; an arrow with no button
+// that way leaves the focus where it is, never on the hand, the hero or the
+// wave button of the stage behind the menu, and so does the restart prompt
+// once Escape has closed it.
+TEST_F(SampleStageTest, TheDefeatsKeysStayOnItsOwnButtons) {
+    using Key = engine::EventKeyboard::KeyCode;
+    struct Step {
+        Key key;
+        bool onRetry;  // where the focus is after the key: retry, or continue
+    };
+    const Step steps[] = {
+        {Key::KEY_ARROW_LEFT, false}, {Key::KEY_ARROW_UP, false},   {Key::KEY_ARROW_DOWN, false},
+        {Key::KEY_ARROW_RIGHT, true}, {Key::KEY_ARROW_RIGHT, true}, {Key::KEY_ARROW_DOWN, true},
+        {Key::KEY_RETURN, false},     {Key::KEY_ESCAPE, true},      {Key::KEY_ARROW_LEFT, false},
+        {Key::KEY_ARROW_LEFT, false}, {Key::KEY_ARROW_RIGHT, true},
+    };
+    enter("testland", 1);
+    stage->launchNextWave();
+    for (int i = 0; i < 60; ++i) director->mainLoop(1.0f / 60.0f);
+    stage->updateLives(-stage->getLives(), 0.0f, false);
+    hud = stage->getLayerGUI();
+    for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);
+    ASSERT_TRUE(hasMenu());
+    auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
+    for (int i = 0; i < 200 && !menu->getContinueButton()->isEnabled(); ++i) director->mainLoop(1.0f / 60.0f);
+    ASSERT_TRUE(menu->getContinueButton()->isEnabled());
+    ASSERT_EQ(GVFocus::getFocused(), menu->getContinueButton());
+    for (const Step& step : steps) {
+        pressKey(step.key);
+        const bool prompt = step.key == Key::KEY_RETURN;
+        // Retry asks before playing again; the prompt holds the focus.
+        EXPECT_EQ(hud->getChildByName("GameMenuPauseConfirm") != nullptr, prompt) << "after key " << int(step.key);
+        if (prompt) {
+            for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+            continue;
+        }
+        for (int i = 0; i < 30 && hud->getChildByName("GameMenuPauseConfirm"); ++i) director->mainLoop(1.0f / 60.0f);
+        GVFocus* focused = GVFocus::getFocused();
+        EXPECT_EQ(focused, step.onRetry ? menu->getRetryButton() : menu->getContinueButton())
+            << "after key " << int(step.key) << " the focus is on "
+            << (focused ? focused->getFocusName() : std::string("nothing"));
+    }
+}
+
 // The sample stage pays 10 gold every 5 s and oil every 8 s; nothing before
 // its first wave, nor while play is held or the options menu is open.
 TEST_F(SampleStageTest, PassiveIncomeIsPaidOnceAWaveHasStartedAndOnlyInPlay) {
