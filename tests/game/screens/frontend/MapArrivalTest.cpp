@@ -161,6 +161,11 @@ TEST_F(MapArrivalTest, CardsOwedAfterAWonStagesDialogueAreAnnouncedAndEveryFlagC
     MapScene* map = showMap(4, true);
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(DialogueSystem::getInstance()->isActive());
+    // The dialogue plays over the map with its flags on it: only the won
+    // stage's completion waits for what follows.
+    for (int stage = 1; stage <= 4; ++stage) EXPECT_NE(map->getFlag(stage), nullptr) << "stage " << stage;
+    EXPECT_EQ(map->getFlag(5), nullptr) << "the stage the win opens comes with the completion";
+    EXPECT_EQ(map->getPendingFlagStage(), 4);
     run(0.5f);
     DialogueSystem::getInstance()->hide();
     run(0.5f);
