@@ -4,7 +4,8 @@
 //   GV4/Sprites/HD/map-selector.png, .plist: the world card's frame and focus ring,
 //     the worlds' pictures (lit and greyed), the coming-soon picture, the
 //     title ribbon, the info panel, the padlock, the star and missions icons,
-//     the unlock glow, the sparkle, and the ceremony's parchment and fire.
+//     the unlock glow, the sparkle, the ceremony's sealed card, parchment
+//     and fire.
 //   GV4/Sprites/HD/difficulty.png, .plist: the four difficulty bars, the locked
 //     IMPOSSIBLE bar, the chosen-level frame, the focus ring, the check box
 //     and its mark, the info button, the arrow, the yes and no
@@ -128,6 +129,33 @@ Image padlock() {
     return image;
 }
 
+// The ceremony's parchment, which wraps the new world's card until the
+// player taps it and then burns.
+const Rgba kPapiro = rgb(200, 170, 110);
+const Rgba kPapiroRim = rgb(140, 100, 60);
+
+// The new world's card still sealed, as the unlock ceremony shows it until
+// it is tapped (the card's own picture, title and counters stay hidden till
+// then): the card wrapped in the parchment, two chains crossing where the
+// padlock hangs, and the card's lower panel left clear inside the rim, since
+// the white hint to tap it stands there (145 points below the middle) under
+// the skeleton, which is added after it.
+Image sealedCard() {
+    Image image = board(kCardWidth, kCardHeight, kPapiro, kPapiroRim, 10);
+    constexpr int kPanelTop = kCardHeight - 120;
+    image.rect(10, kPanelTop, kCardWidth - 20, 110, rgb(0, 0, 0, 0));
+    const Rgba link = rgb(150, 150, 160);
+    const double middleX = kCardWidth / 2.0, middleY = kCardHeight / 2.0;
+    for (int side : {-1, 1}) {
+        // From the top corners to the panel's top edge.
+        for (double t = -1; middleY + t * 150 + 9 <= kPanelTop; t += 0.08) {
+            const double x = middleX + side * t * (middleX - 6), y = middleY + t * 150;
+            image.ring(x, y, 9, 5, link);
+        }
+    }
+    return image;
+}
+
 Image star(Rgba colour, int size) {
     Image image(size, size);
     const double c = size / 2.0, outer = size / 2.0, inner = size / 5.0;
@@ -235,11 +263,11 @@ Animation fade(const char* name, const char* part, double fromScale, double toSc
     return animation;
 }
 
-// A shake left and right, as a rattling padlock.
-Animation rattle(const char* part) {
+// A padlock shaking left and right on the still card it seals.
+Animation rattle(const char* card, const char* lock) {
     Animation animation{"run", {}};
     for (double x : {0.0, -4.0, 4.0, -3.0, 3.0, 0.0, 0.0, 0.0}) {
-        animation.frames.push_back(Pose{0.06, {Placed{part, 1, 1, x, 0}}});
+        animation.frames.push_back(Pose{0.06, {Placed{card, 1, 1, 0, 0}, Placed{lock, 1, 1, x, 0}}});
     }
     return animation;
 }
@@ -249,7 +277,8 @@ void writeSkeletons(const std::string& directory) {
     const auto write = [&folder](const std::string& key, const std::string& text) {
         png_writer::writeFile(kTool, folder + key + "_animations.plist", text.data(), text.size());
     };
-    write("newUnlockMapLock", skeletonPlist({"map_selector_maps_lock"}, {rattle("map_selector_maps_lock")}));
+    write("newUnlockMapLock", skeletonPlist({"map_selector_sealed_card", "map_selector_maps_lock"},
+                                            {rattle("map_selector_sealed_card", "map_selector_maps_lock")}));
     write("newUnlockMapPapiro",
           skeletonPlist({"map_selector_papiro"}, {fade("run", "map_selector_papiro", 1.0, 1.05, 1, 0, 20, 0.06)}));
     write("newUnlockMapFuego",
@@ -283,7 +312,8 @@ int main(int argc, char** argv) {
     selector.push_back({"map_selector_missions_icon.png", medal()});
     selector.push_back({"map_selector_glow_unlock.png", glow(kCardWidth + 80, kCardHeight + 80, rgb(255, 230, 120))});
     selector.push_back({"map_selector_anim_unlock_0001.png", star(rgb(255, 250, 200), 40)});
-    selector.push_back({"map_selector_papiro.png", board(kCardWidth, kCardHeight, rgb(200, 170, 110), rgb(140, 100, 60), 10)});
+    selector.push_back({"map_selector_papiro.png", board(kCardWidth, kCardHeight, kPapiro, kPapiroRim, 10)});
+    selector.push_back({"map_selector_sealed_card.png", sealedCard()});
     selector.push_back({"map_selector_fuego.png", fire()});
     pixel_art::writeSheet(kTool, bundle, "map-selector", selector);
 

@@ -74,14 +74,20 @@ Image coinIcon(Rgba fill, Rgba core) {
     return image;
 }
 
+// The menu's arrows write how many claimable quests lie out of sight in dark
+// letters centred 27 (right arrow) or 42 (left arrow) points from their
+// left and 19 from their bottom: there the arrow's light tail carries the
+// count, its head pointing away beside it. (A dark disc stood there, the
+// count half off it.)
 Image arrow(bool right) {
     Image image(70, 70);
-    image.ellipse(35, 35, 34, 34, rgb(60, 30, 10));
-    if (right) {
-        image.triangle(22, 12, 22, 58, 62, 35, kArrow);
-    } else {
-        image.triangle(48, 12, 48, 58, 8, 35, kArrow);
-    }
+    const double tail = right ? 27 : 42, middle = 70 - 19;
+    const Rgba rim = rgb(120, 60, 10);
+    const double tip = right ? 68 : 2, base = right ? tail + 10 : tail - 10;
+    image.triangle(base, middle - 20, base, middle + 19, tip, middle, rim);
+    image.ellipse(tail, middle, 22, 19, rim);
+    image.triangle(base, middle - 16, base, middle + 15, tip + (right ? -5 : 5), middle, kArrow);
+    image.ellipse(tail, middle, 19, 16, kArrow);
     return image;
 }
 

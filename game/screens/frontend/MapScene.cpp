@@ -538,7 +538,11 @@ void MapScene::walkStageFlags(int n) {
             centreCamera(zoom);
         }
     }
-    if ((!hasCompleteDialogue_ || n != stage_) && pendingUnlocks_.empty() && !shouldOfferIncrease()) {
+    // Mended: with cards or an offer owed besides the won stage's dialogue, the walk waited at the first flag,
+    // so none but that one stood on the map while the dialogue played over it; the dialogue comes first, and
+    // only the won stage's completion waits for it and what follows it.
+    const bool waits = hasCompleteDialogue_ ? n == stage_ : !pendingUnlocks_.empty() || shouldOfferIncrease();
+    if (!waits) {
         if (!recentlyWon_ || n != stage_) {
             if (stars >= 1) {
                 flag->showCompletedIdle();

@@ -193,6 +193,7 @@ void MapScene::offerIncrease() {
     }
     offer->setOnClose([this] { initAfterDialogues(); });
     addChild(offer, INT_MAX);
+    if (mapLayerUI_ != nullptr) mapLayerUI_->registerCoverScreen(offer);
 }
 
 void MapScene::initAfterDialogues() {

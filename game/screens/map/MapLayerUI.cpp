@@ -681,17 +681,24 @@ void MapLayerUI::showUnlockTooltips(bool moveCurrenciesBar) {
 
 void MapLayerUI::addCoverScreen(GVUIMapMenu* screen) {
     if (screen == nullptr) return;
-    hideFirstTimeTooltips();
     addChild(screen, INT_MAX);
-    coverScreen_ = screen->getWeakHandle();
+    registerCoverScreen(screen);
+}
+
+void MapLayerUI::registerCoverScreen(GVUIMapMenu* screen) {
+    if (screen == nullptr) return;
+    hideFirstTimeTooltips();
+    coverScreens_.push_back(screen->getWeakHandle());
 }
 
 void MapLayerUI::showDueTooltips() {
     if (!hudShown_) return;
     // Mended: under a cover screen's shade these stood grey; the screen's leaving shows them.
-    const auto cover = coverScreen_.lock();
-    if (cover && (*cover)->getParent() == this) return;
-    coverScreen_.reset();
+    std::erase_if(coverScreens_, [](const std::weak_ptr<GVUIMapMenu* const>& handle) {
+        const auto cover = handle.lock();
+        return !cover || (*cover)->getParent() == nullptr;
+    });
+    if (!coverScreens_.empty()) return;
     const GameSave* save = GameSave::getInstance();
     const DeckTutorial* lesson = DeckTutorial::getInstance();
     for (ButtonId id : {HeroRoom, Encyclopedia, DailyGifts, Quests, Missions, Maps}) {
@@ -788,7 +795,7 @@ UIMapUpdateGamePopup* MapLayerUI::showUpdateGamePopup() {
     UIMapUpdateGamePopup* popup = UIMapUpdateGamePopup::create();
     if (popup == nullptr) return nullptr;
     popup->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    addChild(popup, INT_MAX);
+    addCoverScreen(popup);
     return popup;
 }
 

@@ -60,8 +60,12 @@ public:
     // Brings the HUD back and shows the tooltips that are due.
     void showUnlockTooltips(bool moveCurrenciesBar);
     // A screen with its own shade laid over the HUD outside the menu stack
-    // (the won chests): the first-time tooltips wait until it has gone.
+    // (the won chests, the update prompt), added on top of the HUD: the
+    // first-time tooltips wait until it has gone.
     void addCoverScreen(GVUIMapMenu* screen);
+    // The same for such a screen laid over the HUD from elsewhere in the
+    // scene (the harder difficulty's offer).
+    void registerCoverScreen(GVUIMapMenu* screen);
     // The first-time tooltips that are due, once the HUD is back and no
     // cover screen stands over it.
     void showDueTooltips();
@@ -168,7 +172,7 @@ private:
     MapNewCardNotification* deckNewCardNotification_ = nullptr;
     MapNewCardNotification* heroNewCardNotification_ = nullptr;
     std::vector<GVUIMapMenu*> menuStack_;
-    std::weak_ptr<GVUIMapMenu* const> coverScreen_;
+    std::vector<std::weak_ptr<GVUIMapMenu* const>> coverScreens_;
     bool suppressTooltipsOnce_ = false;
     bool stageBriefingOpen_ = false;
     bool hudShown_ = true;

@@ -52,6 +52,20 @@ protected:
         }
         return count > 0 ? sum / count : 0;
     }
+    // Pixels of a flag's red pennant, which flies above and right of the
+    // flag's foot at `foot`, however deep a shade over it: red well above
+    // green and blue (the map's sand is yellow and brown under any shade).
+    static int countPennant(const CapturedFrame& frame, const Vec2& foot) {
+        int found = 0;
+        const int cx = int(foot.x) + 8, cy = frame.height - int(foot.y) - 40;
+        for (int y = std::max(cy - 24, 0); y < std::min(cy + 24, frame.height); ++y) {
+            for (int x = std::max(cx - 24, 0); x < std::min(cx + 24, frame.width); ++x) {
+                const unsigned char* p = &frame.rgba[size_t(y * frame.width + x) * 4];
+                found += p[0] >= 35 && p[0] > 3 * std::max(p[1], p[2]) ? 1 : 0;
+            }
+        }
+        return found;
+    }
     static CapturedFrame capture() {
         FrameCapture capturing;
         launch_.host->runTurns(1);
@@ -82,10 +96,21 @@ TEST_F(MapArrivalRoadTest, ANewSavesFirstMapVisitOpensThroughTheClouds) {
 // A suite of its own, from a title screen of its own.
 class StageFourWinRoadTest : public MapArrivalRoadTest {};
 
-TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFlagAndBringsTheHudBack) {
+// As a new player meets it: three stages won with eight stars, the fourth
+// won with three more, and the ninth star opens the quake tower's card. The
+// stage's dialogue plays over the map with its flags standing, the card is
+// announced after it, then the won flag completes and the HUD comes back.
+TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueOverTheFlagsThenAnnouncesTheCardAndCompletesTheFlag) {
     ASSERT_TRUE(seasonSlotOne(3));
+    ValueVector levels;
+    for (const auto& [stage, stars] : {std::pair{1, 3}, {2, 3}, {3, 2}}) {
+        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")},
+                                     {"level_index", Value(stage)},
+                                     {"stars", Value(stars)}});
+    }
+    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
     // The cards the first three stages opened were announced then.
-    for (const char* card : {"tower_firetrucker", "card_reinforcement_melee", "card_tower_quake", "tower_sniper"}) {
+    for (const char* card : {"tower_firetrucker", "card_reinforcement_melee", "tower_sniper"}) {
         CardManager::getInstance()->addShownCard(card);
     }
     GameSave::getInstance()->setSavePending(true);
@@ -93,6 +118,7 @@ TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFl
     ASSERT_TRUE(chooseSlot(1));
     MapScene* map = arriveAtMap(20, [](MapScene* m) { return m->getFlag(4) != nullptr && m->getFlag(4)->isSelectable(); });
     ASSERT_NE(map, nullptr);
+    ASSERT_EQ(find<NewCardScreenPopup>(map), nullptr) << "eight stars open no card";
     map = winStageFromMap(map, 4);
     ASSERT_NE(map, nullptr) << "the won stage returns to the map";
     EXPECT_EQ(map->getStage(), 4);
@@ -106,9 +132,37 @@ TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFl
     ASSERT_TRUE(runUntil(8, [&] { return dialogue->isActive() && dialogue->getCover() != nullptr; }))
         << "\"complete_stage4\" plays";
     EXPECT_EQ(dialogue->getLines().size(), 2u);
-    EXPECT_FALSE(map->getFlag(4)->isAnimating()) << "the flag shows available while the dialogue plays";
     EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+    {
+        // The map under the dialogue keeps its flags: the won stage's in the
+        // window, its red pennant drawn (the walk stopped at the first flag,
+        // off screen, while the card waited).
+        launch_.host->runTurns(30);
+        const CapturedFrame frame = capture();
+        ASSERT_FALSE(frame.empty());
+        for (int stage = 1; stage <= 4; ++stage) {
+            SCOPED_TRACE("stage " + std::to_string(stage));
+            MapUIFlag* flag = map->getFlag(stage);
+            ASSERT_NE(flag, nullptr);
+            EXPECT_TRUE(flag->isVisible());
+            EXPECT_FALSE(flag->isAnimating()) << "at rest while the dialogue plays";
+        }
+        const engine::Vec2 won = map->getFlag(4)->getParent()->convertToWorldSpace(map->getFlag(4)->getPosition());
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        EXPECT_TRUE(engine::Rect(0, 0, window.width, window.height).containsPoint(won));
+        EXPECT_GT(countPennant(frame, won), 20) << "the won stage's flag at " << won.x << ", " << won.y;
+    }
     ASSERT_TRUE(readDialogue(2)) << "a tap a line ends the dialogue";
+
+    NewCardScreenPopup* announcement = nullptr;
+    ASSERT_TRUE(runUntil(10, [&] {
+        announcement = find<NewCardScreenPopup>(map);
+        return announcement != nullptr && announcement->isReady();
+    })) << "the card is announced after the dialogue";
+    EXPECT_EQ(announcement->getAnnouncedName(), "card_tower_quake");
+    EXPECT_FALSE(map->getFlag(4)->isAnimating()) << "the completion waits for the announcement";
+    tap(engine::Vec2(534, 300));
+    ASSERT_TRUE(runUntil(3, [&] { return find<NewCardScreenPopup>(map) == nullptr; })) << "a tap closes it";
 
     // A rate prompt due comes between them, and is declined.
     RateMeDialogPopup* prompt = nullptr;
@@ -124,6 +178,7 @@ TEST_F(StageFourWinRoadTest, TheFourthStageWonPlaysItsDialogueThenCompletesItsFl
     int lit = 0;
     for (engine::Node* star : map->getFlag(4)->getStars()) lit += star->isVisible() ? 1 : 0;
     EXPECT_EQ(lit, 3) << "three stars won";
+    EXPECT_NE(map->getFlag(5), nullptr) << "the stage the win opens";
     EXPECT_GE(*enabled, 1) << "the flags take taps again";
     events->removeEventListener(listener);
 }

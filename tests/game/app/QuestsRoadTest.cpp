@@ -1,10 +1,12 @@
 #include "engine/platform/FileUtils.h"
 #include "game/meta/GameCurrencies.h"
+#include "engine/text/Label.h"
 #include "game/meta/QuestSystem.h"
 #include "game/screens/frontend/MapScene.h"
 #include "game/screens/map/MapLayerUI.h"
 #include "game/screens/map/UIMapQuestItem.h"
 #include "game/screens/map/UIMapQuests.h"
+#include "game/uikit/GVButton.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -14,8 +16,8 @@ using engine::Vec2;
 using test::countNear;
 
 // The quests menu in the game on the sample bundle, opened by the map HUD's
-// quests button on a saved game with four wasteland stages won and the
-// grunt quest done.
+// quests button on a saved game with four wasteland stages won, the grunt
+// quest done and one more in the third column.
 // The bundle's quests, whatever the suites before left in the quest system.
 class QuestsRoadTest : public test::FrontEndRoadTest {
 protected:
@@ -43,6 +45,10 @@ TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsRew
     Quest* grunts = quests->getQuests().front();
     ASSERT_EQ(grunts->title, "QUEST_GRUNT_HUNTER");
     grunts->progress = grunts->target;
+    // And one out of sight, in the third column.
+    ASSERT_GE(quests->getQuests().size(), 7u);
+    Quest* hidden = quests->getQuests()[6];
+    hidden->progress = hidden->target;
     MapScene* map = saveAndArriveAtMap();
     ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
     MapLayerUI* hud = map->getMapLayerUI();
@@ -72,6 +78,27 @@ TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsRew
             const bool claimable = i == 0;
             EXPECT_GT(countNear(frame, at, 10, claimable ? 60 : 40, claimable ? 140 : 110, claimable ? 60 : 120), 300);
         }
+    }
+
+    {
+        // The right arrow counts the claimable quest out of sight, the
+        // number on the arrow's light tail, which shows all round it.
+        GVButton* arrow = quests->getRightArrow();
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(runUntil(2, [&] { return arrow->isEnabled() && arrow->getDisplayedOpacity() == 255; }));
+        engine::Label* count = arrow->getTitleRenderer();
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->getString(), "1");
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        const Vec2 middle = worldCentre(count);
+        int onTail = 0;
+        for (const Vec2& around : {Vec2(-15, 0), Vec2(15, 0), Vec2(-11, -10), Vec2(11, -10), Vec2(-11, 10), Vec2(11, 10)}) {
+            onTail += countNear(frame, middle + around, 1, 255, 170, 30) > 0 ? 1 : 0;
+        }
+        EXPECT_GE(onTail, 5) << "the count at " << middle.x << ", " << middle.y << " stands off the arrow";
     }
 
     const int plutonium = GameCurrencies::getInstance()->getPlutonium();

@@ -1,5 +1,7 @@
 #include "engine/base/Director.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/frontend/MapScene.h"
@@ -222,6 +224,68 @@ TEST_F(WorldSelectorWindowsRoadTest, EveryCardStandsInsideTheWindowAtEveryShape)
         expectCardsInsideWindow(selection);
         launch_.end(2);
     }
+}
+
+// The swamp just opened and not shown yet: the map entered on the world
+// selector plays the unlock ceremony, whose floating card waits for a tap.
+// Until then the card shows sealed (its picture, title and counters come
+// when the parchment has burnt), with the hint to tap it; there stood a bare
+// padlock over the darkened map.
+class WorldSelectorCeremonyRoadTest : public WorldSelectorRoadTest {
+protected:
+    static void SetUpTestSuite() {
+        RestoreContent::getInstance()->reset();
+        launch_.start(fnd::sourceTreePath() + "/bundle", {}, [] {
+            GameSave::getInstance()->markAllTutorialsViewed();
+            engine::ValueVector levels;
+            for (int stage = 1; stage <= 6; ++stage) {
+                levels.emplace_back(engine::ValueMap{{"level_world", engine::Value("wasteland")},
+                                                     {"level_index", engine::Value(stage)},
+                                                     {"stars", engine::Value(3)}});
+            }
+            GameCampaign::getInstance()->load({{"levels", engine::Value(levels)}});
+            // The swamp was announced on the wasteland's map; the selector has
+            // yet to show it.
+            GameWorlds::getInstance()->setSelectedWorld("wasteland");
+            GameWorlds::getInstance()->setNewWorld("swamp");
+            CardManager::getInstance()->addShownCard("swamp");
+            return GVLoadingScene::create(2, 2, {{"menu", engine::Value("map_selection")}});
+        });
+    }
+    static CapturedFrame shot() {
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        return capture.wait();
+    }
+};
+
+TEST_F(WorldSelectorCeremonyRoadTest, TheNewWorldsCardWaitsSealedForItsTapThenShowsTheWorld) {
+    UIMapSelection* selection = nullptr;
+    ASSERT_TRUE(runUntil(20, [&] {
+        auto* map = dynamic_cast<MapScene*>(running());
+        selection = map != nullptr && map->getMapLayerUI() != nullptr ? topMenu<UIMapSelection>(map->getMapLayerUI())
+                                                                     : nullptr;
+        return selection != nullptr && selection->getUnlockCopy() != nullptr &&
+               selection->getUnlockCopy()->getLockObject() != nullptr;
+    })) << "the selector opens on the swamp's ceremony";
+    UIMapSelectionItem* copy = selection->getUnlockCopy();
+    launch_.host->runTurns(30);
+    const engine::Vec2 middle = copy->convertToWorldSpace(engine::Vec2::ZERO);
+    {
+        const CapturedFrame frame = shot();
+        ASSERT_FALSE(frame.empty());
+        EXPECT_GT(countNear(frame, middle + engine::Vec2(0, 125), 15, 200, 170, 110), 500)
+            << "the card's parchment above the padlock";
+        EXPECT_GT(countNear(frame, middle, 12, 200, 160, 40), 300) << "the padlock on it";
+        ASSERT_NE(copy->getTapLabel(), nullptr);
+        EXPECT_GT(countNear(frame, worldCentre(copy->getTapLabel()), 10, 255, 255, 255), 20) << "the hint over the card";
+    }
+    tap(middle);
+    ASSERT_TRUE(runUntil(5, [&] { return copy->getImage()->isVisible(); })) << "the tap burns the parchment";
+    launch_.host->runTurns(10);
+    const CapturedFrame frame = shot();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_GT(countNear(frame, worldCentre(copy->getImage()), 20, 70, 130, 80), 300) << "the swamp's picture";
 }
 
 }  // namespace

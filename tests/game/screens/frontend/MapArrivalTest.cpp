@@ -161,6 +161,11 @@ TEST_F(MapArrivalTest, CardsOwedAfterAWonStagesDialogueAreAnnouncedAndEveryFlagC
     MapScene* map = showMap(4, true);
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(DialogueSystem::getInstance()->isActive());
+    // The dialogue plays over the map with its flags on it: only the won
+    // stage's completion waits for what follows.
+    for (int stage = 1; stage <= 4; ++stage) EXPECT_NE(map->getFlag(stage), nullptr) << "stage " << stage;
+    EXPECT_EQ(map->getFlag(5), nullptr) << "the stage the win opens comes with the completion";
+    EXPECT_EQ(map->getPendingFlagStage(), 4);
     run(0.5f);
     DialogueSystem::getInstance()->hide();
     run(0.5f);
@@ -264,6 +269,30 @@ TEST_F(MapArrivalTest, FirstTimeTooltipsWaitUntilTheWonChestsScreenCloses) {
     ASSERT_EQ(menu->getParent(), nullptr);
     run(0.5f);
     EXPECT_TRUE(giftTooltipShown()) << "the chest gone, the tooltip shows";
+}
+
+// On a build too old to play the update prompt stays for good over the
+// map, whose HUD still comes back under it as the arrival scheduled: the
+// daily gift's first-time tooltip due then waits under it.
+TEST_F(MapArrivalTest, NoFirstTimeTooltipShowsUnderTheUpdatePrompt) {
+    addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40}, {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+    GameSave::getInstance()->setTutorialMapTooltipDaily(false);
+    setStages({{1, 3}});
+    engine::UserDefault::getInstance()->setStringForKey("minimumVersion", "1.3.0");
+    app_version::setRunningForTesting("1.2.9");
+    MapScene* map = showMap(1, false);
+    ASSERT_NE(map, nullptr);
+    MapLayerUI* hud = map->getMapLayerUI();
+    ASSERT_EQ(childrenOf<UIMapUpdateGamePopup>(hud).size(), 1u);
+    GVButton* gift = hud->getButton(MapLayerUI::DailyGifts);
+    ASSERT_TRUE(gift->isVisible());
+    for (int i = 0; i < 30 && !hud->isHudShown(); ++i) run(0.1f);
+    ASSERT_TRUE(hud->isHudShown()) << "the HUD's return comes under the prompt";
+    run(1.0f);
+    for (engine::Node* child : gift->getChildren()) {
+        auto* tooltip = dynamic_cast<GVUITooltip*>(child);
+        EXPECT_FALSE(tooltip != nullptr && tooltip->isVisible()) << "a tooltip under the prompt's shade";
+    }
 }
 
 TEST_F(MapArrivalTest, TheUnlocksListTheCardsInOrderAfterThePendingWorld) {
