@@ -336,7 +336,7 @@ public:
     // object that is no unit is ignored.
     virtual void addUnitToArmy(GVGameObject* unit) = 0;
     virtual void removeUnit(GVUnit* unit) = 0;
-    virtual void killUnitsOfArmy(int army, bool withSwapped) = 0;
+    virtual void killArmy(int army, bool withSwapped) = 0;
     virtual void moveUnitToOtherSide(GVUnit* unit) = 0;
     virtual engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                                       const std::function<bool(GVUnit*)>& filter,

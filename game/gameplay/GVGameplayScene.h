@@ -440,7 +440,7 @@ public:
     void addUnitToLayer(GVUnit* unit, engine::Node* parent) override;
     void addUnitToArmy(GVGameObject* unit) override;
     void removeUnit(GVUnit* unit) override;
-    void killUnitsOfArmy(int army, bool withSwapped) override;
+    void killArmy(int army, bool withSwapped) override;
     void moveUnitToOtherSide(GVUnit* unit) override;
     engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                               const std::function<bool(GVUnit*)>& filter,

@@ -36,7 +36,7 @@ void GVGameplayScene::removeUnit(GVUnit* unit) {
     if (layerEntities != nullptr) layerEntities->removeUnit(unit);
 }
 
-void GVGameplayScene::killUnitsOfArmy(int army, bool withSwapped) {
+void GVGameplayScene::killArmy(int army, bool withSwapped) {
     if (layerEntities != nullptr) layerEntities->killUnitsOfArmy(army, withSwapped);
 }
 
