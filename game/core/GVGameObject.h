@@ -366,10 +366,6 @@ public:
     int32_t getSkillsUpgrades() const { return skillsUpgrades; }
     const engine::Vec2& getModifierPosition() const { return modifierPosition; }
     const engine::ValueVector& getExcludedModifierKeys() const { return excludedModifierKeys; }
-    // From now on modifiers of `key` cannot be applied to the object.
-    void addExcludedModifierKey(const std::string& key) {
-        if (isKeyAllowed(key)) excludedModifierKeys.emplace_back(key);
-    }
     // Sides 0 to 3: left, right, up, down, in points.
     float getTouchMargin(int side) const { return touchMargins[side]; }
     void setTouchMargin(int side, float points) { touchMargins[side] = points; }
