@@ -981,7 +981,7 @@ void GVGameObject::createDecos() {
         const auto layerName = record.find("layer");
         if (layerName != record.end() && holdsValue(layerName->second)) {
             deco->setPosition(getPosition() + position);
-            engine::Node* layer = GVStage::layerNamed(layerName->second.asString());
+            engine::Node* layer = GVUtils::getLayerByName(layerName->second.asString());
             if (layer == nullptr) {
                 engine::log("\"%s\": no stage layer \"%s\" for a decoration", getName().c_str(),
                             layerName->second.asString().c_str());

@@ -48,11 +48,6 @@ public:
 
     // The stage in play: the running scene when it is a stage, else null.
     static GVStage* current();
-    // A layer of the stage in play by name: "gameplay", "background",
-    // "decals", "entities" (also ""), "bullets", "top" and "pop" (the same
-    // layer) and "gui".
-    // Null for any other name or outside a stage.
-    static engine::Node* layerNamed(const std::string& name);
     // Gives the node a program state graded by the colour look-up of the
     // stage in play; nothing outside a stage or on a stage without one.
     static void gradeColours(engine::Node* node);

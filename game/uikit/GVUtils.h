@@ -67,6 +67,12 @@ public:
     // runs. Defined with the map scene, in the screens library: only the
     // screens and the folders above them call it.
     static MapScene* getMapScene();
+    // A layer of the stage in play by name: "gameplay", "background",
+    // "decals", "entities" (also ""), "bullets", "top" and "pop" (the same
+    // layer) and "gui". Null for any other name or outside a stage.
+    // Defined with the stage interface, in the core library: only the core
+    // and the folders above it call it.
+    static engine::Node* getLayerByName(const std::string& name);
 
     GVUtils() = delete;
 

@@ -300,7 +300,7 @@ void GVUnit::emitWalkTrail() {
     }
     const engine::ValueMap& record = fx.asValueMap();
     const Value& layerName = engine::valueAt(record, "layer");
-    engine::Node* layer = GVStage::layerNamed(
+    engine::Node* layer = GVUtils::getLayerByName(
         layerName.getType() == Value::Type::NONE ? std::string() : layerName.asString());
     if (layer == nullptr) return;
     const Value& offset = engine::valueAt(record, "offset");

@@ -109,7 +109,7 @@ TEST_F(SampleStageProps, TheWavesAndTheCloudStandAtTheirPlaces) {
     GVCOWaterWaves* waves = nullptr;
     GVCOMovingCloud* cloud = nullptr;
     for (engine::Node* layer :
-         {static_cast<engine::Node*>(stage->getLayerEntities()), GVStage::layerNamed("top")}) {
+         {static_cast<engine::Node*>(stage->getLayerEntities()), GVUtils::getLayerByName("top")}) {
         if (layer == nullptr) continue;
         if (waves == nullptr) waves = find<GVCOWaterWaves>(layer);
         if (cloud == nullptr) cloud = find<GVCOMovingCloud>(layer);
