@@ -585,7 +585,7 @@ void GVGameObject::refreshModifierEffects() {
     for (GVModifierBase* modifier : modifiers) modifier->placeEffects();
 }
 
-bool GVGameObject::notifyModifiersOfTouch() {
+bool GVGameObject::modifiersAllowSelection() {
     // Every modifier hears of the tap, even after one refused it.
     const GVRetainedList<GVModifierBase> copy(modifiers.items());
     bool all = true;

@@ -301,7 +301,10 @@ public:
     void showModifierEffects();
     void hideModifierEffects();
     void refreshModifierEffects();
-    bool notifyModifiersOfTouch();
+    // Whether a touch may select the object: every modifier is asked (one
+    // that counts touches hears each of them, also after another refused),
+    // true when none refuses.
+    bool modifiersAllowSelection();
     bool isKeyAllowed(const std::string& key) const;
     bool hasAllowedKeys(const engine::Value& value) const;
     bool hasStateValue(const std::string& name, int32_t value) const;
