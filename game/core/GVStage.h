@@ -332,6 +332,8 @@ public:
     virtual void addUnitToArmy(GVGameObject* unit) = 0;
     virtual void removeUnit(GVUnit* unit) = 0;
     virtual void killArmy(int army, bool withSwapped) = 0;
+    // Offers the unit to the level's path stretches at its current node.
+    virtual void registerUnitOnPathSegments(GVUnit* unit) = 0;
     virtual void moveUnitToOtherSide(GVUnit* unit) = 0;
     virtual engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                                       const std::function<bool(GVUnit*)>& filter,

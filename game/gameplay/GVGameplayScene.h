@@ -441,6 +441,7 @@ public:
     void addUnitToArmy(GVGameObject* unit) override;
     void removeUnit(GVUnit* unit) override;
     void killArmy(int army, bool withSwapped) override;
+    void registerUnitOnPathSegments(GVUnit* unit) override;
     void moveUnitToOtherSide(GVUnit* unit) override;
     engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                               const std::function<bool(GVUnit*)>& filter,

@@ -40,6 +40,12 @@ void GVGameplayScene::killArmy(int army, bool withSwapped) {
     if (layerEntities != nullptr) layerEntities->killUnitsOfArmy(army, withSwapped);
 }
 
+void GVGameplayScene::registerUnitOnPathSegments(GVUnit* unit) {
+    if (layerEntities != nullptr && unit != nullptr) {
+        layerEntities->getPathSegmentController().registerUnit(unit);
+    }
+}
+
 void GVGameplayScene::moveUnitToOtherSide(GVUnit* unit) {
     if (layerEntities != nullptr) layerEntities->moveUnitToOtherSide(unit);
 }
