@@ -216,10 +216,8 @@ public:
     // touch whose beginning already counted as the object being touched.
     bool touchLiesOnBody(engine::Touch* touch, bool checkDrag, int32_t margin,
                          bool useStartLocation);
-    // The rectangle the body covers in the object's own unscaled space: an
-    // exo-skeleton's bounds in the pose shown now, the layers of a layered
-    // body that take touches around the first one, else the sprite's quad.
-    engine::Rect getBodyBoundingRect();
+    // The layers of a layered body that take no touches, by index.
+    const std::vector<int32_t>& getDisabledTouchLayers() const { return disabledTouchLayers; }
 
     // --- Weak handles ---
     // The control block handed to `GVWeak` handles; made on first use.

@@ -276,6 +276,12 @@ public:
     // The rectangle of the sprite's drawn quad, grown by the paddings.
     static engine::Rect getPaddedQuadRect(const engine::Sprite* sprite, float left, float right,
                                           float top, float bottom);
+    // The rectangle an object's body covers in the object's own unscaled
+    // space: an exo-skeleton's bounds in the pose shown now, the layers of a
+    // layered body that take touches around the first one, else the
+    // sprite's quad; empty for no object. Defined with the game object, in
+    // the core library: only the core and the folders above it call it.
+    static engine::Rect getObjectBoundingRect(GVGameObject* object);
     // A draw node (line width 2) at (x, y) holding one filled rectangle from
     // (0, 0) to (width, height); autoreleased.
     static engine::DrawNode* createSolidRect(float x, float y, float width, float height,
