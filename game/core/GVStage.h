@@ -88,6 +88,8 @@ public:
     virtual void setBackgroundGradient(engine::LayerGradient* gradient) = 0;
     // The level's snowfall, built from its "snow" record, over the stage.
     virtual void createSnow(const engine::ValueMap& data) = 0;
+    // Adds a node to the entities layer, where it sorts with the units.
+    virtual void addToEntitiesLayer(engine::Node* node, int zOrder) = 0;
     // Adds a node (bullets, effects over the units) to the top layer.
     virtual void addToTopLayer(engine::Node* node, int zOrder) = 0;
     // Adds a menu or pop-up to the GUI layer (to the scene, above the

@@ -274,6 +274,7 @@ public:
     int getOil() const override;
     engine::Node* getStageLayer(const std::string& name) const override;
     void ignoreNextMapTouchEnd() override;
+    void addToEntitiesLayer(engine::Node* node, int zOrder) override;
     void addToTopLayer(engine::Node* node, int zOrder) override;
     int getCurrentWaveNumber() const override { return currentWaveNumber; }
     void setCurrentWaveNumber(int number) { currentWaveNumber = number; }
