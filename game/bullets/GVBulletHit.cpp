@@ -216,7 +216,7 @@ void GVBullet::onDamageDealt(GVUnit* unit, int /*damage*/) {
             pop = GameSettings::getInstance()->resolveDefinition(pop, 1);
             data["pop"] = pop;
             const float chance = has(pop, "chance") ? floatAt(pop, "chance") : 0.2f;
-            spawnCommonObjectWithChance(pop, unit->getTargetPosition(), chance);
+            GVUtils::spawnCommonObjectWithChance(pop, unit->getTargetPosition(), chance);
         }
         return;
     }

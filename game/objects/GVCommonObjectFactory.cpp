@@ -56,8 +56,8 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
     return object;
 }
 
-GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
-                                          const engine::Vec2& position, float chance) {
+GVGameObject* GVUtils::spawnCommonObjectWithChance(const engine::ValueMap& definition,
+                                                   const engine::Vec2& position, float chance) {
     if (!(chance > GVUtils::randomUnit())) return nullptr;
     engine::Node* top = GVUtils::getLayerByName("top");
     if (top == nullptr) return nullptr;

@@ -320,6 +320,22 @@ public:
     // leaf when any of its values is not a map.
     static engine::ValueMap flattenValueMap(const engine::ValueMap& map);
 
+    // ---- Stage objects ----
+    // Defined with the common objects, in the stage library: only the stage
+    // calls them.
+
+    // Common objects of one description, or of each of a list of them, made
+    // at `level` and placed at `point` plus their "center_offset" (its x
+    // mirrored when `flipped`) in the stage layer they name; mirrored
+    // themselves when flipped and their "flip_fx" is set.
+    static void spawnCommonObjectFromValue(const engine::Value& value, int level, bool flipped,
+                                           const engine::Vec2& point);
+    // With probability `chance` (a random unit draw below it) the definition,
+    // unchanged, as a common object at `position` on the stage's top layer.
+    // Answers the object placed, or null.
+    static GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
+                                                     const engine::Vec2& position, float chance);
+
     // ---- Time and debug notes ----
 
     // Wall-clock milliseconds since the epoch.
