@@ -428,7 +428,7 @@ void GVBullet::createParticleObject(const ValueMap& block) {
 void GVBullet::spawnPop(const ValueMap& definition) {
     ValueMap resolved = definition;
     resolved = GameSettings::getInstance()->resolveDefinition(resolved, 1);
-    spawnCommonObjectWithChance(resolved, getPosition(), 0.1f);
+    GVUtils::spawnCommonObjectWithChance(resolved, getPosition(), 0.1f);
 }
 
 void GVBullet::setLevel(int newLevel) {

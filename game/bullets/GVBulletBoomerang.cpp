@@ -121,7 +121,7 @@ bool GVBulletBoomerang::throwFromHere() {
     const Vec2 here = getPosition();
     flightTime = 2.0f * here.distance(destination) / speed;
     const float half = flightTime / 2.0f;
-    engine::Node* bullets = GVStage::layerNamed("bullets");
+    engine::Node* bullets = GVUtils::getLayerByName("bullets");
 
     const std::string spinner = stringAt(data, "animations_spiner");
     if (!spinner.empty() && bullets) {

@@ -216,7 +216,7 @@ void GVBullet::onDamageDealt(GVUnit* unit, int /*damage*/) {
             pop = GameSettings::getInstance()->resolveDefinition(pop, 1);
             data["pop"] = pop;
             const float chance = has(pop, "chance") ? floatAt(pop, "chance") : 0.2f;
-            spawnCommonObjectWithChance(pop, unit->getTargetPosition(), chance);
+            GVUtils::spawnCommonObjectWithChance(pop, unit->getTargetPosition(), chance);
         }
         return;
     }
@@ -302,7 +302,7 @@ void GVBullet::spawnHitEffect(const ValueMap& effect, bool landed) {
         }
         return;
     }
-    if (engine::Node* layer = GVStage::layerNamed(stringAt(effect, "layer"))) {
+    if (engine::Node* layer = GVUtils::getLayerByName(stringAt(effect, "layer"))) {
         layer->addChild(object);
     }
 }
@@ -410,7 +410,8 @@ void GVBullet::spawnDecal(ValueMap decal) {
     applyColourGrading(object);
     if (boolAt(decal, "use_projectile_flip", false)) object->setFlippedX(isFlippedX());
     // No "layer" names the entities layer, where the decal sorts with the units.
-    if (engine::Node* layer = GVStage::layerNamed(stringAt(decal, "layer"))) layer->addChild(object);
+    if (engine::Node* layer = GVUtils::getLayerByName(stringAt(decal, "layer")))
+        layer->addChild(object);
 }
 
 void GVBullet::spawnBounce() {
@@ -434,7 +435,7 @@ void GVBullet::spawnBounce() {
         record, getPosition(), hitTargets.back(), shooter.get(), level, bounceCount + 1,
         hitTargets.items());
     if (next == nullptr) return;
-    if (engine::Node* layer = GVStage::layerNamed("top")) layer->addChild(next, 0);
+    if (engine::Node* layer = GVUtils::getLayerByName("top")) layer->addChild(next, 0);
 }
 
 bool GVBullet::findBounceTarget() {

@@ -50,7 +50,7 @@ bool GVBulletPointToPoint::init(const ValueMap& record, GVTarget* aim, GVGameObj
     const std::string shadowFrame = stringAt(data, "shadow_sprite");
     if (!shadowFrame.empty()) {
         engine::Sprite* shadow = engine::Sprite::createWithSpriteFrameName(shadowFrame);
-        engine::Node* decals = GVStage::layerNamed("decals");
+        engine::Node* decals = GVUtils::getLayerByName("decals");
         if (shadow && decals) {
             shadow->setOpacity(80);
             shadow->setPosition(target ? target->getPosition() : destination);

@@ -185,7 +185,7 @@ void GVBulletRay::placeHitObjects() {
         GVGameObject* object =
             ::makeCommonObject(resolved, at, nullptr, nullptr);
         const std::string layerName = stringAt(definition, "layer");
-        engine::Node* layer = GVStage::layerNamed(layerName);
+        engine::Node* layer = GVUtils::getLayerByName(layerName);
         if (object == nullptr || layer == nullptr) continue;
         applyColourGrading(object);
         layer->addChild(object, 1);

@@ -151,7 +151,7 @@ void GVBulletWithForce::createShadow() {
         shadow->setPosition(ground);
         return;
     }
-    engine::Node* decals = GVStage::layerNamed("decals");
+    engine::Node* decals = GVUtils::getLayerByName("decals");
     shadow = engine::Sprite::createWithSpriteFrameName(frame);
     if (shadow == nullptr || decals == nullptr) {
         shadow = nullptr;

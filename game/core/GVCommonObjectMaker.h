@@ -27,23 +27,11 @@ void installCommonObjectMaker(GVCommonObjectMake make);
 // shooter of the bullet that left it).
 GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
                                GVTarget* target, GVGameObject* source, GVGameObject* caller);
-// With probability `chance` (a random unit draw below it) the definition,
-// unchanged, as a common object at `position` on the stage's top layer.
-// Answers the object placed, or null.
-GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
-                                          const engine::Vec2& position, float chance);
 // A small effect (a trail's particle, a puff): the definition resolved at
 // level 1, its first subtype taken when it has "subtypes", made at `position`
 // turned by `rotation` degrees, graded by the stage's colours and added to
 // `parent` at `z` (the stage's top layer when `parent` is null). Answers
 // the object placed, or null.
 GVGameObject* spawnColorGradedObject(int z, const engine::ValueMap& definition,
-                                      engine::Node* parent, const engine::Vec2& position,
-                                      float rotation);
-// Common objects of one description, or of each of a list of them, made
-// at `level` and placed at `point` plus their "center_offset" (its x
-// mirrored when `flipped`) in the stage layer they name; mirrored
-// themselves when flipped and their "flip_fx" is set. Defined with the
-// effects of the common objects (game/objects).
-void spawnCommonObjectsFromValue(const engine::Value& value, int level, bool flipped,
-                                 const engine::Vec2& point);
+                                     engine::Node* parent, const engine::Vec2& position,
+                                     float rotation);

@@ -15,7 +15,8 @@ GVGameObject* createExoSkeletonObject(const engine::ValueMap& definition, const 
     }
     const engine::Value& layerName = engine::valueAt(definition, "layer");
     if (engine::isPresent(layerName)) {
-        if (engine::Node* layer = GVStage::layerNamed(layerName.asString())) layer->addChild(object);
+        if (engine::Node* layer = GVUtils::getLayerByName(layerName.asString()))
+            layer->addChild(object);
     }
     const engine::Value& offset = engine::valueAt(definition, "center_offset");
     engine::Vec2 at = point;

@@ -585,7 +585,7 @@ void GVGameObject::refreshModifierEffects() {
     for (GVModifierBase* modifier : modifiers) modifier->placeEffects();
 }
 
-bool GVGameObject::notifyModifiersOfTouch() {
+bool GVGameObject::modifiersAllowSelection() {
     // Every modifier hears of the tap, even after one refused it.
     const GVRetainedList<GVModifierBase> copy(modifiers.items());
     bool all = true;
@@ -981,7 +981,7 @@ void GVGameObject::createDecos() {
         const auto layerName = record.find("layer");
         if (layerName != record.end() && holdsValue(layerName->second)) {
             deco->setPosition(getPosition() + position);
-            engine::Node* layer = GVStage::layerNamed(layerName->second.asString());
+            engine::Node* layer = GVUtils::getLayerByName(layerName->second.asString());
             if (layer == nullptr) {
                 engine::log("\"%s\": no stage layer \"%s\" for a decoration", getName().c_str(),
                             layerName->second.asString().c_str());

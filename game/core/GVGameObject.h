@@ -216,10 +216,8 @@ public:
     // touch whose beginning already counted as the object being touched.
     bool touchLiesOnBody(engine::Touch* touch, bool checkDrag, int32_t margin,
                          bool useStartLocation);
-    // The rectangle the body covers in the object's own unscaled space: an
-    // exo-skeleton's bounds in the pose shown now, the layers of a layered
-    // body that take touches around the first one, else the sprite's quad.
-    engine::Rect getBodyBoundingRect();
+    // The layers of a layered body that take no touches, by index.
+    const std::vector<int32_t>& getDisabledTouchLayers() const { return disabledTouchLayers; }
 
     // --- Weak handles ---
     // The control block handed to `GVWeak` handles; made on first use.
@@ -301,7 +299,10 @@ public:
     void showModifierEffects();
     void hideModifierEffects();
     void refreshModifierEffects();
-    bool notifyModifiersOfTouch();
+    // Whether a touch may select the object: every modifier is asked (one
+    // that counts touches hears each of them, also after another refused),
+    // true when none refuses.
+    bool modifiersAllowSelection();
     bool isKeyAllowed(const std::string& key) const;
     bool hasAllowedKeys(const engine::Value& value) const;
     bool hasStateValue(const std::string& name, int32_t value) const;
@@ -366,10 +367,6 @@ public:
     int32_t getSkillsUpgrades() const { return skillsUpgrades; }
     const engine::Vec2& getModifierPosition() const { return modifierPosition; }
     const engine::ValueVector& getExcludedModifierKeys() const { return excludedModifierKeys; }
-    // From now on modifiers of `key` cannot be applied to the object.
-    void addExcludedModifierKey(const std::string& key) {
-        if (isKeyAllowed(key)) excludedModifierKeys.emplace_back(key);
-    }
     // Sides 0 to 3: left, right, up, down, in points.
     float getTouchMargin(int side) const { return touchMargins[side]; }
     void setTouchMargin(int side, float points) { touchMargins[side] = points; }

@@ -76,21 +76,27 @@ bool GVGameObject::touchLiesOnBody(engine::Touch* touch, bool checkDrag, int32_t
     return hit;
 }
 
-engine::Rect GVGameObject::getBodyBoundingRect() {
+engine::Rect GVUtils::getObjectBoundingRect(GVGameObject* object) {
+    if (object == nullptr) return engine::Rect::ZERO;
     const auto quadRect = [](const engine::Sprite* sprite) {
         return GVUtils::getPaddedQuadRect(sprite, 0.0f, 0.0f, 0.0f, 0.0f);
     };
-    if (animationKind == KindExoSkeleton && exoSkeleton) {
-        exoSkeleton->updateVertices();
-        return exoSkeleton->getBounds();
+    const GVGameObject::AnimationKind kind = object->getAnimationKind();
+    GVExoSkeletonNode* skeleton = object->getExoSkeleton();
+    if (kind == GVGameObject::KindExoSkeleton && skeleton) {
+        skeleton->updateVertices();
+        return skeleton->getBounds();
     }
-    if (animationKind == KindLayered && layeredBody && !layeredBody->getLayerSprites().empty()) {
-        const auto& layers = layeredBody->getLayerSprites();
+    GVNodeAnimatedByLayers* layered = object->getLayeredBody();
+    if (kind == GVGameObject::KindLayered && layered && !layered->getLayerSprites().empty()) {
+        const auto& layers = layered->getLayerSprites();
+        const std::vector<int32_t>& disabled = object->getDisabledTouchLayers();
         engine::Rect box = quadRect(layers.front());
         for (size_t i = 1; i < layers.size(); ++i) {
-            const bool disabled = std::find(disabledTouchLayers.begin(), disabledTouchLayers.end(),
-                                            static_cast<int32_t>(i)) != disabledTouchLayers.end();
-            if (disabled) continue;
+            if (std::find(disabled.begin(), disabled.end(), static_cast<int32_t>(i)) !=
+                disabled.end()) {
+                continue;
+            }
             const engine::Rect layer = quadRect(layers[i]);
             const float minX = std::min(box.getMinX(), layer.getMinX());
             const float minY = std::min(box.getMinY(), layer.getMinY());
@@ -100,5 +106,5 @@ engine::Rect GVGameObject::getBodyBoundingRect() {
         }
         return box;
     }
-    return quadRect(this);
+    return quadRect(object);
 }

@@ -19,8 +19,8 @@ GVStage* GVStage::current() {
     return dynamic_cast<GVStage*>(director->getRunningScene());
 }
 
-engine::Node* GVStage::layerNamed(const std::string& name) {
-    GVStage* stage = current();
+engine::Node* GVUtils::getLayerByName(const std::string& name) {
+    GVStage* stage = GVStage::current();
     return stage != nullptr ? stage->getStageLayer(name) : nullptr;
 }
 

@@ -48,11 +48,6 @@ public:
 
     // The stage in play: the running scene when it is a stage, else null.
     static GVStage* current();
-    // A layer of the stage in play by name: "gameplay", "background",
-    // "decals", "entities" (also ""), "bullets", "top" and "pop" (the same
-    // layer) and "gui".
-    // Null for any other name or outside a stage.
-    static engine::Node* layerNamed(const std::string& name);
     // Gives the node a program state graded by the colour look-up of the
     // stage in play; nothing outside a stage or on a stage without one.
     static void gradeColours(engine::Node* node);
@@ -93,6 +88,8 @@ public:
     virtual void setBackgroundGradient(engine::LayerGradient* gradient) = 0;
     // The level's snowfall, built from its "snow" record, over the stage.
     virtual void createSnow(const engine::ValueMap& data) = 0;
+    // Adds a node to the entities layer, where it sorts with the units.
+    virtual void addToEntitiesLayer(engine::Node* node, int zOrder) = 0;
     // Adds a node (bullets, effects over the units) to the top layer.
     virtual void addToTopLayer(engine::Node* node, int zOrder) = 0;
     // Adds a menu or pop-up to the GUI layer (to the scene, above the
@@ -336,7 +333,9 @@ public:
     // object that is no unit is ignored.
     virtual void addUnitToArmy(GVGameObject* unit) = 0;
     virtual void removeUnit(GVUnit* unit) = 0;
-    virtual void killUnitsOfArmy(int army, bool withSwapped) = 0;
+    virtual void killArmy(int army, bool withSwapped) = 0;
+    // Offers the unit to the level's path stretches at its current node.
+    virtual void registerUnitOnPathSegments(GVUnit* unit) = 0;
     virtual void moveUnitToOtherSide(GVUnit* unit) = 0;
     virtual engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                                       const std::function<bool(GVUnit*)>& filter,

@@ -492,6 +492,10 @@ engine::Vec2 GVGameplayScene::getPathNodePosition(int path, int lane, int node) 
     return layerEntities->getPathNodePosition(packPathAndLane(path, lane), node);
 }
 
+void GVGameplayScene::addToEntitiesLayer(engine::Node* node, int zOrder) {
+    if (layerEntities != nullptr && node != nullptr) layerEntities->addChild(node, zOrder);
+}
+
 void GVGameplayScene::addToTopLayer(engine::Node* node, int zOrder) {
     engine::Node* top = getStageLayer("top");
     if (top != nullptr && node != nullptr) top->addChild(node, zOrder);

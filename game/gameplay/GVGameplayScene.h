@@ -274,6 +274,7 @@ public:
     int getOil() const override;
     engine::Node* getStageLayer(const std::string& name) const override;
     void ignoreNextMapTouchEnd() override;
+    void addToEntitiesLayer(engine::Node* node, int zOrder) override;
     void addToTopLayer(engine::Node* node, int zOrder) override;
     int getCurrentWaveNumber() const override { return currentWaveNumber; }
     void setCurrentWaveNumber(int number) { currentWaveNumber = number; }
@@ -440,7 +441,8 @@ public:
     void addUnitToLayer(GVUnit* unit, engine::Node* parent) override;
     void addUnitToArmy(GVGameObject* unit) override;
     void removeUnit(GVUnit* unit) override;
-    void killUnitsOfArmy(int army, bool withSwapped) override;
+    void killArmy(int army, bool withSwapped) override;
+    void registerUnitOnPathSegments(GVUnit* unit) override;
     void moveUnitToOtherSide(GVUnit* unit) override;
     engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                               const std::function<bool(GVUnit*)>& filter,

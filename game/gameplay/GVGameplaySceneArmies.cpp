@@ -36,8 +36,14 @@ void GVGameplayScene::removeUnit(GVUnit* unit) {
     if (layerEntities != nullptr) layerEntities->removeUnit(unit);
 }
 
-void GVGameplayScene::killUnitsOfArmy(int army, bool withSwapped) {
+void GVGameplayScene::killArmy(int army, bool withSwapped) {
     if (layerEntities != nullptr) layerEntities->killUnitsOfArmy(army, withSwapped);
+}
+
+void GVGameplayScene::registerUnitOnPathSegments(GVUnit* unit) {
+    if (layerEntities != nullptr && unit != nullptr) {
+        layerEntities->getPathSegmentController().registerUnit(unit);
+    }
 }
 
 void GVGameplayScene::moveUnitToOtherSide(GVUnit* unit) {

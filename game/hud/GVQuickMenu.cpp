@@ -171,8 +171,7 @@ void GVQuickMenu::showGhost(const ValueMap& itemRecord) {
     ghost_->setAnchorPoint(anchor.empty() ? Vec2(0.5f, 0.5f) : GVUtils::vec2FromValueMap(anchor));
     ghost_->setPosition(owner->getPosition() +
                         (offset.empty() ? Vec2::ZERO : GVUtils::vec2FromValueMap(offset)));
-    if (engine::Node* entities = scene ? scene->getStageLayer("entities") : nullptr)
-        entities->addChild(ghost_, 0);
+    if (scene) scene->addToEntitiesLayer(ghost_, 0);
 }
 
 Vec2 GVQuickMenu::getTooltipPosition(float offset, float minimum) const {

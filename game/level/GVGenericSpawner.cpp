@@ -155,7 +155,7 @@ void GVGenericSpawner::spawnObject(const engine::ValueMap& entry) {
             z = intOr(decal->asValueMap(), "z", 0);
         }
     }
-    engine::Node* layer = GVStage::layerNamed(layerName);
+    engine::Node* layer = GVUtils::getLayerByName(layerName);
     if (!layer) {
         engine::log("Spawner: no layer \"%s\" for a spawned object", layerName.c_str());
         return;

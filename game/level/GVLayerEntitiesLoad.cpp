@@ -360,7 +360,8 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     if (has(data, "objects")) {
         placeObjects(vectorAt(data, "objects"));
         // A listed object may stand on the top or the decals layer as well.
-        segments_.createDecos({GVStage::layerNamed("top"), this, GVStage::layerNamed("decals")});
+        segments_.createDecos(
+            {GVUtils::getLayerByName("top"), this, GVUtils::getLayerByName("decals")});
     }
     placeMapObjects();
     if (has(campaign, "objects")) placeObjects(vectorAt(campaign, "objects"));
@@ -626,7 +627,7 @@ void GVLayerEntities::placeObjects(const ValueVector& objects) {
             if (valueAt(entry, "add_on_init").asBool()) {
                 const std::string layerName =
                     has(entry, "layer") ? valueAt(entry, "layer").asString() : std::string();
-                engine::Node* layer = GVStage::layerNamed(layerName);
+                engine::Node* layer = GVUtils::getLayerByName(layerName);
                 if (layer == nullptr) {
                     engine::log("Listed unit \"%s\": no layer \"%s\"; placed on the entities layer",
                                 type.c_str(), layerName.c_str());
@@ -647,7 +648,7 @@ void GVLayerEntities::placeObjects(const ValueVector& objects) {
             if (object == nullptr) continue;
             if (has(data, "layer")) {
                 const std::string layerName = valueAt(data, "layer").asString();
-                engine::Node* layer = GVStage::layerNamed(layerName);
+                engine::Node* layer = GVUtils::getLayerByName(layerName);
                 if (layer == nullptr) {
                     engine::log("Listed object \"%s\": no layer \"%s\"; placed on the entities layer",
                                 type.c_str(), layerName.c_str());
@@ -685,7 +686,7 @@ void GVLayerEntities::createDefenseFlag(const ValueMap& entry) {
         engine::Node* layer = this;
         if (layers.size() >= 2) {
             const std::string layerName = layers[i].asString();
-            layer = GVStage::layerNamed(layerName);
+            layer = GVUtils::getLayerByName(layerName);
             if (layer == nullptr) {
                 engine::log("Defense flag: no layer \"%s\"; placed on the entities layer",
                             layerName.c_str());

@@ -200,7 +200,8 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
     const float scale = placed->getScale();
     // What the object shows of its content, not the whole (trimmed frames
     // and bodies leave margins that must not block).
-    const engine::Rect visible = blocks ? placed->getBodyBoundingRect() : engine::Rect::ZERO;
+    const engine::Rect visible =
+        blocks ? GVUtils::getObjectBoundingRect(placed) : engine::Rect::ZERO;
     const Vec2 visibleOrigin = visible.origin * scale;
     const Vec2 contentSize(placed->getContentSize().width, placed->getContentSize().height);
     const Vec2 lowerLeft = centre - Vec2(static_cast<float>(width / 2),

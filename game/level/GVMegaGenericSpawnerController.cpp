@@ -68,7 +68,7 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
         const engine::Value* layerName = find(definition, "layer");
         const engine::Value* z = find(definition, "z");
         std::string name = layerName ? layerName->asString() : std::string();
-        if (engine::Node* layer = GVStage::layerNamed(name.empty() ? "entities" : name)) {
+        if (engine::Node* layer = GVUtils::getLayerByName(name.empty() ? "entities" : name)) {
             layer->addChild(object, z ? z->asInt() : 0);
         } else {
             engine::log("Custom spawners: no layer \"%s\" for object %zu", name.c_str(), i);

@@ -52,7 +52,7 @@ void BridgeNative::clearNotificationSlots() {
     for (int slot = 0; slot < 8; ++slot) nativeCancelNotification(slot);
 }
 
-void BridgeNative::registerRemotePush() {
+void BridgeNative::registerForPushNotifications() {
     ++remotePushRegistrations_;
     engine::log("BridgeNative: no remote notifications on this platform");
 }

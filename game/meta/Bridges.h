@@ -67,7 +67,7 @@ public:
     // Cancels the eight notification slots, 0 to 7.
     void clearNotificationSlots();
     // Registers for remote pushes; there are none on this platform.
-    void registerRemotePush();
+    void registerForPushNotifications();
     // Asks for the platform's review prompt, then at once posts
     // "vl_user_completed_review_flow_success" (it says nothing about
     // whether a review was written).

@@ -75,7 +75,8 @@ void GVModifier::createFx() {
         object->setCascadeOpacityEnabled(true);
         placeEffect(object);
         const int z = get(e, "z").asInt();
-        engine::Node* layer = has(e, "layer") ? GVStage::layerNamed(get(e, "layer").asString()) : nullptr;
+        engine::Node* layer =
+            has(e, "layer") ? GVUtils::getLayerByName(get(e, "layer").asString()) : nullptr;
         if (has(e, "layer")) {
             if (layer != nullptr) {
                 layer->addChild(object, z);

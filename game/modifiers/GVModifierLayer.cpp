@@ -24,7 +24,7 @@ void GVModifierLayer::moveTargetTo(const char* layerKey, const char* zKey) {
     GVGameObject* object = target;
     if (object == nullptr) return;
     const std::string name = get(workingData, layerKey).asString();
-    engine::Node* layer = GVStage::layerNamed(name);
+    engine::Node* layer = GVUtils::getLayerByName(name);
     if (layer == nullptr) {
         // Left where it is rather than taken out of the scene.
         engine::log("GVModifierLayer: no scene layer \"%s\"", name.c_str());

@@ -101,7 +101,7 @@ void GVModifierOverTimeDamage::tick() {
         pop = GameSettings::getInstance()->resolveDefinition(pop, 1);
         workingData["pop"] = pop;
         const float chance = has(pop, "chance") ? get(pop, "chance").asFloat() : 0.2f;
-        spawnCommonObjectWithChance(pop, u->getTargetPosition(), chance);
+        GVUtils::spawnCommonObjectWithChance(pop, u->getTargetPosition(), chance);
     }
     auto* thief = dynamic_cast<GVUnit*>(getSource());
     if (has(workingData, "lifesteal") && hit && thief != nullptr) {

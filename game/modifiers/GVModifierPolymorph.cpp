@@ -162,7 +162,8 @@ void GVModifierPolymorph::transform() {
                 next->addChild(effect);
             }
         } else if (GVGameObject* effect = makeCommonObject(fx, old->getTargetPosition() - Vec2(0, 1), nullptr, nullptr)) {
-            if (engine::Node* layer = GVStage::layerNamed(get(fx, "layer").asString())) layer->addChild(effect);
+            if (engine::Node* layer = GVUtils::getLayerByName(get(fx, "layer").asString()))
+                layer->addChild(effect);
         }
     }
     if (get(w, "revert_polymorph").asBool() && has(w, "add_custom_fill")) {
@@ -195,7 +196,7 @@ void GVModifierPolymorph::spawnPolymorphFx(ValueMap definition) {
     if (has(definition, "position")) at += GVUtils::vec2FromValueMap(modifier_values::mapOf(get(definition, "position")));
     GVGameObject* effect = makeCommonObject(definition, at, nullptr, nullptr);
     if (effect == nullptr) return;
-    if (engine::Node* layer = GVStage::layerNamed(get(definition, "layer").asString())) {
+    if (engine::Node* layer = GVUtils::getLayerByName(get(definition, "layer").asString())) {
         layer->addChild(effect);
     }
 }

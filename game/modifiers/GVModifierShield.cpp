@@ -59,7 +59,8 @@ void GVModifierShield::showHitFx() {
     if (effect == nullptr) return;
     // The effect stands in the stage layer it names, among the units when it
     // names none.
-    engine::Node* layer = GVStage::layerNamed(has(fx, "layer") ? get(fx, "layer").asString() : "entities");
+    engine::Node* layer =
+        GVUtils::getLayerByName(has(fx, "layer") ? get(fx, "layer").asString() : "entities");
     if (layer != nullptr) layer->addChild(effect);
 }
 

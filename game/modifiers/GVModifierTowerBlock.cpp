@@ -86,7 +86,7 @@ bool GVModifierTowerBlock::allowsSelection() {
             const engine::Vec2 at = t->getTargetPosition();
             GVGameObject* fx = makeCommonObject(
                 modifier_values::mapOf(get(workingData, "fx_on_touch")), at, nullptr, t);
-            engine::Node* layer = GVStage::layerNamed("entities");
+            engine::Node* layer = GVUtils::getLayerByName("entities");
             if (fx != nullptr && layer != nullptr) layer->addChild(fx);
         }
         if (++touches >= get(workingData, "touches_to_remove").asInt()) {

@@ -49,7 +49,7 @@ namespace common_objects {
 
 GVCommonObject* placeInLayer(const engine::ValueMap& resolved, const std::string& layerName,
                              const engine::Vec2& point, GVGameObject* source, const char* owner) {
-    engine::Node* layer = GVStage::layerNamed(layerName);
+    engine::Node* layer = GVUtils::getLayerByName(layerName);
     if (layer == nullptr) {
         engine::log("%s: no stage layer \"%s\"; its object is dropped", owner, layerName.c_str());
         return nullptr;

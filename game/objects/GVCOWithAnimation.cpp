@@ -143,7 +143,7 @@ void GVCOWithAnimation::dropPop() {
     const Value& chance = valueAt(pop, "chance");
     const float odds = isPresent(chance) ? chance.asFloat() : kDefaultPopChance;
     if (!(odds > GVUtils::randomUnit())) return;
-    engine::Node* layer = GVStage::layerNamed("pop");
+    engine::Node* layer = GVUtils::getLayerByName("pop");
     if (layer == nullptr) {
         engine::log("Animated effect: no top layer for its pop");
         return;
@@ -197,7 +197,7 @@ void GVCOWithAnimation::spawnEffect(const ValueMap& description) {
 void GVCOWithAnimation::spawnObjectEffect(ValueMap description) {
     const ValueMap record = GameSettings::getInstance()->resolveDefinition(description, level);
     const std::string layerName = valueAt(record, "layer").asString();
-    engine::Node* layer = layerName == "parent" ? getParent() : GVStage::layerNamed(layerName);
+    engine::Node* layer = layerName == "parent" ? getParent() : GVUtils::getLayerByName(layerName);
     if (layer == nullptr) {
         engine::log("Animated effect: no layer \"%s\" for its effect; it is skipped",
                     layerName.c_str());

@@ -192,7 +192,7 @@ void GVCOWithLoopAnimation::spawnLoopFx(ValueMap record) {
         stage != nullptr ? stage->createCommonObjectWithOwner(definition, at, nullptr, source.get()) : nullptr);
     if (fx == nullptr) return;
     if (fx->getParent() == nullptr) {
-        engine::Node* layer = GVStage::layerNamed("entities");
+        engine::Node* layer = GVUtils::getLayerByName("entities");
         if (layer == nullptr) return;
         layer->addChild(fx);
     }

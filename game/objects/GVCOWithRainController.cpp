@@ -126,7 +126,7 @@ void GVCOWithRainController::layShadow() {
         engine::log("Rain: no sprite frame \"%s\" for its shadow", frame.asString().c_str());
         return;
     }
-    engine::Node* decals = GVStage::layerNamed("decals");
+    engine::Node* decals = GVUtils::getLayerByName("decals");
     if (decals == nullptr) return;
     engine::Sprite* shadow = engine::Sprite::createWithSpriteFrameName(frame.asString());
     const Value& opacityValue = valueAt(data, "shadow_opacity");
@@ -354,7 +354,7 @@ void GVCOWithRainController::dropEffect(const Vec2& point) {
     }
     ValueMap record = effect->asValueMap();
     const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, level);
-    engine::Node* layer = GVStage::layerNamed(valueAt(data, "layer").asString());
+    engine::Node* layer = GVUtils::getLayerByName(valueAt(data, "layer").asString());
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(resolved, point, nullptr, nullptr);
     if (layer != nullptr && object != nullptr) layer->addChild(object);

@@ -56,10 +56,10 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
     return object;
 }
 
-GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
-                                          const engine::Vec2& position, float chance) {
+GVGameObject* GVUtils::spawnCommonObjectWithChance(const engine::ValueMap& definition,
+                                                   const engine::Vec2& position, float chance) {
     if (!(chance > GVUtils::randomUnit())) return nullptr;
-    engine::Node* top = GVStage::layerNamed("top");
+    engine::Node* top = GVUtils::getLayerByName("top");
     if (top == nullptr) return nullptr;
     GVGameObject* object = makeCommonObject(definition, position, nullptr, nullptr);
     if (object != nullptr) top->addChild(object, 0);
@@ -75,7 +75,7 @@ GVGameObject* spawnColorGradedObject(int z, const engine::ValueMap& definition, 
     if (object == nullptr) return nullptr;
     object->setRotation(rotation);
     GVStage::gradeColours(object);
-    engine::Node* layer = parent != nullptr ? parent : GVStage::layerNamed("top");
+    engine::Node* layer = parent != nullptr ? parent : GVUtils::getLayerByName("top");
     if (layer == nullptr) return nullptr;
     layer->addChild(object, z);
     return object;

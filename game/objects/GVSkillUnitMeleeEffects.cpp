@@ -6,6 +6,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -53,7 +54,7 @@ void spawnFromValue(const Value& value, int level, bool flipped, const Vec2& poi
 }
 
 void spawnWithChance(const ValueMap& definition, const Vec2& point, float chance) {
-    ::spawnCommonObjectWithChance(definition, point, chance);
+    GVUtils::spawnCommonObjectWithChance(definition, point, chance);
 }
 
 Vec2 pointOf(const Value& value) {
@@ -64,6 +65,7 @@ Vec2 pointOf(const Value& value) {
 
 }  // namespace melee_effects
 
-void spawnCommonObjectsFromValue(const Value& value, int level, bool flipped, const Vec2& point) {
+void GVUtils::spawnCommonObjectFromValue(const Value& value, int level, bool flipped,
+                                         const Vec2& point) {
     melee_effects::spawnFromValue(value, level, flipped, point);
 }

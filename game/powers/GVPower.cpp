@@ -235,7 +235,7 @@ void GVPower::createPowerObject(ValueMap objectData, Vec2 point) {
         engine::log("Card %s: its object could not be made", powerId.c_str());
         return;
     }
-    engine::Node* layer = GVStage::layerNamed(valueAt(objectData, "layer").asString());
+    engine::Node* layer = GVUtils::getLayerByName(valueAt(objectData, "layer").asString());
     if (layer == nullptr) {
         GVStage* scene = GVStage::current();
         layer = scene ? scene->getStageLayer("entities") : nullptr;

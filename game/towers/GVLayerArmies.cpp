@@ -308,7 +308,7 @@ GVUnit* GVLayerArmies::createUnitOnPath(const std::string& type, int64_t pathAnd
     // The unit heads for the node after the one it stands on.
     unit->setPathPosition(gvDataPath{pathIndex, laneIndex, std::min(at + 1, last)});
     unit->updatePathMarginFlag();
-    unit->registerOnPathSegments();
+    getPathSegmentController().registerUnit(unit);
     return unit;
 }
 

@@ -463,7 +463,7 @@ GVTower* GVLayerArmies::findTowerAt(float x, float y) const {
     int64_t nearestDistance = kNearLimit;
     for (GVTower* tower : towers_) {
         if (!tower->isBuilt()) continue;
-        const engine::Rect body = tower->getBodyBoundingRect();
+        const engine::Rect body = GVUtils::getObjectBoundingRect(tower);
         const float width = body.size.width * std::fabs(tower->getScaleX()) +
                             tower->getTouchMargin(0) + tower->getTouchMargin(1);
         const float height = body.size.height * std::fabs(tower->getScaleY()) +

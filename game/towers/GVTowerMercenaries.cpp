@@ -171,7 +171,7 @@ void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event
     holding = false;
     // A tap on the tower is not also a tap on the map below (see GVTower).
     if (!canBeSelected || !hitTest(touch, event, true, true, 0, false) || !canBeTouched() ||
-        !actionsEnabled) {
+        !modifiersAllowSelection() || !actionsEnabled) {
         return;
     }
     GVStage* scene = GVStage::current();

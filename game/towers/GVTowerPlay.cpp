@@ -133,7 +133,7 @@ bool GVTower::usePower() {
     if (ModifierSilenceFinalBoss* silence = getFinalBossSilence()) return silence->onTowerTouch();
     // Every modifier hears of the touch; the tower is selected only while it
     // can act and none of them refused.
-    const bool allowed = notifyModifiersOfTouch();
+    const bool allowed = modifiersAllowSelection();
     return actionsEnabled && allowed;
 }
 

@@ -67,6 +67,12 @@ public:
     // runs. Defined with the map scene, in the screens library: only the
     // screens and the folders above them call it.
     static MapScene* getMapScene();
+    // A layer of the stage in play by name: "gameplay", "background",
+    // "decals", "entities" (also ""), "bullets", "top" and "pop" (the same
+    // layer) and "gui". Null for any other name or outside a stage.
+    // Defined with the stage interface, in the core library: only the core
+    // and the folders above it call it.
+    static engine::Node* getLayerByName(const std::string& name);
 
     GVUtils() = delete;
 
@@ -270,6 +276,12 @@ public:
     // The rectangle of the sprite's drawn quad, grown by the paddings.
     static engine::Rect getPaddedQuadRect(const engine::Sprite* sprite, float left, float right,
                                           float top, float bottom);
+    // The rectangle an object's body covers in the object's own unscaled
+    // space: an exo-skeleton's bounds in the pose shown now, the layers of a
+    // layered body that take touches around the first one, else the
+    // sprite's quad; empty for no object. Defined with the game object, in
+    // the core library: only the core and the folders above it call it.
+    static engine::Rect getObjectBoundingRect(GVGameObject* object);
     // A draw node (line width 2) at (x, y) holding one filled rectangle from
     // (0, 0) to (width, height); autoreleased.
     static engine::DrawNode* createSolidRect(float x, float y, float width, float height,
@@ -307,6 +319,22 @@ public:
     // The leaves of a tree of groups keyed by their own keys. A map is a
     // leaf when any of its values is not a map.
     static engine::ValueMap flattenValueMap(const engine::ValueMap& map);
+
+    // ---- Stage objects ----
+    // Defined with the common objects, in the stage library: only the stage
+    // calls them.
+
+    // Common objects of one description, or of each of a list of them, made
+    // at `level` and placed at `point` plus their "center_offset" (its x
+    // mirrored when `flipped`) in the stage layer they name; mirrored
+    // themselves when flipped and their "flip_fx" is set.
+    static void spawnCommonObjectFromValue(const engine::Value& value, int level, bool flipped,
+                                           const engine::Vec2& point);
+    // With probability `chance` (a random unit draw below it) the definition,
+    // unchanged, as a common object at `position` on the stage's top layer.
+    // Answers the object placed, or null.
+    static GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
+                                                     const engine::Vec2& position, float chance);
 
     // ---- Time and debug notes ----
 
@@ -389,7 +417,7 @@ public:
     static engine::Animation* createRotatedAnimation(engine::Animation* animation, int start);
     // Loads a skeleton from a skeleton file's root map and stores it in the
     // skeleton cache under `key`.
-    static void registerExoSkeletonData(const engine::ValueMap& root, const std::string& key);
+    static void loadExoSkeleton(const engine::ValueMap& root, const std::string& key);
     // A program state (one reference, the caller's) of the standard
     // position-texture-colour vertex shader and the fragment shader read
     // from the file, laid out for 24-byte textured vertices; null (logged)
@@ -542,7 +570,7 @@ public:
     // Reads the file (by the search paths), hands a copy of its map to the
     // animation file sink, registers its contents and loads its includes. A
     // file met again through its own includes is loaded once.
-    static void loadAnimationFile(const std::string& file);
+    static void loadAnimationsFile(const std::string& file);
     // Where the loaded files' maps go: the game settings, which sit above
     // this library, keep them for bodies built later and install the sink
     // when they are made. Files loaded before then reach the sink when it is
@@ -551,7 +579,7 @@ public:
         std::function<void(const std::string& file, const engine::ValueMap& plist)>;
     static void setAnimationFileSink(AnimationFileSink sink);
     // Removes what loading the file (and its includes) registered.
-    static void unloadAnimationFile(const std::string& file);
+    static void unloadAnimationsFile(const std::string& file);
     // The skeletal-data key of a file: its name up to "_animations.plist",
     // or the whole name.
     static std::string skeletonKeyForFile(const std::string& file);

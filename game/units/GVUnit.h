@@ -167,8 +167,6 @@ public:
     // Puts the unit on a path place. The path stretches hear of it when it
     // is spawned there or walks onto a node, not here.
     void setPathPosition(const gvDataPath& place);
-    // Offers the unit to the level's path stretches at its current node.
-    void registerOnPathSegments();
     void updatePathMarginFlag(int path = -1, int node = -1);
     engine::Vec2 getLaneNodePosition(int index) const;
     engine::Vec2 getCurrentNodePosition() const { return getLaneNodePosition(nodeIndex); }

@@ -10,7 +10,6 @@
 #include "engine/base/Touch.h"
 #include "game/core/GVFocusMarker.h"
 #include "game/core/GVGameplayActions.h"
-#include "game/core/GVModifierBase.h"
 #include "game/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
@@ -181,9 +180,7 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
     if (!rallyMode) {
         // A status effect may forbid choosing the unit (a polymorph, a stun).
-        for (GVModifierBase* modifier : modifiers) {
-            if (!modifier->allowsSelection()) return;
-        }
+        if (!modifiersAllowSelection()) return;
         // Asked again without the skills' hook: one tap is one touch to them.
         if (touchLiesOnBody(touch, true, 0, false)) onSelected();
         return;

@@ -197,7 +197,7 @@ void GVUnit::runAnimationDeath() {
     if (name.empty()) name = deathPrefix.empty() ? "death" : deathPrefix + "Death";
     const Value& effects = data["effects_on_death"];
     if (effects.getType() != Value::Type::NONE) {
-        spawnCommonObjectsFromValue(effects, level, isFlippedX(), getTargetPosition());
+        GVUtils::spawnCommonObjectFromValue(effects, level, isFlippedX(), getTargetPosition());
     }
     engine::Action* animation = hasAnimation(name) ? createAnimateAction(name) : nullptr;
     if (animation == nullptr) {

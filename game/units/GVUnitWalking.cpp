@@ -139,7 +139,7 @@ void GVUnit::advanceAlongPath() {
     if (blockType == 0) setHomePoint(destination);
     // Registered only once the node is clamped onto the lane: a unit that
     // walks on past the end stands on the last node, not beyond it.
-    registerOnPathSegments();
+    if (GVStage* scene = GVStage::current()) scene->registerUnitOnPathSegments(this);
 }
 
 // --- Starting and stopping walks ---
@@ -300,7 +300,7 @@ void GVUnit::emitWalkTrail() {
     }
     const engine::ValueMap& record = fx.asValueMap();
     const Value& layerName = engine::valueAt(record, "layer");
-    engine::Node* layer = GVStage::layerNamed(
+    engine::Node* layer = GVUtils::getLayerByName(
         layerName.getType() == Value::Type::NONE ? std::string() : layerName.asString());
     if (layer == nullptr) return;
     const Value& offset = engine::valueAt(record, "offset");
@@ -513,13 +513,6 @@ void GVUnit::setPathPosition(const gvDataPath& place) {
     laneNodes = std::move(nodes);
     nodeIndex = place.node;
     lane = place.subpath;
-}
-
-void GVUnit::registerOnPathSegments() {
-    GVStage* scene = GVStage::current();
-    if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
-        layer->getPathSegmentController().registerUnit(this);
-    }
 }
 
 void GVUnit::updatePathMarginFlag(int path, int node) {

@@ -47,7 +47,7 @@ bool COAssemblyLine::init(ValueMap record, Vec2 position, GVTarget* target,
         tutorialHand = hand;
     }
     GVGameObject* lights = skeletonObject("factorylights");
-    if (engine::Node* layer = GVStage::layerNamed("entities")) {
+    if (engine::Node* layer = GVUtils::getLayerByName("entities")) {
         layer->addChild(lights);
     } else {
         engine::log("Assembly line: no entities layer for its lights");
@@ -76,7 +76,7 @@ void COAssemblyLine::createSpawnFx(const ValueMap& record) {
         engine::log("Assembly line: \"spawn_fx\" has no \"animations\"; no spawn effect");
         return;
     }
-    engine::Node* layer = GVStage::layerNamed(valueAt(description, "layer").asString());
+    engine::Node* layer = GVUtils::getLayerByName(valueAt(description, "layer").asString());
     if (layer == nullptr) {
         engine::log("Assembly line: no layer \"%s\" for the spawn effect",
                     valueAt(description, "layer").asString().c_str());

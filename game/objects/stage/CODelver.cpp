@@ -23,7 +23,7 @@ bool CODelver::init(ValueMap record, engine::Vec2 position, GVTarget* target,
     GVUnit* unit = GVUnitFactory::getInstance()->createUnit(type, nullptr, 1, 0, 1, 1, position);
     if (unit == nullptr) {
         engine::log("Guest character: no unit \"%s\"; the spot stays empty", type.c_str());
-    } else if (engine::Node* layer = GVStage::layerNamed(valueAt(data, "layer").asString())) {
+    } else if (engine::Node* layer = GVUtils::getLayerByName(valueAt(data, "layer").asString())) {
         layer->addChild(unit, unit->getLocalZOrder());
         delverUnit = unit;
     } else {

@@ -18,7 +18,7 @@ bool COSandstormCloud::init(engine::ValueMap record, engine::Vec2 position, GVTa
         return false;
     }
     runAction(GVFadeOut::create(0.001f));
-    engine::Node* top = GVStage::layerNamed("top");
+    engine::Node* top = GVUtils::getLayerByName("top");
     if (top == nullptr) return true;
     for (engine::Node* child : top->getChildren()) {
         if (auto* controller = dynamic_cast<COSandStormController*>(child)) {

@@ -30,7 +30,7 @@ bool COUndergroundBrellaStageBat::init(ValueMap record, Vec2 position, GVTarget*
                                        GVGameObject* sourceObject) {
     if (!GVCommonObject::init(std::move(record), position, target, sourceObject)) return false;
     const std::string layerName = valueAt(data, "layer").asString();
-    engine::Node* layer = GVStage::layerNamed(layerName);
+    engine::Node* layer = GVUtils::getLayerByName(layerName);
     if (layer == nullptr) {
         engine::log("underground_brella_stage_bat: no layer \"%s\" on this stage; no unit placed",
                     layerName.c_str());

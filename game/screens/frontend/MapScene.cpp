@@ -118,7 +118,7 @@ void MapScene::remindOfProgress() {
     GameNotifications* notifications = GameNotifications::getInstance();
     if (GameSave::getInstance()->isPrivacyPolicyAccepted() &&
         GameCampaign::getInstance()->getCompletedStages("wasteland") >= notifications->getUnlockFcmStage()) {
-        BridgeNative::getInstance()->registerRemotePush();
+        BridgeNative::getInstance()->registerForPushNotifications();
     }
     notifications->scheduleLocalNotifications();
 }

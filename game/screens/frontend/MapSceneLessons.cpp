@@ -149,7 +149,7 @@ float MapScene::getStageFlagHeight(int stage) {
         auto* flag = dynamic_cast<MapUIFlag*>(child);
         if (flag == nullptr) continue;
         const float foot = toScene(flagsLayer_->convertToWorldSpace(flag->getPosition())).y;
-        const engine::Rect body = flag->getBodyBoundingRect();
+        const engine::Rect body = GVUtils::getObjectBoundingRect(flag);
         const float top = toScene(flag->convertToWorldSpace(Vec2(body.getMidX(), body.getMaxY()))).y;
         height = std::max(height, top - foot);
     }

@@ -37,12 +37,14 @@ void load() {
     const engine::ValueMap& read = GameSettings::getInstance()->animationCache;
     for (const std::string& key : kSkeletons) {
         const std::string file = key + "_animations.plist";
-        if (read.count(file) == 0) GVUtils::loadAnimationFile(file);
+        if (read.count(file) == 0) GVUtils::loadAnimationsFile(file);
     }
 }
 
 void unload() {
-    for (const std::string& key : kSkeletons) GVUtils::unloadAnimationFile(key + "_animations.plist");
+    for (const std::string& key : kSkeletons) {
+        GVUtils::unloadAnimationsFile(key + "_animations.plist");
+    }
 }
 
 }  // namespace RewardsArt

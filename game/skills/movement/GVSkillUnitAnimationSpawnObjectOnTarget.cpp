@@ -169,7 +169,7 @@ void GVSkillUnitAnimationSpawnObjectOnTarget::spawnObjectAtTarget(GVTarget* reco
     GVGameObject* object = stage != nullptr ? stage->createCommonObjectWithOwner(copy, point, record, self) : nullptr;
     if (object == nullptr) return;
     if (object->getParent() == nullptr) {
-        if (engine::Node* layer = GVStage::layerNamed("entities")) layer->addChild(object);
+        if (engine::Node* layer = GVUtils::getLayerByName("entities")) layer->addChild(object);
     }
     melee_effects::applyColorGrading(object);
 }

@@ -118,7 +118,8 @@ void GVSkillUnitLaunch::onLaunched(const Vec2& point) {
             shadowCopy->retain();
             shadowCopy->setPosition(unit->getPosition());
             shadowCopy->setAnchorPoint(unit->getAnchorPoint());
-            if (engine::Node* decals = GVStage::layerNamed("decals")) decals->addChild(shadowCopy);
+            if (engine::Node* decals = GVUtils::getLayerByName("decals"))
+                decals->addChild(shadowCopy);
         }
     }
     // Played once: a loop would go on under the landing and after it.

@@ -226,7 +226,8 @@ void GVSkillUnitMoveToUnit::updateChase() {
             shadowSprite->retain();
             shadowSprite->setPosition(unit->getPosition());
             shadowSprite->setAnchorPoint(unit->getAnchorPoint());
-            if (engine::Node* decals = GVStage::layerNamed("decals")) decals->addChild(shadowSprite);
+            if (engine::Node* decals = GVUtils::getLayerByName("decals"))
+                decals->addChild(shadowSprite);
         }
         auto* loop = dynamic_cast<engine::ActionInterval*>(
             unit->createAnimateAction(get(data, "animation_loop").asString()));

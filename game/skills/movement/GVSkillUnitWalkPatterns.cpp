@@ -96,7 +96,7 @@ void GVSkillUnitWalkOverPath::start() {
     // The unit stands on the path for the stretches of it that act on
     // whoever walks them.
     unit->setPathPosition(gvDataPath{pathIndex, laneIndex, nodeIndex});
-    unit->registerOnPathSegments();
+    if (GVStage* scene = GVStage::current()) scene->registerUnitOnPathSegments(unit);
     const Vec2 point = (*lane)[static_cast<size_t>(nodeIndex)];
     unit->setDestination(point);
     unit->faceTowards(true, point.x, point.y);

@@ -144,7 +144,7 @@ void GVSkillHeroAsterBite::execAction() {
             if (shadow->getSpriteFrame() != nullptr) copy->setSpriteFrame(shadow->getSpriteFrame());
             copy->setAnchorPoint(shadow->getAnchorPoint());
             copy->setPosition(startPosition);
-            engine::Node* decals = GVStage::layerNamed("decals");
+            engine::Node* decals = GVUtils::getLayerByName("decals");
             if (decals == nullptr) decals = self->getParent();
             if (decals != nullptr) decals->addChild(copy);
             shadowCopy = copy;

@@ -247,7 +247,7 @@ void SkillBrellaSpawnSkeletons::addProjectileToLayer(GVBullet* projectile) {
                                 ? target->getPosition().y
                                 : self->getPositionY();
     projectile->setHeight(projectile->getPositionY() - reference + 1.0f);
-    if (engine::Node* layer = GVStage::layerNamed(get(data, "proyectile_layer").asString())) {
+    if (engine::Node* layer = GVUtils::getLayerByName(get(data, "proyectile_layer").asString())) {
         layer->addChild(projectile);
     }
 }

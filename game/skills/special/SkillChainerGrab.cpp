@@ -84,7 +84,7 @@ void SkillChainerGrab::throwChain() {
         if (chain == nullptr) return;
         chain->loadAnimationsFromData("chainer_chain_animations.plist");
         chain->setAnchorPoint(kChainAnchor);
-        engine::Node* layer = GVStage::layerNamed("entities");
+        engine::Node* layer = GVUtils::getLayerByName("entities");
         if (layer == nullptr) layer = self->getParent();
         if (layer == nullptr) return;
         layer->addChild(chain, 0);

@@ -81,7 +81,7 @@ void SkillCOFinalBossSpawn::spawnBoss() {
     GVUnit* boss = GVUnitFactory::getInstance()->createUnit(
         get(data, "unit").asString(), nullptr, 0, 0, 0, 1, self->getPosition());
     if (boss == nullptr) return;
-    scene->addUnitToLayer(boss, GVStage::layerNamed(get(data, "layer").asString()));
+    scene->addUnitToLayer(boss, GVUtils::getLayerByName(get(data, "layer").asString()));
     spawnedBoss = boss;
     startEntrance(boss);
 }

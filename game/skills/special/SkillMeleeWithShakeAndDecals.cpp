@@ -106,7 +106,7 @@ void SkillMeleeWithShakeAndDecals::spawnDecal(const ValueMap& description, const
     decal->setVisible(false);
     if (GVExoSkeletonNode* body = decal->getExoSkeleton()) body->setOpacityFactor(kDecalOpacity);
     decal->setScale(GVUtils::randomFloat(0.8f, 0.95f));
-    engine::Node* layer = GVStage::layerNamed(special_skill::textAt(description, "layer"));
+    engine::Node* layer = GVUtils::getLayerByName(special_skill::textAt(description, "layer"));
     GVStage* scene = GVStage::current();
     if (layer != nullptr) {
         layer->addChild(decal);

@@ -129,7 +129,7 @@ GVBullet* SkillTitanychtBloodSuck::shoot() {
                                     : self->getPositionY();
         projectile->setHeight(projectile->getPositionY() - reference + 1.0f);
         if (engine::Node* layer =
-                GVStage::layerNamed(get(data, "proyectile_layer").asString())) {
+                GVUtils::getLayerByName(get(data, "proyectile_layer").asString())) {
             layer->addChild(projectile);
         }
     } else {

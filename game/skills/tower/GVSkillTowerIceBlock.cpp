@@ -231,7 +231,7 @@ void GVSkillTowerIceBlock::explodeBomb() {
     explosion->setAnchorPoint(block->getAnchorPoint());
     explosion->setPosition(block->getPosition());
     explosion->setHeight(kExplosionHeight);
-    if (scene && scene->getLayerEntities()) scene->getLayerEntities()->addChild(explosion, 0);
+    if (scene) scene->addToEntitiesLayer(explosion, 0);
     explosion->runAction(engine::Sequence::create(
         timedAnimation(explosion->createAnimateAction("run")), engine::RemoveSelf::create(true)));
 }

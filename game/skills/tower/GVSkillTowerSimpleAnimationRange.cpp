@@ -284,7 +284,7 @@ void GVSkillTowerSimpleAnimationRange::placeBullet(GVBullet* bullet) {
     }
     bullet->setHeight(bullet->getPositionY() - reference + 1.0f);
     const std::string layerName = get(data, "proyectile_layer").asString();
-    if (engine::Node* layer = GVStage::layerNamed(layerName)) {
+    if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
         layer->addChild(bullet);
     } else {
         engine::log("GVSkillTowerSimpleAnimationRange: no stage layer \"%s\" for a bullet",

@@ -89,7 +89,7 @@ bool GVSkillTowerSpiderNest::init(GVGameObject* ownerObject, ValueMap record) {
         }
         object->setVisible(false);
         if (engine::Action* closed = object->createAnimateAction("idleClosed")) object->runAction(closed);
-        if (scene && scene->getLayerEntities()) scene->getLayerEntities()->addChild(object, 0);
+        if (scene) scene->addToEntitiesLayer(object, 0);
         eggs.push_back(object);
         eggStates.push_back(SpiderNestEggStatus::Empty);
         spawnOffsets.push_back(melee_effects::pointOf(get(egg, "spawn_position_offset")));

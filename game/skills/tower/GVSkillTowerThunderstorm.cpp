@@ -135,7 +135,7 @@ void GVSkillTowerThunderstorm::strike(int index) {
             stage != nullptr ? stage->createCommonObjectWithOwner(thunder, point, target, tower) : nullptr)) {
         object->caller = tower;
         if (object->getParent() == nullptr) {
-            if (engine::Node* layer = GVStage::layerNamed("entities")) layer->addChild(object);
+            if (engine::Node* layer = GVUtils::getLayerByName("entities")) layer->addChild(object);
         }
     }
 

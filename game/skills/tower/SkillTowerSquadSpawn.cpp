@@ -241,7 +241,7 @@ void SkillTowerMouseketerRatsSpawn::execAction() {
     if (!fx.empty()) {
         if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
                 fx, tower->getPosition(), nullptr, nullptr)) {
-            if (engine::Node* entities = GVStage::layerNamed("entities")) {
+            if (engine::Node* entities = GVUtils::getLayerByName("entities")) {
                 entities->addChild(object);
             }
             GVStage::gradeColours(object);

@@ -43,7 +43,7 @@ void GVSkillExplosionDeath::start() {
     unit->setHealth(health);
     unit->resetHealthBars();
     unit->updateHealthBars();
-    unit->addExcludedModifierKey("stun");
+    unit->addExcludedModifier("stun");
 }
 
 void GVSkillExplosionDeath::finishLoop(std::string endName) {

@@ -364,7 +364,7 @@ void GVSkillUnitAnimationRange::placeProjectileFor(GVBullet* bullet, const Value
     if (has(record, "offset_position_target") && shotTarget) base = shotTarget->getPosition().y;
     bullet->setHeight(bullet->getPositionY() - base + 1.0f);
     const std::string layerName = get(record, "proyectile_layer").asString();
-    if (engine::Node* layer = GVStage::layerNamed(layerName)) {
+    if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
         layer->addChild(bullet);
     } else {
         engine::log("GVSkillUnitAnimationRange: no layer \"%s\" for a projectile",

@@ -28,7 +28,7 @@ void placeEffect(const engine::ValueMap& record, const engine::Vec2& point) {
     if (!skill_record::isMap(fx)) return;
     const engine::ValueMap& definition = fx.asValueMap();
     const std::string layerName = get(definition, "layer").asString();
-    if (GVStage::layerNamed(layerName) == nullptr) {
+    if (GVUtils::getLayerByName(layerName) == nullptr) {
         engine::log("exploding unit: no stage layer \"%s\" for its effect", layerName.c_str());
         return;
     }

@@ -6,7 +6,6 @@
 #include "engine/base/EventCustom.h"
 #include "game/core/GVGameObject.h"
 #include "game/core/GVStage.h"
-#include "game/level/GVLayerEntities.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -49,9 +48,8 @@ bool GVSkillUnitBossDeath::onDeath(bool /*withAnimation*/) {
     if (skill_record::isMap(bosses) && deadBosses.size() < bosses.asValueMap().size()) return true;
 
     GVStage* scene = GVStage::current();
-    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
-    if (layer == nullptr) return true;
-    layer->killUnitsOfArmy(ownerObject->getArmyType(), true);
+    if (scene == nullptr) return true;
+    scene->killArmy(ownerObject->getArmyType(), true);
     scene->stopSpawners();
     if (!has(data, "win_level_delay")) return true;
     scene->stopWaves();

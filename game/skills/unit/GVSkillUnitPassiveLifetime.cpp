@@ -329,7 +329,7 @@ void GVSkillUnitMayday::createHit(const ValueMap& record) {
     GVGameObject* object = stage != nullptr ? stage->createCommonObjectWithOwner(resolved, at, nullptr, self) : nullptr;
     if (object == nullptr) return;
     if (object->getParent() == nullptr) {
-        engine::Node* layer = GVStage::layerNamed("entities");
+        engine::Node* layer = GVUtils::getLayerByName("entities");
         if (layer == nullptr) return;
         layer->addChild(object);
     }

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "tests/game/app/FrontEndRoad.h"
 
@@ -21,7 +22,7 @@ protected:
     // The point at `height` (0 the feet, 1 the head) of the hero's drawn
     // body, midway across.
     static Vec2 onBody(GVUnit* hero, float height) {
-        const engine::Rect body = hero->getBodyBoundingRect();
+        const engine::Rect body = GVUtils::getObjectBoundingRect(hero);
         const Vec2 low = hero->convertToWorldSpace(body.origin);
         const Vec2 high = hero->convertToWorldSpace(body.origin + Vec2(body.size.width, body.size.height));
         return Vec2((low.x + high.x) / 2, low.y + (high.y - low.y) * height);
@@ -37,7 +38,8 @@ TEST_F(HeroDragRoadTest, APressOnTheHerosBodyStartsHisDragChosenOrNot) {
     launch_.host->runTurns(90);
     GVUnit* hero = stage->getLayerEntities()->getHero();
     ASSERT_NE(hero, nullptr);
-    ASSERT_GT(hero->getBodyBoundingRect().size.height, 20.0f) << "the hero has a drawn body";
+    ASSERT_GT(GVUtils::getObjectBoundingRect(hero).size.height, 20.0f)
+        << "the hero has a drawn body";
 
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVUnit.h"
 #include "tests/game/LessonBubbleFit.h"
+#include "tests/game/NextWaveCall.h"
 #include "tests/game/app/FrontEndRoad.h"
 #include "tests/game/gameplay/PopUps.h"
 #include "tests/support/VirtualPad.h"
@@ -151,20 +152,13 @@ protected:
         }
         return lessons()->getStep() != 16;
     }
-    // The next-wave button takes two taps once it has slid in: one arms
-    // it, one calls. The lessons move on a while after the wave starts.
+    // The lessons move on a while after the wave starts.
     static bool callWave(GVGameplayScene* stage) {
-        ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
-        GVButton* widget = button ? button->getButton() : nullptr;
-        if (widget == nullptr ||
-            !playUntil(5, [&] { return widget->isEnabled() && !button->isShowing(); })) {
-            return false;
-        }
-        for (int i = 0; i < 3 && stage->isPreWave(); ++i) {
-            tap(worldOf(widget));
-            runUntil(0.3, [] { return false; });
-        }
-        return !stage->isPreWave();
+        const auto until = [](float seconds, const std::function<bool()>& done) {
+            return playUntil(seconds, done);
+        };
+        const auto wait = [](float seconds) { runUntil(seconds, [] { return false; }); };
+        return test::callNextWave(stage, {until, [](const Vec2& world) { tap(world); }, wait});
     }
     static Vec2 mapToWorld(GVGameplayScene* stage, const Vec2& mapPoint) {
         return stage->getLayerEntities()->convertToWorldSpace(mapPoint);

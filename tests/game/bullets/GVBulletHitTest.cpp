@@ -1,5 +1,6 @@
 #include "BulletTestSupport.h"
 #include "game/core/GVStage.h"
+#include "game/uikit/GVUtils.h"
 
 namespace bullets_test {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(Hits, FlyingTargetGetsNoDecalsAndUsesAirEffects) {
 }
 
 TEST_F(Hits, ADecalWithoutALayerLiesOnTheEntitiesLayer) {
-    engine::Node* entities = GVStage::layerNamed("entities");
+    engine::Node* entities = GVUtils::getLayerByName("entities");
     ASSERT_NE(entities, nullptr);
     const size_t before = entities->getChildrenCount();
     create(ValueMap{{"type", Value("self_guided")}, {"decal", Value(probe("decal"))}}, Vec2::ZERO,

@@ -72,8 +72,9 @@ protected:
         ValueVector animations;
         for (int i = 1; i <= 5; ++i) animations.push_back(Value(animation("frame" + std::to_string(i), 10.0f * i)));
         for (int i = 1; i <= 2; ++i) animations.push_back(Value(animation("page" + std::to_string(i), 100.0f * i)));
-        GVUtils::registerExoSkeletonData(ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(animations)}},
-                                 kSkeleton);
+        GVUtils::loadExoSkeleton(
+            ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(animations)}},
+            kSkeleton);
     }
     void run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 0.01f) director->mainLoop(0.01f);

@@ -28,6 +28,7 @@
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVUnit.h"
+#include "tests/game/NextWaveCall.h"
 
 namespace {
 
@@ -180,20 +181,12 @@ protected:
         }
         return tutorial->getStep() != 16;
     }
-    // The next-wave button, once slid in, takes one tap to arm and one to
-    // call.
     bool callWave() {
-        ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
-        GVButton* widget = button ? button->getButton() : nullptr;
-        if (widget == nullptr ||
-            !playUntil(5, [&] { return widget->isEnabled() && !button->isShowing(); })) {
-            return false;
-        }
-        for (int i = 0; i < 3 && stage->isPreWave(); ++i) {
-            tap(worldOf(widget));
-            advance(0.3f);
-        }
-        return !stage->isPreWave();
+        const auto until = [this](float seconds, const std::function<bool()>& done) {
+            return playUntil(seconds, done);
+        };
+        return test::callNextWave(stage, {until, [this](const Vec2& world) { tap(world); },
+                                          [this](float seconds) { advance(seconds); }});
     }
     void dragFinger(const Vec2& fromMap, const Vec2& toMap) {
         engine::Touch finger;

@@ -11,6 +11,7 @@
 #include "game/skillcore/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(NumericTest, PoolShieldShowsItsHitEffectForEachBlowItTakes) {
     GVUnit* unit = unitOnStage();
     apply(unit, {{"key", Value("shield")}, {"shield_type", Value(1)}, {"block_damage_total", Value(100)},
                  {"hit_fx", Value(ValueMap{{"key", Value("spark")}})}});
-    engine::Node* entities = GVStage::layerNamed("entities");
+    engine::Node* entities = GVUtils::getLayerByName("entities");
     ASSERT_NE(entities, nullptr);
     const size_t before = entities->getChildrenCount();
     hit(unit, 30);

@@ -12,6 +12,7 @@
 #include "game/level/GVStageLayers.h"
 #include "game/modifiers/GVModifierOverTime.h"
 #include "game/skillcore/GVSkillShield.h"
+#include "game/uikit/GVUtils.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         ControlTest::TearDown();
     }
     static size_t childrenOf(const char* layerName) {
-        engine::Node* layer = GVStage::layerNamed(layerName);
+        engine::Node* layer = GVUtils::getLayerByName(layerName);
         return layer != nullptr ? layer->getChildrenCount() : 0;
     }
     // A free-walking unit of the player's army at `point`, in the layer and

@@ -5,6 +5,7 @@
 #include "AnimatedAreaTestSupport.h"
 #include "PathFixtures.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "game/core/GVStage.h"
 #include "game/level/GVPathSegment.h"
 #include "game/objects/GVCOPathSegmentDeco.h"
 
@@ -38,7 +39,7 @@ protected:
     // The unit reaches `node` of lane 0 of path 0, as a walker does.
     static void standAt(GVUnit* unit, int node) {
         unit->setPathPosition(gvDataPath{0, 0, node});
-        unit->registerOnPathSegments();
+        GVStage::current()->registerUnitOnPathSegments(unit);
     }
     static bool shows(GVGameObject* object, const std::string& prefix) {
         for (int i = 1; i <= 4; ++i) {

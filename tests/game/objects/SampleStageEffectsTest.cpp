@@ -48,7 +48,7 @@ protected:
         for (const char* file :
              {"grunt_animations.plist", "brute_animations.plist", "explosion_animations.plist",
               "camp_fire_animations.plist", "teleport_portal_animations.plist"}) {
-            GVUtils::loadAnimationFile(file);
+            GVUtils::loadAnimationsFile(file);
         }
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         layer = stage->getLayerEntities();
@@ -106,7 +106,7 @@ TEST_F(SampleStageEffects, AFightingUnitEffectWaitsForAWave) {
         GVCommonObject* effect =
             GVCommonObjectFactory::getInstance()->createObject(record, at, nullptr, nullptr);
         ASSERT_NE(effect, nullptr);
-        GVStage::layerNamed("top")->addChild(effect);
+        GVUtils::getLayerByName("top")->addChild(effect);
         frames(2);
     };
     ASSERT_TRUE(stage->isPreWave());
@@ -123,10 +123,10 @@ TEST_F(SampleStageEffects, AFightingUnitEffectWaitsForAWave) {
 TEST_F(SampleStageEffects, DeathsLeaveBloodDecalsAndBlowsShowPops) {
     const ValueMap blood = GameSettings::getInstance()->getDefinition("decal_blood", 1);
     const float life = blood.at("delay").asFloat() + blood.at("fadeout").asFloat();
-    engine::Node* decals = GVStage::layerNamed("decals");
-    engine::Node* top = GVStage::layerNamed("pop");
+    engine::Node* decals = GVUtils::getLayerByName("decals");
+    engine::Node* top = GVUtils::getLayerByName("pop");
     ASSERT_NE(decals, nullptr);
-    ASSERT_EQ(top, GVStage::layerNamed("top"));
+    ASSERT_EQ(top, GVUtils::getLayerByName("top"));
     stage->launchNextWave();
 
     std::map<GVCommonObject*, int> decalsSeen;  // retained, with their first frame
@@ -177,7 +177,7 @@ namespace {
 // The bundle's burning floor, rock shower and drone, made from their
 // records on the stage: each is its class, and each ends by itself.
 TEST_F(SampleStageEffects, TheSampleAreaObjectsActAndEndByThemselves) {
-    GVUtils::loadAnimationFile("burning_floor_animations.plist");
+    GVUtils::loadAnimationsFile("burning_floor_animations.plist");
     const Vec2 at(600, 300);
     struct Case {
         const char* name;
@@ -202,7 +202,7 @@ TEST_F(SampleStageEffects, TheSampleAreaObjectsActAndEndByThemselves) {
         ASSERT_NE(object, nullptr) << c.name;
         EXPECT_TRUE(c.isItsClass(object)) << c.name;
         object->retain();
-        GVStage::layerNamed("entities")->addChild(object);
+        GVUtils::getLayerByName("entities")->addChild(object);
         frames(60 * 8);
         EXPECT_EQ(object->getParent(), nullptr) << c.name << " is still on the stage";
         object->release();

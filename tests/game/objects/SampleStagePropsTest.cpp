@@ -29,7 +29,7 @@ protected:
         }
         for (const char* file : {"grunt_animations.plist", "road_sign_animations.plist",
                                  "water_wave_animations.plist"}) {
-            GVUtils::loadAnimationFile(file);
+            GVUtils::loadAnimationsFile(file);
         }
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
     }
@@ -109,7 +109,7 @@ TEST_F(SampleStageProps, TheWavesAndTheCloudStandAtTheirPlaces) {
     GVCOWaterWaves* waves = nullptr;
     GVCOMovingCloud* cloud = nullptr;
     for (engine::Node* layer :
-         {static_cast<engine::Node*>(stage->getLayerEntities()), GVStage::layerNamed("top")}) {
+         {static_cast<engine::Node*>(stage->getLayerEntities()), GVUtils::getLayerByName("top")}) {
         if (layer == nullptr) continue;
         if (waves == nullptr) waves = find<GVCOWaterWaves>(layer);
         if (cloud == nullptr) cloud = find<GVCOMovingCloud>(layer);

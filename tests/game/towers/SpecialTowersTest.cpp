@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "GameplayTestSupport.h"
 #include "RelocationTestSupport.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/modifiers/GVModifier.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/towers/GVTowerDarkArmyBlazingWatcher.h"
 #include "game/towers/GVTowerMercenaries.h"
 #include "game/towers/GVTowerUnitSpawner.h"
@@ -204,6 +208,43 @@ TEST_F(SpecialTowerTest, RecruitButtonsTheGuiDropsReadAsGoneAndAreMadeAgain) {
     layer->removeTower(bar);
     bar->destroyTower();
     bar->release();
+}
+
+// A blocked bar hears each tap on it as a touch on its block: the second
+// frees it, and neither offers the recruits meanwhile.
+TEST_F(SpecialTowerTest, TapsOnABlockedBarFreeItWithoutOfferingRecruits) {
+    const bool ownView = gameplay_test::useDesignScreen(director);
+    const auto savedProjection = director->getProjection();
+    director->setProjection(engine::Director::Projection::DEFAULT);
+    ValueMap definition = barTower({offer("u0", 10)});
+    definition["single_frame"] = Value("body.png");
+    auto* bar = build<GVTowerMercenaries>("junk_bar", definition);
+    ASSERT_NE(bar, nullptr);
+    scene->setPreWave(true);
+    GVModifierFactory::getInstance()->applyModifier(
+        bar, ValueMap{{"key", Value("tower_block")}, {"touches_to_remove", Value(2)}}, 1, 0,
+        GVModifierFactory::kNoArmy, nullptr);
+    ASSERT_TRUE(bar->hasModifierWithId("tower_block"));
+    const engine::Size size = bar->getContentSize();
+    const Vec2 middle = bar->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    engine::Touch finger;
+    const auto tap = [&] {
+        for (auto code :
+             {engine::EventTouch::EventCode::BEGAN, engine::EventTouch::EventCode::ENDED}) {
+            gameplay_test::sendTouch(director, finger, code, middle);
+        }
+    };
+
+    tap();
+    EXPECT_TRUE(bar->hasModifierWithId("tower_block")) << "one tap of the two frees the bar";
+    tap();
+    EXPECT_FALSE(bar->hasModifierWithId("tower_block")) << "two taps leave the bar blocked";
+    EXPECT_EQ(bar->getRecruitButtonA(), nullptr) << "a tap on the blocked bar offered recruits";
+
+    layer->removeTower(bar);
+    bar->destroyTower();
+    director->setProjection(savedProjection);
+    if (ownView) director->setOpenGLView(nullptr);
 }
 
 TEST_F(SpecialTowerTest, TheBarTowerStepsOnlyItsModifiers) {

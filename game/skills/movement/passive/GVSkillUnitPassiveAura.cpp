@@ -242,7 +242,7 @@ void GVSkillUnitPassiveAura::createStartEffect(const ValueMap& record) {
     if (layerName == "parent") {
         effect->setPosition(Vec2());
         self->addChild(effect);
-    } else if (engine::Node* layer = GVStage::layerNamed(layerName)) {
+    } else if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
         layer->addChild(effect);
     }
 }

@@ -117,7 +117,7 @@ void GVSkillUnitSpawnObjectsOnDeath::createDeathObject(const ValueMap& descripti
     GVGameObject* object = stage != nullptr ? stage->createCommonObjectWithOwner(definition, point, nullptr, self) : nullptr;
     if (object == nullptr) return;
     if (object->getParent() == nullptr) {
-        engine::Node* layer = GVStage::layerNamed("entities");
+        engine::Node* layer = GVUtils::getLayerByName("entities");
         if (layer == nullptr) return;
         layer->addChild(object);
     }

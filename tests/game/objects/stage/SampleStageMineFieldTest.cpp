@@ -41,7 +41,7 @@ protected:
             record, stage->getPathNodePosition(0, 0, 40), nullptr, nullptr));
         ASSERT_NE(field, nullptr);
         field->retain();
-        GVStage::layerNamed("top")->addChild(field);
+        GVUtils::getLayerByName("top")->addChild(field);
         for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
             auto* mine = dynamic_cast<GVCOMine*>(child);
             if (mine == nullptr || mine->caller.get() != field) continue;

@@ -38,7 +38,7 @@ protected:
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         for (const char* file : {"grunt_animations.plist", "twister_animations.plist"}) {
-            GVUtils::loadAnimationFile(file);
+            GVUtils::loadAnimationsFile(file);
         }
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         ValueMap record = GameSettings::getInstance()->getDefinition("sand_storm", 1);
@@ -47,7 +47,7 @@ protected:
         record["first_object_cooldown"] = 1.0f;
         record["object_cooldown"] = 3.0f;
         record["duration"] = 60.0f;
-        engine::Node* top = GVStage::layerNamed("top");
+        engine::Node* top = GVUtils::getLayerByName("top");
         ASSERT_NE(top, nullptr);
         storm = dynamic_cast<COSandStormController*>(
             GVCommonObjectFactory::getInstance()->createObject(record, Vec2::ZERO, nullptr,
@@ -134,7 +134,7 @@ TEST_F(SampleStageWeather, AStormInTheFirstWaveSendsATwisterThatEatsGruntsUnderA
     }
     EXPECT_GT(tinted, samples * 3 / 4) << "the screen turned sandy";
     // Where the camera stands decides where on the screen the cloud shows.
-    const Vec2 onScreen = GVStage::layerNamed("top")->convertToWorldSpace(cloudAt);
+    const Vec2 onScreen = GVUtils::getLayerByName("top")->convertToWorldSpace(cloudAt);
     const render_test::Pixel cloud = canvas.at(stormy, int(onScreen.x), int(onScreen.y));
     EXPECT_NEAR(cloud[0], 204, 30);
     EXPECT_NEAR(cloud[1], 158, 30);

@@ -44,7 +44,8 @@ protected:
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-popups.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("encyclopedia.plist");
         for (const char* world : {"wasteland", "swamp", "unknown"}) {
-            GVUtils::loadAnimationFile(std::string("encyclopedia_polaroids_") + world + "_animations.plist");
+            GVUtils::loadAnimationsFile(std::string("encyclopedia_polaroids_") + world +
+                                        "_animations.plist");
         }
         // The sample units as the bundle defines them, whatever another
         // test left in the store.

@@ -262,7 +262,8 @@ TEST_F(MapLayerUITest, ANotificationShownTwiceFadesInOnce) {
     EXPECT_FALSE(note->isShown());
     EXPECT_EQ(note->getLabel()->getOpacity(), 0);
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(note), 0u) << "hiding stops the loop too";
-    GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
+    GVUtils::unloadAnimationsFile(std::string(MapNewCardNotification::kSkeleton) +
+                                  "_animations.plist");
 }
 
 TEST_F(MapLayerUITest, TheNotificationsCaptionRidesTheBadgesAttachPoint) {
@@ -270,7 +271,8 @@ TEST_F(MapLayerUITest, TheNotificationsCaptionRidesTheBadgesAttachPoint) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPathsAsGiven();
     files->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
-    GVUtils::loadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
+    GVUtils::loadAnimationsFile(std::string(MapNewCardNotification::kSkeleton) +
+                                "_animations.plist");
     files->setSearchPaths(paths);
     MapLayerUI* hud = hudAfter(1);
     for (MapNewCardNotification* note : {hud->getDeckNotification(), hud->getHeroNotification()}) {
@@ -505,7 +507,8 @@ TEST_F(MapLayerUITest, TheSkillUpgradeLessonKeepsTheHeroRoomTooltipAndNewCardNot
     }
     DeckTutorial::resetInstanceForTesting();
     cards->load(savedCards);
-    GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) + "_animations.plist");
+    GVUtils::unloadAnimationsFile(std::string(MapNewCardNotification::kSkeleton) +
+                                  "_animations.plist");
 }
 
 TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {

@@ -9,6 +9,7 @@
 #include "game/skills/movement/GVAttackVariants.h"
 #include "game/skills/movement/GVSkillUnitAnimationSpawnObjectOnTarget.h"
 #include "game/skills/movement/SkillUnitTeleportSwapWithUnit.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 
 namespace movement_test {
@@ -205,7 +206,7 @@ TEST_F(TeleportSwapTest, TheFeetEffectGoesOnTheLayerItNames) {
         ASSERT_TRUE(swapOf(caster)->canStart());
         swapOf(caster)->start();
         ASSERT_EQ(made.size(), 1u);
-        engine::Node* layer = GVStage::layerNamed(name);
+        engine::Node* layer = GVUtils::getLayerByName(name);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(made.front()->getParent(), layer);
         caster->remove(false);

@@ -7,6 +7,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/skills/special/SkillMarneSpecialAttack.h"
+#include "game/uikit/GVUtils.h"
 
 namespace ranged_test {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(MarneAndHoverbikeTest, HoverbikeMarksItsTargetAtEveryVolley) {
         ASSERT_TRUE(cast(skill));
         EXPECT_EQ(made.size(), 2u * volley);
     }
-    engine::Node* entities = GVStage::layerNamed("");
+    engine::Node* entities = GVUtils::getLayerByName("");
     ASSERT_NE(entities, nullptr);
     for (GVCommonObject* object : made) {
         EXPECT_EQ(object->getPosition(), skill->getTarget()->getPosition());

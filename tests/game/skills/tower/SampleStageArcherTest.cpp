@@ -171,7 +171,7 @@ TEST_F(SampleStageArcher, ItsShotsFlashOnTheTopLayer) {
     ASSERT_NE(holder, nullptr);
     GVTower* archer = buildOn(holder, "archer_tower");
     ASSERT_NE(archer, nullptr);
-    engine::Node* top = GVStage::layerNamed("top");
+    engine::Node* top = GVUtils::getLayerByName("top");
     ASSERT_NE(top, nullptr);
     // A flash fades and leaves soon after its shot: count each as it shows.
     std::set<GVGameObject*> shown;

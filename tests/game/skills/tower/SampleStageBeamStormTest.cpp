@@ -69,7 +69,7 @@ TEST_F(SampleStageBeamStorm, TheBeamHoldsItsGruntsAndTheStormStrikesUpToThree) {
     ASSERT_NE(beam, nullptr);
     ASSERT_NE(storm, nullptr);
     ASSERT_EQ(storm->getThunderCount(), 3);
-    engine::Node* top = GVStage::layerNamed("top");
+    engine::Node* top = GVUtils::getLayerByName("top");
     ASSERT_NE(top, nullptr);
     // A grunt walks well under a point a step: one step of lag in either
     // direction stays within this margin of the ellipse.

@@ -70,7 +70,7 @@ TEST_F(SampleStageQuake, EachBlowHitsEveryGruntInRangeAlikeAndLeavesCraters) {
     ASSERT_NE(blow, nullptr);
     const int range = blow->getRange();
     ASSERT_GT(range, 0);
-    engine::Node* decals = GVStage::layerNamed("decals");
+    engine::Node* decals = GVUtils::getLayerByName("decals");
     ASSERT_NE(decals, nullptr);
     stage->launchNextWave();
 

@@ -103,7 +103,7 @@ TEST_F(SampleStageTeleportAndMarks, SoldiersSentFarTeleportAndAMarkerMarksThemHa
     // A marker on the road just before them.
     GVUnit* marker = layer->spawnUnit("marker", 0, std::max(5, node - 4), 0, 0, false, 0, 0.0f, 0.0f, false, "");
     ASSERT_NE(marker, nullptr);
-    engine::Node* decals = GVStage::layerNamed("decals");
+    engine::Node* decals = GVUtils::getLayerByName("decals");
     ASSERT_NE(decals, nullptr);
     std::set<engine::Node*> seen;
     std::vector<float> times;

@@ -8,6 +8,7 @@
 #include "game/skills/movement/passive/GVHeroAndBossPassives.h"
 #include "game/skills/movement/passive/GVHeroPassives.h"
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnitFactory.h"
 #include "game/units/GVUnitFlying.h"
@@ -129,7 +130,7 @@ TEST_F(DallasPeelOutTest, ATrailEntryWithoutALayerIsShownOnTheEntitiesLayer) {
     runFor(0.3f);
     GVCommonObjectFactory::getInstance()->registerObject("test_trail", {});
     ASSERT_FALSE(made.empty());
-    engine::Node* entities = GVStage::layerNamed("entities");
+    engine::Node* entities = GVUtils::getLayerByName("entities");
     ASSERT_NE(entities, nullptr);
     for (GVCommonObject* object : made) {
         EXPECT_EQ(object->getParent(), entities);
