@@ -583,7 +583,9 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
         EXPECT_GE(b.box.getMinY(), 0.0f);
         EXPECT_LE(b.box.getMaxX(), window.width);
         EXPECT_LE(b.box.getMaxY(), window.height);
-        if (b.circle.size.width > 0) EXPECT_TRUE(apart(b.box, b.circle)) << "the bubble covers its circle";
+        if (b.circle.size.width > 0) {
+            EXPECT_TRUE(apart(b.box, b.circle)) << "the bubble covers its circle";
+        }
         for (const engine::Rect& tower : b.towers) {
             EXPECT_TRUE(apart(b.box, tower)) << "the bubble covers the tower at " << tower.getMidX() << ","
                                              << tower.getMidY();
@@ -621,7 +623,9 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     ASSERT_TRUE(playUntil(240, [&] { return stage->isGameOver(); })) << "the stage does not end";
     advance(1.0f);
     for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
-        if (GVGameObject* arrow = tower->getAbilityArrow()) EXPECT_FALSE(arrow->isVisible()) << tower->getName();
+        if (GVGameObject* arrow = tower->getAbilityArrow()) {
+            EXPECT_FALSE(arrow->isVisible()) << tower->getName();
+        }
     }
 }
 
