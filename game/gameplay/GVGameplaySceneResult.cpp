@@ -5,6 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/ValueLookup.h"
+#include "game/core/GVGameObject.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/MenuEndGame.h"
@@ -17,6 +18,18 @@
 #include "game/towers/GVTower.h"
 
 using engine::Value;
+
+namespace {
+
+// Mended: a ready tower's arrow, the ability lesson's last mark, stood over its tower behind the end-of-stage menu.
+void hideAbilityArrows(GVLayerEntities* entities) {
+    if (entities == nullptr) return;
+    for (GVTower* tower : entities->getTowers()) {
+        if (GVGameObject* arrow = tower->getAbilityArrow()) arrow->setVisible(false);
+    }
+}
+
+}  // namespace
 
 void GVGameplayScene::playStageSound(const std::string& name) {
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
@@ -49,6 +62,7 @@ void GVGameplayScene::updateLives(int delta, float delay, bool forceLose) {
     stopStageSounds();
     playing = false;
     setGameOver(true);
+    hideAbilityArrows(layerEntities);
     layerGUI->hideHud();
     getEventDispatcher()->dispatchCustomEvent("vl_failed_stage");
     runAction(engine::Sequence::create(engine::DelayTime::create(delay),
@@ -69,6 +83,7 @@ void GVGameplayScene::winStage() {
     stopStageSounds();
     playing = false;
     setGameOver(true);
+    hideAbilityArrows(layerEntities);
     if (layerGUI) layerGUI->hideHud();
     if (layerEntities) layerEntities->onStageWon();
     // The menu comes on the next tick, after the result events below.

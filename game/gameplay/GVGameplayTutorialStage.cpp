@@ -1,12 +1,13 @@
 #include "game/gameplay/GVGameplayTutorialStage.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/text/Label.h"
 #include "engine/2d/Layer.h"
-#include "engine/ui/Scale9Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/ValueLookup.h"
 #include "game/core/GVGameObject.h"
@@ -25,6 +26,7 @@
 #include "game/screens/QMCoverLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
+#include "game/uikit/BubbleClearance.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
@@ -417,14 +419,7 @@ void GVGameplayTutorialStage::showTooltip(const std::string& key, float width, c
     tooltip_->show(true);
 }
 
-engine::Rect GVGameplayTutorialStage::getBubbleRect() const {
-    engine::ui::Scale9Sprite* box = tooltip_ != nullptr ? tooltip_->getBox() : nullptr;
-    if (box == nullptr) return engine::Rect::ZERO;
-    // At the bubble's resting scale: its pop-in only swells it for a moment.
-    const engine::Rect b = box->getBoundingBox();
-    const Vec2 at = tooltip_->getPosition();
-    return engine::Rect(at.x + b.getMinX(), at.y + b.getMinY(), b.size.width, b.size.height);
-}
+engine::Rect GVGameplayTutorialStage::getBubbleRect() const { return bubble_clearance::boxOf(tooltip_); }
 
 engine::Rect GVGameplayTutorialStage::getCountersRect() const {
     GVLayerGUI* hud = scene_->getLayerGUI();
@@ -450,39 +445,21 @@ engine::Rect GVGameplayTutorialStage::getCountersRect() const {
 }
 
 // A lesson's bubble lies inside the window and off the stage's counters, its
-// arrow on the point it explains. At their own points the gold and lives
-// bubbles hung from the middle of the counters they explain, over them and
-// the wave counter below, and 9 points past the window's left edge.
+// target's circle and the towers built, its arrow on the point it explains.
+// At their own points the gold and lives bubbles hung from the middle of the
+// counters they explain, over them and the wave counter below, and 9 points
+// past the window's left edge; the tactic's bubble stood over the first
+// tower.
 void GVGameplayTutorialStage::keepBubbleClear(const Vec2& arrowPoint) {
-    constexpr float kCountersGap = 6.0f;
-    constexpr float kWindowMargin = 6.0f;
-    engine::Rect box = getBubbleRect();
-    if (box.size.width <= 0) return;
-    Vec2 shift;
-    const engine::Rect counters = getCountersRect();
-    const bool overCounters = counters.size.width > 0 && box.getMinX() < counters.getMaxX() &&
-                              counters.getMinX() < box.getMaxX() && box.getMinY() < counters.getMaxY() &&
-                              counters.getMinY() < box.getMaxY();
-    if (overCounters) {
-        shift.y = counters.getMinY() - kCountersGap - box.getMaxY();
-    }
     GVLayerGUI* hud = scene_->getLayerGUI();
-    engine::Director* director = engine::Director::getInstance();
-    const Vec2 origin = hud->convertToNodeSpace(director->getVisibleOrigin());
-    const engine::Size visible = director->getVisibleSize();
-    const Vec2 end = hud->convertToNodeSpace(director->getVisibleOrigin() + Vec2(visible.width, visible.height));
-    // A box wider than the window keeps its left (lower) edge inside.
-    const auto inside = [](float low, float high, float from, float to) {
-        if (low < from || high - low > to - from) return from - low;
-        if (high > to) return to - high;
-        return 0.0f;
-    };
-    shift.x = inside(box.getMinX(), box.getMaxX(), origin.x + kWindowMargin, end.x - kWindowMargin);
-    shift.y += inside(box.getMinY() + shift.y, box.getMaxY() + shift.y, origin.y + kWindowMargin,
-                      end.y - kWindowMargin);
-    if (shift.x == 0 && shift.y == 0) return;
-    tooltip_->setPosition(tooltip_->getPosition() + shift);
-    tooltip_->placeAt(arrowPoint.x, arrowPoint.y, 0);
+    if (tooltip_ == nullptr || hud == nullptr) return;
+    std::vector<engine::Rect> keep{getCountersRect(), bubble_clearance::boundsIn(circle_, hud)};
+    if (GVLayerEntities* entities = scene_->getLayerEntities()) {
+        for (GVTower* tower : entities->getTowers()) {
+            if (tower->getName() != "holder") keep.push_back(bubble_clearance::boundsIn(tower, hud));
+        }
+    }
+    bubble_clearance::keepClear(tooltip_, arrowPoint, std::move(keep));
 }
 
 void GVGameplayTutorialStage::hideTooltip(bool animated, const std::function<void()>& then) {

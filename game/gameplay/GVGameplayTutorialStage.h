@@ -138,7 +138,8 @@ private:
     // Removes a node the stage shows, if it still has a parent.
     static void drop(engine::Node*& node);
     // Moves the bubble just made inside the window and off the counters,
-    // its arrow still on `arrowPoint`.
+    // the lesson's circle and the towers built, its arrow still on
+    // `arrowPoint`.
     void keepBubbleClear(const engine::Vec2& arrowPoint);
 
     GVGameplayScene* scene_;  // the owner

@@ -19,6 +19,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/BubbleClearance.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
@@ -33,6 +34,8 @@ constexpr int kShadeZ = 6;
 constexpr int kHandZ = 7;
 // The gap between a flag's top and the bubble above it.
 constexpr float kFlagClearance = 8;
+// Half a flag's width beside its pole, in points: its pennant's reach.
+constexpr float kFlagHalfWidth = 20;
 constexpr float kStartPause = 1.6f;
 constexpr float kStepPause = 0.4f;
 constexpr float kSmallLight = 330;
@@ -200,7 +203,8 @@ void DeckTutorial::removeHand() {
     hand->removeFromParentAndCleanup(true);
 }
 
-void DeckTutorial::showTooltipText(const std::string& key, const Vec2& at, const Vec2& pointAt, const Vec2& anchor) {
+void DeckTutorial::showTooltipText(const std::string& key, const Vec2& at, const Vec2& pointAt, const Vec2& anchor,
+                                   std::vector<engine::Rect> keepClear) {
     if (tooltip_ == nullptr) return;
     engine::ValueMap mainText = engine::mapOf(engine::valueAt(tooltipStyle_, "main_text"));
     mainText["text"] = key;
@@ -210,6 +214,8 @@ void DeckTutorial::showTooltipText(const std::string& key, const Vec2& at, const
     tooltip_->setAnchorPoint(anchor);
     if (tooltip_->getBox() != nullptr) tooltip_->getBox()->setAnchorPoint(anchor);
     tooltip_->placeAt(pointAt.x, pointAt.y, 0);
+    // Mended: the bubbles stood where their lessons put them, past the window's edge or over their own targets.
+    bubble_clearance::keepClear(tooltip_, pointAt, std::move(keepClear));
     tooltip_->show(true);
 }
 
@@ -573,8 +579,10 @@ void DeckTutorial::waitingStage(int stage) {
         showSpotlight(target_, kFlagLight);
         step_ = stage == 2 ? 14 : 15;
         // Mended: 35 points above its foot the bubble hid the flag it asks for; it clears the flag's top.
-        const float rise = std::max(35.0f, (map_ != nullptr ? map_->getStageFlagHeight(stage) : 0.0f) + kFlagClearance);
-        showTooltipText("TUTORIAL_DECK_PLAY_STAGE", Vec2(target_.x, target_.y + rise), target_, Vec2(0.5f, 0));
+        const float flagHeight = map_ != nullptr ? map_->getStageFlagHeight(stage) : 0.0f;
+        const float rise = std::max(35.0f, flagHeight + kFlagClearance);
+        const engine::Rect flag(target_.x - kFlagHalfWidth, target_.y, 2 * kFlagHalfWidth, flagHeight);
+        showTooltipText("TUTORIAL_DECK_PLAY_STAGE", Vec2(target_.x, target_.y + rise), target_, Vec2(0.5f, 0), {flag});
     });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/uikit/GVRetainedList.h"
@@ -153,8 +154,10 @@ private:
     void placeHand(const engine::Vec2& at, bool mirrored);
     void hideHand();
     void removeHand();
+    // The bubble with `key`'s text at `at`, its arrow on `pointAt`, kept
+    // inside the window and off its target and `keepClear`.
     void showTooltipText(const std::string& key, const engine::Vec2& at, const engine::Vec2& pointAt,
-                         const engine::Vec2& anchor);
+                         const engine::Vec2& anchor, std::vector<engine::Rect> keepClear = {});
     void hideTooltip();
     void runLater(float delay, std::function<void()> call);
     void runPages(std::vector<engine::FiniteTimeAction*> pages);

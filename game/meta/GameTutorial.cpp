@@ -161,7 +161,7 @@ void GameTutorial::startTutorial() {
     stage_->zoomOut(true);
     after(2.5f, [this] {
         setStep(1);
-        spotlightBetween(towerCardSlot_, stage_->mapToHud(towerTarget()), kDragLight);
+        spotlightOnDrop(stage_->mapToHud(towerTarget()), kDragLight);
         createCircle(towerTarget(), 0.3f);
         after(1.0f, [this] {
             const Vec2 target = stage_->mapToHud(towerTarget());
@@ -452,7 +452,7 @@ void GameTutorial::onDefense() {
         after(1.0f, [this] {
             stage_->removeSpotlight();
             setStep(7);
-            spotlightBetween(sniperCardSlot_, stage_->mapToHud(sniperTarget()), kWideLight);
+            spotlightOnDrop(stage_->mapToHud(sniperTarget()), kWideLight);
             createCircle(sniperTarget(), 0.3f);
             after(1.0f, [this] { sniperLesson(); });
         });
@@ -628,7 +628,7 @@ void GameTutorial::waveCallHint() {
 void GameTutorial::tacticLesson() {
     setStep(3);
     const Vec2 target = stage_->mapToHud(tacticTarget_);
-    spotlightBetween(tacticCardSlot_, target, kWideLight);
+    spotlightOnDrop(target, kWideLight);
     stage_->closeInGameMenus();
     stage_->setGuiState("idle");
     stage_->makeDragCopy(kFirstTactic, true);
@@ -653,7 +653,7 @@ void GameTutorial::kegLesson() {
     }
     createCircle(kegTarget(), 0.3f);
     const Vec2 circle = stage_->mapToHud(kegTarget());
-    spotlightBetween(kegCardPosition_, circle, kDragLight);
+    spotlightOnDrop(circle, kDragLight);
     loopDrag(kegCardPosition_ + notchOffset_, circle);
     tooltip("TUTORIAL_INGAME_DRAG_TACTIC_KEG_TOOLTIP", 150, circle + Vec2(0, 45), circle,
             Vec2(0.5f, 0));
@@ -806,12 +806,15 @@ void GameTutorial::spotlightAt(const Vec2& hudPoint, float lightSize, bool withN
 }
 
 void GameTutorial::spotlightBetween(const Vec2& hudA, const Vec2& hudB, float lightSize) {
-    // A drag's light takes in both its ends: at their own sizes the sniper's
-    // and the keg's circles, 180 and 195 points from the middle, lay in the
-    // shade beyond fully lit discs of 120 and 104 points.
+    // A drag's light takes in both its ends: at its own size a long drag's
+    // ends lay in the shade beyond its fully lit disc.
     const float reach = hudA.distance(hudB) * 0.5f;
     spotlightAt(midpoint(hudA, hudB), std::max(lightSize, reach / kFullyLitShare));
 }
+
+// Mended: between a card's slot and its drop point the light left the drop's circle half in the shade at its rim, and lit
+// nothing of the hand, which the HUD draws over the shade; a card's drag lights its drop point.
+void GameTutorial::spotlightOnDrop(const Vec2& hudTarget, float lightSize) { spotlightAt(hudTarget, lightSize, false); }
 
 void GameTutorial::createCircle(const Vec2& mapPoint, float fade, bool green) {
     circleShown_ = true;

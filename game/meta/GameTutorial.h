@@ -155,6 +155,8 @@ private:
     // Shown things.
     void spotlightAt(const engine::Vec2& hudPoint, float lightSize, bool withNotch = true);
     void spotlightBetween(const engine::Vec2& hudA, const engine::Vec2& hudB, float lightSize);
+    // A card dragged from the hand: the light on the point it is dropped on.
+    void spotlightOnDrop(const engine::Vec2& hudTarget, float lightSize);
     // A new target circle at the map point, replacing any shown.
     void createCircle(const engine::Vec2& mapPoint, float fade, bool green = false);
     void removeCircle();

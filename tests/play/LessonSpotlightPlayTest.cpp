@@ -1,9 +1,9 @@
 // The first stage's lessons walked as a new player walks them, from the
 // first tower's drag to the keg's: at each lesson the spotlight is found on
 // the screen and its middle measured against what the lesson points at (the
-// wave flag, the next-wave button, or the middle of a drag from the card or
-// the hero to its circle), and the circles of the longer drags and of the
-// sniper's ability are looked at in their light.
+// wave flag, the next-wave button, or the middle of the hero's walk to its
+// circle), and the circles the cards are dragged to, and the sniper's in its
+// ability lesson, are looked at in their light.
 
 #include <algorithm>
 #include <cmath>
@@ -280,11 +280,11 @@ protected:
     static constexpr double kPointLight = 0.8 * 260 / 4;
     static constexpr double kWideLight = 0.8 * 600 / 4;
     // The ground inside a lesson circle's ring, in points from its middle,
-    // and how much of it its light leaves lit at the least: the drag's end
-    // stands where the light begins to fade, and the lesson's hand and line
-    // pass over it. (Beyond the light, none of it was.)
+    // and how much of it its light leaves lit at the least: the lesson's
+    // hand and line pass over it. (At the light's rim about half of it was,
+    // beyond the light none.)
     static constexpr double kCircleInside = 30;
-    static constexpr double kLit = 0.6;
+    static constexpr double kLit = 0.9;
 
     // The middle of the next-wave button's skull once the button has come
     // to rest. Only the button's own square is looked at: the lesson's
@@ -318,8 +318,8 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     circle = circleAtRest();
     ASSERT_TRUE(circle.has_value()) << "the first lesson's circle goes";
     const Point towerSlot{0.51 * width, h - 60};
-    const Point towerDrag = midpoint(towerSlot, *circle);
-    measure("tower", towerDrag, awaitSpotlight(kDragLight, towerDrag, kNear));
+    awaitSpotlight(kDragLight, *circle, kNear);
+    measureLit("tower circle", *circle);
 
     // Dropped on the circle, the tower is built; three taps page through
     // the gold counter's two bubbles to the waves bubble on the flag. (The
@@ -369,10 +369,7 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     circle = circleAtRest();
     ASSERT_TRUE(circle.has_value()) << "the sniper's circle goes";
     const Point sniperSlot{0.54 * width, h - 60};
-    const Point sniperDrag = midpoint(sniperSlot, *circle);
-    // A drag's light reaches both its ends, the circle's whole inside lit.
-    const double sniperReach = std::max(kWideLight, distance(sniperSlot, *circle) / 2);
-    measure("sniper", sniperDrag, awaitSpotlight(sniperReach, sniperDrag, kNear), sniperReach);
+    awaitSpotlight(kWideLight, *circle, kNear);
     measureLit("sniper circle", *circle);
 
     // Built, the next-wave button is lit again; the wave called, the tactic
@@ -385,8 +382,8 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
         << "the tactic's lesson shows no circle";
     circle = circleAtRest();
     ASSERT_TRUE(circle.has_value()) << "the tactic's circle goes";
-    const Point tacticDrag = midpoint(towerSlot, *circle);
-    measure("tactic", tacticDrag, awaitSpotlight(kWideLight, tacticDrag, kNear));
+    awaitSpotlight(kWideLight, *circle, kNear);
+    measureLit("tactic circle", *circle);
 
     // The tactic dropped on its circle, the exit's and the lives' bubbles
     // come and go with a tap each.
@@ -442,10 +439,7 @@ TEST_F(LessonSpotlightPlayTest, EveryLessonsSpotlightStandsOnWhatItPointsAt) {
     ASSERT_TRUE(waitFor(60, [&] { return circleNow(circle); })) << "the keg's lesson shows no circle";
     circle = circleAtRest();
     ASSERT_TRUE(circle.has_value()) << "the keg's circle goes";
-    const Point kegSlot{width / 2 + 38, h - 50};
-    const Point kegDrag = midpoint(kegSlot, *circle);
-    const double kegReach = std::max(kDragLight, distance(kegSlot, *circle) / 2);
-    measure("keg", kegDrag, awaitSpotlight(kegReach, kegDrag, kNear), kegReach);
+    awaitSpotlight(kDragLight, *circle, kNear);
     measureLit("keg circle", *circle);
 
     judge();

@@ -23,6 +23,7 @@
 #include "game/screens/popups/UIMapCurrencies.h"
 #include "game/screens/popups/UIMapStageBriefing.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/BubbleClearance.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocus.h"
@@ -326,6 +327,8 @@ void BriefingBoosters::placeTutorialTooltip() {
                                                                   : convertToWorldSpace(Vec2::ZERO));
     tutorialTooltip->setPosition(Vec2(q.x + 5, q.y + 15));
     tutorialTooltip->placeAt(q.x + 5, q.y, 0);
+    // Mended: over a title near the window's edge the bubble ran past it.
+    bubble_clearance::keepClear(tutorialTooltip, Vec2(q.x + 5, q.y));
 }
 
 void BriefingBoosters::hide() {

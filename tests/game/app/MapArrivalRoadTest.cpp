@@ -3,6 +3,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
@@ -19,6 +20,7 @@
 #include "game/screens/map/NewCardScreenPopup.h"
 #include "game/screens/popups/RateMeDialogPopup.h"
 #include "game/screens/popups/UIMapStageBriefing.h"
+#include "game/uikit/GVUITooltip.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -65,6 +67,29 @@ protected:
             }
         }
         return found;
+    }
+    // A rect of `space`'s coordinates in world points.
+    static engine::Rect worldRect(engine::Node* space, const engine::Rect& r) {
+        const Vec2 low = space->convertToWorldSpace(Vec2(r.getMinX(), r.getMinY()));
+        const Vec2 high = space->convertToWorldSpace(Vec2(r.getMaxX(), r.getMaxY()));
+        return engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y));
+    }
+    // The lesson's bubble, in world points, as the player sees it: inside
+    // the window and off `keepClear` (what it asks the player to tap).
+    static void expectBubbleClear(const engine::Rect& keepClear) {
+        GVUITooltip* bubble = DeckTutorial::getInstance()->getTooltip();
+        ASSERT_TRUE(bubble != nullptr && bubble->isVisible() && bubble->getBox() != nullptr) << "no lesson bubble";
+        const engine::Rect b = bubble->getBox()->getBoundingBox();
+        const Vec2 low = bubble->convertToWorldSpace(Vec2(b.getMinX(), b.getMinY()));
+        const Vec2 high = bubble->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        EXPECT_GE(low.x, 0.0f);
+        EXPECT_GE(low.y, 0.0f);
+        EXPECT_LE(high.x, window.width);
+        EXPECT_LE(high.y, window.height);
+        const bool apart = high.x <= keepClear.getMinX() || keepClear.getMaxX() <= low.x ||
+                           high.y <= keepClear.getMinY() || keepClear.getMaxY() <= low.y;
+        EXPECT_TRUE(apart) << "the bubble covers what it asks for";
     }
     static CapturedFrame capture() {
         FrameCapture capturing;
@@ -286,6 +311,7 @@ TEST_F(MapLessonRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     ASSERT_NE(lesson->getHand(), nullptr);
     const CapturedFrame after = capture();
     ASSERT_FALSE(after.empty());
+    expectBubbleClear(worldRect(flag, flag->getBodyBoundingRect()));
     // The hand's finger reaches the flag it points at.
     EXPECT_GT(countNear(after, flagPoint, 40, 250, 214, 178), 40) << "the hand";
     EXPECT_LT(brightness(after, far, 30), brightness(before, far, 30) * 0.7) << "the screen is darkened";

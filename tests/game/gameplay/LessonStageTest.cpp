@@ -9,8 +9,11 @@
 #include "PopUps.h"
 #include "TapSupport.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/Touch.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "game/core/GVGameObject.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
@@ -467,7 +470,37 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
         std::vector<std::string> usable;
     };
     std::vector<Seen> seen;
+    // Each lesson bubble as it stands when it comes, with the lesson's
+    // circle and the towers built then, in HUD points.
+    struct Bubble {
+        std::string key;
+        int frames = 0;
+        engine::Rect box, circle;
+        std::vector<engine::Rect> towers;
+    };
+    std::vector<Bubble> bubbles;
+    GVLayerGUI* hud = stage->getLayerGUI();
+    const auto inHud = [&](engine::Node* node) {
+        const engine::Rect b = node->getBoundingBox();
+        const Vec2 low = hud->convertToNodeSpace(node->getParent()->convertToWorldSpace(Vec2(b.getMinX(), b.getMinY())));
+        const Vec2 high = hud->convertToNodeSpace(node->getParent()->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY())));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const auto noteBubble = [&] {
+        GVUITooltip* tip = lesson->getTooltip();
+        if (tip == nullptr || !tip->isVisible() || tip->getBox() == nullptr) return;
+        if (bubbles.empty() || bubbles.back().key != tip->getName()) bubbles.push_back(Bubble{tip->getName(), 0, {}, {}, {}});
+        Bubble& b = bubbles.back();
+        if (++b.frames != 1) return;
+        b.box = inHud(tip->getBox());
+        engine::Node* circle = lesson->getCircle();
+        if (circle != nullptr && circle->getParent() != nullptr) b.circle = inHud(circle);
+        for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+            if (tower->getName() != "holder") b.towers.push_back(inHud(tower));
+        }
+    };
     eachFrame = [&] {
+        noteBubble();
         const int step = tutorial->getStep();
         if (!tutorial->isActive() || step == 0 || (!seen.empty() && seen.back().step == step)) return;
         std::vector<std::string> usable;
@@ -526,6 +559,31 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     dragCard("card_tactic_explosivekeg", {GameTutorial::kegTarget()});
     ASSERT_TRUE(playUntil(2, [&] { return !tutorial->isActive(); })) << "the keg is refused";
     eachFrame = nullptr;
+
+    // Every bubble stands inside the window, off its lesson's circle and
+    // off every tower built.
+    const engine::Size window = director->getVisibleSize();
+    const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() || a.getMaxY() <= b.getMinY() ||
+               b.getMaxY() <= a.getMinY();
+    };
+    EXPECT_TRUE(std::any_of(bubbles.begin(), bubbles.end(), [](const Bubble& b) {
+        return b.key == "TUTORIAL_INGAME_DRAG_TACTIC_TOOLTIP";
+    })) << "the tactic's bubble is not seen";
+    for (const Bubble& b : bubbles) {
+        SCOPED_TRACE(b.key);
+        EXPECT_GE(b.box.getMinX(), 0.0f);
+        EXPECT_GE(b.box.getMinY(), 0.0f);
+        EXPECT_LE(b.box.getMaxX(), window.width);
+        EXPECT_LE(b.box.getMaxY(), window.height);
+        if (b.circle.size.width > 0) {
+            EXPECT_TRUE(apart(b.box, b.circle)) << "the bubble covers its circle";
+        }
+        for (const engine::Rect& tower : b.towers) {
+            EXPECT_TRUE(apart(b.box, tower)) << "the bubble covers the tower at " << tower.getMidX() << ","
+                                             << tower.getMidY();
+        }
+    }
     const float freedCooldown = sniper->getAbilityCooldown();
     advance(1.0f);
     EXPECT_LT(sniper->getAbilityCooldown(), freedCooldown) << "the ability stays held after the lessons";
@@ -552,6 +610,16 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     for (GVPowerCard* c : hand->getCards()) EXPECT_TRUE(c->isUsable()) << c->getPowerId();
     EXPECT_TRUE(stage->isPlaying());
     EXPECT_FALSE(tutorial->isBlockingPlay());
+
+    // Played on to the win: behind the end-of-stage menu no tower keeps the
+    // arrow of a ready ability.
+    ASSERT_TRUE(playUntil(240, [&] { return stage->isGameOver(); })) << "the stage does not end";
+    advance(1.0f);
+    for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+        if (GVGameObject* arrow = tower->getAbilityArrow()) {
+            EXPECT_FALSE(arrow->isVisible()) << tower->getName();
+        }
+    }
 }
 
 }  // namespace
