@@ -21,6 +21,7 @@
 #include "game/screens/popups/RateMeDialogPopup.h"
 #include "game/screens/popups/UIMapStageBriefing.h"
 #include "game/uikit/GVUITooltip.h"
+#include "game/uikit/GVUtils.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -311,7 +312,7 @@ TEST_F(MapLessonRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     ASSERT_NE(lesson->getHand(), nullptr);
     const CapturedFrame after = capture();
     ASSERT_FALSE(after.empty());
-    expectBubbleClear(worldRect(flag, flag->getBodyBoundingRect()));
+    expectBubbleClear(worldRect(flag, GVUtils::getObjectBoundingRect(flag)));
     // The hand's finger reaches the flag it points at.
     EXPECT_GT(countNear(after, flagPoint, 40, 250, 214, 178), 40) << "the hand";
     EXPECT_LT(brightness(after, far, 30), brightness(before, far, 30) * 0.7) << "the screen is darkened";
