@@ -62,10 +62,16 @@ void PolygonInfo::setFilename(const std::string& filename) {
 void PolygonInfo::setQuad(TexturedQuad* quad) {
     releaseVertsAndIndices();
     isVertsOwner_ = false;
-    triangles_.verts = &quad->tl;
-    triangles_.indices = quadIndices;
-    triangles_.vertCount = 4;
-    triangles_.indexCount = 6;
+    triangles_ = quadTriangles(quad);
+}
+
+TrianglesCommand::Triangles PolygonInfo::quadTriangles(TexturedQuad* quad) {
+    TrianglesCommand::Triangles triangles;
+    triangles.verts = &quad->tl;
+    triangles.indices = quadIndices;
+    triangles.vertCount = 4;
+    triangles.indexCount = 6;
+    return triangles;
 }
 
 void PolygonInfo::setTriangles(const TrianglesCommand::Triangles& triangles) {

@@ -26,6 +26,8 @@ public:
     // Points at the quad's four vertices and the shared two-triangle index
     // list; owns nothing.
     void setQuad(TexturedQuad* quad);
+    // The record setQuad takes.
+    static TrianglesCommand::Triangles quadTriangles(TexturedQuad* quad);
     // Takes the arrays and counts as they are; owns nothing.
     void setTriangles(const TrianglesCommand::Triangles& triangles);
     // Takes arrays allocated with new[], which the record then frees.

@@ -89,16 +89,11 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 Sprite::Sprite() {
-    polygonInfo_.setQuad(&quad_);
-    // The draw reads the texture and the polygon's triangles record, the
-    // projection check and the blend, and fills the command (all of it but
-    // its vtable pointer, which neither it nor the renderer reads).
-    const auto* drawn = reinterpret_cast<const char*>(&polygonInfo_.getTriangles());
-    markVisitLines(&texture_, size_t(drawn + sizeof(TrianglesCommand::Triangles) -
+    // The draw reads the texture, the projection check, the triangles' kind
+    // and the blend, and fills the command (all of it but its vtable
+    // pointer, which neither it nor the renderer reads).
+    markVisitLines(&texture_, size_t(reinterpret_cast<const char*>(&blendFunc_ + 1) -
                                      reinterpret_cast<const char*>(&texture_)));
-    markVisitLines(&writtenProjection_,
-                   size_t(reinterpret_cast<const char*>(&blendFunc_ + 1) -
-                          reinterpret_cast<const char*>(&writtenProjection_)));
     const auto* command = reinterpret_cast<const char*>(&trianglesCommand_) + sizeof(void*);
     markVisitLines(command, sizeof(TrianglesCommand) - sizeof(void*));
 }
@@ -120,7 +115,8 @@ bool Sprite::initWithPolygon(const PolygonInfo& info) {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(info.getFilename());
     if (texture == nullptr || !initWithTexture(texture)) return false;
     freeSlice9Grid();
-    polygonInfo_ = info;
+    polygon() = info;
+    drawsQuad_ = false;
     renderMode_ = RenderMode::POLYGON;
     const float scale = Director::getInstance()->getContentScaleFactor();
     Node::setContentSize(
@@ -369,7 +365,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     }
     if (frame->hasPolygonInfo()) {
         freeSlice9Grid();
-        polygonInfo_ = frame->getPolygonInfo();
+        polygon() = frame->getPolygonInfo();
+        drawsQuad_ = false;
         renderMode_ = RenderMode::POLYGON;
         if (flippedX_) updateFlippedX();
         if (flippedY_) updateFlippedY();
@@ -419,10 +416,7 @@ void Sprite::showFrameQuad(SpriteFrame* frame) {
     quad_.bl.colors = bl;
     quad_.tr.colors = tr;
     quad_.br.colors = br;
-    const TrianglesCommand::Triangles& drawn = polygonInfo_.getTriangles();
-    if (drawn.verts != &quad_.tl || drawn.vertCount != 4 || drawn.indexCount != 6) {
-        polygonInfo_.setQuad(&quad_);
-    }
+    drawQuadTriangles();
 }
 
 void Sprite::setDisplayFrameWithAnimationName(const std::string& name, int index) {
@@ -499,7 +493,7 @@ void Sprite::updatePoly() {
     }
     setTextureCoords(rect_, &quad_);
     setVertexCoords(vertexRect, &quad_);
-    polygonInfo_.setQuad(&quad_);
+    drawQuadTriangles();
 }
 
 void Sprite::populateTriangleSlice9() {
@@ -569,7 +563,8 @@ void Sprite::populateTriangleSlice9() {
     grid.indices = slices.indices;
     grid.vertCount = 16;
     grid.indexCount = 54;
-    polygonInfo_.setTriangles(grid);
+    polygon().setTriangles(grid);
+    drawsQuad_ = false;
 }
 
 void Sprite::allocateSlice9Grid() {
@@ -590,8 +585,10 @@ void Sprite::allocateSlice9Grid() {
 void Sprite::freeSlice9Grid() {
     // The polygon must not be left pointing at the freed grid.
     if (!batchAndSlices_ || !batchAndSlices_->slice9Grid) return;
-    if (polygonInfo_.getVertices() == batchAndSlices_->slice9Grid->vertices)
-        polygonInfo_.setQuad(&quad_);
+    if (!drawsQuad_ && batchAndSlices_->polygon->getVertices() ==
+                           batchAndSlices_->slice9Grid->vertices) {
+        setQuadTriangles();
+    }
     batchAndSlices_->slice9Grid.reset();
 }
 
@@ -736,9 +733,9 @@ void Sprite::updateFlipped(float Vec3::*axis, float extent) {
         setDirty(true);
     } else if (renderMode_ == RenderMode::POLYGON) {
         // A polygon's vertices are mirrored in place across the content.
-        TexturedVertex* verts = polygonInfo_.getVertices();
-        for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) {
-            verts[i].vertices.*axis = extent - verts[i].vertices.*axis;
+        const TrianglesCommand::Triangles drawn = drawnTriangles();
+        for (int i = 0; i < drawn.vertCount; ++i) {
+            drawn.verts[i].vertices.*axis = extent - drawn.verts[i].vertices.*axis;
         }
     } else {
         updatePoly();
@@ -945,6 +942,25 @@ Sprite::BatchAndSlices& Sprite::batchAndSlices() {
     return *batchAndSlices_;
 }
 
+PolygonInfo& Sprite::polygon() {
+    std::unique_ptr<PolygonInfo>& polygon = batchAndSlices().polygon;
+    if (!polygon) {
+        polygon = std::make_unique<PolygonInfo>();
+        polygon->setQuad(&quad_);
+    }
+    return *polygon;
+}
+
+void Sprite::setQuadTriangles() {
+    drawsQuad_ = true;
+    if (batchAndSlices_ && batchAndSlices_->polygon) batchAndSlices_->polygon->setQuad(&quad_);
+}
+
+const PolygonInfo& Sprite::getPolygonInfo() const {
+    // While the quad is drawn, the record made here points at it.
+    return const_cast<Sprite*>(this)->polygon();
+}
+
 const Rect& Sprite::centerRectNormalized() const {
     return batchAndSlices_ ? batchAndSlices_->centerRectNormalized : kPlainCenter;
 }
@@ -1012,8 +1028,10 @@ void Sprite::updateColor() {
         color.g = uint8_t(factor * float(color.g));
         color.b = uint8_t(factor * float(color.b));
     }
-    TexturedVertex* verts = polygonInfo_.getVertices();
-    for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) verts[i].colors = color;
+    if (!drawsQuad_) {
+        const TrianglesCommand::Triangles drawn = drawnTriangles();
+        for (int i = 0; i < drawn.vertCount; ++i) drawn.verts[i].colors = color;
+    }
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
     if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
         if (getAtlasIndex() != -1 && textureAtlas() != nullptr) {
@@ -1041,8 +1059,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         insideBounds_ = renderer->checkVisibility(transform, contentSize_);
     }
     if (!insideBounds_) return;
-    trianglesCommand_.init(globalZOrder_, texture_, blendFunc_, polygonInfo_.getTriangles(),
-                           transform, flags);
+    trianglesCommand_.init(globalZOrder_, texture_, blendFunc_, drawnTriangles(), transform,
+                           flags);
     renderer->addCommand(&trianglesCommand_);
 }
 

@@ -86,7 +86,7 @@ public:
     // The same in points of the texture rectangle.
     void setCenterRect(const Rect& rect);
     Rect getCenterRect() const;
-    const PolygonInfo& getPolygonInfo() const { return polygonInfo_; }
+    const PolygonInfo& getPolygonInfo() const;
 
     virtual bool isDirty() const { return dirty_; }
     virtual void setDirty(bool dirty) { dirty_ = dirty; }
@@ -166,9 +166,9 @@ protected:
 
     Sprite();
 
-    // What only sprites drawn by a batch node or sliced into nine cells
-    // have, made when first needed: a scene may hold a hundred thousand
-    // plain sprites.
+    // What only sprites drawn by a batch node, sliced into nine cells or
+    // drawing a polygon have, made when first needed: a scene may hold a
+    // hundred thousand plain sprites.
     struct BatchAndSlices {
         TextureAtlas* textureAtlas = nullptr;
         SpriteBatchNode* batchNode = nullptr;
@@ -176,6 +176,10 @@ protected:
         std::unique_ptr<Mat4> transformToBatch;
         // The nine-slice grid. Present only in SLICE9 mode.
         std::unique_ptr<Slice9Grid> slice9Grid;
+        // The triangles drawn when they are not the quad's (drawsQuad_
+        // false): the nine-slice grid or a polygon. Made when first needed
+        // and then kept, so that a reference from getPolygonInfo stays valid.
+        std::unique_ptr<PolygonInfo> polygon;
         Rect centerRectNormalized{0.0f, 0.0f, 1.0f, 1.0f};
         // The quad's place in the atlas; -1 outside one.
         int32_t atlasIndex = -1;
@@ -208,6 +212,18 @@ protected:
     void writeProjection();
     void updateStretchFactor();
     void updatePoly();
+    // The polygon record, made when first asked for (pointing at the quad).
+    PolygonInfo& polygon();
+    // Draws the quad's two triangles from now on.
+    void drawQuadTriangles() {
+        if (!drawsQuad_) setQuadTriangles();
+    }
+    void setQuadTriangles();
+    // The triangles the draw hands to the command.
+    TrianglesCommand::Triangles drawnTriangles() {
+        return drawsQuad_ ? PolygonInfo::quadTriangles(&quad_)
+                          : batchAndSlices_->polygon->getTriangles();
+    }
     // setTextureRect with the frame's rectangle, rotation and untrimmed size,
     // for a plain quad with stretching on: the frame's quad as the last
     // sprite showing it the same way built it.
@@ -239,14 +255,16 @@ protected:
     // - the seventh to ninth lines hold all that a frame change reads and
     //   writes: the quad first (which the renderer reads too, so it spans two
     //   lines), then the frame's rectangle, sizes and offsets, and last the
-    //   texture and the polygon's triangles record, which the draw reads too;
-    // - the tenth the polygon's rarely read rest and what only the draw
-    //   reads besides (the projection check, the blend);
+    //   texture, which the draw reads too, with what only the draw reads
+    //   besides (the projection check, the blend);
     // - the command, which the draw writes and the renderer reads, starts
-    //   the eleventh line, so that it fills three lines and not four.
-    // The uniform locations are asked of the program state when they are
-    // used (a projection or texture change), so that the object ends with
-    // the command.
+    //   the tenth line and fills three.
+    // Most sprites draw their quad, so the triangles record is made from the
+    // quad when it is drawn, and a polygon or nine-slice grid is held apart.
+    // The object thus fits twelve lines (768 bytes, an allocator size class:
+    // one more field takes it to 896). The uniform locations are asked of
+    // the program state when they are used (a projection or texture change),
+    // so that the object ends with the command.
     std::unique_ptr<BatchAndSlices> batchAndSlices_;
 
     TexturedQuad quad_;
@@ -262,8 +280,6 @@ protected:
     bool flippedY_ = false;
     bool stretchEnabled_ = true;
     Texture2D* texture_ = nullptr;
-    // Its triangles record first: the fields after it are rarely read.
-    PolygonInfo polygonInfo_;
 
     // The projection version and the program state's contents version just
     // after this sprite last wrote the projection into its state: while both
@@ -273,6 +289,9 @@ protected:
     bool insideBounds_ = true;
     bool dirty_ = false;
     bool opacityModifyRGB_ = false;
+    // Whether the triangles drawn are the quad's; else they are the
+    // polygon record's (batchAndSlices_->polygon).
+    bool drawsQuad_ = true;
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     alignas(64) TrianglesCommand trianglesCommand_;
 };

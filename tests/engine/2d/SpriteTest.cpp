@@ -386,9 +386,11 @@ TEST_F(SpriteTest, NineSliceNarrowerThanItsBordersHalvesThem) {
 TEST_F(SpriteTest, CentreRectangleSwitchesBetweenQuadAndGrid) {
     Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
     ASSERT_NE(sprite, nullptr);
+    // A record asked for once stays the sprite's record through every switch.
+    const engine::PolygonInfo& held = sprite->getPolygonInfo();
     const auto counts = [&] {
-        return std::pair(sprite->getPolygonInfo().getVertCount(),
-                         uint32_t(sprite->getPolygonInfo().getTriangles().indexCount));
+        EXPECT_EQ(&held, &sprite->getPolygonInfo());
+        return std::pair(held.getVertCount(), uint32_t(held.getTriangles().indexCount));
     };
     sprite->setCenterRectNormalized(engine::Rect(0, 0, 1, 1));
     EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
@@ -409,6 +411,8 @@ TEST_F(SpriteTest, CentreRectangleSwitchesBetweenQuadAndGrid) {
     sprite->setStretchEnabled(false);
     EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
     EXPECT_EQ(counts(), std::pair(4u, 6u));
+    EXPECT_EQ(held.getVertices(), &sprite->getQuad().tl);
+    EXPECT_EQ(held.getVertices()[3].colors.b, 30);
 }
 
 TEST_F(SpriteTest, PolygonFramesDrawOnlyTheirTriangles) {
