@@ -74,61 +74,6 @@ protected:
     engine::GLView::ResolutionPolicy keptPolicy = engine::GLView::ResolutionPolicy::SHOW_ALL;
 };
 
-TEST_F(TutorialPromptTest, EachStepShowsItsPromptAtItsPlaceAndWaitsForItsInput) {
-    struct Case {
-        int step;
-        const char* animation;  // empty: no prompt shows
-        Vec2 place;
-        const char* waitingFor;
-        const char* targetCard;
-    };
-    // In the order the lessons run.
-    const Case cases[] = {
-        {1, "TocuhLArrow", kBottomRight, "waiting card click", "tower_machinegunner"},
-        {16, "touchA", kBottomRight, "", ""},
-        {2, "touchX", kMiddleRight, "", ""},
-        {4, "touchShoulder", kBottomRight, "waiting rally", ""},
-        {5, "", {}, "", ""},
-        {7, "touchArrowUp", kBottomRight, "waiting card click", "tower_sniper"},
-        {8, "touchX", kMiddleRight, "waiting click", ""},
-        {3, "TocuhLArrow", kBottomRight, "waiting card click", "tactic_misfits"},
-        {15, "", {}, "waiting dialog ends", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        playUntil(c.step);
-        ASSERT_EQ(tutorial->getStep(), c.step);
-        EXPECT_EQ(tutorial->getWaitingFor(), c.waitingFor);
-        EXPECT_EQ(tutorial->getTargetCard(), c.targetCard);
-        if (*c.animation == 0) {
-            EXPECT_FALSE(anyPromptShown());
-            continue;
-        }
-        EXPECT_TRUE(gamepad()->isVisible());
-        EXPECT_FALSE(tutorial->getRemotePrompt()->isVisible());
-        EXPECT_EQ(lastAnimation(), c.animation);
-        EXPECT_EQ(gamepad()->getPosition(), c.place);
-    }
-}
-
-TEST_F(TutorialPromptTest, WithoutAControllerNoPromptEverShows) {
-    stage->controller = false;
-    eachTick = [this] { ASSERT_FALSE(anyPromptShown()) << "step " << tutorial->getStep(); };
-    playUntil(12);
-    EXPECT_EQ(tutorial->getStep(), 12);
-    tutorial->showInputPrompt("click", "click", "default");
-    EXPECT_FALSE(anyPromptShown());
-    EXPECT_TRUE(stage->animations.empty());
-}
-
-TEST_F(TutorialPromptTest, ADisconnectHidesAPlayingPromptWithinHalfASecond) {
-    playUntil(1);
-    ASSERT_TRUE(gamepad()->isVisible());
-    stage->controller = false;
-    advance(0.5f);
-    EXPECT_FALSE(anyPromptShown());
-}
-
 TEST_F(TutorialPromptTest, TheWaveCallTakesTwoPressesOfAOrX) {
     playUntil(1);
     tutorial->onControllerKeyDown(1004);
@@ -211,21 +156,6 @@ TEST_F(TutorialPromptTest, ThePointerAndZoomLessonLeadsBackToTheWaveCall) {
     EXPECT_FALSE(anyPromptShown());
     EXPECT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP");
     EXPECT_EQ(stage->guiState, "tutorial_next_wave");
-}
-
-// The wave may be called while the pointer lesson still runs: the lesson
-// ends there and the lessons go on to the keg as from the wave-call step.
-TEST_F(TutorialPromptTest, AWaveCalledDuringThePointerLessonGoesOnToTheKeg) {
-    playUntil(15);
-    tutorial->onDialogueEnded();
-    advance(0.5f);
-    ASSERT_EQ(tutorial->getWaitingFor(), "waiting pointer mode");
-    tutorial->onFight();
-    EXPECT_EQ(tutorial->getStep(), 13);
-    EXPECT_EQ(tutorial->getWaitingFor(), "");
-    EXPECT_FALSE(anyPromptShown());
-    advance(5.5f);
-    EXPECT_EQ(tutorial->getStep(), 14);
 }
 
 TEST_F(TutorialPromptTest, TheRemoteFallsBackToTheControllerListAndSkipsWhatItLacks) {

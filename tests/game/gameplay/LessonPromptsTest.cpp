@@ -1,0 +1,146 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/2d/Node.h"
+#include "game/hud/ButtonNextWave.h"
+#include "game/hud/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
+#include "game/screens/dialogue/DialogueSystem.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/gameplay/LessonStageFixture.h"
+#include "tests/support/VirtualPad.h"
+
+namespace {
+
+using engine::Vec2;
+
+// Prompt places on the 1068 x 600 window.
+const Vec2 kBottomRight(801, 150);
+const Vec2 kMiddleRight(801, 300);
+
+// The lessons' stage played with a game controller plugged in: the
+// lessons' prompts show what to press on it.
+class LessonPromptTest : public gameplay_test::LessonStageTest {
+protected:
+    void SetUp() override {
+        LessonStageTest::SetUp();
+        ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
+    }
+    void TearDown() override {
+        pad.detach();
+        LessonStageTest::TearDown();
+    }
+    engine::Node* gamepad() const { return tutorial->getGamepadPrompt(); }
+    bool anyPromptShown() const {
+        return gamepad()->isVisible() || tutorial->getRemotePrompt()->isVisible();
+    }
+    std::string lastAnimation() const {
+        const std::vector<std::string>& names = tutorial->getPromptAnimations();
+        return names.empty() ? "" : names.back();
+    }
+    // From the first tower to the pointer lesson's first prompt, the
+    // second wave called as `callSecondWave` calls it. Wrap in
+    // ASSERT_NO_FATAL_FAILURE.
+    void playToThePointerLesson(const std::function<void()>& callSecondWave = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(playThroughTheExitLesson(callSecondWave));
+        ASSERT_NO_FATAL_FAILURE(useTheSnipersAbility());
+        ASSERT_TRUE(reachStep(90, 15)) << "step " << tutorial->getStep();
+        ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); })) << "no dialogue";
+        ASSERT_TRUE(readDialogue(3)) << "the dialogue stays";
+        ASSERT_TRUE(playUntil(2, [&] { return tutorial->getWaitingFor() == "waiting pointer mode"; }))
+            << tutorial->getWaitingFor();
+    }
+
+    test::VirtualPad pad;
+};
+
+// Each step, half a second in, shows its prompt at its place and waits for
+// its input; a button other than A or X leaves the wave call's prompt as it
+// is; a wave called during the pointer lesson ends it, and the lessons go
+// on to the keg as from the wave-call step.
+TEST_F(LessonPromptTest, EachStepShowsItsPromptAndAWaveCalledInThePointerLessonGoesOnToTheKeg) {
+    struct Seen {
+        std::string animation;  // empty: no prompt shows
+        Vec2 place;
+        std::string waitingFor;
+        std::string targetCard;
+    };
+    std::map<int, Seen> seen;  // the first time each step is seen
+    int lastStep = 0, frames = 0;
+    eachFrame = [&] {
+        const int step = tutorial->getStep();
+        frames = step == lastStep ? frames + 1 : 0;
+        lastStep = step;
+        if (frames != 33 || seen.count(step) != 0) return;
+        seen[step] = {anyPromptShown() ? lastAnimation() : "", gamepad()->getPosition(), tutorial->getWaitingFor(),
+                      tutorial->getTargetCard()};
+    };
+
+    // Pressed at the first lesson, X calls no wave.
+    ASSERT_TRUE(playUntil(5, [this] { return tutorial->getStep() == 1 && gamepad()->isVisible(); }));
+    pad.press(SDL_CONTROLLER_BUTTON_X);
+    advance(0.6f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click") << "not a wave-call step";
+
+    const auto pressB = [&] {
+        ASSERT_TRUE(playUntil(3, [this] { return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP"; }));
+        ASSERT_EQ(tutorial->getWaitingFor(), "waiting click");
+        pad.press(SDL_CONTROLLER_BUTTON_B);
+        advance(0.6f);
+        EXPECT_EQ(tutorial->getWaitingFor(), "waiting click") << "B does not call waves";
+        EXPECT_TRUE(gamepad()->isVisible());
+        ASSERT_TRUE(callWave()) << "the second wave is not called";
+    };
+    ASSERT_NO_FATAL_FAILURE(playToThePointerLesson(pressB));
+
+    const struct {
+        int step;
+        const char* animation;
+        Vec2 place;
+        const char* waitingFor;
+        const char* targetCard;
+    } cases[] = {
+        {1, "TocuhLArrow", kBottomRight, "waiting card click", "tower_machinegunner"},
+        {16, "touchA", kBottomRight, "", ""},
+        {2, "touchX", kMiddleRight, "", ""},
+        {4, "touchShoulder", kBottomRight, "waiting rally", ""},
+        {5, "", {}, "", ""},
+        {7, "touchArrowUp", kBottomRight, "waiting card click", "tower_sniper"},
+        {8, "touchX", kMiddleRight, "waiting click", ""},
+        {3, "TocuhLArrow", kBottomRight, "waiting card click", "tactic_misfits"},
+        {15, "", {}, "waiting dialog ends", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_EQ(seen.count(c.step), 1u);
+        const Seen& s = seen[c.step];
+        EXPECT_EQ(s.waitingFor, c.waitingFor);
+        EXPECT_EQ(s.targetCard, c.targetCard);
+        EXPECT_EQ(s.animation, c.animation);
+        if (*c.animation != 0) EXPECT_EQ(s.place, c.place);
+    }
+    eachFrame = nullptr;
+
+    ASSERT_TRUE(callWave()) << "the third wave is not called";
+    EXPECT_EQ(tutorial->getStep(), 13);
+    EXPECT_EQ(tutorial->getWaitingFor(), "");
+    advance(0.5f);
+    EXPECT_FALSE(anyPromptShown());
+    EXPECT_TRUE(reachStep(5.5f, 14)) << "step " << tutorial->getStep();
+}
+
+// Unplugged while a prompt plays, the controller's prompt goes within half
+// a second.
+TEST_F(LessonPromptTest, ADisconnectHidesAPlayingPromptWithinHalfASecond) {
+    ASSERT_TRUE(playUntil(5, [this] { return tutorial->getStep() == 1 && gamepad()->isVisible(); }));
+    pad.detach();
+    advance(0.5f);
+    EXPECT_FALSE(anyPromptShown());
+}
+
+}  // namespace
