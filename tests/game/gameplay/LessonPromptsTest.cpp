@@ -60,10 +60,9 @@ protected:
 };
 
 // Each step, half a second in, shows its prompt at its place and waits for
-// its input; a button other than A or X leaves the wave call's prompt as it
-// is; a wave called during the pointer lesson ends it, and the lessons go
-// on to the keg as from the wave-call step.
-TEST_F(LessonPromptTest, EachStepShowsItsPromptAndAWaveCalledInThePointerLessonGoesOnToTheKeg) {
+// its input; a wave called during the pointer lesson ends it, and the
+// lessons go on to the keg as from the wave-call step.
+TEST_F(LessonPromptTest, EachStepShowsItsPromptAndEachWaveCallMovesThemOn) {
     struct Seen {
         std::string animation;  // empty: no prompt shows
         Vec2 place;
@@ -87,16 +86,27 @@ TEST_F(LessonPromptTest, EachStepShowsItsPromptAndAWaveCalledInThePointerLessonG
     advance(0.6f);
     EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click") << "not a wave-call step";
 
-    const auto pressB = [&] {
+    // At the second-wave lesson the call takes two presses of A or X; B
+    // (which opens the pause menu, closed again with B) calls none.
+    const auto twoPresses = [&] {
         ASSERT_TRUE(playUntil(3, [this] { return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP"; }));
         ASSERT_EQ(tutorial->getWaitingFor(), "waiting click");
         pad.press(SDL_CONTROLLER_BUTTON_B);
         advance(0.6f);
         EXPECT_EQ(tutorial->getWaitingFor(), "waiting click") << "B does not call waves";
+        pad.press(SDL_CONTROLLER_BUTTON_B);
+        ASSERT_TRUE(playUntil(1, [this] { return stage->isPlaying(); })) << "the pause menu stays";
+        pad.press(SDL_CONTROLLER_BUTTON_A);
+        EXPECT_EQ(tutorial->getWaitingFor(), "waiting second click");
+        advance(0.6f);
         EXPECT_TRUE(gamepad()->isVisible());
-        ASSERT_TRUE(callWave()) << "the second wave is not called";
+        pad.press(SDL_CONTROLLER_BUTTON_X);
+        EXPECT_EQ(tutorial->getWaitingFor(), "");
+        advance(0.4f);
+        EXPECT_FALSE(gamepad()->isVisible());
+        if (stage->isPreWave()) ASSERT_TRUE(callWave()) << "the second wave is not called";
     };
-    ASSERT_NO_FATAL_FAILURE(playToThePointerLesson(pressB));
+    ASSERT_NO_FATAL_FAILURE(playToThePointerLesson(twoPresses));
 
     const struct {
         int step;

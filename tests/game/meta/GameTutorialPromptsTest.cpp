@@ -74,22 +74,6 @@ protected:
     engine::GLView::ResolutionPolicy keptPolicy = engine::GLView::ResolutionPolicy::SHOW_ALL;
 };
 
-TEST_F(TutorialPromptTest, TheWaveCallTakesTwoPressesOfAOrX) {
-    playUntil(1);
-    tutorial->onControllerKeyDown(1004);
-    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click") << "not a wave-call step";
-    playUntil(8);
-    ASSERT_EQ(tutorial->getWaitingFor(), "waiting click");
-    tutorial->onControllerKeyDown(1005);
-    EXPECT_EQ(tutorial->getWaitingFor(), "waiting click") << "B does not call waves";
-    tutorial->onControllerKeyDown(1004);
-    EXPECT_EQ(tutorial->getWaitingFor(), "waiting second click");
-    EXPECT_TRUE(gamepad()->isVisible());
-    tutorial->onControllerKeyDown(1007);
-    EXPECT_EQ(tutorial->getWaitingFor(), "");
-    EXPECT_FALSE(gamepad()->isVisible());
-}
-
 TEST_F(TutorialPromptTest, ACardIsFocusedThenClickedWithItsOwnPrompts) {
     playUntil(7);
     stage->context = "hud";
