@@ -247,8 +247,10 @@ protected:
     // The lessons played as asked from the first tower to the end of the
     // exit lesson (step 10). Wrap in ASSERT_NO_FATAL_FAILURE.
     // `callSecondWave` calls the wave of the second-wave lesson in place of
-    // two taps on the button.
-    void playThroughTheExitLesson(const std::function<void()>& callSecondWave = nullptr) {
+    // two taps on the button; `atSniperLesson` runs once the sniper's card
+    // may be played, before it is dragged.
+    void playThroughTheExitLesson(const std::function<void()>& callSecondWave = nullptr,
+                                  const std::function<void()>& atSniperLesson = nullptr) {
         ASSERT_NO_FATAL_FAILURE(buildFirstTower());
         ASSERT_TRUE(tapThroughTooltips(6));
         // The player reads the wave call's tip before calling.
@@ -265,6 +267,7 @@ protected:
 
         ASSERT_TRUE(playUntil(90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); }))
             << "no sniper lesson, step " << tutorial->getStep();
+        if (atSniperLesson) ASSERT_NO_FATAL_FAILURE(atSniperLesson());
         dragCard("tower_sniper", {GameTutorial::sniperTarget()});
         ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";
         if (callSecondWave) {

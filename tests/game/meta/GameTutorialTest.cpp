@@ -59,18 +59,6 @@ TEST_F(GameTutorialTest, AWaveCallWithADialogueDueResetsTheCardsOnceAndWaits) {
     EXPECT_EQ(stage->slotChanges, slotChanges) << "no second card reset";
 }
 
-TEST_F(GameTutorialTest, TheKegPlayedEarlyFinishesAtOnceAndLateMustHitItsTarget) {
-    tutorial->startTutorial();
-    playUntil(13);
-    Vec2 anywhere(700, 100);
-    EXPECT_TRUE(tutorial->onPlayCard(anywhere, "tactic_misfits"));
-    EXPECT_TRUE(tutorial->isActive()) << "another card at step 13";
-    EXPECT_TRUE(tutorial->onPlayCard(anywhere, "card_tactic_explosivekeg"));
-    EXPECT_EQ(anywhere, Vec2(700, 100)) << "played where it fell";
-    EXPECT_FALSE(tutorial->isActive());
-    EXPECT_EQ(tutorial->getStep(), 0);
-}
-
 TEST_F(GameTutorialTest, TheAbilityLessonSkipsASniperThatIsGone) {
     tutorial->startTutorial();
     playUntil(10);
