@@ -113,8 +113,8 @@ public:
     bool isWaitingModeSwitch() const;
     engine::Node* getGamepadPrompt() const { return gamepadPrompt_; }
     engine::Node* getRemotePrompt() const { return remotePrompt_; }
-    // The animations the prompt shown last plays in turn (empty before the
-    // first).
+    // The animations the prompt shown last on this stage plays in turn
+    // (empty before the first).
     const std::vector<std::string>& getPromptAnimations() const { return promptAnimations_; }
 
     // --- Presentation ---

@@ -155,6 +155,7 @@ void GameTutorial::dropInputPrompts() {
         controllerListener_ = nullptr;
     }
     lastPromptStep_ = 0;
+    promptAnimations_.clear();
 }
 
 // ---- Showing ----
