@@ -53,10 +53,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(playThroughTheExitLesson(callSecondWave, atSniperLesson));
         ASSERT_NO_FATAL_FAILURE(useTheSnipersAbility());
         ASSERT_TRUE(reachStep(90, 15)) << "step " << tutorial->getStep();
-        ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); })) << "no dialogue";
+        ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); }))
+            << "no dialogue";
         ASSERT_TRUE(readDialogue(3)) << "the dialogue stays";
-        ASSERT_TRUE(playUntil(2, [&] { return tutorial->getWaitingFor() == "waiting pointer mode"; }))
-            << tutorial->getWaitingFor();
+        ASSERT_TRUE(playUntil(2, [&] {
+            return tutorial->getWaitingFor() == "waiting pointer mode";
+        })) << tutorial->getWaitingFor();
     }
 
     test::VirtualPad pad;
@@ -79,12 +81,13 @@ TEST_F(LessonPromptTest, EachStepShowsItsPromptAndEachWaveCallMovesThemOn) {
         frames = step == lastStep ? frames + 1 : 0;
         lastStep = step;
         if (frames != 33 || seen.count(step) != 0) return;
-        seen[step] = {anyPromptShown() ? lastAnimation() : "", gamepad()->getPosition(), tutorial->getWaitingFor(),
-                      tutorial->getTargetCard()};
+        seen[step] = {anyPromptShown() ? lastAnimation() : "", gamepad()->getPosition(),
+                      tutorial->getWaitingFor(), tutorial->getTargetCard()};
     };
 
     // Pressed at the first lesson, X calls no wave.
-    ASSERT_TRUE(playUntil(5, [this] { return tutorial->getStep() == 1 && gamepad()->isVisible(); }));
+    ASSERT_TRUE(
+        playUntil(5, [this] { return tutorial->getStep() == 1 && gamepad()->isVisible(); }));
     pad.press(SDL_CONTROLLER_BUTTON_X);
     advance(0.6f);
     EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click") << "not a wave-call step";
@@ -92,7 +95,8 @@ TEST_F(LessonPromptTest, EachStepShowsItsPromptAndEachWaveCallMovesThemOn) {
     // At the second-wave lesson the call takes two presses of A or X; B
     // (which opens the pause menu, closed again with B) calls none.
     const auto twoPresses = [&] {
-        ASSERT_TRUE(playUntil(3, [this] { return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP"; }));
+        ASSERT_TRUE(playUntil(
+            3, [this] { return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP"; }));
         ASSERT_EQ(tutorial->getWaitingFor(), "waiting click");
         pad.press(SDL_CONTROLLER_BUTTON_B);
         advance(0.6f);
@@ -107,7 +111,9 @@ TEST_F(LessonPromptTest, EachStepShowsItsPromptAndEachWaveCallMovesThemOn) {
         EXPECT_EQ(tutorial->getWaitingFor(), "");
         advance(0.4f);
         EXPECT_FALSE(gamepad()->isVisible());
-        if (stage->isPreWave()) ASSERT_TRUE(callWave()) << "the second wave is not called";
+        if (stage->isPreWave()) {
+            ASSERT_TRUE(callWave()) << "the second wave is not called";
+        }
     };
     ASSERT_NO_FATAL_FAILURE(playToThePointerLesson(twoPresses));
 
@@ -135,7 +141,9 @@ TEST_F(LessonPromptTest, EachStepShowsItsPromptAndEachWaveCallMovesThemOn) {
         EXPECT_EQ(s.waitingFor, c.waitingFor);
         EXPECT_EQ(s.targetCard, c.targetCard);
         EXPECT_EQ(s.animation, c.animation);
-        if (*c.animation != 0) EXPECT_EQ(s.place, c.place);
+        if (*c.animation != 0) {
+            EXPECT_EQ(s.place, c.place);
+        }
     }
     eachFrame = nullptr;
 
@@ -150,7 +158,8 @@ TEST_F(LessonPromptTest, EachStepShowsItsPromptAndEachWaveCallMovesThemOn) {
 // Unplugged while a prompt plays, the controller's prompt goes within half
 // a second.
 TEST_F(LessonPromptTest, ADisconnectHidesAPlayingPromptWithinHalfASecond) {
-    ASSERT_TRUE(playUntil(5, [this] { return tutorial->getStep() == 1 && gamepad()->isVisible(); }));
+    ASSERT_TRUE(
+        playUntil(5, [this] { return tutorial->getStep() == 1 && gamepad()->isVisible(); }));
     pad.detach();
     advance(0.5f);
     EXPECT_FALSE(anyPromptShown());
@@ -210,7 +219,8 @@ TEST_F(LessonPromptTest, TheCardAndPointerLessonsFollowThePadAndAnEarlyKegEndsTh
 
     // Back from the options screen: the zoom prompt again once idle.
     pad.press(SDL_CONTROLLER_BUTTON_B);
-    ASSERT_TRUE(playUntil(1, [&] { return focus->getCurrentContext() == "pause"; })) << focus->getCurrentContext();
+    ASSERT_TRUE(playUntil(1, [&] { return focus->getCurrentContext() == "pause"; }))
+        << focus->getCurrentContext();
     pad.press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(tutorial->getWaitingFor(), "waiting idle");
     ASSERT_TRUE(playUntil(1, [&] { return tutorial->getWaitingFor() == "waiting for zoom thumb"; }))
@@ -249,7 +259,8 @@ TEST_F(LessonPromptTest, TheCardAndPointerLessonsFollowThePadAndAnEarlyKegEndsTh
     EXPECT_FALSE(tutorial->isActive());
     EXPECT_EQ(tutorial->getStep(), 0);
     EXPECT_EQ(decalsNear("confirm_feedback", away, 2.0f), 1) << "played where it fell";
-    EXPECT_EQ(decalsNear("confirm_feedback", GameTutorial::kegTarget(), GameTutorial::kDropRadius), 0);
+    EXPECT_EQ(decalsNear("confirm_feedback", GameTutorial::kegTarget(), GameTutorial::kDropRadius),
+              0);
 }
 
 }  // namespace

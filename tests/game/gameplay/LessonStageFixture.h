@@ -107,7 +107,6 @@ protected:
         if (eachFrame) eachFrame();
     }
 
-
     Vec2 mapToWorld(const Vec2& mapPoint) const {
         return stage->getLayerEntities()->convertToWorldSpace(mapPoint);
     }
@@ -149,7 +148,9 @@ protected:
     int towersOf(const char* cardKey, const Vec2& mapPoint, float within) const {
         int count = 0;
         for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
-            if (tower->getCardKey() == cardKey && tower->getRangeCenter().distance(mapPoint) < within) ++count;
+            if (tower->getCardKey() == cardKey &&
+                tower->getRangeCenter().distance(mapPoint) < within)
+                ++count;
         }
         return count;
     }
@@ -204,7 +205,8 @@ protected:
         sendTouch(director, finger, Code::BEGAN, from);
         frame();
         for (int i = 1; i <= 20; ++i) {
-            sendTouch(director, finger, Code::MOVED, from + (to - from) * (static_cast<float>(i) / 20.0f));
+            sendTouch(director, finger, Code::MOVED,
+                      from + (to - from) * (static_cast<float>(i) / 20.0f));
             frame();
         }
         sendTouch(director, finger, Code::ENDED, to);
@@ -254,8 +256,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(buildFirstTower());
         ASSERT_TRUE(tapThroughTooltips(6));
         // The player reads the wave call's tip before calling.
-        ASSERT_TRUE(playUntil(3, [this] { return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP"; }))
-            << tooltipShown();
+        ASSERT_TRUE(playUntil(3, [this] {
+            return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP";
+        })) << tooltipShown();
         ASSERT_TRUE(callWave()) << "the first wave is not called";
         ASSERT_TRUE(reachStep(4, 4)) << "step " << tutorial->getStep();
         GVUnit* hero = stage->getLayerEntities()->getHero();
@@ -265,9 +268,12 @@ protected:
         dragFinger(hero->getPosition() + Vec2(0, 15), GameTutorial::rallyTarget());
         ASSERT_TRUE(reachStep(2, 5)) << "step " << tutorial->getStep();
 
-        ASSERT_TRUE(playUntil(90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); }))
+        ASSERT_TRUE(playUntil(
+            90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); }))
             << "no sniper lesson, step " << tutorial->getStep();
-        if (atSniperLesson) ASSERT_NO_FATAL_FAILURE(atSniperLesson());
+        if (atSniperLesson) {
+            ASSERT_NO_FATAL_FAILURE(atSniperLesson());
+        }
         dragCard("tower_sniper", {GameTutorial::sniperTarget()});
         ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";
         if (callSecondWave) {
@@ -276,7 +282,8 @@ protected:
             ASSERT_TRUE(callWave()) << "the second wave is not called";
         }
 
-        ASSERT_TRUE(playUntil(8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); }))
+        ASSERT_TRUE(playUntil(
+            8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); }))
             << "no tactic lesson, step " << tutorial->getStep();
         advance(0.6f);
         dragCard("tactic_misfits", {tutorial->getTacticTarget()});
@@ -291,7 +298,8 @@ protected:
         ASSERT_TRUE(reachStep(60, 16)) << "no ability lesson, step " << tutorial->getStep();
         ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor().empty(); }));
         tap(Vec2(534, 300));
-        ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }));
+        ASSERT_TRUE(
+            playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }));
         ASSERT_NE(lesson->getSniper(), nullptr);
         tap(mapToWorld(lesson->getSniper()->getPosition()));
         ASSERT_TRUE(reachStep(2, 11)) << "the ability is not used";
@@ -300,14 +308,16 @@ protected:
     // wave called. Wrap in ASSERT_NO_FATAL_FAILURE.
     void callTheThirdWave() {
         ASSERT_TRUE(reachStep(90, 12)) << "step " << tutorial->getStep();
-        ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); })) << "no dialogue";
+        ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); }))
+            << "no dialogue";
         ASSERT_TRUE(readDialogue(3)) << "the dialogue stays";
         ASSERT_TRUE(callWave()) << "the third wave is not called";
     }
     int decalsNear(const char* name, const Vec2& mapPoint, float within) const {
         int count = 0;
         for (engine::Node* decal : stage->getStageLayer("decals")->getChildren()) {
-            if (decal->getName() == name && decal->getPosition().distance(mapPoint) < within) ++count;
+            if (decal->getName() == name && decal->getPosition().distance(mapPoint) < within)
+                ++count;
         }
         return count;
     }

@@ -36,7 +36,6 @@ using gameplay_test::LessonStageTest;
 const char* const kHandPressed = "tutorial_hand_0002.png";
 const char* const kHandRaised = "tutorial_hand_0001.png";
 
-
 TEST_F(LessonStageTest, TheFirstLessonShowsItsCardCircleAndTipAfterTwoAndAHalfSeconds) {
     for (GVPowerCard* c : hand->getCards()) EXPECT_FALSE(c->isUsable()) << c->getPowerId() << ": every card starts unusable";
     ASSERT_NE(card("tower_sniper"), nullptr);
@@ -142,7 +141,8 @@ TEST_F(LessonStageTest, ADraggedCardTapsOnTheTargetAndARefusedDropDragsAgainOneL
     };
     const Vec2 tapAt = lesson->mapToHud(GameTutorial::towerTarget()) + Vec2(15, 0);
     // The sniper lesson's holder takes a tower, away from this lesson's.
-    const Vec2 far = mapToWorld(GameTutorial::sniperTarget() + card("tower_machinegunner")->getDragOffset());
+    const Vec2 far =
+        mapToWorld(GameTutorial::sniperTarget() + card("tower_machinegunner")->getDragOffset());
     for (int drag = 0; drag < 2; ++drag) {
         SCOPED_TRACE(drag);
         engine::Touch finger;
@@ -158,14 +158,15 @@ TEST_F(LessonStageTest, ADraggedCardTapsOnTheTargetAndARefusedDropDragsAgainOneL
                 float after;
                 const char* frame;
             } frames[] = {{1.45f, kHandRaised}, {0.1f, kHandPressed}, {0.35f, kHandPressed},
-                          {0.15f, kHandRaised}, {1.4f, kHandRaised},   {0.1f, kHandPressed}};
+                          {0.15f, kHandRaised}, {1.4f, kHandRaised},  {0.1f, kHandPressed}};
             for (const auto& f : frames) {
                 wait(f.after);
                 EXPECT_EQ(tutorial->getHandFrame(), f.frame);
             }
         }
         for (int i = 1; i <= 10; ++i) {
-            gameplay_test::sendTouch(director, finger, Code::MOVED, onCard + (far - onCard) * (i / 10.0f));
+            gameplay_test::sendTouch(director, finger, Code::MOVED,
+                                     onCard + (far - onCard) * (i / 10.0f));
             frame();
         }
         gameplay_test::sendTouch(director, finger, Code::ENDED, far);
@@ -457,8 +458,8 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     // The camera brings in the tactic card's slot, the exit, the ability's
     // corner and the keg's target, in that order.
     const float width = director->getWinSize().width;
-    EXPECT_EQ(scrolls, (std::vector<Vec2>{Vec2(0.51f * width, 60), GameTutorial::exitPoint(), Vec2(260, 410),
-                                          GameTutorial::kegTarget()}));
+    EXPECT_EQ(scrolls, (std::vector<Vec2>{Vec2(0.51f * width, 60), GameTutorial::exitPoint(),
+                                          Vec2(260, 410), GameTutorial::kegTarget()}));
     // The hand's order has changed with the lessons' slots by then.
     std::vector<std::string> all;
     for (GVPowerCard* c : hand->getCards()) all.push_back(c->getPowerId());
