@@ -98,7 +98,12 @@ TEST_F(GameTutorialTest, TheEnemyArrivingDuringTheExitLessonWaitsForItsEnd) {
     EXPECT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_POWER_TOOLTIP_1");
 }
 
-TEST_F(GameTutorialTest, OutsideItsStageTheTutorialAnswersEveryCallNeutrally) {
+// With no stage of its own the tutorial answers every call neutrally.
+class GameTutorialWithoutStageTest : public test::FocusTest {};
+
+TEST_F(GameTutorialWithoutStageTest, OutsideItsStageTheTutorialAnswersEveryCallNeutrally) {
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    tutorial->setStage(nullptr);
     tutorial->reset();
     Vec2 p(1, 2);
     EXPECT_TRUE(tutorial->onPlayCard(p, "tower_machinegunner"));
