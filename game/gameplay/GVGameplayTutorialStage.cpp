@@ -307,6 +307,7 @@ void GVGameplayTutorialStage::moveCameraBy(const Vec2& offset, float duration) {
 }
 
 void GVGameplayTutorialStage::scrollIntoView(const Vec2& mapPoint) {
+    lastScroll_ = mapPoint;
     engine::Node* container = scene_->getWorldContainer();
     GVLayerEntities* entities = scene_->getLayerEntities();
     if (container == nullptr || entities == nullptr) return;

@@ -123,6 +123,9 @@ public:
 
     GVTower* getSniper() const;
     engine::Node* getCircle() const { return circle_; }
+    // The point the lessons last asked to bring into view (zero before
+    // the first).
+    const engine::Vec2& getLastScrollPoint() const { return lastScroll_; }
     GVUITooltip* getTooltip() const { return tooltip_; }
     // The bubble's box and the union of the stage's counters' panels, in HUD
     // points (empty without them).
@@ -151,4 +154,5 @@ private:
     engine::Node* cover_ = nullptr;
     GVGameObject* pointingHand_ = nullptr;
     GVUITooltip* tooltip_ = nullptr;
+    engine::Vec2 lastScroll_;
 };

@@ -113,6 +113,9 @@ public:
     bool isWaitingModeSwitch() const;
     engine::Node* getGamepadPrompt() const { return gamepadPrompt_; }
     engine::Node* getRemotePrompt() const { return remotePrompt_; }
+    // The animations the prompt shown last on this stage plays in turn
+    // (empty before the first).
+    const std::vector<std::string>& getPromptAnimations() const { return promptAnimations_; }
 
     // --- Presentation ---
     void loopDrag(const engine::Vec2& from, const engine::Vec2& to);
@@ -256,6 +259,7 @@ private:
     const char* cardClickText() const;
     void focusHeroOnly();
     engine::Node* gamepadPrompt_ = nullptr;  // retained, a child of the HUD
+    std::vector<std::string> promptAnimations_;
     engine::Node* remotePrompt_ = nullptr;   // retained, a child of the HUD
     engine::EventListenerController* controllerListener_ = nullptr;
     int lastPromptStep_ = 0;

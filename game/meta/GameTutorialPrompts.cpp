@@ -155,6 +155,7 @@ void GameTutorial::dropInputPrompts() {
         controllerListener_ = nullptr;
     }
     lastPromptStep_ = 0;
+    promptAnimations_.clear();
 }
 
 // ---- Showing ----
@@ -182,15 +183,18 @@ void GameTutorial::showInputPrompt(const std::string& controllerActions,
 
     const auto& table = remote ? remoteAnimations() : controllerAnimations();
     std::vector<engine::FiniteTimeAction*> animations;
+    std::vector<std::string> names;
     for (const std::string& name : splitActions(list)) {
         const auto found = table.find(name);
         if (found == table.end()) continue;
         if (engine::FiniteTimeAction* animation =
                 stage_->createPromptAnimation(prompt, found->second)) {
             animations.push_back(animation);
+            names.push_back(found->second);
         }
     }
     if (animations.empty()) return;
+    promptAnimations_ = names;
     prompt->runAction(GVFadeIn::create(kPromptFade));
     engine::ActionInterval* loop =
         animations.size() == 1 ? dynamic_cast<engine::ActionInterval*>(animations[0])

@@ -1025,4 +1025,5 @@ void GVPowerCard::moveToTutorialSlot(bool show, int slot) {
     }
     setPosition(home);
     homePosition = home;
+    tutorialSlot = slot;
 }

@@ -199,6 +199,9 @@ public:
 
     engine::ValueMap getInfoData() override;
     void moveToTutorialSlot(bool show, int slot);
+    // The lessons' home slot the card was last moved to (0 centre, 1 left,
+    // 2 right); -1 until the lessons move it.
+    int getTutorialSlot() const { return tutorialSlot; }
 
     // --- State the hand controller reads and sets ---
     const engine::Vec2& getHomePosition() const { return homePosition; }
@@ -315,6 +318,7 @@ private:
     bool pressed = false;
     bool returning = false;
     engine::Vec2 homePosition;
+    int tutorialSlot = -1;
     engine::Label* costLabel = nullptr;          // a child of the top sprite
     engine::Sprite* currencyIcon = nullptr;      // a child of the top sprite
     engine::Sprite* highlight = nullptr;         // a child

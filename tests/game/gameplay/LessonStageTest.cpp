@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "GameplayTestSupport.h"
-#include "PopUps.h"
-#include "TapSupport.h"
+#include "engine/2d/ActionManager.h"
+#include "engine/2d/ClippingNode.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/EventMouse.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/core/GVGameObject.h"
@@ -20,227 +20,25 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/meta/CardManager.h"
+#include "game/meta/DragLineAction.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/screens/QMCoverLayer.h"
 #include "game/screens/dialogue/DialogueSystem.h"
 #include "game/towers/GVTower.h"
-#include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVUnit.h"
-#include "tests/game/NextWaveCall.h"
+#include "tests/game/gameplay/LessonStageFixture.h"
 
 namespace {
 
 using engine::Vec2;
 using Code = engine::EventTouch::EventCode;
+using gameplay_test::LessonStageTest;
 
-// The campaign's first stage, whose data marks it the lessons' stage: the
-// stage starts the lessons itself, and the tests play them through the
-// stage's own cards, cover and touches.
-class LessonStageTest : public gameplay_test::SampleStageTest {
-protected:
-    void SetUp() override {
-        SampleStageTest::SetUp();
-        addWastelandStages();
-        useScreen();
-        focus = GVFocusController::getInstance();
-        focus->reset();
-        tutorial = GameTutorial::getInstance();
-        // An earlier test may have left card settings or a collection of its
-        // own: the stage deals the lessons' hand from the bundle's, read when
-        // none are set.
-        CardManager::getInstance()->setSettings({});
-        CardManager::getInstance()->resetCollection();
-        GVUtils::seedRandom(7);
-        stage = GVGameplayScene::createForStage("wasteland", 1, {});
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        director->replaceScene(stage);
-        frames(1);
-        ASSERT_TRUE(stage->isTutorial());
-        ASSERT_TRUE(tutorial->isActive()) << "the stage starts the lessons";
-        lesson = dynamic_cast<GVGameplayTutorialStage*>(tutorial->getStage());
-        ASSERT_NE(lesson, nullptr);
-        hand = stage->getLayerGUI()->getPowerController();
-        ASSERT_NE(hand, nullptr);
-    }
-    void TearDown() override {
-        focus->reset();
-        focus->queueDetach();
-        focus->update(0.0f);
-        SampleStageTest::TearDown();
-    }
-    // A key pressed and let go, as the window sends it.
-    void key(engine::EventKeyboard::KeyCode code) {
-        engine::EventKeyboard down(code, true);
-        director->getEventDispatcher()->dispatchEvent(&down);
-        engine::EventKeyboard up(code, false);
-        director->getEventDispatcher()->dispatchEvent(&up);
-        frame();
-    }
-
-    // Frames until `done` holds, at most `seconds` of them; the stage's
-    // tips and new-enemy pop-ups are closed as a player closes them.
-    bool playUntil(float seconds, const std::function<bool()>& done) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            if (done()) return true;
-            gameplay_test::closePopUps(stage);
-            frame();
-        }
-        return done();
-    }
-    void advance(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
-            gameplay_test::closePopUps(stage);
-            frame();
-        }
-    }
-    void frame() {
-        frames(1);
-        if (eachFrame) eachFrame();
-    }
-    void tap(const Vec2& world) {
-        gameplay_test::tapAt(director, world);
-        if (eachFrame) eachFrame();
-    }
-
-
-    Vec2 mapToWorld(const Vec2& mapPoint) const {
-        return stage->getLayerEntities()->convertToWorldSpace(mapPoint);
-    }
-    static Vec2 worldOf(engine::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-    GVPowerCard* card(const char* id) const { return hand->findCard(id); }
-
-    // A finger on the card, moved in ten frames to each map point in turn
-    // (each shifted by the card's drag offset where it ends, so that the
-    // card's target is the point) and lifted on the last; `atEach` runs at
-    // each point.
-    void dragCard(const char* id, const std::vector<Vec2>& mapPoints,
-                  const std::function<void(size_t)>& atEach = nullptr) {
-        GVPowerCard* dragged = card(id);
-        ASSERT_NE(dragged, nullptr) << id;
-        engine::Touch finger;
-        Vec2 at = worldOf(dragged);
-        gameplay_test::sendTouch(director, finger, Code::BEGAN, at);
-        frame();
-        const auto moveTo = [&](const Vec2& to, int steps) {
-            const Vec2 from = at;
-            for (int i = 1; i <= steps; ++i) {
-                at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-                gameplay_test::sendTouch(director, finger, Code::MOVED, at);
-                frame();
-            }
-        };
-        for (size_t n = 0; n < mapPoints.size(); ++n) {
-            moveTo(mapToWorld(mapPoints[n] + dragged->getDragOffset()), 10);
-            // The offset shrinks near the screen's bottom: once more with
-            // the offset where the finger is now.
-            moveTo(mapToWorld(mapPoints[n] + dragged->getDragOffset()), 1);
-            if (atEach) atEach(n);
-        }
-        gameplay_test::sendTouch(director, finger, Code::ENDED, at);
-        frame();
-    }
-    int towersOf(const char* cardKey, const Vec2& mapPoint, float within) const {
-        int count = 0;
-        for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
-            if (tower->getCardKey() == cardKey && tower->getRangeCenter().distance(mapPoint) < within) ++count;
-        }
-        return count;
-    }
-    // The lessons' tooltip on the HUD, by its text's key; empty when none
-    // shows.
-    std::string tooltipShown() const {
-        for (engine::Node* child : stage->getLayerGUI()->getChildren()) {
-            auto* tip = dynamic_cast<GVUITooltip*>(child);
-            if (tip != nullptr && tip->isVisible()) return tip->getName();
-        }
-        return "";
-    }
-    bool coverShown() const {
-        for (engine::Node* child : stage->getLayerGUI()->getChildren()) {
-            if (dynamic_cast<QMCoverLayerTutorial*>(child) != nullptr) return true;
-        }
-        return false;
-    }
-    // The first lesson's card dropped on its circle: the junk tooltips.
-    void buildFirstTower() {
-        ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
-        dragCard("tower_machinegunner", {GameTutorial::towerTarget() + Vec2(3, -2)});
-        ASSERT_EQ(tutorial->getStep(), 16) << "the drop on the circle is refused";
-    }
-
-    // Taps the cover until the lessons leave their tap-to-continue step.
-    bool tapThroughTooltips(int most) {
-        for (int i = 0; i < most && tutorial->getStep() == 16; ++i) {
-            advance(1.0f);
-            tap(Vec2(534, 300));
-        }
-        return tutorial->getStep() != 16;
-    }
-    bool callWave() {
-        const auto until = [this](float seconds, const std::function<bool()>& done) {
-            return playUntil(seconds, done);
-        };
-        return test::callNextWave(stage, {until, [this](const Vec2& world) { tap(world); },
-                                          [this](float seconds) { advance(seconds); }});
-    }
-    void dragFinger(const Vec2& fromMap, const Vec2& toMap) {
-        engine::Touch finger;
-        const Vec2 from = mapToWorld(fromMap), to = mapToWorld(toMap);
-        gameplay_test::sendTouch(director, finger, Code::BEGAN, from);
-        frame();
-        for (int i = 1; i <= 20; ++i) {
-            gameplay_test::sendTouch(director, finger, Code::MOVED, from + (to - from) * (static_cast<float>(i) / 20.0f));
-            frame();
-        }
-        gameplay_test::sendTouch(director, finger, Code::ENDED, to);
-        frame();
-    }
-
-    // A mouse click as the window sends it: the pointer moves there, then
-    // the button goes down and up, each half a finger first and a mouse
-    // event after it.
-    void click(const Vec2& world) {
-        using Mouse = engine::EventMouse::MouseEventType;
-        const auto mouse = [this](Mouse type, const Vec2& at) {
-            engine::EventMouse event(type);
-            event.setCursorPosition(at.x, at.y);
-            director->getEventDispatcher()->dispatchEvent(&event);
-        };
-        engine::Touch finger;
-        mouse(Mouse::MOUSE_MOVE, world);
-        frame();
-        gameplay_test::sendTouch(director, finger, Code::BEGAN, world);
-        mouse(Mouse::MOUSE_DOWN, world);
-        frame();
-        gameplay_test::sendTouch(director, finger, Code::ENDED, world);
-        mouse(Mouse::MOUSE_UP, world);
-        frame();
-    }
-    // Lines of a dialogue read with a tap each, once each has shown a second.
-    bool readDialogue(int lines) {
-        DialogueSystem* dialogue = DialogueSystem::getInstance();
-        for (int tapped = 0; tapped < 3 * lines && dialogue->isActive(); ++tapped) {
-            advance(1.0f);
-            if (dialogue->isActive()) tap(Vec2(534, 300));
-        }
-        return !dialogue->isActive();
-    }
-
-    // Runs after each frame the fixture plays.
-    std::function<void()> eachFrame;
-    GVFocusController* focus = nullptr;
-    GameTutorial* tutorial = nullptr;
-    GVGameplayTutorialStage* lesson = nullptr;
-    GVPowerController* hand = nullptr;
-};
+const char* const kHandPressed = "tutorial_hand_0002.png";
+const char* const kHandRaised = "tutorial_hand_0001.png";
 
 TEST_F(LessonStageTest, TheFirstLessonShowsItsCardCircleAndTipAfterTwoAndAHalfSeconds) {
     for (GVPowerCard* c : hand->getCards()) EXPECT_FALSE(c->isUsable()) << c->getPowerId() << ": every card starts unusable";
@@ -262,6 +60,126 @@ TEST_F(LessonStageTest, TheFirstLessonShowsItsCardCircleAndTipAfterTwoAndAHalfSe
     EXPECT_TRUE(card("tower_machinegunner")->isUsable()) << "a second later";
     EXPECT_FALSE(card("tower_sniper")->isUsable());
     EXPECT_EQ(tooltipShown(), "TUTORIAL_INGAME_DRAG_TOWER_TOOLTIP");
+}
+
+// The first lesson's demonstration: the pressed hand waits a second on the
+// card, moves to the circle at 300 points a second over the growing line,
+// is raised with the line gone, and starts over a second later; a finger
+// taking the card mid-way stops the line with the demonstration.
+TEST_F(LessonStageTest, TheFirstLessonsHandDragsAtThreeHundredPointsASecondOverItsLine) {
+    DragLineAction* unused = DragLineAction::create(1.0f, 0, 0, 10, 10);
+    ASSERT_NE(unused, nullptr);
+    EXPECT_EQ(unused->clone(), nullptr);
+    EXPECT_EQ(unused->reverse(), nullptr);
+
+    engine::Sprite* pointer = tutorial->getHandSprite();
+    engine::ClippingNode* line = tutorial->getDragLine();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(line, nullptr);
+    const Vec2 from = tutorial->getTowerCardSlot() + tutorial->getNotchOffset();
+    const Vec2 to = lesson->mapToHud(GameTutorial::towerTarget());
+    const Vec2 offset(5, 10);
+    ASSERT_TRUE(playUntil(5, [&] { return pointer->isVisible(); })) << "no demonstration";
+    EXPECT_EQ(pointer->getPosition(), from + offset);
+    EXPECT_EQ(tutorial->getHandFrame(), kHandPressed);
+    EXPECT_FALSE(line->isVisible());
+    const float travel = from.distance(to) / 300.0f;
+    ASSERT_GT(travel, 0.3f);
+
+    advance(0.95f);
+    EXPECT_EQ(pointer->getPosition(), from + offset) << "waits a second";
+    advance(0.1f);
+    EXPECT_TRUE(line->isVisible()) << "the line grows under the hand";
+    EXPECT_EQ(line->getPosition(), from);
+    EXPECT_NEAR(line->getRotation(), -std::atan2(to.y - from.y, to.x - from.x) * 57.29578f, 1e-3);
+    advance(travel / 2 - 0.05f);
+    EXPECT_NEAR(pointer->getPosition().distance(from + offset), from.distance(to) / 2, 6.0f)
+        << "half-way in half the time";
+    advance(travel / 2 - 0.05f);
+    EXPECT_GT(pointer->getPosition().distance(to + offset), 1.0f);
+    EXPECT_EQ(tutorial->getHandFrame(), kHandPressed);
+    advance(0.1f);
+    EXPECT_NEAR(pointer->getPosition().distance(to + offset), 0.0f, 0.01f);
+    EXPECT_EQ(tutorial->getHandFrame(), kHandRaised);
+    EXPECT_FALSE(line->isVisible()) << "hidden when the line reaches its end";
+    advance(0.85f);
+    EXPECT_EQ(tutorial->getHandFrame(), kHandRaised);
+    advance(0.1f);
+    EXPECT_EQ(pointer->getPosition(), from + offset) << "starts over";
+    EXPECT_EQ(tutorial->getHandFrame(), kHandPressed);
+
+    // The next pass's line, stopped half-grown by a finger on the card.
+    advance(1.0f + travel / 2);
+    ASSERT_TRUE(line->isVisible());
+    engine::Touch finger;
+    const Vec2 onCard = worldOf(card("tower_machinegunner"));
+    gameplay_test::sendTouch(director, finger, Code::BEGAN, onCard);
+    frame();
+    for (int i = 1; i <= 3; ++i) {
+        gameplay_test::sendTouch(director, finger, Code::MOVED, onCard + Vec2(0, 15.0f * i));
+        frame();
+    }
+    EXPECT_FALSE(line->isVisible()) << "the stopped line stays";
+    gameplay_test::sendTouch(director, finger, Code::CANCELLED, onCard);
+    frame();
+}
+
+// A finger dragging the lesson's card turns the hand into the tap loop on
+// the target, raised for 1.5 s and pressed for 0.5 s; a drop the lesson
+// refuses brings the drag back, and no restart leaves two loops.
+TEST_F(LessonStageTest, ADraggedCardTapsOnTheTargetAndARefusedDropDragsAgainOneLoopAtATime) {
+    ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
+    engine::Sprite* pointer = tutorial->getHandSprite();
+    const auto running = [this] {
+        return static_cast<int>(director->getActionManager()->getNumberOfRunningActionsInTarget(
+            tutorial->getActionNode()));
+    };
+    // Frames until `seconds` of the stage's own time have passed: a dragged
+    // card slows it.
+    const auto wait = [this](float seconds) {
+        engine::Scheduler* clock = director->getScheduler();
+        for (float passed = 0; passed < seconds - 1e-4f;) {
+            passed += clock->getTimeScale() / 60.0f;
+            frame();
+        }
+    };
+    const Vec2 tapAt = lesson->mapToHud(GameTutorial::towerTarget()) + Vec2(15, 0);
+    // The sniper lesson's holder takes a tower, away from this lesson's.
+    const Vec2 far =
+        mapToWorld(GameTutorial::sniperTarget() + card("tower_machinegunner")->getDragOffset());
+    for (int drag = 0; drag < 2; ++drag) {
+        SCOPED_TRACE(drag);
+        engine::Touch finger;
+        const Vec2 onCard = worldOf(card("tower_machinegunner"));
+        gameplay_test::sendTouch(director, finger, Code::BEGAN, onCard);
+        director->mainLoop(1.0f / 60.0f);
+        gameplay_test::sendTouch(director, finger, Code::MOVED, onCard + Vec2(0, 40));
+        EXPECT_EQ(running(), 1) << "the tap loop alone";
+        EXPECT_EQ(pointer->getPosition(), tapAt);
+        EXPECT_EQ(tutorial->getHandFrame(), kHandRaised);
+        if (drag == 0) {
+            const struct {
+                float after;
+                const char* frame;
+            } frames[] = {{1.45f, kHandRaised}, {0.1f, kHandPressed}, {0.35f, kHandPressed},
+                          {0.15f, kHandRaised}, {1.4f, kHandRaised},  {0.1f, kHandPressed}};
+            for (const auto& f : frames) {
+                wait(f.after);
+                EXPECT_EQ(tutorial->getHandFrame(), f.frame);
+            }
+        }
+        for (int i = 1; i <= 10; ++i) {
+            gameplay_test::sendTouch(director, finger, Code::MOVED,
+                                     onCard + (far - onCard) * (i / 10.0f));
+            frame();
+        }
+        gameplay_test::sendTouch(director, finger, Code::ENDED, far);
+        frame();
+        ASSERT_EQ(tutorial->getStep(), 1) << "the far drop is taken";
+        EXPECT_EQ(running(), 2) << "the drag and its line";
+        advance(3.5f);
+        EXPECT_EQ(running(), 2);
+    }
 }
 
 // While the card is dragged the circle is green only with its target within
@@ -465,11 +383,20 @@ TEST_F(LessonStageTest, TheHeroLessonSnapsADragNearItsTargetAndRefusesOneFarAway
 // hold the towers' abilities' cooldown, and leave the stage playing with
 // every card free and the abilities cooling down.
 TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
+    // Each step as it began (its usable cards) and as it ended (the GUI
+    // state it waited in); the points the camera was asked to bring in.
     struct Seen {
         int step;
         std::vector<std::string> usable;
+        std::string gui;
     };
     std::vector<Seen> seen;
+    std::vector<Vec2> scrolls;
+    // The home slots of the two tactics once the third wave is called (a
+    // played card gives its place to a new one).
+    int tacticSlot = -1, kegSlot = -1;
+    // With no controller no prompt ever shows, whatever the step.
+    bool promptShown = false;
     // Each lesson bubble as it stands when it comes, with the lesson's
     // circle and the towers built then, in HUD points.
     struct Bubble {
@@ -501,58 +428,38 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     };
     eachFrame = [&] {
         noteBubble();
+        // (The prompts go with the lessons' end.)
+        for (engine::Node* prompt : {tutorial->getGamepadPrompt(), tutorial->getRemotePrompt()}) {
+            promptShown = promptShown || (prompt != nullptr && prompt->isVisible());
+        }
+        if (tutorial->getStep() == 13 && tacticSlot < 0) {
+            tacticSlot = card("tactic_misfits")->getTutorialSlot();
+            kegSlot = card("card_tactic_explosivekeg")->getTutorialSlot();
+        }
+        if (lesson->getLastScrollPoint() != (scrolls.empty() ? Vec2::ZERO : scrolls.back())) {
+            scrolls.push_back(lesson->getLastScrollPoint());
+        }
         const int step = tutorial->getStep();
-        if (!tutorial->isActive() || step == 0 || (!seen.empty() && seen.back().step == step)) return;
+        if (!tutorial->isActive() || step == 0) return;
+        if (!seen.empty() && seen.back().step == step) {
+            seen.back().gui = focus->getCurrentContext();
+            return;
+        }
         std::vector<std::string> usable;
         for (GVPowerCard* c : hand->getCards()) {
             if (c->isUsable()) usable.push_back(c->getPowerId());
         }
-        seen.push_back({step, usable});
+        seen.push_back({step, usable, focus->getCurrentContext()});
     };
-    const auto reach = [&](float seconds, int step) {
-        return playUntil(seconds, [&] { return tutorial->getStep() == step; });
-    };
-
-    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
-    ASSERT_TRUE(tapThroughTooltips(6));
-    ASSERT_TRUE(callWave()) << "the first wave is not called";
-    ASSERT_TRUE(reach(4, 4)) << "step " << tutorial->getStep();
-    GVUnit* hero = stage->getLayerEntities()->getHero();
-    ASSERT_NE(hero, nullptr);
-    dragFinger(hero->getPosition() + Vec2(0, 15), GameTutorial::rallyTarget());
-    ASSERT_TRUE(reach(2, 5)) << "step " << tutorial->getStep();
-
-    ASSERT_TRUE(playUntil(90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); }))
-        << "no sniper lesson, step " << tutorial->getStep();
-    dragCard("tower_sniper", {GameTutorial::sniperTarget()});
-    ASSERT_TRUE(reach(3, 8)) << "the sniper tower is refused";
-    ASSERT_TRUE(callWave()) << "the second wave is not called";
-
-    ASSERT_TRUE(playUntil(8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); }))
-        << "no tactic lesson, step " << tutorial->getStep();
-    dragCard("tactic_misfits", {tutorial->getTacticTarget()});
-    ASSERT_TRUE(reach(2, 9)) << "the tactic is refused";
-    ASSERT_TRUE(reach(12, 16)) << "no exit tooltip";
-    ASSERT_TRUE(tapThroughTooltips(4));
-    ASSERT_EQ(tutorial->getStep(), 10);
-
-    ASSERT_TRUE(reach(60, 16)) << "no ability lesson, step " << tutorial->getStep();
-    ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor().empty(); }));
-    tap(Vec2(534, 300));
-    ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }));
-    ASSERT_NE(lesson->getSniper(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(playThroughTheExitLesson());
+    ASSERT_NO_FATAL_FAILURE(useTheSnipersAbility());
     GVTower* sniper = lesson->getSniper();
-    tap(mapToWorld(sniper->getPosition()));
-    ASSERT_TRUE(reach(2, 11)) << "the ability is not used";
     // The used ability does not cool down while the lessons run, through
     // the build phase and the fight that follow.
     const float heldCooldown = sniper->getAbilityCooldown();
     EXPECT_GT(heldCooldown, 0.0f);
 
-    ASSERT_TRUE(reach(90, 12)) << "step " << tutorial->getStep();
-    ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); })) << "no dialogue";
-    ASSERT_TRUE(readDialogue(3)) << "the dialogue stays";
-    ASSERT_TRUE(callWave()) << "the third wave is not called";
+    ASSERT_NO_FATAL_FAILURE(callTheThirdWave());
     ASSERT_TRUE(playUntil(10, [&] { return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable(); }))
         << "no keg lesson, step " << tutorial->getStep();
     EXPECT_FLOAT_EQ(sniper->getAbilityCooldown(), heldCooldown) << "the ability cooled down in the lessons";
@@ -593,17 +500,29 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
     EXPECT_EQ(steps, (std::vector<int>{1, 16, 2, 4, 5, 7, 8, 3, 9, 16, 10, 16, 11, 12, 13, 14}));
     const auto at = [&](int step) {
         for (const Seen& s : seen) {
-            if (s.step == step) return s.usable;
+            if (s.step == step) return s;
         }
-        return std::vector<std::string>{};
+        return Seen{};
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(at(5), V{"card_epic_mad_marc"});
-    EXPECT_EQ(at(11), V{"card_epic_mad_marc"});
+    EXPECT_EQ(at(16).gui, "tutorial_wait_touch");
+    EXPECT_EQ(at(2).gui, "tutorial_next_wave");
+    EXPECT_EQ(at(4).gui, "tutorial_ok");
+    EXPECT_EQ(at(5).usable, V{"card_epic_mad_marc"});
+    EXPECT_EQ(at(11).usable, V{"card_epic_mad_marc"});
+    EXPECT_FALSE(promptShown);
+    EXPECT_TRUE(tutorial->getPromptAnimations().empty());
+    EXPECT_EQ(tacticSlot, 1);
+    EXPECT_EQ(kegSlot, 2);
+    // The camera brings in the tactic card's slot, the exit, the ability's
+    // corner and the keg's target, in that order.
+    const float width = director->getWinSize().width;
+    EXPECT_EQ(scrolls, (std::vector<Vec2>{Vec2(0.51f * width, 60), GameTutorial::exitPoint(),
+                                          Vec2(260, 410), GameTutorial::kegTarget()}));
     // The hand's order has changed with the lessons' slots by then.
     std::vector<std::string> all;
     for (GVPowerCard* c : hand->getCards()) all.push_back(c->getPowerId());
-    std::vector<std::string> free13 = at(13);
+    std::vector<std::string> free13 = at(13).usable;
     std::sort(all.begin(), all.end());
     std::sort(free13.begin(), free13.end());
     EXPECT_EQ(free13, all) << "the lesson before the keg frees every card";
