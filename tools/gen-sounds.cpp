@@ -1,7 +1,7 @@
 // Writes the sample bundle's sounds into bundle/sounds: short effects as
 // 16-bit mono CAF files at 22,050 Hz (tones, noise bursts, a looping wind,
 // and the end of a stage's fanfares, star chimes, confetti, charging bars,
-// counter, level-up and a gatling's rattle)
+// counter, level-up, a card's upgrade and a gatling's rattle)
 // and a looping music track as Ogg Vorbis. Every sound is computed, with a
 // fixed random seed, so a rerun writes the same samples.
 //
@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
         {"counter_loop", notes({880.0, 988.0}, 0.05, 0.25f)},
         {"counter_end", tone(1318.5, 0.12, 0.3f)},
         {"level_up", notes({659.25, 880.0, 1318.5}, 0.1, 0.35f)},
+        // A card levelled up in its pop-up: a rising glide capped by a chime.
+        {"upgrade_card", concat(glide(440.0, 880.0, 0.18, 0.3f), notes({1174.66, 1567.98}, 0.07, 0.3f))},
         // A gatling's rattle: three quick clicks of noise.
         {"gatling",
          concat(concat(noiseBurst(0.05, 0.012, 0.5f, 901), noiseBurst(0.05, 0.012, 0.5f, 902)),

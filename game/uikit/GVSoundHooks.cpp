@@ -11,8 +11,8 @@ GVSoundHooks::Calls& installed() {
 
 }  // namespace
 
-void GVSoundHooks::install(Calls calls) {
-    installed() = std::move(calls);
+GVSoundHooks::Calls GVSoundHooks::install(Calls calls) {
+    return std::exchange(installed(), std::move(calls));
 }
 
 void GVSoundHooks::play(const std::string& name) {

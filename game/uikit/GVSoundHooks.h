@@ -16,7 +16,8 @@ public:
         std::function<void(const std::string& listFile)> preload;
         std::function<void(const std::string& listFile)> unload;
     };
-    static void install(Calls calls);
+    // Answers the calls it replaces, for a caller that puts them back.
+    static Calls install(Calls calls);
 
     static void play(const std::string& name);
     static void preload(const std::string& listFile);

@@ -64,7 +64,7 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-// A gameplay scene whose world a test may name without building a stage.
+// A gameplay scene made as the loading scene makes it, or with no stage built.
 class RecordingScene : public GVGameplayScene {
 public:
     static RecordingScene* make(const std::string& world, int stage,
@@ -77,8 +77,6 @@ public:
         scene->autorelease();
         return scene;
     }
-    // Names the world of a scene made without building a stage.
-    void setWorld(const std::string& world) { worldName = world; }
 };
 
 const std::vector<std::string> kResultEvents = {
@@ -347,43 +345,6 @@ TEST_F(StageTest, AHeldWinDoesNothingUntilReleased) {
     EXPECT_EQ(events.front(), "vl_win_stage=0");
 }
 
-TEST_F(StageTest, PerfectOnlyWhenThreeStarsAreNewAndMissionsOnlyForChallenges) {
-    struct Case {
-        const char* name;
-        int storedStars;
-        ValueMap challenge;
-        int storedResult;
-        std::vector<std::string> tail;
-    };
-    const ValueMap challenge{{"challenge_id", Value(4)}};
-    for (const Case& c : {
-             Case{"first three-star win", 0, {}, 0, {"vl_event_win_stage_perfect=1"}},
-             Case{"three stars again", 3, {}, 0, {"vl_event_win_stage_not_perfect"}},
-             Case{"new challenge", 2, challenge, 0,
-                  {"vl_event_win_stage_perfect=1", "win_mission=1", "win_all_missions=1"}},
-             Case{"challenge won before", 2, challenge, 3,
-                  {"vl_event_win_stage_perfect=1", "win_mission=1"}},
-         }) {
-        SCOPED_TRACE(c.name);
-        GameCampaign::getInstance()->reset();
-        GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(ValueMap{
-            {"level_world", Value("wasteland")}, {"level_index", Value(0)},
-            {"stars", Value(c.storedStars)}})})}});
-        GameChallenges::getInstance()->load({{"wasteland", Value(ValueVector{Value(
-            ValueMap{{"id", Value(4)}, {"score", Value(c.storedResult)}})})}});
-        GameCampaign::getInstance()->setStarsConfig(
-            ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
-        hudStage(10);
-        stage->setWorld("wasteland");
-        stage->setChallengeData(c.challenge);
-        events.clear();
-        stage->winStage();
-        ASSERT_GE(events.size(), 4u);
-        EXPECT_EQ(std::vector<std::string>(events.begin() + 4, events.end()), c.tail);
-        leave();
-    }
-}
-
 TEST_F(StageTest, StarsFollowTheCampaignThresholds) {
     GameCampaign::getInstance()->setStarsConfig(
         ValueMap{{"lives_three_stars", Value(18)}, {"lives_two_stars", Value(6)}});
@@ -588,6 +549,47 @@ TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {
         EXPECT_EQ(stage->getLives(), lives);
         EXPECT_TRUE(stage->isStageStarted());
         EXPECT_TRUE(stage->isPlaying());
+        leave();
+    }
+}
+
+TEST_F(SampleStageTest, PerfectOnlyWhenThreeStarsAreNewAndMissionsOnlyForChallenges) {
+    struct Case {
+        const char* name;
+        int storedStars;
+        ValueMap challenge;
+        int storedResult;
+        std::vector<std::string> tail;
+    };
+    const ValueMap challenge{{"challenge_id", Value(4)}};
+    bundlePaths.reset();
+    bundlePaths.emplace(
+        std::initializer_list<const char*>{"", "levels/", "maps/", "animations/", "stages/wasteland/"});
+    for (const Case& c : {
+             Case{"first three-star win", 0, {}, 0, {"vl_event_win_stage_perfect=1"}},
+             Case{"three stars again", 3, {}, 0, {"vl_event_win_stage_not_perfect"}},
+             Case{"new challenge", 2, challenge, 0,
+                  {"vl_event_win_stage_perfect=1", "win_mission=1", "win_all_missions=1"}},
+             Case{"challenge won before", 2, challenge, 3,
+                  {"vl_event_win_stage_perfect=1", "win_mission=1"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        GameCampaign::getInstance()->reset();
+        GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(ValueMap{
+            {"level_world", Value("wasteland")}, {"level_index", Value(2)},
+            {"stars", Value(c.storedStars)}})})}});
+        GameChallenges::getInstance()->load({{"wasteland", Value(ValueVector{Value(
+            ValueMap{{"id", Value(4)}, {"score", Value(c.storedResult)}})})}});
+        GameCampaign::getInstance()->setStarsConfig(
+            ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
+        // The campaign's second stage, as the mission or the map starts it,
+        // won with 10 lives left.
+        enter("wasteland", 2, c.challenge);
+        stage->getLayerGUI()->addLives(10 - stage->getLives());
+        events.clear();
+        stage->winStage();
+        ASSERT_GE(events.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(events.begin() + 4, events.end()), c.tail);
         leave();
     }
 }

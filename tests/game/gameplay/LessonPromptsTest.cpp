@@ -28,15 +28,15 @@ const Vec2 kMiddleRight(801, 300);
 
 // The lessons' stage played with a game controller plugged in: the
 // lessons' prompts show what to press on it.
-class LessonPromptTest : public gameplay_test::LessonStageTest {
+class LessonPromptTest : public gameplay_test::LessonStageFixture {
 protected:
     void SetUp() override {
-        LessonStageTest::SetUp();
+        LessonStageFixture::SetUp();
         ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
     }
     void TearDown() override {
         pad.detach();
-        LessonStageTest::TearDown();
+        LessonStageFixture::TearDown();
     }
     engine::Node* gamepad() const { return tutorial->getGamepadPrompt(); }
     bool anyPromptShown() const {

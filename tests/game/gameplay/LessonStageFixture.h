@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,25 @@ namespace gameplay_test {
 // The campaign's first stage, whose data marks it the lessons' stage: the
 // stage starts the lessons itself, and the tests play them through the
 // stage's own cards, cover and touches.
-class LessonStageTest : public SampleStageTest {
+class LessonStageFixture : public SampleStageTest {
 protected:
     using Vec2 = engine::Vec2;
     using Code = engine::EventTouch::EventCode;
+
+    // A finger as the window keeps one, on the heap: a layer that holds a
+    // touch past its end keeps its own reference, and no later finger
+    // takes its place.
+    class Finger {
+    public:
+        Finger() : touch_(new engine::Touch()) {}
+        ~Finger() { touch_->release(); }
+        Finger(const Finger&) = delete;
+        Finger& operator=(const Finger&) = delete;
+        operator engine::Touch&() { return *touch_; }
+
+    private:
+        engine::Touch* touch_;
+    };
 
     void SetUp() override {
         SampleStageTest::SetUp();
@@ -104,7 +121,10 @@ protected:
         if (eachFrame) eachFrame();
     }
     void tap(const Vec2& world) {
-        tapAt(director, world);
+        Finger finger;
+        sendTouch(director, finger, Code::BEGAN, world);
+        sendTouch(director, finger, Code::ENDED, world);
+        frames(1);
         if (eachFrame) eachFrame();
     }
 
@@ -124,7 +144,7 @@ protected:
                   const std::function<void(size_t)>& atEach = nullptr) {
         GVPowerCard* dragged = card(id);
         ASSERT_NE(dragged, nullptr) << id;
-        engine::Touch finger;
+        Finger finger;
         Vec2 at = worldOf(dragged);
         sendTouch(director, finger, Code::BEGAN, at);
         frame();
@@ -193,7 +213,7 @@ protected:
                                           [this](float seconds) { advance(seconds); }});
     }
     void dragFinger(const Vec2& fromMap, const Vec2& toMap) {
-        engine::Touch finger;
+        Finger finger;
         const Vec2 from = mapToWorld(fromMap), to = mapToWorld(toMap);
         sendTouch(director, finger, Code::BEGAN, from);
         frame();
@@ -216,7 +236,7 @@ protected:
             event.setCursorPosition(at.x, at.y);
             director->getEventDispatcher()->dispatchEvent(&event);
         };
-        engine::Touch finger;
+        Finger finger;
         mouse(Mouse::MOUSE_MOVE, world);
         frame();
         sendTouch(director, finger, Code::BEGAN, world);
@@ -315,12 +335,82 @@ protected:
         return count;
     }
 
+    // Plays the lessons as asked, through the stage's own cards, buttons and
+    // touches, one lesson after another until `reached` holds between two
+    // of them; false when a lesson does not come or is refused. The lessons
+    // played are counted, so that a later call goes on from there.
+    bool playLessonsUntil(const std::function<bool()>& reached) {
+        const auto reach = [&](float seconds, int step) {
+            return playUntil(seconds, [&] { return tutorial->getStep() == step; });
+        };
+        const std::function<bool()> lessons[] = {
+            [&] { return playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }); },
+            [&] {
+                dragCard("tower_machinegunner", {GameTutorial::towerTarget()});
+                return tutorial->getStep() == 16;
+            },
+            [&] { return tapThroughTooltips(6) && tutorial->getStep() == 2; },
+            [&] { return callWave() && reach(4, 4); },
+            [&] {
+                GVUnit* hero = stage->getLayerEntities()->getHero();
+                if (hero == nullptr) return false;
+                dragFinger(hero->getPosition() + Vec2(0, 15), GameTutorial::rallyTarget());
+                return reach(2, 5);
+            },
+            [&] {
+                return playUntil(90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); });
+            },
+            [&] {
+                dragCard("tower_sniper", {GameTutorial::sniperTarget()});
+                return reach(3, 8);
+            },
+            [&] {
+                return callWave() &&
+                       playUntil(8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); });
+            },
+            [&] {
+                dragCard("tactic_misfits", {tutorial->getTacticTarget()});
+                return reach(2, 9);
+            },
+            [&] { return reach(12, 16); },
+            [&] { return tapThroughTooltips(4) && tutorial->getStep() == 10; },
+            [&] { return reach(60, 16); },
+            [&] {
+                if (!playUntil(3, [&] { return tutorial->getWaitingFor().empty(); })) return false;
+                tap(Vec2(534, 300));
+                return playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }) &&
+                       lesson->getSniper() != nullptr;
+            },
+            [&] {
+                tap(mapToWorld(lesson->getSniper()->getPosition()));
+                return reach(2, 11);
+            },
+            [&] { return reach(90, 12); },
+            [&] { return playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); }) && readDialogue(3); },
+            [&] {
+                return callWave() && playUntil(10, [&] {
+                           return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable();
+                       });
+            },
+            [&] {
+                dragCard("card_tactic_explosivekeg", {GameTutorial::kegTarget()});
+                return playUntil(2, [&] { return !tutorial->isActive(); });
+            },
+        };
+        while (!reached()) {
+            if (lessonsPlayed >= std::size(lessons)) return false;
+            if (!lessons[lessonsPlayed++]()) return false;
+        }
+        return true;
+    }
+
     // Runs after each frame the fixture plays.
     std::function<void()> eachFrame;
     GVFocusController* focus = nullptr;
     GameTutorial* tutorial = nullptr;
     GVGameplayTutorialStage* lesson = nullptr;
     GVPowerController* hand = nullptr;
+    size_t lessonsPlayed = 0;
 };
 
 }  // namespace gameplay_test

@@ -35,7 +35,7 @@ namespace {
 
 using engine::Vec2;
 using Code = engine::EventTouch::EventCode;
-using gameplay_test::LessonStageTest;
+class LessonStageTest : public gameplay_test::LessonStageFixture {};
 
 const char* const kHandPressed = "tutorial_hand_0002.png";
 const char* const kHandRaised = "tutorial_hand_0001.png";
@@ -111,7 +111,7 @@ TEST_F(LessonStageTest, TheFirstLessonsHandDragsAtThreeHundredPointsASecondOverI
     // The next pass's line, stopped half-grown by a finger on the card.
     advance(1.0f + travel / 2);
     ASSERT_TRUE(line->isVisible());
-    engine::Touch finger;
+    Finger finger;
     const Vec2 onCard = worldOf(card("tower_machinegunner"));
     gameplay_test::sendTouch(director, finger, Code::BEGAN, onCard);
     frame();
@@ -149,7 +149,7 @@ TEST_F(LessonStageTest, ADraggedCardTapsOnTheTargetAndARefusedDropDragsAgainOneL
         mapToWorld(GameTutorial::sniperTarget() + card("tower_machinegunner")->getDragOffset());
     for (int drag = 0; drag < 2; ++drag) {
         SCOPED_TRACE(drag);
-        engine::Touch finger;
+        Finger finger;
         const Vec2 onCard = worldOf(card("tower_machinegunner"));
         gameplay_test::sendTouch(director, finger, Code::BEGAN, onCard);
         director->mainLoop(1.0f / 60.0f);
@@ -304,7 +304,7 @@ TEST_F(LessonStageTest, TheFirstLessonRefusesItsCardClickedOntoAnotherHolder) {
     EXPECT_EQ(towersOf("tower_machinegunner", GameTutorial::towerTarget(), 1.0f), 1);
     // The mouse leaves the focus controller in its mouse mode; a finger put
     // down and lifted gives the next case the touch input it starts from.
-    engine::Touch finger;
+    Finger finger;
     gameplay_test::sendTouch(director, finger, Code::BEGAN, Vec2(1, 1));
     gameplay_test::sendTouch(director, finger, Code::CANCELLED, Vec2(1, 1));
     EXPECT_EQ(focus->getInputMode(), GVFocusController::kInputTouch);

@@ -16,7 +16,7 @@
 #include "game/meta/GameTutorial.h"
 #include "system/gamecontroller/Controller.h"
 #include "system/gamecontroller/NotificationCenter.h"
-#include "tests/game/meta/FakeTutorialStage.h"
+#include "tests/game/gameplay/LessonStageFixture.h"
 
 namespace hud_test {
 namespace {
@@ -286,40 +286,6 @@ TEST_F(TowerMenuTest, APowerUpWithoutRangeShowsTheAttacksRangeAndMinimumAtItsLev
     EXPECT_FLOAT_EQ(minimum->getScaleX(), pop * 60.0f / 275.0f);
 }
 
-// A lesson of the first stage that holds play does not hold the power-ups:
-// they are bought level by level, during the hold and after it.
-TEST_F(TowerMenuTest, PowerUpsAreBoughtWhileTheFirstStagesLessonHoldsPlay) {
-    GVTower* tower = build(tieredSkills());
-    ASSERT_NE(tower, nullptr);
-    offerTieredCard(tower);
-    scene->addOil(30);
-    scene->setTutorial(true);
-    tutorial_test::RunningTutorial lessons(gui);
-    lessons.playUntil(4);
-    GameTutorial* tutorial = GameTutorial::getInstance();
-    ASSERT_TRUE(tutorial->isBlockingPlay()) << "the hero lesson holds play";
-    open(tower);
-    PowerUpButton* left = menu()->getLeftPowerUp();
-    ASSERT_NE(left, nullptr);
-    left->activate();
-    left->activate();
-    EXPECT_EQ(scene->getOil(), 20);
-    EXPECT_EQ(tower->getOilSpent(), 10);
-    EXPECT_TRUE(menu()->isShown()) << "open again on the next level";
-
-    Vec2 heroTarget = GameTutorial::rallyTarget();
-    ASSERT_TRUE(tutorial->onRally(heroTarget));
-    ASSERT_FALSE(tutorial->isBlockingPlay());
-    left = menu()->getLeftPowerUp();
-    ASSERT_NE(left, nullptr);
-    left->activate();
-    left->activate();
-    EXPECT_EQ(scene->getOil(), 10);
-    EXPECT_EQ(tower->getOilSpent(), 20);
-    tutorial->reset();
-    scene->setTutorial(false);
-}
-
 TEST_F(TowerMenuTest, ALockedSlotIgnoresTapsSelectionAndEnabling) {
     int calls = 0;
     PowerUpButton* slot = PowerUpButton::create(
@@ -399,6 +365,50 @@ TEST_F(TowerMenuTest, TheMenuClosesWhenItsTowerLeavesPlay) {
     // Closing a closed menu changes nothing.
     menu()->hide();
     EXPECT_FALSE(menu()->isShown());
+}
+
+// The first stage's lessons running do not hold the power-ups: at the
+// lessons' last wave call, where a tap opens a tower's menu, they are bought
+// level by level, the menu showing again on the next level. The player's
+// collection has the first tower's fire arrows learned to their third level.
+class LessonStagePowerUpTest : public gameplay_test::LessonStageFixture {
+protected:
+    void TearDown() override {
+        LessonStageFixture::TearDown();
+        CardManager::getInstance()->load(cardsBefore);
+    }
+    const ValueMap cardsBefore = CardManager::getInstance()->save();
+};
+
+TEST_F(LessonStagePowerUpTest, PowerUpsAreBoughtWhileTheFirstStagesLessonsRun) {
+    CardManager::getInstance()->setSkillLevel("tower_machinegunner", 3, "fire_arrows");
+    ASSERT_TRUE(playLessonsUntil([&] { return tutorial->isWaitingWaveCall(); })) << "step " << tutorial->getStep();
+    GVTower* tower = nullptr;
+    for (GVTower* standing : stage->getLayerEntities()->getTowers()) {
+        if (standing->getCardKey() == "tower_machinegunner") tower = standing;
+    }
+    ASSERT_NE(tower, nullptr);
+    VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+    const int oil = stage->getOil();
+    for (int bought = 1; bought <= 2; ++bought) {
+        SCOPED_TRACE(bought);
+        if (stage->getMenuObject() != tower) tap(mapToWorld(tower->getPosition()));
+        ASSERT_EQ(stage->getMenuObject(), tower);
+        advance(0.3f);
+        PowerUpButton* left = menu->getLeftPowerUp();
+        ASSERT_NE(left, nullptr);
+        ASSERT_FALSE(left->isBlocked());
+        const int price = left->getOilPrice();
+        ASSERT_GT(price, 0);
+        // One tap chooses the power-up, the next buys it.
+        tap(worldOf(left));
+        EXPECT_TRUE(left->isSelected());
+        tap(worldOf(left));
+        EXPECT_EQ(stage->getOil(), oil - bought * price);
+        EXPECT_EQ(tower->getOilSpent(), bought * price);
+        EXPECT_TRUE(tutorial->isActive());
+        EXPECT_TRUE(menu->isShown()) << "open again on the next level";
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
             ValueMap{{"default_config", Value(ValueMap{{"sell_return", Value(0.5f)}})}};
         GVSkillFactory::getInstance()->registerSkill("unlock_probe",
                                                      [] { return new UnlockSkill(); });
-        GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
+        soundsBefore = GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
         GVNotificationController::getInstance()->resetShownRecord();
         layer = GVLayerArmies::create();
         scene->addChild(layer);
@@ -76,7 +76,7 @@ protected:
         scene->setLayerIngameGUI(nullptr);
         scene->setLayerEntities(nullptr);
         scene->setLayerGUI(nullptr);
-        GVSoundHooks::install({});
+        GVSoundHooks::install(std::move(soundsBefore));
         GVSkillFactory::getInstance()->unregisterSkill("unlock_probe");
         GameSettings* settings = GameSettings::getInstance();
         settings->towersSettings = savedTowers;
@@ -132,6 +132,8 @@ protected:
     GVLayerGUI* gui = nullptr;
     GVLayerIngameGUI* ingame = nullptr;
     std::vector<std::string> sounds;
+    // The game's own calls, put back at the end.
+    GVSoundHooks::Calls soundsBefore;
     engine::Touch finger;
     bool ownView = false;
     ValueMap savedTowers;

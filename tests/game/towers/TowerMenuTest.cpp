@@ -8,7 +8,6 @@
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace towers_test {
 namespace {
@@ -255,40 +254,6 @@ TEST_F(TowerMenuTest, TheSceneTowerMenuOpensOnATapAndCarriesOutItsAction) {
     EXPECT_FALSE(inLayer(layer, tower));
     EXPECT_EQ(scene->getGold() - gold, 80);
     tower->release();
-}
-
-TEST_F(TowerMenuTest, TheLessonsOpenATowersMenuOnlyWhileTheyWaitForTheWaveCall) {
-    struct Case {
-        const char* name;
-        int lessonStep;  // 0: no lesson runs
-        bool opens;
-    };
-    const Case cases[] = {{"no lesson", 0, true},
-                          {"the sniper lesson's build phase", 5, false},
-                          {"waiting for the wave call", 12, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GVTower* tower = build("gun_tower", ValueMap{});
-        ASSERT_NE(tower, nullptr);
-        std::unique_ptr<tutorial_test::RunningTutorial> lessons;
-        if (c.lessonStep != 0) {
-            scene->setTutorial(true);
-            lessons = std::make_unique<tutorial_test::RunningTutorial>(gui);
-            lessons->playUntil(c.lessonStep);
-            ASSERT_EQ(GameTutorial::getInstance()->getStep(), c.lessonStep);
-        }
-        scene->setPreWave(true);
-        scene->setSelectedObject(nullptr);
-        tower->click();
-        EXPECT_EQ(scene->getMenuObject() == tower, c.opens);
-        // Refused or not, the tap selects the tower: its panel shows.
-        EXPECT_EQ(scene->getSelectedObject(), tower);
-        scene->setSelectedObject(nullptr);
-        scene->closeInGameMenus();
-        layer->removeTower(tower);
-        GameTutorial::getInstance()->reset();
-        scene->setTutorial(false);
-    }
 }
 
 TEST_F(TowerMenuTest, UnblockPayEndsTheNamedEffectOnly) {

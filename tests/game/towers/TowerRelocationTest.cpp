@@ -10,7 +10,6 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
-#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace towers_test {
 namespace {
@@ -55,14 +54,12 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         const char* name;
         bool buildPhase;
         bool tipShown;
-        int lessonStep;  // 0: no lesson runs
         bool moves;
     };
     const Case cases[] = {
-        {"build phase", true, true, 0, true},
-        {"fight phase", false, true, 0, false},
-        {"tip never shown", true, false, 0, false},
-        {"a lesson between waves", true, true, 5, false},
+        {"build phase", true, true, true},
+        {"fight phase", false, true, false},
+        {"tip never shown", true, false, false},
     };
     // The step at which the press first lasts more than 1.0 s.
     int moveStep = 0;
@@ -71,12 +68,6 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.tipShown) GVNotificationController::getInstance()->resetShownRecord();
-        std::unique_ptr<tutorial_test::RunningTutorial> lessons;
-        if (c.lessonStep != 0) {
-            lessons = std::make_unique<tutorial_test::RunningTutorial>(gui);
-            lessons->playUntil(c.lessonStep);
-            ASSERT_EQ(GameTutorial::getInstance()->getStep(), c.lessonStep);
-        }
         scene->setPreWave(c.buildPhase);
         auto* tower = buildType("press_tower", movableTower());
         ASSERT_NE(tower, nullptr);
@@ -106,7 +97,6 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         tower->destroyTower();
         GVNotificationController::getInstance()->loadShownRecord(
             {{"tips", engine::Value(engine::ValueMap{{"tutorial_relocate_tower", engine::Value(true)}})}});
-        GameTutorial::getInstance()->reset();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/2d/ActionManager.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "game/gameplay/DialogueSystemUpdate.h"
 #include "game/meta/GameTutorial.h"
@@ -12,7 +13,7 @@
 #include "game/screens/map/GVUIMapMenu.h"
 #include "game/uikit/GVStopwatch.h"
 #include "tests/game/meta/FakeTowerSkillStage.h"
-#include "tests/game/meta/FakeTutorialStage.h"
+#include "tests/game/gameplay/LessonStageFixture.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(CoverTest, BaseMenuStaysOnCoverTap) {
     EXPECT_EQ(menu->getParent(), root);
 }
 
-TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {
+TEST_F(CoverTest, TutorialCoverAdvancesTheRunningTowerSkillLessonUnlessTouchThrough) {
     QMCoverLayerTutorial* layer = QMCoverLayerTutorial::create();
     root->addChild(layer);
     EXPECT_EQ(layer->getOpacity(), 0);
@@ -138,27 +139,40 @@ TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {
     EXPECT_EQ(stageTouches, 0);
     EXPECT_EQ(tutorial->getStep(), 0) << "no tutorial running";
 
-    // The in-game tutorial shows its first tooltip of a script.
-    tutorial_test::RunningTutorial lessons(root);
-    lessons.playUntil(1);
-    Vec2 drop = GameTutorial::towerTarget();
-    tutorial->onPlayCard(drop, "tower_machinegunner");
-    ASSERT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_1");
     // The tower-skill lesson shows its first tooltip 2 s after it starts.
     tutorial_test::FakeTowerSkillStage skillStage;
     towerSkill->start(&skillStage);
     for (int i = 0; i < 42; ++i) director->getActionManager()->update(0.05f);
     ASSERT_EQ(towerSkill->getStep(), 4);
-    touch(534, 300);
-    EXPECT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_2");
-    director->getActionManager()->update(0.05f);  // what the tap started runs next frame
-    EXPECT_EQ(towerSkill->getStep(), 1) << "the tap moved the lesson on to the tower";
-
     layer->setTouchThrough(true);
-    const size_t shown = lessons.stage.tooltips.size();
     touch(534, 300);
     EXPECT_EQ(stageTouches, 1);
-    EXPECT_EQ(lessons.stage.tooltips.size(), shown);
+    director->getActionManager()->update(0.05f);
+    EXPECT_EQ(towerSkill->getStep(), 4) << "a touch-through cover turned the page";
+
+    layer->setTouchThrough(false);
+    touch(534, 300);
+    EXPECT_EQ(stageTouches, 1);
+    director->getActionManager()->update(0.05f);  // what the tap started runs next frame
+    EXPECT_EQ(towerSkill->getStep(), 1) << "the tap moved the lesson on to the tower";
+}
+
+// The first stage's own cover at its lessons' first tooltip turns the page
+// of both lessons when the tower-skill lesson runs beside them.
+class LessonStageCoverTest : public gameplay_test::LessonStageFixture {};
+
+TEST_F(LessonStageCoverTest, TheLessonsCoverAdvancesBothRunningTutorials) {
+    ASSERT_NO_FATAL_FAILURE(buildFirstTower());
+    ASSERT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_JUNK_INFO_1"; })) << tooltipShown();
+    ASSERT_TRUE(coverShown());
+    GameTutorialTowerSkill* towerSkill = GameTutorialTowerSkill::getInstance();
+    tutorial_test::FakeTowerSkillStage skillStage;
+    towerSkill->start(&skillStage);
+    ASSERT_TRUE(playUntil(3, [&] { return towerSkill->getStep() == 4; })) << "step " << towerSkill->getStep();
+    tap(Vec2(534, 300));
+    EXPECT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_JUNK_INFO_2"; })) << tooltipShown();
+    EXPECT_EQ(towerSkill->getStep(), 1) << "the tap moved the tower-skill lesson on to the tower";
+    towerSkill->reset();
 }
 
 TEST_F(CoverTest, DialogueCoverCountsTouchesUnlessTouchThrough) {

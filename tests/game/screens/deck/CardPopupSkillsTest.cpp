@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -133,7 +134,7 @@ protected:
             GameSettings::getInstance()->tooltipSettings[style] =
                 ValueMap{{"title_text", Value(text)}, {"main_text", Value(text)}};
         }
-        GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
+        soundsBefore = GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
         const auto skill = [](const char* key, int type, ValueVector points) {
             return Value(ValueMap{{"key", Value(key)},
                                   {"type", Value(type)},
@@ -176,7 +177,7 @@ protected:
                                                                    {"quake", Value(ValueMap{})}})}});
     }
     void TearDown() override {
-        GVSoundHooks::install({});
+        GVSoundHooks::install(std::move(soundsBefore));
         GameSettings::getInstance()->tooltipSettings = savedTooltips;
         CardManager::getInstance()->setSettings({});
         GameSave::getInstance()->resetForTesting();
@@ -209,6 +210,8 @@ protected:
     }
 
     std::vector<std::string> sounds;
+    // The game's own calls, put back at the end.
+    GVSoundHooks::Calls soundsBefore;
     ValueMap savedTooltips;
 };
 

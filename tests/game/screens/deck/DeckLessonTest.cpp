@@ -17,10 +17,10 @@
 #include "game/screens/deck/VLUIMapDeckBuilderPowerUp.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
-#include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/CaseSounds.h"
 #include "tests/game/LabelFit.h"
 #include "tests/game/LessonBubbleFit.h"
 #include "tests/game/screens/MapTestSupport.h"
@@ -68,13 +68,13 @@ protected:
                                                     {"size", Value(13)}})}};
         GameSettings::getInstance()->tooltipSettings["tooltip_deck_power_up_description"] =
             ValueMap{{"title_text", Value(text)}, {"main_text", Value(text)}};
-        GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
+        ASSERT_TRUE(sounds.start()) << "no sound device";
         setCatalogue({"archer", "card_tower_locked", "card_tower_locked", "card_tower_locked",
                       "soldier", "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
                      true);
     }
     void TearDown() override {
-        GVSoundHooks::install({});
+        test::stopCaseSounds();
         GameSettings::getInstance()->tooltipSettings = savedTooltips;
         CardManager::getInstance()->setSettings({});
         GVFocusController::getInstance()->reset();
@@ -158,11 +158,14 @@ protected:
     static Vec2 worldOf(engine::Node* node) {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
+    // Each tap's sounds heard and ended, as a device ends them: left
+    // playing, the buttons' clicks would fill their profile.
     void tap(engine::Node* node) {
         const Vec2 at = centreOf(node);
         touch(Finger::Down, at);
         touch(Finger::Up, at);
         frame();
+        sounds.poll();
     }
     void tap(Item* item) { tap(item->getIcon()); }
     Item* item(const std::string& key) const {
@@ -190,7 +193,8 @@ protected:
 
     MapScene* map = nullptr;
     VLUIMapDeckBuilder* screen = nullptr;
-    std::vector<std::string> sounds;
+    // The game's sound engine heard on the loopback device.
+    test::HeardSounds sounds;
     ValueMap savedTooltips;
 };
 
@@ -304,7 +308,7 @@ TEST_F(DeckLessonTest, TheSkillLessonLeadsFromTheCardToItsFirstSkill) {
     Popup* popup = openPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(cards->getCardLevel("archer"), 1) << "no level-up while the lesson runs";
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "vl_sfx_upgradecard"), 0);
+    EXPECT_EQ(sounds.count("vl_sfx_upgradecard"), 0);
     EXPECT_EQ(lesson()->getSkillKey(), "fire");
     run(0.55f);
     ASSERT_TRUE(lesson()->isWaitingCardEquipAndUpgrade());
@@ -337,6 +341,13 @@ TEST_F(DeckLessonTest, TheSkillLessonLeadsFromTheCardToItsFirstSkill) {
     EXPECT_TRUE(GameSave::getInstance()->getTutorialDeckSkillViewed());
     popup->hide();
     EXPECT_TRUE(popup->isHidden()) << "the pop-up closes once the lesson is over";
+
+    // With the lesson over, the same card's pop-up levels it up as it opens.
+    run(0.5f);
+    tap(item("archer"));
+    ASSERT_NE(openPopup(), nullptr);
+    EXPECT_EQ(cards->getCardLevel("archer"), 2);
+    EXPECT_EQ(sounds.count("vl_sfx_upgradecard"), 1);
 }
 
 // The skill lesson's first bubble stands above the skill points it tells

@@ -93,14 +93,14 @@ protected:
                    {"card_info_equip_button_hover.png", 0, 0, 100, 40},
                    {"deck_container.png", 0, 0, 120, 110},
                    {"card_info_container_big.png", 0, 0, 120, 120}});
-        GVSoundHooks::install(
+        soundsBefore = GVSoundHooks::install(
             {[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
         closedListener = director->getEventDispatcher()->addCustomEventListener(
             VLUIMapDeckBuilder::kMenuClosedEvent, [this](engine::EventCustom*) { ++closed; });
     }
     void TearDown() override {
         director->getEventDispatcher()->removeEventListener(closedListener);
-        GVSoundHooks::install({});
+        GVSoundHooks::install(std::move(soundsBefore));
         CardManager::getInstance()->setSettings({});
         GameSettings::getInstance()->towersSettings.clear();
         GameSettings::getInstance()->unitsSettings.clear();
@@ -160,6 +160,8 @@ protected:
     }
 
     std::vector<std::string> sounds;
+    // The game's own calls, put back at the end.
+    GVSoundHooks::Calls soundsBefore;
     int closed = 0;
     engine::EventListenerCustom* closedListener = nullptr;
 };

@@ -81,7 +81,7 @@ protected:
                    {"Dialogue_power_Title.png", 0, 0, 100, 60},
                    {"Dialogue_Skip_back01.png", 0, 0, 90, 90},
                    {"Dialogue_Skip_buttom.png", 0, 0, 40, 40}});
-        GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
+        soundsBefore = GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
         language = GameSave::getInstance()->getLanguage();
         host = HostScene::create();
         director->replaceScene(host);
@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override {
         DialogueSystem::destroyInstance();
-        GVSoundHooks::install({});
+        GVSoundHooks::install(std::move(soundsBefore));
         GameSave::getInstance()->setLanguage(language);
         GVUtils::resetLocalization();
         ScreensTest::TearDown();
@@ -124,6 +124,8 @@ protected:
     int ended = 0;
     int language = 0;
     std::vector<std::string> sounds;
+    // The game's own calls, put back at the end.
+    GVSoundHooks::Calls soundsBefore;
 };
 
 TEST_F(DialogueTest, TheDelayPausesPlayAtSixTenthsAndShowsTheFirstLineWhenItRunsOut) {

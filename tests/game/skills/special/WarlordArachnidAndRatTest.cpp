@@ -2,7 +2,7 @@
 // between paths and the tutorial rat.
 #include "BossTestSupport.h"
 #include "game/meta/GameTutorial.h"
-#include "tests/game/meta/FakeTutorialStage.h"
+#include "tests/game/gameplay/LessonStageFixture.h"
 #include "game/skills/special/SkillRatTutorial.h"
 #include "game/skills/special/SkillUnitArachnidJump.h"
 #include "game/skills/special/SkillWarlordNightmare.h"
@@ -169,38 +169,23 @@ TEST_F(ArachnidTest, NoJumpOnAnotherStageOrWorldNorWhileEngagedUnlessAllowed) {
 
 // --- tutorial rat ---
 
+// Outside the running lessons the rat is a weak enemy that prompts nothing.
 class RatTest : public BossTest {
 protected:
-    void TearDown() override {
-        lessons.reset();
-        GameTutorial::getInstance()->reset();
-        BossTest::TearDown();
-    }
     GVUnit* rat() {
         return onPath(0, 0, 0, 10,
                       {Value(skillRecord("rat_tutorial", {{"road_node", Value(15)}, {"type", Value(1)}, {"cooldown_override", Value(true)}}))});
     }
-    // The tutorial runs, waiting for the ability lesson.
-    void runTutorialToAbilityLesson() {
-        lessons = std::make_unique<tutorial_test::RunningTutorial>(scene);
-        lessons->playUntil(10);
-        ASSERT_EQ(GameTutorial::getInstance()->getStep(), 10);
-    }
-    std::unique_ptr<tutorial_test::RunningTutorial> lessons;
 };
 
 TEST_F(RatTest, OutsideTheTutorialTheRatIsWeakAndNeverPrompts) {
     const struct {
         const char* name;
         bool tutorialStage;
-        bool tutorialRuns;
-    } cases[] = {{"no tutorial", false, false}, {"tutorial stage, tutorial over", true, false},
-                 {"tutorial running on another stage", false, true}};
+    } cases[] = {{"no tutorial", false}, {"tutorial stage, tutorial over", true}};
     for (const auto& c : cases) {
         scene->setTutorial(c.tutorialStage);
-        lessons.reset();
         GameTutorial::getInstance()->reset();
-        if (c.tutorialRuns) runTutorialToAbilityLesson();
         GVUnit* unit = rat();
         EXPECT_EQ(unit->getData()["health"].asInt(), SkillRatTutorial::kPlainHealth) << c.name;
         EXPECT_EQ(unit->getMaxHealth(), SkillRatTutorial::kPlainHealth) << c.name;
@@ -212,25 +197,40 @@ TEST_F(RatTest, OutsideTheTutorialTheRatIsWeakAndNeverPrompts) {
     scene->setTutorial(false);
 }
 
-TEST_F(RatTest, InTheTutorialTheRatStartsTheAbilityLessonOnceAtItsRoadNode) {
-    scene->setTutorial(true);
-    runTutorialToAbilityLesson();
-    GameTutorial* tutorial = GameTutorial::getInstance();
-    GVUnit* unit = rat();
-    EXPECT_EQ(unit->getMaxHealth(), 100) << "its own health";
-    unit->setPathPosition(gvDataPath{0, 0, 14});
-    runFor(0.1f);
-    EXPECT_FALSE(tutorial->isBlockingPlay());
-    unit->setPathPosition(gvDataPath{0, 0, 15});
-    runFor(1.0f / 60.0f);
-    EXPECT_TRUE(tutorial->isBlockingPlay()) << "the lesson holds play";
+// The first stage's own rat, sent by its waves while the lessons run.
+class LessonStageRatTest : public gameplay_test::LessonStageFixture {
+protected:
+    GVUnit* findRat() const {
+        for (GVUnit* unit : stage->getLayerEntities()->getUnitsOfArmy(0)) {
+            if (unit->getSkill("rat_tutorial") != nullptr) return unit;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(LessonStageRatTest, InTheTutorialTheRatStartsTheAbilityLessonOnceAtItsRoadNode) {
+    ASSERT_TRUE(playLessonsUntil([&] { return tutorial->getStep() == 10; })) << "step " << tutorial->getStep();
+    ASSERT_TRUE(playUntil(60, [&] { return findRat() != nullptr; })) << "no rat";
+    GVUnit* unit = findRat();
+    const int roadNode = unit->getSkill("rat_tutorial")->getData()["road_node"].asInt();
+    ASSERT_GT(roadNode, 0);
+    EXPECT_EQ(unit->getMaxHealth(), unit->getData()["health"].asInt()) << "its own health";
+    EXPECT_NE(unit->getMaxHealth(), SkillRatTutorial::kPlainHealth);
+    // Short of its node the rat holds nothing; at its node it starts the
+    // lesson at its skill's next look, within the skill's 0.1 s cooldown.
+    int framesAtNode = 0;
+    ASSERT_TRUE(playUntil(60, [&] {
+        if (tutorial->isBlockingPlay()) return true;
+        framesAtNode += unit->getPathPosition(true, 0).node >= roadNode;
+        return false;
+    })) << "the rat never holds play";
+    EXPECT_GE(unit->getPathPosition(true, 0).node, roadNode);
+    EXPECT_LE(framesAtNode, 7) << "the rat passed its node with no lesson";
     EXPECT_EQ(unit->getHealth(), SkillRatTutorial::kTutorialHealth);
-    tutorial->onAbilityUsed();  // the lesson answered
-    ASSERT_EQ(tutorial->getStep(), 11);
-    unit->setPathPosition(gvDataPath{0, 0, 16});
-    runFor(0.1f);
+    ASSERT_TRUE(playLessonsUntil([&] { return tutorial->getStep() == 11; })) << "step " << tutorial->getStep();
+    advance(0.1f);
     EXPECT_FALSE(tutorial->isBlockingPlay()) << "never a second time";
-    scene->setTutorial(false);
+    EXPECT_EQ(tutorial->getStep(), 11);
 }
 
 }  // namespace

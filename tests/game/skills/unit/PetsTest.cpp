@@ -10,7 +10,8 @@
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
-#include "tests/game/meta/FakeTutorialStage.h"
+#include "game/units/GVUnitFactory.h"
+#include "tests/game/gameplay/LessonStageFixture.h"
 
 namespace melee_test {
 namespace {
@@ -238,33 +239,6 @@ TEST_F(PetsTest, AnEffectsUnitJoinsTheCallersNamedPets) {
     EXPECT_EQ(follow->getParent(), skill);
 }
 
-TEST_F(PetsTest, AMoveOrderedDuringTheTutorialBringsThePetsOutOnce) {
-    struct Case {
-        const char* name;
-        bool tutorialStage, lessonsRunning;
-        size_t pets;
-    } cases[] = {
-        {"tutorial running", true, true, 2u},
-        {"tutorial stage, lessons over", true, false, 0u},
-        {"ordinary stage", false, true, 0u},
-    };
-    for (const Case& c : cases) {
-        scene->setTutorial(c.tutorialStage);
-        std::unique_ptr<tutorial_test::RunningTutorial> lessons;
-        if (c.lessonsRunning) lessons = std::make_unique<tutorial_test::RunningTutorial>(scene);
-        GVUnit* leader = owner(petRecord(ValueMap{{"crate_on_passive", Value(true)}}));
-        GVSkillUnitPet* skill = petSkill(leader);
-        ASSERT_NE(skill, nullptr);
-        // Two orders before any step: only the orders can have made pets.
-        leader->performActionAt(1, {}, Vec2(260, 300));
-        leader->performActionAt(1, {}, Vec2(230, 300));
-        EXPECT_EQ(skill->getPetList().size(), c.pets) << c.name;
-        lessons.reset();
-        GameTutorial::getInstance()->reset();
-    }
-    scene->setTutorial(false);
-}
-
 TEST_F(PetsTest, DeadPetStaysListedUntilItLeavesPlay) {
     GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)}}));
     GVSkillUnitPet* skill = petSkill(leader);
@@ -367,6 +341,74 @@ TEST_F(PetsTest, PetReportsItsParentsPositionUnlessToldOtherwise) {
         EXPECT_EQ(pet->getTargetPosition(), expected) << c.name;
         EXPECT_EQ(pet->getAnchorWorldPosition(), expected) << c.name;
     }
+}
+
+// A pet owner of the player's beside the hero of a stage built by the
+// game's loading road; its pets come only on its skill's start, a long way
+// off, or when the lessons bring them out.
+class LessonStagePetsTest : public gameplay_test::LessonStageFixture {
+protected:
+    void SetUp() override {
+        GameSettings::getInstance()->unitsSettings["pup"] =
+            ValueMap{{"health", Value(50)},
+                     {"walk_type", Value(0)},
+                     {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("follow")}})})}};
+        LessonStageFixture::SetUp();
+    }
+    void TearDown() override {
+        LessonStageFixture::TearDown();
+        GameSettings::getInstance()->unitsSettings = unitsBefore;
+    }
+    GVUnit* leaderBesideTheHero() {
+        GVUnit* hero = stage->getLayerEntities()->getHero();
+        if (hero == nullptr) return nullptr;
+        ValueVector pets;
+        for (int i = 1; i <= 2; ++i) {
+            pets.emplace_back(ValueMap{{"key", Value("pup")},
+                                       {"position", Value(ValueMap{{"x", Value(10 * i)}, {"y", Value(0)}})}});
+        }
+        const ValueMap skill{{"key", Value("pet")},       {"id", Value("pack")},
+                             {"pets", Value(pets)},       {"crate_on_passive", Value(true)},
+                             {"cooldown", Value(1000)}};
+        // The bundle's soldier, for a body a finger can find.
+        ValueMap record = GameSettings::getInstance()->unitsSettings["soldier"].asValueMap();
+        record["walk_type"] = 0;
+        record["can_be_moved"] = true;
+        record["skills"] = ValueVector{Value(skill)};
+        GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig("leader", record, nullptr, 1, 0, 0, 1,
+                                                                          hero->getPosition() + Vec2(40, 0));
+        unit->setActive(true);
+        stage->getLayerEntities()->addUnitToLayer(unit);
+        return unit;
+    }
+    // Two move orders, each a tap on the owner and one on the ground ahead.
+    void orderTwice(GVUnit* unit) {
+        for (const Vec2& to : {Vec2(30, 0), Vec2(0, 20)}) {
+            tap(mapToWorld(unit->getPosition()));
+            tap(mapToWorld(unit->getPosition() + to));
+        }
+    }
+
+    static GVSkillUnitPet* petSkillOf(GVUnit* unit) { return dynamic_cast<GVSkillUnitPet*>(unit->getSkillByKey("pet")); }
+
+    const ValueMap unitsBefore = GameSettings::getInstance()->unitsSettings;
+};
+
+TEST_F(LessonStagePetsTest, AMoveOrderedDuringTheLessonsBringsThePetsOutOnce) {
+    ASSERT_TRUE(tutorial->isActive());
+    GVUnit* leader = leaderBesideTheHero();
+    ASSERT_NE(leader, nullptr);
+    orderTwice(leader);
+    EXPECT_EQ(petSkillOf(leader)->getPetList().size(), 2u) << "the lessons running";
+
+    // A stage with no lessons, built the same way.
+    leaveStage();
+    ASSERT_NO_FATAL_FAILURE(enterStage(1));
+    ASSERT_FALSE(stage->isTutorial());
+    leader = leaderBesideTheHero();
+    ASSERT_NE(leader, nullptr);
+    orderTwice(leader);
+    EXPECT_EQ(petSkillOf(leader)->getPetList().size(), 0u) << "no lessons";
 }
 
 }  // namespace
