@@ -222,10 +222,13 @@ TEST(ProgramEnd, ClosingTheWindowEndsTheRunWithoutALeak) {
 }
 
 // SIGTERM sent while the start-up still loads the stage ends the process
-// within a second: the load is not waited out. The leak check is off: it
-// runs at the exit, which the hold's second does not wait for (the window's
-// close above ends a run that is leak-checked).
-TEST(ProgramEnd, AStopSignalDuringTheLoadEndsTheRunWithinASecond) {
+// by the program's own grace: the load is not waited out. The watchdog ends
+// it with status 128 + the signal's number and says so; a run that waited
+// for the load would quit at its first frame with status 0 and its count of
+// frames drawn. The leak check is off: it runs at the exit, which the
+// grace's end does not reach (the window's close above ends a run that is
+// leak-checked).
+TEST(ProgramEnd, AStopSignalDuringTheLoadEndsTheRunByItsGrace) {
     test::TempDir dir;
     const std::string output = dir.str() + "output.txt";
     // Everything the child needs is made before the fork: it only execs.
@@ -259,22 +262,16 @@ TEST(ProgramEnd, AStopSignalDuringTheLoadEndsTheRunWithinASecond) {
     ASSERT_NE(contents(output).find("running until interrupted"), std::string::npos)
         << contents(output);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    const auto signalled = Clock::now();
-    int status = 0;
-    pid_t ended = 0;
-    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-           Clock::now() - signalled < std::chrono::seconds(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const auto took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled);
-    if (ended == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
-    EXPECT_LE(took.count(), 1000) << contents(output);
+    // A run that does not end at all is ended here, and fails below.
+    const int status = waitEnd(pid, 60);
+    const std::string said = contents(output);
+    ASSERT_NE(status, -1) << "the stop signal does not end the run\n" << said;
     // It ended by itself, on its own terms: not killed by the signal.
-    EXPECT_TRUE(WIFEXITED(status)) << contents(output);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << said;
+    EXPECT_NE(said.find("after the stop signal; ending now"), std::string::npos) << said;
+    // The load was cut short: no frame loop came to its end.
+    EXPECT_EQ(said.find("frames drawn"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ public:
 
 protected:
     void SetUp() override {
+        worldsBefore = GameWorlds::getInstance()->getWorldsConfig();
+        worldsSectionBefore = GameWorlds::getInstance()->save();
         fnd::Bundle::setMainBundlePath(bundle.str());
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(writable.str());
@@ -127,6 +129,12 @@ protected:
         KCloudKit::shared()->resetForTesting();
         engine::FileUtils::destroyInstance();
         fnd::Bundle::setMainBundlePath("");
+        // The worlds listed here, and a world of theirs selected by a reset
+        // or a load, would outlive the case: a later launch replaces the
+        // list with the bundle's but keeps the selection, and its map then
+        // finds no record of "forest".
+        GameWorlds::getInstance()->setWorldsConfig(worldsBefore);
+        GameWorlds::getInstance()->load(worldsSectionBefore);
     }
 
     // Tests that play a second device swap the reader; this puts the save
@@ -199,6 +207,9 @@ protected:
     TempDir bundle;
     TempDir writable;
     GameSave* save = nullptr;
+    // The worlds list and section before the case, put back at its end.
+    ValueVector worldsBefore;
+    ValueMap worldsSectionBefore;
 };
 
 }  // namespace test

@@ -283,9 +283,10 @@ TEST_F(CardSkillsTest, EveryRangeWordStaysOnItsStatButtonInEveryLanguage) {
     // Ranges of each word: short, medium, long, very long and melee.
     const int ranges[] = {200, 330, 400, 1000, -1};
     test::forEachLanguage([&](const std::string& table) {
+        // One popup a language: its stats are built again for each range.
+        Popup* popup = open("bombs");
+        ASSERT_NE(popup, nullptr);
         for (const int range : ranges) {
-            Popup* popup = open("bombs");
-            ASSERT_NE(popup, nullptr);
             popup->setCardStats({{"range", Value(range)}});
             popup->createStats();
             ASSERT_EQ(popup->getStatButtons().size(), 1u);
@@ -306,8 +307,8 @@ TEST_F(CardSkillsTest, EveryRangeWordStaysOnItsStatButtonInEveryLanguage) {
             EXPECT_EQ(test::lettersOutside(value, button, engine::Rect(left, 2, size.width - 2 - left, size.height - 4)),
                       "")
                 << table << ": " << value->getString();
-            popup->removeFromParent();
         }
+        popup->removeFromParent();
     });
     frames->removeSpriteFramesFromFile(sheet);
 }
