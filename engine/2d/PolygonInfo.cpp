@@ -5,14 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-// Two triangles of a quad stored top-left, bottom-left, top-right,
-// bottom-right.
-unsigned short quadIndices[6] = {0, 1, 2, 3, 2, 1};
-
-}  // namespace
-
 PolygonInfo::PolygonInfo(const PolygonInfo& other) { *this = other; }
 
 PolygonInfo& PolygonInfo::operator=(const PolygonInfo& other) {
@@ -63,15 +55,6 @@ void PolygonInfo::setQuad(TexturedQuad* quad) {
     releaseVertsAndIndices();
     isVertsOwner_ = false;
     triangles_ = quadTriangles(quad);
-}
-
-TrianglesCommand::Triangles PolygonInfo::quadTriangles(TexturedQuad* quad) {
-    TrianglesCommand::Triangles triangles;
-    triangles.verts = &quad->tl;
-    triangles.indices = quadIndices;
-    triangles.vertCount = 4;
-    triangles.indexCount = 6;
-    return triangles;
 }
 
 void PolygonInfo::setTriangles(const TrianglesCommand::Triangles& triangles) {

@@ -26,8 +26,16 @@ public:
     // Points at the quad's four vertices and the shared two-triangle index
     // list; owns nothing.
     void setQuad(TexturedQuad* quad);
-    // The record setQuad takes.
-    static TrianglesCommand::Triangles quadTriangles(TexturedQuad* quad);
+    // The record setQuad takes. Inline: every sprite drawing its quad asks
+    // for it every frame.
+    static TrianglesCommand::Triangles quadTriangles(TexturedQuad* quad) {
+        TrianglesCommand::Triangles triangles;
+        triangles.verts = &quad->tl;
+        triangles.indices = quadIndices_;
+        triangles.vertCount = 4;
+        triangles.indexCount = 6;
+        return triangles;
+    }
     // Takes the arrays and counts as they are; owns nothing.
     void setTriangles(const TrianglesCommand::Triangles& triangles);
     // Takes arrays allocated with new[], which the record then frees.
@@ -47,6 +55,10 @@ public:
 
 private:
     void releaseVertsAndIndices();
+
+    // Two triangles of a quad stored top-left, bottom-left, top-right,
+    // bottom-right.
+    static inline unsigned short quadIndices_[6] = {0, 1, 2, 3, 2, 1};
 
     TrianglesCommand::Triangles triangles_;
     Rect rect_;
