@@ -12,6 +12,7 @@
 #include "game/objects/stage/COSandStormController.h"
 #include "game/objects/stage/COSandstormCloud.h"
 #include "game/objects/stage/COSwampFog.h"
+#include "tests/game/GameArtScale.h"
 
 namespace {
 
@@ -21,8 +22,15 @@ class SceneryTest : public WeatherTest {
 protected:
     void SetUp() override {
         WeatherTest::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/weather.plist");
+        test::reloadSheet(kSheet);
     }
+    // The sheet was read at this fixture's scale of one pixel a point: a
+    // later test reading it at the game's scale would get these frames.
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+        WeatherTest::TearDown();
+    }
+    static constexpr const char* kSheet = "GV4/Sprites/HD/weather.plist";
     void frame() { run(1.0f / 60.0f); }
 };
 
