@@ -30,6 +30,7 @@
 #include "game/services/ServicesController.h"
 #include "game/services/platform/KCloudKit.h"
 #include "game/services/platform/KRequest.h"
+#include "game/settings/GameSettings.h"
 #include "system/cloudkit/Database.h"
 #include "system/foundation/OperationQueue.h"
 #include "system/foundation/AtomicFile.h"
@@ -92,6 +93,11 @@ public:
 
 protected:
     void SetUp() override {
+        // The settings tables are read once, at their first use, from the
+        // bundle of that moment: the game reads them at start-up, and a first
+        // use under this case's empty bundle would leave every table empty
+        // for the rest of the program.
+        GameSettings::getInstance();
         worldsBefore = GameWorlds::getInstance()->getWorldsConfig();
         worldsSectionBefore = GameWorlds::getInstance()->save();
         fnd::Bundle::setMainBundlePath(bundle.str());
