@@ -194,10 +194,11 @@ void PowerUpButton::showTooltip() {
     GVTower* tower = tower_.get();
     GVStage* scene = GVStage::current();
     engine::Node* entities = scene ? scene->getStageLayer("entities") : nullptr;
-    const engine::Vec2 point =
-        tower ? tower_skill_tooltip::pointBeside(tower->getPosition(), entities) : getPosition();
+    const engine::Vec2 point = tower ? tower_skill_tooltip::getTooltipPoint(tower->getPosition(),
+                                                                            entities)
+                                     : getPosition();
     GVUITooltip* shown =
-        tower_skill_tooltip::showAt(tooltip_, tower_skill_tooltip::buildRecord(id_), point);
+        tower_skill_tooltip::showAt(tooltip_, tower_skill_tooltip::buildTooltipData(id_), point);
     if (shown != nullptr && tooltip_ == nullptr) {
         tooltip_ = shown;
         tooltip_->retain();

@@ -128,10 +128,10 @@ void RecruitButton::showNotEnoughGold() {
 void RecruitButton::showTooltip() {
     GVGameObject* tower = tower_.get();
     const engine::Vec2 point =
-        tower ? tower_skill_tooltip::pointBeside(tower->getPosition(), tower->getParent())
+        tower ? tower_skill_tooltip::getTooltipPoint(tower->getPosition(), tower->getParent())
               : getPosition();
     GVUITooltip* shown = tower_skill_tooltip::showAt(
-        tooltip_, tower_skill_tooltip::buildRecord(valueAt(entry_, "id").asString()), point);
+        tooltip_, tower_skill_tooltip::buildTooltipData(valueAt(entry_, "id").asString()), point);
     if (shown != nullptr && tooltip_ == nullptr) {
         tooltip_ = shown;
         tooltip_->retain();

@@ -29,7 +29,7 @@ engine::Node* ingameGui() {
 
 }  // namespace
 
-ValueMap buildRecord(const std::string& id) {
+ValueMap buildTooltipData(const std::string& id) {
     const ValueMap& templ = engine::mapOf(
         valueAt(GameSettings::getInstance()->tooltipSettings, "tooltip_tower_skills"));
     const Value& main = valueAt(templ, "main_text");
@@ -43,7 +43,7 @@ ValueMap buildRecord(const std::string& id) {
     return record;
 }
 
-engine::Vec2 pointBeside(const engine::Vec2& towerInMap, const engine::Node* mapLayer) {
+engine::Vec2 getTooltipPoint(const engine::Vec2& towerInMap, const engine::Node* mapLayer) {
     engine::Node* gui = ingameGui();
     if (gui == nullptr || mapLayer == nullptr) return towerInMap;
     const float x = mapLayer->convertToWorldSpace(towerInMap).x;

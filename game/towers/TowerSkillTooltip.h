@@ -15,12 +15,12 @@ class GVUITooltip;
 // "tooltip_tower_skills" template of the tooltip settings.
 namespace tower_skill_tooltip {
 
-engine::ValueMap buildRecord(const std::string& id);
+engine::ValueMap buildTooltipData(const std::string& id);
 
 // Where the tooltip of a tower standing at `towerInMap` (a point of
 // `mapLayer`) goes, in the in-stage GUI layer: 200 points to the side of
 // the screen's middle that the tower is not on, 20 points up.
-engine::Vec2 pointBeside(const engine::Vec2& towerInMap, const engine::Node* mapLayer);
+engine::Vec2 getTooltipPoint(const engine::Vec2& towerInMap, const engine::Node* mapLayer);
 
 // Shows `tooltip` again at `point`, or makes it (added to the in-stage GUI
 // layer at z 1) when null. Null when no tooltip can be made.
