@@ -263,11 +263,16 @@ TEST_F(LessonStageTest, AConfirmingKeyPagesTheLessonsTexts) {
         << tooltipShown();
 }
 
-// At the first lesson the HUD's state waits for the lesson's OK instead.
+// At the first lesson the HUD's state, taken with Tab, waits for the
+// lesson's OK instead, with the first card of the hand, the lesson's own,
+// focused: the lesson waits for its click.
 TEST_F(LessonStageTest, TheHudAtTheFirstLessonWaitsForOk) {
     ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
-    stage->cSetGuiState("hud");
+    key(engine::EventKeyboard::KeyCode::KEY_TAB);
     EXPECT_EQ(focus->getCurrentContext(), "tutorial_ok");
+    EXPECT_EQ(lesson->getFocusedCardId(), "tower_machinegunner");
+    advance(0.6f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click");
 }
 
 // At the first lesson the rally's cancel keys are refused.
