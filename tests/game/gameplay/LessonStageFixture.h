@@ -192,11 +192,9 @@ protected:
     }
     // The first lesson's card dropped on its circle: the junk tooltips.
     void buildFirstTower() {
-        ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
-        dragCard("tower_machinegunner", {GameTutorial::towerTarget() + Vec2(3, -2)});
-        ASSERT_EQ(tutorial->getStep(), 16) << "the drop on the circle is refused";
+        ASSERT_TRUE(playLessonsUntil([this] { return tutorial->getStep() == 16; }))
+            << failedLesson << ", step " << tutorial->getStep();
     }
-
     // Taps the cover until the lessons leave their tap-to-continue step.
     bool tapThroughTooltips(int most) {
         for (int i = 0; i < most && tutorial->getStep() == 16; ++i) {
@@ -266,65 +264,16 @@ protected:
     // may be played, before it is dragged.
     void playThroughTheExitLesson(const std::function<void()>& callSecondWave = nullptr,
                                   const std::function<void()>& atSniperLesson = nullptr) {
-        ASSERT_NO_FATAL_FAILURE(buildFirstTower());
-        ASSERT_TRUE(tapThroughTooltips(6));
-        // The player reads the wave call's tip before calling.
-        ASSERT_TRUE(playUntil(3, [this] {
-            return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP";
-        })) << tooltipShown();
-        ASSERT_TRUE(callWave()) << "the first wave is not called";
-        ASSERT_TRUE(reachStep(4, 4)) << "step " << tutorial->getStep();
-        GVUnit* hero = stage->getLayerEntities()->getHero();
-        ASSERT_NE(hero, nullptr);
-        // A moment to take in the lesson, as for the tactic below.
-        advance(0.6f);
-        dragFinger(hero->getPosition() + Vec2(0, 15), GameTutorial::rallyTarget());
-        ASSERT_TRUE(reachStep(2, 5)) << "step " << tutorial->getStep();
-
-        ASSERT_TRUE(playUntil(
-            90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); }))
-            << "no sniper lesson, step " << tutorial->getStep();
-        if (atSniperLesson) {
-            ASSERT_NO_FATAL_FAILURE(atSniperLesson());
-        }
-        dragCard("tower_sniper", {GameTutorial::sniperTarget()});
-        ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";
-        if (callSecondWave) {
-            ASSERT_NO_FATAL_FAILURE(callSecondWave());
-        } else {
-            ASSERT_TRUE(callWave()) << "the second wave is not called";
-        }
-
-        ASSERT_TRUE(playUntil(
-            8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); }))
-            << "no tactic lesson, step " << tutorial->getStep();
-        advance(0.6f);
-        dragCard("tactic_misfits", {tutorial->getTacticTarget()});
-        ASSERT_TRUE(reachStep(2, 9)) << "the tactic is refused";
-        ASSERT_TRUE(reachStep(12, 16)) << "no exit tooltip";
-        ASSERT_TRUE(tapThroughTooltips(4));
-        ASSERT_EQ(tutorial->getStep(), 10);
+        secondWaveCall = callSecondWave;
+        sniperLessonStart = atSniperLesson;
+        ASSERT_TRUE(playLessonsUntil([&] { return tutorial->getStep() == 10; }))
+            << failedLesson << ", step " << tutorial->getStep();
     }
     // The rat's arrival brings the ability lesson: its first tip tapped
     // away, then the sniper tapped. Wrap in ASSERT_NO_FATAL_FAILURE.
     void useTheSnipersAbility() {
-        ASSERT_TRUE(reachStep(60, 16)) << "no ability lesson, step " << tutorial->getStep();
-        ASSERT_TRUE(playUntil(3, [&] { return tutorial->getWaitingFor().empty(); }));
-        tap(Vec2(534, 300));
-        ASSERT_TRUE(
-            playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }));
-        ASSERT_NE(lesson->getSniper(), nullptr);
-        tap(mapToWorld(lesson->getSniper()->getPosition()));
-        ASSERT_TRUE(reachStep(2, 11)) << "the ability is not used";
-    }
-    // The build phase after the second wave: its dialogue read, the third
-    // wave called. Wrap in ASSERT_NO_FATAL_FAILURE.
-    void callTheThirdWave() {
-        ASSERT_TRUE(reachStep(90, 12)) << "step " << tutorial->getStep();
-        ASSERT_TRUE(playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); }))
-            << "no dialogue";
-        ASSERT_TRUE(readDialogue(3)) << "the dialogue stays";
-        ASSERT_TRUE(callWave()) << "the third wave is not called";
+        ASSERT_TRUE(playLessonsUntil([&] { return tutorial->getStep() == 11; }))
+            << failedLesson << ", step " << tutorial->getStep();
     }
     int decalsNear(const char* name, const Vec2& mapPoint, float within) const {
         int count = 0;
@@ -337,69 +286,115 @@ protected:
 
     // Plays the lessons as asked, through the stage's own cards, buttons and
     // touches, one lesson after another until `reached` holds between two
-    // of them; false when a lesson does not come or is refused. The lessons
-    // played are counted, so that a later call goes on from there.
+    // of them; false when a lesson does not come or is refused, with the
+    // lesson named in `failedLesson`. The lessons played are counted, so
+    // that a later call goes on from there. `secondWaveCall` and
+    // `sniperLessonStart`, when set, run in their lessons (see
+    // `playThroughTheExitLesson`).
     bool playLessonsUntil(const std::function<bool()>& reached) {
         const auto reach = [&](float seconds, int step) {
             return playUntil(seconds, [&] { return tutorial->getStep() == step; });
         };
-        const std::function<bool()> lessons[] = {
-            [&] { return playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }); },
-            [&] {
-                dragCard("tower_machinegunner", {GameTutorial::towerTarget()});
-                return tutorial->getStep() == 16;
-            },
-            [&] { return tapThroughTooltips(6) && tutorial->getStep() == 2; },
-            [&] { return callWave() && reach(4, 4); },
-            [&] {
-                GVUnit* hero = stage->getLayerEntities()->getHero();
-                if (hero == nullptr) return false;
-                dragFinger(hero->getPosition() + Vec2(0, 15), GameTutorial::rallyTarget());
-                return reach(2, 5);
-            },
-            [&] {
-                return playUntil(90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); });
-            },
-            [&] {
-                dragCard("tower_sniper", {GameTutorial::sniperTarget()});
-                return reach(3, 8);
-            },
-            [&] {
-                return callWave() &&
-                       playUntil(8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); });
-            },
-            [&] {
-                dragCard("tactic_misfits", {tutorial->getTacticTarget()});
-                return reach(2, 9);
-            },
-            [&] { return reach(12, 16); },
-            [&] { return tapThroughTooltips(4) && tutorial->getStep() == 10; },
-            [&] { return reach(60, 16); },
-            [&] {
-                if (!playUntil(3, [&] { return tutorial->getWaitingFor().empty(); })) return false;
-                tap(Vec2(534, 300));
-                return playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }) &&
-                       lesson->getSniper() != nullptr;
-            },
-            [&] {
-                tap(mapToWorld(lesson->getSniper()->getPosition()));
-                return reach(2, 11);
-            },
-            [&] { return reach(90, 12); },
-            [&] { return playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); }) && readDialogue(3); },
-            [&] {
-                return callWave() && playUntil(10, [&] {
-                           return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable();
-                       });
-            },
-            [&] {
-                dragCard("card_tactic_explosivekeg", {GameTutorial::kegTarget()});
-                return playUntil(2, [&] { return !tutorial->isActive(); });
-            },
+        // A hook's fatal failure ends its lesson.
+        const auto hook = [](const std::function<void()>& run) {
+            if (run) run();
+            return !testing::Test::HasFatalFailure();
         };
+        struct Lesson {
+            const char* name;
+            std::function<bool()> play;
+        };
+        const Lesson lessons[] = {
+            {"the first tower's card is not freed",
+             [&] { return playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }); }},
+            // Near the circle: the drop snaps onto it.
+            {"the first tower is refused",
+             [&] {
+                 dragCard("tower_machinegunner", {GameTutorial::towerTarget() + Vec2(3, -2)});
+                 return tutorial->getStep() == 16;
+             }},
+            {"the junk tooltips stay", [&] { return tapThroughTooltips(6) && tutorial->getStep() == 2; }},
+            // The player reads the wave call's tip before calling.
+            {"the first wave is not called",
+             [&] {
+                 return playUntil(3, [this] { return tooltipShown() == "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP"; }) &&
+                        callWave() && reach(4, 4);
+             }},
+            // A moment to take in the lesson, as for the tactic below.
+            {"the hero's rally is refused",
+             [&] {
+                 GVUnit* hero = stage->getLayerEntities()->getHero();
+                 if (hero == nullptr) return false;
+                 advance(0.6f);
+                 dragFinger(hero->getPosition() + Vec2(0, 15), GameTutorial::rallyTarget());
+                 return reach(2, 5);
+             }},
+            {"no sniper lesson",
+             [&] {
+                 return playUntil(90, [&] { return tutorial->getStep() == 7 && card("tower_sniper")->isUsable(); }) &&
+                        hook(sniperLessonStart);
+             }},
+            {"the sniper tower is refused",
+             [&] {
+                 dragCard("tower_sniper", {GameTutorial::sniperTarget()});
+                 return reach(3, 8);
+             }},
+            {"the second wave is not called or no tactic lesson",
+             [&] {
+                 if (secondWaveCall) {
+                     if (!hook(secondWaveCall)) return false;
+                 } else if (!callWave()) {
+                     return false;
+                 }
+                 return playUntil(8, [&] { return tutorial->getStep() == 3 && card("tactic_misfits")->isUsable(); });
+             }},
+            {"the tactic is refused",
+             [&] {
+                 advance(0.6f);
+                 dragCard("tactic_misfits", {tutorial->getTacticTarget()});
+                 return reach(2, 9);
+             }},
+            {"no exit tooltip", [&] { return reach(12, 16); }},
+            {"the exit tooltips stay", [&] { return tapThroughTooltips(4) && tutorial->getStep() == 10; }},
+            {"no ability lesson", [&] { return reach(60, 16); }},
+            {"the ability lesson's first tip stays",
+             [&] {
+                 if (!playUntil(3, [&] { return tutorial->getWaitingFor().empty(); })) return false;
+                 tap(Vec2(534, 300));
+                 return playUntil(3, [&] { return tutorial->getWaitingFor() == "waiting sniper ability"; }) &&
+                        lesson->getSniper() != nullptr;
+             }},
+            {"the ability is not used",
+             [&] {
+                 tap(mapToWorld(lesson->getSniper()->getPosition()));
+                 return reach(2, 11);
+             }},
+            {"no wave-call lesson", [&] { return reach(90, 12); }},
+            {"no dialogue, or it stays",
+             [&] { return playUntil(4, [] { return DialogueSystem::getInstance()->isActive(); }) && readDialogue(3); }},
+            {"the third wave is not called or no keg lesson",
+             [&] {
+                 return callWave() && playUntil(10, [&] {
+                            return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable();
+                        });
+             }},
+            {"the keg is refused",
+             [&] {
+                 dragCard("card_tactic_explosivekeg", {GameTutorial::kegTarget()});
+                 return playUntil(2, [&] { return !tutorial->isActive(); });
+             }},
+        };
+        failedLesson.clear();
         while (!reached()) {
-            if (lessonsPlayed >= std::size(lessons)) return false;
-            if (!lessons[lessonsPlayed++]()) return false;
+            if (lessonsPlayed >= std::size(lessons)) {
+                failedLesson = "no lesson left";
+                return false;
+            }
+            const Lesson& next = lessons[lessonsPlayed++];
+            if (!next.play()) {
+                failedLesson = next.name;
+                return false;
+            }
         }
         return true;
     }
@@ -411,6 +406,9 @@ protected:
     GVGameplayTutorialStage* lesson = nullptr;
     GVPowerController* hand = nullptr;
     size_t lessonsPlayed = 0;
+    std::string failedLesson;
+    std::function<void()> secondWaveCall;
+    std::function<void()> sniperLessonStart;
 };
 
 }  // namespace gameplay_test

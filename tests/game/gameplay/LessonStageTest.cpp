@@ -263,11 +263,16 @@ TEST_F(LessonStageTest, AConfirmingKeyPagesTheLessonsTexts) {
         << tooltipShown();
 }
 
-// At the first lesson the HUD's state waits for the lesson's OK instead.
+// At the first lesson the HUD's state, taken with Tab, waits for the
+// lesson's OK instead, with the first card of the hand, the lesson's own,
+// focused: the lesson waits for its click.
 TEST_F(LessonStageTest, TheHudAtTheFirstLessonWaitsForOk) {
     ASSERT_TRUE(playUntil(5, [this] { return card("tower_machinegunner")->isUsable(); }));
-    stage->cSetGuiState("hud");
+    key(engine::EventKeyboard::KeyCode::KEY_TAB);
     EXPECT_EQ(focus->getCurrentContext(), "tutorial_ok");
+    EXPECT_EQ(lesson->getFocusedCardId(), "tower_machinegunner");
+    advance(0.6f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click");
 }
 
 // At the first lesson the rally's cancel keys are refused.
@@ -451,20 +456,18 @@ TEST_F(LessonStageTest, TheLessonsPlayedAsAskedFollowTheirOrderToTheEnd) {
         }
         seen.push_back({step, usable, focus->getCurrentContext()});
     };
-    ASSERT_NO_FATAL_FAILURE(playThroughTheExitLesson());
-    ASSERT_NO_FATAL_FAILURE(useTheSnipersAbility());
+    ASSERT_TRUE(playLessonsUntil([&] { return tutorial->getStep() == 11; }))
+        << failedLesson << ", step " << tutorial->getStep();
     GVTower* sniper = lesson->getSniper();
     // The used ability does not cool down while the lessons run, through
     // the build phase and the fight that follow.
     const float heldCooldown = sniper->getAbilityCooldown();
     EXPECT_GT(heldCooldown, 0.0f);
 
-    ASSERT_NO_FATAL_FAILURE(callTheThirdWave());
-    ASSERT_TRUE(playUntil(10, [&] { return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable(); }))
-        << "no keg lesson, step " << tutorial->getStep();
+    ASSERT_TRUE(playLessonsUntil([&] { return tutorial->getStep() == 14 && card("card_tactic_explosivekeg")->isUsable(); }))
+        << failedLesson << ", step " << tutorial->getStep();
     EXPECT_FLOAT_EQ(sniper->getAbilityCooldown(), heldCooldown) << "the ability cooled down in the lessons";
-    dragCard("card_tactic_explosivekeg", {GameTutorial::kegTarget()});
-    ASSERT_TRUE(playUntil(2, [&] { return !tutorial->isActive(); })) << "the keg is refused";
+    ASSERT_TRUE(playLessonsUntil([&] { return !tutorial->isActive(); })) << failedLesson;
     eachFrame = nullptr;
 
     // Every bubble stands inside the window, off its lesson's circle and

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -40,12 +39,9 @@ public:
     bool isGameControllerConnected() const override { return controller; }
 
     std::vector<std::string> getCardIds() const override { return cardIds; }
-    void setCardUsable(const std::string& id, bool usable) override { usableCards[id] = usable; }
-    void setCardShown(const std::string& id, bool shown) override { shownCards[id] = shown; }
-    void setCardHomeSlot(const std::string& id, int slot) override {
-        slots[id] = slot;
-        ++slotChanges;
-    }
+    void setCardUsable(const std::string&, bool) override {}
+    void setCardShown(const std::string&, bool) override {}
+    void setCardHomeSlot(const std::string&, int) override {}
     void deselectCard(const std::string&) override {}
     bool getCardHomePoint(const std::string&, engine::Vec2& out) const override {
         out = {300, 60};
@@ -121,11 +117,6 @@ public:
         return engine::DelayTime::create(0.5f);
     }
 
-    bool usable(const std::string& id) const {
-        auto found = usableCards.find(id);
-        return found != usableCards.end() && found->second;
-    }
-
     struct Circle {
         engine::Vec2 point;
         bool green;
@@ -134,10 +125,6 @@ public:
     engine::Node* hud_;
     std::vector<std::string> cardIds = {"tower_machinegunner", "tower_sniper", "tactic_misfits",
                                         "card_tactic_explosivekeg", "card_epic_mad_marc"};
-    std::map<std::string, bool> usableCards;
-    std::map<std::string, bool> shownCards;
-    std::map<std::string, int> slots;
-    int slotChanges = 0;
     std::vector<engine::Vec2> scrolls;
     engine::Vec2 hero{545, 285};
     bool controller = false;

@@ -23,6 +23,7 @@ const Vec2 kMiddleRight(801, 300);
 
 // The tutorial on a recording stage with a controller connected, time
 // (and with it the half-second update) moved by hand.
+// A stand-in stage: the remote's variant needs platform code 2, never set on the desktop.
 class TutorialPromptTest : public test::FocusTest {
 protected:
     void SetUp() override {

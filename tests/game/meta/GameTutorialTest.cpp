@@ -46,19 +46,7 @@ protected:
     GameTutorial* tutorial = nullptr;
 };
 
-TEST_F(GameTutorialTest, AWaveCallWithADialogueDueResetsTheCardsOnceAndWaits) {
-    tutorial->startTutorial();
-    playUntil(12);
-    tutorial->postponeFight();
-    tutorial->onFight();
-    EXPECT_EQ(tutorial->getStep(), 12);
-    const int slotChanges = stage->slotChanges;
-    for (const std::string& id : stage->cardIds) EXPECT_TRUE(stage->usable(id)) << id;
-    tutorial->onFightAfterDialogue();
-    EXPECT_EQ(tutorial->getStep(), 13);
-    EXPECT_EQ(stage->slotChanges, slotChanges) << "no second card reset";
-}
-
+// A stand-in stage: the lessons' own opens no tower menu to sell a sniper before the wave call.
 TEST_F(GameTutorialTest, TheAbilityLessonSkipsASniperThatIsGone) {
     tutorial->startTutorial();
     playUntil(10);
@@ -84,18 +72,6 @@ TEST_F(GameTutorialTest, TheAbilityLessonSkipsASniperThatIsGone) {
     EXPECT_FALSE(tutorial->isBlockingPlay());
     EXPECT_TRUE(stage->playing);
     EXPECT_FALSE(stage->sniperReady);
-}
-
-TEST_F(GameTutorialTest, TheEnemyArrivingDuringTheExitLessonWaitsForItsEnd) {
-    tutorial->startTutorial();
-    playUntil(9);
-    tutorial->callAbility({300, 400});
-    EXPECT_EQ(tutorial->getStep(), 9);
-    playUntil(10);
-    // The ability lesson started as soon as the exit lesson ended.
-    EXPECT_TRUE(tutorial->isBlockingPlay());
-    advance(1.8f);
-    EXPECT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_POWER_TOOLTIP_1");
 }
 
 // With no stage of its own the tutorial answers every call neutrally.

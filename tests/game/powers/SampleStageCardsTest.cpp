@@ -28,7 +28,6 @@
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
-#include "game/meta/GameTutorial.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/powers/DragCardAction.h"
 #include "game/powers/GVPowerCard.h"
@@ -44,7 +43,6 @@
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/ShadowLayer.h"
-#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace {
 
@@ -580,23 +578,6 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&up);
     }
     static bool lit(GVPowerCard* card) { return card->getHighlight()->isVisible(); }
-    // The first lesson's card beside the row, and the lessons run on this
-    // stage up to that lesson's step.
-    GVPowerCard* startFirstLesson(tutorial_test::FakeTutorialStage& lessonStage) {
-        const Vec2 home = row.back()->getHomePosition() + Vec2(120.0f, 0.0f);
-        GVPowerCard* lessonCard = hand->addCard("tower_machinegunner", false, home.x, home.y, 0.0f);
-        if (lessonCard == nullptr) return nullptr;
-        stage->setTutorial(true);
-        GameTutorial* lessons = GameTutorial::getInstance();
-        lessons->reset();
-        lessons->setStage(&lessonStage);
-        lessons->initTutorial();
-        lessons->startTutorial();
-        tutorial_test::playUntil(1, [this](float seconds) { advance(seconds); });
-        advance(0.6f);
-        return lessonCard;
-    }
-    void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f)); }
     // The raised row's card `rights` steps along taken with Tab, Right and
     // Return, paid for; null when the keys did not select it.
     GVPowerCard* takeCardWithKeys(int rights) {
@@ -754,30 +735,6 @@ TEST_F(CardFocusTest, BackingOutOfAKeyboardAimTakesTheGhostOffTheMap) {
     EXPECT_FALSE(tower->isSelected());
     EXPECT_FALSE(tower->isGhostOnMap());
     EXPECT_EQ(stage->getRangeCircles().count("range"), 0u);
-}
-
-// The first lesson on a controller: once the player has moved the focus off
-// the lesson's card, it waits for that card; the card taking the focus tells
-// the lesson at once, which then asks for the click.
-TEST_F(CardFocusTest, TheLessonWaitingForItsCardAsksForTheClickWhenTheCardIsFocused) {
-    tutorial_test::FakeTutorialStage lessonStage(stage->getLayerGUI());
-    lessonStage.controller = true;
-    GVPowerCard* lessonCard = startFirstLesson(lessonStage);
-    ASSERT_NE(lessonCard, nullptr);
-    GameTutorial* lessons = GameTutorial::getInstance();
-    ASSERT_EQ(lessons->getTargetCard(), "tower_machinegunner");
-    lessonStage.context = "hud";
-    advance(0.6f);
-    ASSERT_EQ(lessons->getWaitingFor(), "waiting card focus");
-
-    row[0]->focus();
-    EXPECT_EQ(lessons->getWaitingFor(), "waiting card focus") << "not the lesson's card";
-    lessonCard->focus();
-    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(lessonCard));
-    EXPECT_EQ(lessons->getWaitingFor(), "waiting card click");
-    EXPECT_EQ(lessonStage.guiState, "tutorial_ok");
-    lessons->reset();
-    stage->setTutorial(false);
 }
 
 // A mouse click as the window sends it: the pointer moves there, then the

@@ -1,17 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "engine/2d/ActionManager.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
+#include "engine/base/Value.h"
 #include "game/gameplay/DialogueSystemUpdate.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVLayerGUI.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+#include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/dialogue/DialogueCoverLayer.h"
 #include "game/screens/dialogue/DialogueSystem.h"
 #include "game/screens/map/GVUIMapMenu.h"
+#include "game/towers/GVTower.h"
 #include "game/uikit/GVStopwatch.h"
+#include "game/units/GVUnit.h"
 #include "tests/game/meta/FakeTowerSkillStage.h"
 #include "tests/game/gameplay/LessonStageFixture.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
@@ -126,35 +139,120 @@ TEST_F(CoverTest, BaseMenuStaysOnCoverTap) {
     EXPECT_EQ(menu->getParent(), root);
 }
 
-TEST_F(CoverTest, TutorialCoverAdvancesTheRunningTowerSkillLessonUnlessTouchThrough) {
+TEST_F(CoverTest, WithoutARunningTutorialTheTutorialCoverOnlyEatsTouches) {
     QMCoverLayerTutorial* layer = QMCoverLayerTutorial::create();
     root->addChild(layer);
     EXPECT_EQ(layer->getOpacity(), 0);
     GameTutorial* tutorial = GameTutorial::getInstance();
-    GameTutorialTowerSkill* towerSkill = GameTutorialTowerSkill::getInstance();
-
-    // A stopped tutorial keeps the step it reached.
     tutorial->reset();
     touch(534, 300);
     EXPECT_EQ(stageTouches, 0);
     EXPECT_EQ(tutorial->getStep(), 0) << "no tutorial running";
+}
 
-    // The tower-skill lesson shows its first tooltip 2 s after it starts.
-    tutorial_test::FakeTowerSkillStage skillStage;
-    towerSkill->start(&skillStage);
-    for (int i = 0; i < 42; ++i) director->getActionManager()->update(0.05f);
-    ASSERT_EQ(towerSkill->getStep(), 4);
-    layer->setTouchThrough(true);
-    touch(534, 300);
-    EXPECT_EQ(stageTouches, 1);
-    director->getActionManager()->update(0.05f);
-    EXPECT_EQ(towerSkill->getStep(), 4) << "a touch-through cover turned the page";
+// The sample stage, which does not teach the lessons, played by a player
+// who has the archers' fire arrows but has never used a tower's skill: the
+// first archer tower built from its card starts the skill lesson.
+class TowerSkillCoverTest : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        useScreen();
+        keptCards = cards->save();
+        keptCardSettings = cards->getSettings();
+        keptViewed = save->getTutorialIngameTowerSkillViewed();
+        // The hand is dealt from the bundle's cards, read when none are set.
+        cards->setSettings({});
+        cards->resetCollection();
+        save->setTutorialIngameTowerSkillViewed(false);
+    }
+    void TearDown() override {
+        SampleStageTest::TearDown();
+        save->setTutorialIngameTowerSkillViewed(keptViewed);
+        cards->setSettings(keptCardSettings);
+        cards->load(keptCards);
+    }
+    static Vec2 worldOf(engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    // One phase of a finger at a world point, as the window sends it.
+    void finger(engine::Touch* touch, engine::EventTouch::EventCode code, const Vec2& world) {
+        gameplay_test::sendTouch(director, *touch, code, world);
+        frames(1);
+    }
+    void tapAt(const Vec2& world) {
+        auto* touch = new engine::Touch();
+        finger(touch, engine::EventTouch::EventCode::BEGAN, world);
+        finger(touch, engine::EventTouch::EventCode::ENDED, world);
+        touch->release();
+    }
+    // The card dragged by a finger onto the map point, in twenty frames.
+    void dragCardTo(GVPowerCard* card, const Vec2& mapPoint) {
+        auto* touch = new engine::Touch();
+        const Vec2 from = worldOf(card);
+        finger(touch, engine::EventTouch::EventCode::BEGAN, from);
+        Vec2 to;
+        for (int i = 1; i <= 20; ++i) {
+            to = stage->getLayerEntities()->convertToWorldSpace(mapPoint + card->getDragOffset());
+            finger(touch, engine::EventTouch::EventCode::MOVED, from + (to - from) * (i / 20.0f));
+        }
+        finger(touch, engine::EventTouch::EventCode::ENDED, to);
+        touch->release();
+    }
+    QMCoverLayerTutorial* coverShown() const {
+        for (engine::Node* child : stage->getLayerGUI()->getChildren()) {
+            if (auto* cover = dynamic_cast<QMCoverLayerTutorial*>(child)) return cover;
+        }
+        return nullptr;
+    }
+    bool until(float seconds, const std::function<bool()>& done) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frames(1);
+        return done();
+    }
 
-    layer->setTouchThrough(false);
-    touch(534, 300);
-    EXPECT_EQ(stageTouches, 1);
-    director->getActionManager()->update(0.05f);  // what the tap started runs next frame
-    EXPECT_EQ(towerSkill->getStep(), 1) << "the tap moved the lesson on to the tower";
+    CardManager* cards = CardManager::getInstance();
+    GameSave* save = GameSave::getInstance();
+    engine::ValueMap keptCards, keptCardSettings;
+    bool keptViewed = false;
+};
+
+// A tap on the lesson's cover pages its tooltip; with touch-through set,
+// the tap reaches the hero below and the lesson stays.
+TEST_F(TowerSkillCoverTest, TheSkillLessonsCoverPagesItUnlessItLetsTouchesThrough) {
+    // The hand slides in over the stage's first second.
+    ASSERT_NO_FATAL_FAILURE(enterStage(90));
+    cards->setSkillLevel("card_tower_archer", 1, "fire_arrows");
+    GVPowerCard* archer = stage->getLayerGUI()->getPowerController()->findCard("card_tower_archer");
+    ASSERT_NE(archer, nullptr);
+    GVTower* holder = nullptr;
+    for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+        if (tower->getName() == "holder" && holder == nullptr) holder = tower;
+    }
+    ASSERT_NE(holder, nullptr);
+    dragCardTo(archer, holder->getRangeCenter());
+    GameTutorialTowerSkill* lesson = GameTutorialTowerSkill::getInstance();
+    ASSERT_TRUE(lesson->isActive()) << "no skill lesson";
+    // Its first tooltip 2 s after it starts, over its cover.
+    ASSERT_TRUE(until(3, [&] { return lesson->getStep() == 4; })) << "step " << lesson->getStep();
+    QMCoverLayerTutorial* cover = coverShown();
+    ASSERT_NE(cover, nullptr);
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    const Vec2 onHero = worldOf(hero) + Vec2(0, 15);
+    ASSERT_NE(stage->getSelectedObject(), hero);
+
+    cover->setTouchThrough(true);
+    tapAt(onHero);
+    frames(1);
+    EXPECT_EQ(lesson->getStep(), 4) << "a touch-through cover turned the page";
+    EXPECT_EQ(stage->getSelectedObject(), hero) << "the tap did not reach the hero";
+
+    cover->setTouchThrough(false);
+    stage->setSelectedObject(nullptr);
+    tapAt(onHero);
+    frames(1);  // what the tap started runs next frame
+    EXPECT_EQ(lesson->getStep(), 1) << "the tap did not move the lesson on to the tower";
+    EXPECT_NE(stage->getSelectedObject(), hero) << "the cover let the tap through";
 }
 
 // The first stage's own cover at its lessons' first tooltip turns the page
@@ -166,6 +264,7 @@ TEST_F(LessonStageCoverTest, TheLessonsCoverAdvancesBothRunningTutorials) {
     ASSERT_TRUE(playUntil(1, [this] { return tooltipShown() == "TUTORIAL_INGAME_JUNK_INFO_1"; })) << tooltipShown();
     ASSERT_TRUE(coverShown());
     GameTutorialTowerSkill* towerSkill = GameTutorialTowerSkill::getInstance();
+    // A stand-in stage: the game starts the skill lesson on no lessons' stage.
     tutorial_test::FakeTowerSkillStage skillStage;
     towerSkill->start(&skillStage);
     ASSERT_TRUE(playUntil(3, [&] { return towerSkill->getStep() == 4; })) << "step " << towerSkill->getStep();
