@@ -657,9 +657,9 @@ namespace {
 // turn; each child is fetched in three steps ahead of its visit, every step
 // reading only lines an earlier one fetched: the first two lines of the
 // child kFirstAhead places ahead, which hold its map of the lines its visit
-// reads; those lines kLinesAhead places ahead; and the program state that
-// its draw reads, kStateAhead places ahead. Only hints: they never fault and
-// change nothing. A short list is visited without them.
+// reads; those lines kLinesAhead places ahead; and the line of the program
+// state that its draw reads, kStateAhead places ahead. Only hints: they
+// never fault and change nothing. A short list is visited without them.
 constexpr size_t kFirstAhead = 8;
 constexpr size_t kLinesAhead = 4;
 constexpr size_t kStateAhead = 2;
@@ -687,11 +687,8 @@ void Node::visitChildrenAndSelf(Renderer* renderer, uint32_t flags) {
         }
     };
     const auto programState = [](const Node* child) {
-        const auto* state = reinterpret_cast<const char*>(child->programState_);
-        if (state == nullptr) return;
-        for (size_t offset = 0; offset < sizeof(backend::ProgramState); offset += 64) {
-            __builtin_prefetch(state + offset);
-        }
+        const backend::ProgramState* state = child->programState_;
+        if (state != nullptr) __builtin_prefetch(state->drawnFields());
     };
     const bool prefetch = children_.size() >= kPrefetchedListFrom;
     // Ahead of child `next`'s visit.

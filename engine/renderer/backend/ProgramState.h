@@ -115,6 +115,9 @@ public:
     // Grows with every change to this state's uniforms or textures: a value
     // written at one version is still in place while the version holds.
     uint32_t getContentsVersion() const { return contentsVersion_; }
+    // The first byte of what a node's draw reads every frame (the program and
+    // the contents version), for a prefetch: they lie within 16 bytes of it.
+    const void* drawnFields() const { return &program_; }
 
 private:
     ProgramState() = default;
@@ -133,7 +136,12 @@ private:
 
     using CallbackUniforms = std::unordered_map<UniformLocation, UniformCallback, UniformLocation>;
 
+    // The program and the contents version are what a drawing node reads of
+    // its state every frame: side by side, they share one cache line at any
+    // start that operator new gives (drawnFields).
     Program* program_ = nullptr;
+    uint32_t contentsVersion_ = 0;
+    uint8_t changingWrites_ = 0;
     // Made at the first call of getCallbackUniforms: few states have any,
     // and a scene may hold one state for each of a hundred thousand sprites.
     std::unique_ptr<CallbackUniforms> callbackUniforms_;
@@ -143,8 +151,6 @@ private:
     // this state retains, keeps them in place.
     mutable int cachedLocation_[2] = {-1, -1};
     mutable const UniformInfo* cachedInfo_[2] = {nullptr, nullptr};
-    uint8_t changingWrites_ = 0;
-    uint32_t contentsVersion_ = 0;
 };
 
 }  // namespace engine::backend
