@@ -10,6 +10,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchAllAtOnce.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "game/core/GVStage.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int kTouchPriority = 11;
+// Ahead of every other touch listener of the game.
+constexpr int kEndWatcherPriority = -100;
 // A finger has to leave this circle around where it went down to pan.
 constexpr float kDeadZone = 30.0f;
 // Steps whose directions differ by no more than this keep only the last
@@ -76,6 +79,15 @@ void PanZoomLayer::onEnter() {
     listener->onTouchesCancelled = std::bind(&PanZoomLayer::onTouchesCancelled, this, _1, _2);
     getEventDispatcher()->addEventListenerWithFixedPriority(listener, kTouchPriority);
     touchListener_ = listener;
+    // Mends a held finger whose end never came: a tower or the map that takes a tap stops its
+    // end event before this layer's turn, and the next finger then pinched against it.
+    auto* watcher = engine::EventListenerTouchOneByOne::create();
+    watcher->setSwallowTouches(false);
+    watcher->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    watcher->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { heldTouches_.erase(touch); };
+    watcher->onTouchCancelled = watcher->onTouchEnded;
+    getEventDispatcher()->addEventListenerWithFixedPriority(watcher, kEndWatcherPriority);
+    endWatcher_ = watcher;
 }
 
 void PanZoomLayer::onExit() {
@@ -84,6 +96,10 @@ void PanZoomLayer::onExit() {
     if (touchListener_ != nullptr) {
         getEventDispatcher()->removeEventListener(touchListener_);
         touchListener_ = nullptr;
+    }
+    if (endWatcher_ != nullptr) {
+        getEventDispatcher()->removeEventListener(endWatcher_);
+        endWatcher_ = nullptr;
     }
     engine::LayerColor::onExit();
     releaseTouches();

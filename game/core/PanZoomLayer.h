@@ -11,6 +11,7 @@
 namespace engine {
 class Event;
 class EventListenerTouchAllAtOnce;
+class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace engine
 
@@ -113,4 +114,6 @@ private:
     float minScale_ = 0.1f;
     bool locked_ = false;
     engine::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
+    // Hears every finger's end before any other listener may stop it.
+    engine::EventListenerTouchOneByOne* endWatcher_ = nullptr;
 };

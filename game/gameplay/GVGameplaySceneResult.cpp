@@ -8,6 +8,7 @@
 #include "game/core/GVGameObject.h"
 #include "game/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
@@ -126,6 +127,9 @@ void GVGameplayScene::winStage() {
 }
 
 void GVGameplayScene::showEndGameMenu() {
+    // Mends a lesson left running over the end menu: its cover and bubble lay above the menu
+    // and its cover swallowed the menu's taps.
+    if (tutorialStage_) tutorialStage_->endLessons();
     MenuEndGame* menu = MenuEndGame::create();
     if (menu != nullptr) addToGuiLayer(menu, 0);
     closeInGameMenus();

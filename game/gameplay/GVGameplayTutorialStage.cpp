@@ -57,6 +57,15 @@ GVGameplayTutorialStage::~GVGameplayTutorialStage() {
     tooltip_ = nullptr;
 }
 
+void GVGameplayTutorialStage::endLessons() {
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    if (tutorial->getStage() == this && tutorial->isActive()) tutorial->reset();
+    GameTutorialTowerSkill::getInstance()->forgetStage(this);
+    for (engine::Node** node : {&circle_, &spotlight_, &cover_}) drop(*node);
+    hidePointingHand();
+    hideTooltip(false, nullptr);
+}
+
 void GVGameplayTutorialStage::drop(engine::Node*& node) {
     if (node == nullptr) return;
     node->removeFromParent();

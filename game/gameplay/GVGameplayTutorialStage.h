@@ -121,6 +121,10 @@ public:
                      const engine::Vec2& anchor, const engine::Vec2& arrow) override;
     void hideTooltip() override;
 
+    // The stage has ended: the lessons that run on it stop, and their cover,
+    // bubble, hands and spotlight leave the end-of-stage menu free.
+    void endLessons();
+
     GVTower* getSniper() const;
     engine::Node* getCircle() const { return circle_; }
     // The point the lessons last asked to bring into view (zero before

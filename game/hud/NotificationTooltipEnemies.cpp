@@ -282,7 +282,8 @@ void NotificationTooltipEnemies::hide() {
                                                       GVFadeOut::create(0.066f)));
     }
     if (cover_ != nullptr) cover_->runAction(engine::FadeOut::create(0.066f));
-    GVFocusController::getInstance()->popView(true);
+    // Mended: the tooltip takes out its own view, not the top one, so a screen that came over it keeps the focus.
+    GVFocusController::getInstance()->removeView(this, closeButton_, true);
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                        engine::CallFunc::create([this] { close(); })));
 }

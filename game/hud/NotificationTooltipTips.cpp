@@ -204,7 +204,8 @@ void NotificationTooltipTips::hide() {
         cover_->runAction(engine::FadeOut::create(0.066f));
         cover_->runAction(engine::FadeOut::create(0.1f));
     }
-    GVFocusController::getInstance()->popView(true);
+    // Mended: the tooltip takes out its own view, not the top one, so a screen that came over it keeps the focus.
+    GVFocusController::getInstance()->removeView(this, closeButton_, true);
     stopAllActions();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                        engine::CallFunc::create([this] { close(); })));

@@ -414,7 +414,8 @@ void NewCardScreenPopup::hide() {
 }
 
 void NewCardScreenPopup::finish() {
-    GVFocusController::getInstance()->popView(true);
+    // Mended: the pop-up takes out its own view, not the top one, so a screen that came over it keeps the focus.
+    GVFocusController::getInstance()->removeView(this, focusButton_, true);
     if (cover_ != nullptr) {
         cover_->removeFromParent();
         cover_ = nullptr;

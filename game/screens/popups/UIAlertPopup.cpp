@@ -356,7 +356,9 @@ engine::Label* UIAlertPopup::createButtonLabel(GVButton* button, const std::stri
 }
 
 void UIAlertPopup::onExit() {
-    GVFocusController::getInstance()->popView(true);
+    // Mended: the alert takes out its own view, not the top one, so a screen that came over it keeps the focus.
+    GVFocusController::getInstance()->removeView(
+        this, cancelButton != nullptr ? static_cast<GVFocus*>(cancelButton) : static_cast<GVFocus*>(okButton), true);
     GVUIMapMenu::onExit();
 }
 

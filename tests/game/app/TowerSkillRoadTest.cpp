@@ -1,5 +1,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GameMenuPauseConfirm.h"
+#include "game/hud/MenuEndGame.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
@@ -10,6 +12,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/towers/GVTower.h"
+#include "game/uikit/GVButton.h"
 #include "game/units/GVUnit.h"
 #include "tests/game/app/FrontEndRoad.h"
 
@@ -95,6 +98,35 @@ TEST_F(TowerSkillRoadTest, TheFirstTowerWithASkillTeachesItOnceAndTheSaveKeepsIt
     ASSERT_NE(buildArcher(stage, {400, 200}), nullptr);
     EXPECT_FALSE(lesson->isActive());
     EXPECT_EQ(stage->getOil(), 0);
+}
+
+// A stage lost while the lesson's first tooltip waits under its cover: the
+// lesson goes with the stage, and the end menu takes the player's tap.
+TEST_F(TowerSkillRoadTest, AStageLostDuringTheLessonLeavesItsEndMenuFreeToTap) {
+    GVGameplayScene* stage = playingStage();
+    ASSERT_NE(stage, nullptr) << "the sample stage plays";
+    GameSave::getInstance()->setTutorialIngameTowerSkillViewed(false);
+    CardManager::getInstance()->setSkillLevel(kArcherCard, 1, "fire_arrows");
+    GameTutorialTowerSkill* lesson = GameTutorialTowerSkill::getInstance();
+    ASSERT_NE(buildArcher(stage, {480, 360}), nullptr);
+    ASSERT_TRUE(runUntil(3, [&] { return lesson->getStep() == 4; })) << "no tooltip on the cover";
+
+    // The enemies that get through take the last lives.
+    stage->updateLives(-stage->getLives(), 0.0f, false);
+    MenuEndGame* end = nullptr;
+    ASSERT_TRUE(runUntil(10, [&] {
+        end = find<MenuEndGame>(stage);
+        GVButton* retry = end != nullptr ? end->getRetryButton() : nullptr;
+        return retry != nullptr && retry->isVisible() && retry->isEnabled() &&
+               retry->getDisplayedOpacity() == 255;
+    })) << "the lost stage's menu";
+    EXPECT_FALSE(lesson->isActive());
+    engine::Node* tip = stage->getLayerGUI()->getChildByName("TUTORIAL_INGAME_TOWER_SKILL_NEW_SKILL");
+    EXPECT_TRUE(tip == nullptr || !tip->isVisible()) << "the lesson's tooltip stays over the menu";
+
+    tap(worldCentre(end->getRetryButton()));
+    EXPECT_TRUE(runUntil(1, [&] { return find<GameMenuPauseConfirm>(stage) != nullptr; }))
+        << "the menu's retry is not heard";
 }
 
 }  // namespace
