@@ -10,10 +10,11 @@
 // What the skills that manage a tower's own units share.
 namespace tower_crew {
 
-// Runs `event` on the skills of every unit of the tower.
+// Runs `event` on the skills of every unit of the tower: each unit levels
+// up its skill of that id (and its attached units theirs).
 inline void runEventOnUnits(GVTower* tower, const std::string& event) {
     const GVRetainedList<GVUnit> units = tower->getUnits();
-    for (GVUnit* unit : units) unit->runEventActions(event);
+    for (GVUnit* unit : units) unit->levelUpSkill(event);
 }
 
 // Cancels every skill of the tower's first carried unit (forced) and
