@@ -196,6 +196,9 @@ public:
     // Autoreleased; null when no crowd qualifies.
     virtual GVTarget* findTarget(int army, int minUnits, const UnitFilter& filter,
                                  const NeighbourFilter& neighbours, bool shuffle) const = 0;
+    // Sorts the records in place by their followed units' maximum health.
+    virtual void sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets,
+                                        bool ascending) const = 0;
     virtual GVUnit* findUnitInRange(int army, int range, float x, float y) const = 0;
     // The first unit of the army's lists that is in play, targetable (or
     // not, with includeUntargetable) and passes the filter; null when none.

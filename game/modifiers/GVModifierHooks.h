@@ -30,10 +30,10 @@ struct GVModifierHooks {
     // (0 blocker, 1 gets blocked).
     std::function<void(GVUnit* unit, int walkKind, int walkDirection, int blockType)> setWalkState;
     // Files the unit under the lists of its current army
-    // (GVStage::updateUnitArmy).
+    // (GVGameplayScene::moveUnitToOtherSide).
     std::function<void(GVUnit* unit)> updateUnitArmy;
     // The army an object of `army` aims at under a target-army mode
-    // (GVStage::getTargetArmy). Empty: mode 1 the own army, mode 2
+    // (GVLayerEntities::getTargetArmy). Empty: mode 1 the own army, mode 2
     // every army (3), otherwise the opposing army.
     std::function<int(int army, int mode)> getTargetArmy;
     // What a modifier does when it is removed from a dead unit, resolved for

@@ -62,6 +62,7 @@ public:
                                               const SearchArea* area = nullptr) const override;
     GVTarget* findTarget(int army, int minUnits, const UnitFilter& filter,
                          const NeighbourFilter& neighbours, bool shuffle) const override;
+    void sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending) const override;
     GVUnit* findUnitInRange(int army, int range, float x, float y) const override;
     GVUnit* findFirstUnit(int army, const UnitFilter& filter,
                           bool includeUntargetable) const override;

@@ -335,6 +335,17 @@ GVTarget* GVLayerArmies::findTarget(int army, int minUnits, const UnitFilter& fi
     return target;
 }
 
+void GVLayerArmies::sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets,
+                                           bool ascending) const {
+    const auto health = [](GVTarget* t) {
+        const GVUnit* unit = t->getObject();
+        return unit ? unit->getMaxHealth() : 0;
+    };
+    std::stable_sort(targets.begin(), targets.end(), [&](GVTarget* a, GVTarget* b) {
+        return ascending ? health(a) < health(b) : health(a) > health(b);
+    });
+}
+
 GVUnit* GVLayerArmies::findUnitInRange(int army, int range, float x, float y) const {
     const engine::Vec2 centre(x, y);
     GVUnit* found = nullptr;

@@ -8,7 +8,6 @@
 #include "game/skillcore/GVSkillAnimationReads.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
-#include "game/skills/tower/TowerCrewSupport.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -89,7 +88,7 @@ void GVSkillTowerAttachUnit::levelUp() {
     GVTower* tower = getTower();
     if (tower == nullptr) return;
     if (!canAttachUnit()) {
-        tower_crew::runEventOnUnits(tower, stringAt(data, "unit_skill"));
+        tower->levelUpSkillOnUnits(stringAt(data, "unit_skill"));
         return;
     }
     const Vec2 point = takeCreationPoint(tower);

@@ -8,7 +8,6 @@
 #include "game/skillcore/GVSkillAnimationReads.h"
 #include "game/skillcore/GVSkillCreation.h"
 #include "game/skillcore/GVSkillRecordReads.h"
-#include "game/skills/tower/TowerCrewSupport.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -78,6 +77,6 @@ void GVSkillTowerSwapUnit::levelUp() {
                               1, nullptr);
         ++swapCount;
     } else if (has(data, "unit_skill")) {
-        tower_crew::runEventOnUnits(tower, stringAt(data, "unit_skill"));
+        tower->levelUpSkillOnUnits(stringAt(data, "unit_skill"));
     }
 }

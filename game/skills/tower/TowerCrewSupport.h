@@ -10,12 +10,6 @@
 // What the skills that manage a tower's own units share.
 namespace tower_crew {
 
-// Runs `event` on the skills of every unit of the tower.
-inline void runEventOnUnits(GVTower* tower, const std::string& event) {
-    const GVRetainedList<GVUnit> units = tower->getUnits();
-    for (GVUnit* unit : units) unit->runEventActions(event);
-}
-
 // Cancels every skill of the tower's first carried unit (forced) and
 // triggers its skill `skillId` when it has one.
 inline void triggerCarriedUnitSkill(GVGameObject* tower, const std::string& skillId) {

@@ -1,6 +1,6 @@
 #include "game/skills/unit/GVSkillUnitAnimationControlUnit.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "game/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -10,20 +10,6 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
-
-namespace {
-
-void sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending) {
-    const auto health = [](GVTarget* t) {
-        const GVUnit* unit = t->getObject();
-        return unit ? unit->getMaxHealth() : 0;
-    };
-    std::stable_sort(targets.begin(), targets.end(), [&](GVTarget* a, GVTarget* b) {
-        return ascending ? health(a) < health(b) : health(a) > health(b);
-    });
-}
-
-}  // namespace
 
 GVSkillUnitAnimationControlUnit* GVSkillUnitAnimationControlUnit::create(GVGameObject* owner,
                                                                          engine::ValueMap record) {
@@ -55,7 +41,7 @@ void GVSkillUnitAnimationControlUnit::execAction() {
         GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy), 50,
         static_cast<int>(searchType), targetFilter, false, false);
     if (!found.empty()) {
-        sortTargetsByMaxHealth(found, false);
+        layer->sortTargetsByMaxHealth(found, false);
         controlUnit(found.front()->getObject());
     }
     addExperience();

@@ -30,18 +30,31 @@ using tower_test::point;
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// A soldier that marks the "drill" event: its skill bound to the event
-// becomes its active skill when the event runs.
+// A soldier with a "drill" skill that its tower's upgrades level up, and a
+// "drill_mark" skill bound to the "drill" event, which a level-up must not
+// start.
 ValueMap recruitRecord() {
-    const ValueMap drill{{"key", Value("dummy")},
-                         {"id", Value("drill_mark")},
-                         {"type", Value(2)},
-                         {"level", Value(1)},
-                         {"cooldown_override", Value(true)},
-                         {"run_on_events", Value(ValueVector{Value("drill")})}};
+    const ValueMap mark{{"key", Value("dummy")},
+                        {"id", Value("drill_mark")},
+                        {"type", Value(2)},
+                        {"level", Value(1)},
+                        {"cooldown_override", Value(true)},
+                        {"run_on_events", Value(ValueVector{Value("drill")})}};
+    const ValueMap drill{{"key", Value("dummy")}, {"id", Value("drill")}, {"level", Value(1)}};
     return ValueMap{{"health", Value(50)},
                     {"speed", Value(60)},
-                    {"skills", Value(ValueVector{Value(drill)})}};
+                    {"skills", Value(ValueVector{Value(mark), Value(drill)})}};
+}
+
+// Every unit of the tower has its "drill" skill at `level` and no active
+// skill.
+void expectDrilledTo(GVTower* tower, int level) {
+    const GVRetainedList<GVUnit> units = tower->getUnits();
+    for (GVUnit* unit : units) {
+        ASSERT_NE(unit->getSkill("drill"), nullptr);
+        EXPECT_EQ(unit->getSkill("drill")->getLevel(), level) << unit->getName();
+        EXPECT_EQ(unit->getActiveSkill(), nullptr) << "a level-up starts no skill";
+    }
 }
 
 // Towers made with the skills under test, beside the fixture's archer
@@ -279,8 +292,8 @@ TEST_F(TowerCrewSkills, ARespawningSoldierWaitsForItsTowersDoor) {
 }
 
 // "unit_max" 3, two creation points: the first two units stand at those
-// points, the third at the rally point, and a fourth level-up runs the
-// "unit_skill" event on the units. Two units stand 120 degrees apart on
+// points, the third at the rally point, and a fourth level-up levels up
+// the units' "unit_skill" skill. Two units stand 120 degrees apart on
 // the formation ellipse.
 TEST_F(TowerCrewSkills, AttachedUnitsUseTheirPointsThenTheRallyPoint) {
     const ValueMap attach{{"key", Value("unit_attach")},
@@ -326,14 +339,11 @@ TEST_F(TowerCrewSkills, AttachedUnitsUseTheirPointsThenTheRallyPoint) {
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[2]->getPosition(), garrison->getRallyPoint());
     EXPECT_FALSE(skill->canAttachUnit());
-    for (GVUnit* unit : units) EXPECT_EQ(unit->getActiveSkill(), nullptr);
+    expectDrilledTo(garrison, 1);
 
     skill->levelUp();
     EXPECT_EQ(garrison->getUnitCount(), 3);
-    for (GVUnit* unit : units) {
-        ASSERT_NE(unit->getActiveSkill(), nullptr) << "the \"unit_skill\" event ran";
-        EXPECT_EQ(unit->getActiveSkill()->getId(), "drill_mark");
-    }
+    expectDrilledTo(garrison, 2);
 
     skill->detachUnit();
     EXPECT_TRUE(skill->canAttachUnit()) << "a lost unit can be replaced";
@@ -388,7 +398,7 @@ TEST_F(TowerCrewSkills, TheSpawnerControllerRegistersTheCaravanSpawner) {
 }
 
 // "unit_max" 2: two level-ups swap a unit each, carrying a listed skill's
-// level; the third swaps nothing and runs "unit_skill".
+// level; the third swaps nothing and levels up the units' "unit_skill".
 TEST_F(TowerCrewSkills, UnitSwapsThenRunsTheUnitSkill) {
     GameSettings::getInstance()->unitsSettings["veteran"].asValueMap()["skills"].asValueVector().push_back(
         Value(ValueMap{{"key", Value("dummy")}, {"id", Value("aim")}, {"level", Value(0)}}));
@@ -423,14 +433,11 @@ TEST_F(TowerCrewSkills, UnitSwapsThenRunsTheUnitSkill) {
     EXPECT_EQ(promoted->getSkill("aim")->getLevel(), 2) << "the old unit's level carried over";
     skill->levelUp();
     EXPECT_EQ(countOf("veteran"), 2);
+    expectDrilledTo(camp, 1);
     skill->levelUp();
     EXPECT_EQ(countOf("veteran"), 2) << "the swaps are used up";
     EXPECT_EQ(countOf("recruit"), 1);
-    GVRetainedList<GVUnit> after = camp->getUnits();
-    for (GVUnit* unit : after) {
-        ASSERT_NE(unit->getActiveSkill(), nullptr);
-        EXPECT_EQ(unit->getActiveSkill()->getId(), "drill_mark");
-    }
+    expectDrilledTo(camp, 2);
 }
 
 // The modifier goes to the tower's units that can take it, with the
