@@ -30,6 +30,9 @@ void SdlBackend::start() {
     // Controllers keep reporting while no window has the focus, and there may
     // be no window at all.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL would catch SIGINT and SIGTERM for a quit event that nobody here
+    // reads, and the process would no longer stop on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "gamecontroller: cannot reach controllers: %s\n", SDL_GetError());
         return;

@@ -66,6 +66,10 @@ std::unique_ptr<SdlHost> SdlHost::create(const SdlHostOptions& options, std::str
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
+    // The program keeps its own stop signals: SDL's handlers would turn them
+    // into a quit event, and a process without a loop reading it would no
+    // longer stop on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
     // Without a display SDL falls back to drivers that show nothing; those
     // count as a display only when asked for by name.

@@ -29,6 +29,7 @@
 #include "game/skillcore/GVSkill.h"
 #include "game/skillcore/GVSkillFactory.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "system/foundation/SourceTree.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 #include "tests/game/CaseSounds.h"
@@ -218,6 +219,14 @@ protected:
         scene->setPlaying(true);
     }
     void TearDown() override {
+        // A menu shown or a state set queues its input attachment for the
+        // focus controller's next frame, and the queue holds the node until
+        // then: run that frame with the listeners taken off, so that neither
+        // the node nor what it holds outlives the case.
+        GVFocusController* focus = GVFocusController::getInstance();
+        focus->reset();
+        focus->queueDetach();
+        focus->update(0.0f);
         // Leave the scene graph before the scene goes.
         scene->removeAllChildren();
         drain();

@@ -48,6 +48,7 @@ protected:
         savedCampaign = campaign->save();
         savedMissions = challenges->save();
         savedWorlds = worlds->getWorldsConfig();
+        savedWorldsSection = worlds->save();
         savedStarsConfig = campaign->getStarsConfig();
         savedDifficulty = GameDifficulty::getInstance()->save();
 
@@ -75,7 +76,10 @@ protected:
         stage_chests::take();
         GameDifficulty::getInstance()->load(savedDifficulty);
         challenges->load(savedMissions);
+        // The selected world goes back with the list: a world of the
+        // sample's selected here would outlive a list that no longer holds it.
         worlds->setWorldsConfig(savedWorlds);
+        worlds->load(savedWorldsSection);
         campaign->setStarsConfig(savedStarsConfig);
         campaign->setPrizeSettings({});
         campaign->load(savedCampaign);
@@ -147,7 +151,7 @@ protected:
     test::TempDir saves;
     MenuEndGame* menu = nullptr;
     ValueMap savedCardSettings, savedCards, savedCurrencies, savedCampaign, savedMissions, savedStarsConfig,
-        savedDifficulty;
+        savedDifficulty, savedWorldsSection;
     ValueVector savedWorlds;
 };
 

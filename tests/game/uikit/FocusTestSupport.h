@@ -101,7 +101,9 @@ protected:
     // of nodes that a camera of the running scene sees.
     void runRootInScene() {
         auto* scene = engine::Scene::create();
-        director->runWithScene(scene);
+        // Replaced, not stacked: a scene run on top of an earlier case's
+        // stays on the Director's stack for good, with all it holds.
+        director->replaceScene(scene);
         director->mainLoop(1.0f / 60);
         director->getRunningScene()->addChild(root);
     }

@@ -71,7 +71,7 @@ TEST_F(GVCursorTest, SpritesFollowSceneChangesOnTop) {
     auto* second = engine::Scene::create();
     first->retain();
     second->retain();
-    director->runWithScene(first);
+    director->replaceScene(first);
     director->mainLoop(1.0f / 60);
     EXPECT_EQ(cursor->getDefaultSprite()->getParent(), first);
     EXPECT_EQ(cursor->getPressedSprite()->getLocalZOrder(), 9999);

@@ -348,7 +348,7 @@ TEST_F(GVFocusInputTest, DoubleTap) {
 
 TEST_F(GVFocusInputTest, VirtualClickIgnoresASecondClickWithinItsRelease) {
     auto* scene = engine::Scene::create();
-    director->runWithScene(scene);
+    director->replaceScene(scene);
     director->mainLoop(1.0f / 60);
     ASSERT_EQ(director->getRunningScene(), scene);
 

@@ -35,7 +35,9 @@ protected:
         view->release();
         director->setProjection(engine::Director::Projection::_2D);
         scene = engine::Scene::create();
-        director->runWithScene(scene);
+        // Replaces the scene an earlier case left running instead of
+        // stacking on it.
+        director->replaceScene(scene);
         director->mainLoop(1.0f / 60);
         list = VLListViewOneTouch::create();
         list->setContentSize(Size(200, 200));

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,17 @@ TEST_F(SdlBackendTest, ConnectsReportsElementsAndDisconnects) {
     device.detach();
     ASSERT_EQ(disconnected.size(), 1u);
     EXPECT_EQ(disconnected[0], controller);
+}
+
+// Looking for controllers leaves the stop signals to the program: caught
+// for a quit event that nothing reads, they would no longer end it.
+TEST_F(SdlBackendTest, TheStopSignalsKeepTheirDefaultAction) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL);
+    }
 }
 
 }  // namespace
