@@ -224,12 +224,12 @@ void GVUtils::setAnimationFileSink(AnimationFileSink sink) {
     kept.waiting.clear();
 }
 
-void GVUtils::loadAnimationsFile(const std::string& file) {
+void GVUtils::loadAnimationFile(const std::string& file) {
     std::set<std::string> seen;
     loadAnimationFileOnce(file, seen);
 }
 
-void GVUtils::unloadAnimationsFile(const std::string& file) {
+void GVUtils::unloadAnimationFile(const std::string& file) {
     std::set<std::string> seen;
     unloadAnimationFileOnce(file, seen);
 }
