@@ -417,7 +417,7 @@ public:
     static engine::Animation* createRotatedAnimation(engine::Animation* animation, int start);
     // Loads a skeleton from a skeleton file's root map and stores it in the
     // skeleton cache under `key`.
-    static void loadExoSkeleton(const engine::ValueMap& root, const std::string& key);
+    static void registerExoSkeletonData(const engine::ValueMap& root, const std::string& key);
     // A program state (one reference, the caller's) of the standard
     // position-texture-colour vertex shader and the fragment shader read
     // from the file, laid out for 24-byte textured vertices; null (logged)

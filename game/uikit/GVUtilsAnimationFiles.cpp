@@ -192,7 +192,7 @@ void loadAnimationFileOnce(const std::string& file, std::set<std::string>& seen)
     const ValueMap plist = readAnimationFile(file);
     handOver(file, plist);
     if (holdsValue(plist, "parts")) {
-        GVUtils::loadExoSkeleton(plist, GVUtils::skeletonKeyForFile(file));
+        GVUtils::registerExoSkeletonData(plist, GVUtils::skeletonKeyForFile(file));
     } else {
         registerFrameAnimationsOf(mapAt(plist, "animations"), file);
     }
