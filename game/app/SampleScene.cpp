@@ -414,7 +414,7 @@ void SampleScene::addSkeleton() {
         return;
     }
     const std::string key = GVExoSkeletonDataCache::keyForFileName(kSkeleton);
-    GVUtils::loadExoSkeleton(root, key);
+    GVUtils::registerExoSkeletonData(root, key);
     GVExoSkeletonData* data = GVExoSkeletonData::create();
     if (data == nullptr || !data->initWithAsset(GVExoSkeletonDataCache::getInstance()->find(key))) {
         return;

@@ -20,7 +20,7 @@ namespace {
 using engine::isPresent;
 
 // A bare object showing one sprite frame, put into a stage layer.
-GVGameObject* makeSprite(const std::string& frame, const char* layerName) {
+GVGameObject* makeSprite(const std::string& frame) {
     GVGameObject* sprite = GVGameObject::create();
     if (sprite == nullptr) return nullptr;
     if (engine::SpriteFrame* art =
@@ -28,9 +28,6 @@ GVGameObject* makeSprite(const std::string& frame, const char* layerName) {
         sprite->setSpriteFrame(art);
     } else {
         engine::log("Focus marker: no sprite frame \"%s\"", frame.c_str());
-    }
-    if (GVStage* scene = GVStage::current()) {
-        if (engine::Node* layer = scene->getStageLayer(layerName)) layer->addChild(sprite, 0);
     }
     sprite->retain();
     return sprite;
@@ -65,8 +62,15 @@ void GVFocusMarker::removeSprites() {
 
 bool GVFocusMarker::initMarker(ValueMap record) {
     if (!initWithData(record, Vec2::ZERO)) return false;
-    if (isPresent(record, "decal")) decal = makeSprite(record["decal"].asString(), "decals");
-    if (isPresent(record, "entity")) entity = makeSprite(record["entity"].asString(), "entities");
+    GVStage* scene = GVStage::current();
+    if (isPresent(record, "decal")) {
+        decal = makeSprite(record["decal"].asString());
+        if (scene && decal) scene->addDecal(decal);
+    }
+    if (isPresent(record, "entity")) {
+        entity = makeSprite(record["entity"].asString());
+        if (scene && entity) scene->addToEntitiesLayer(entity, 0);
+    }
     if (isPresent(record, "position_offset") &&
         record["position_offset"].getType() == Value::Type::MAP) {
         offset = GVUtils::vec2FromValueMap(record["position_offset"].asValueMap());

@@ -297,6 +297,14 @@ public:
 
     // --- Towers ---
     virtual void addTowerUncounted(GVTower* tower) = 0;
+    // Offers the built towers of the army to the filter, nearest to (x, y)
+    // first (in list order when the point is (0, 0)), shuffled when asked,
+    // until the filter has accepted `count` of them (every tower when the
+    // count is 0 or less). True when it accepted `count`; false without an
+    // entities layer.
+    virtual bool hasAtLeastTowersNear(int army, int count,
+                                      const std::function<bool(GVTower*)>& filter, bool shuffle,
+                                      float x, float y) const = 0;
     // A tower joined the stage. The first one offering a skill, while the
     // save has not recorded the tower-skill lesson and outside the tutorial
     // stage, starts that lesson, the oil raised to the skill's price first.

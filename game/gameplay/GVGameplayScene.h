@@ -401,6 +401,8 @@ public:
     // `onTowerBuilt`.
     void addTower(GVTower* tower);
     void addTowerUncounted(GVTower* tower) override;
+    bool hasAtLeastTowersNear(int army, int count, const std::function<bool(GVTower*)>& filter,
+                              bool shuffle, float x, float y) const override;
     void onTowerBuilt(GVTower* tower) override;
     // Camera: at once (duration 0) to a camera position, or by an offset.
     void moveCamera(float x, float y, float duration);

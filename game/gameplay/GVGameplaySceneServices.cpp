@@ -82,6 +82,22 @@ void GVGameplayScene::addTowerUncounted(GVTower* tower) {
     onTowerBuilt(tower);
 }
 
+bool GVGameplayScene::hasAtLeastTowersNear(int army, int count,
+                                           const std::function<bool(GVTower*)>& filter,
+                                           bool shuffle, float x, float y) const {
+    if (layerEntities == nullptr || !filter) return false;
+    int accepted = 0;
+    layerEntities->visitTowersNear(
+        army, count,
+        [&filter, &accepted](GVTower* tower) {
+            if (!filter(tower)) return false;
+            ++accepted;
+            return true;
+        },
+        shuffle, x, y);
+    return count > 0 && accepted >= count;
+}
+
 void GVGameplayScene::onTowerBuilt(GVTower* tower) {
     if (tower == nullptr) return;
     // The first tower offering a skill teaches it, with oil enough to try it.

@@ -75,7 +75,7 @@ bool GVLayerIngameGUI::init() {
 GVGameObject* GVLayerIngameGUI::makeAnimatedCursor(const std::string& file) {
     GVGameObject* cursor = GVGameObject::create();
     if (cursor == nullptr) return nullptr;
-    GVUtils::loadAnimationsFile(file);
+    GVUtils::loadAnimationFile(file);
     cursor->loadAnimationsFromData(file);
     if (auto* run = static_cast<engine::ActionInterval*>(cursor->createAnimateAction("run"))) {
         cursor->runAction(engine::RepeatForever::create(run));

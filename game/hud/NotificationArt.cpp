@@ -31,7 +31,7 @@ void loadSkeletons(const char* const (&keys)[N]) {
             if (files->fullPathForFilename("animations/" + file).empty()) continue;
             files->addSearchPath(files->fullPathForFilename("animations"));
         }
-        GVUtils::loadAnimationsFile(file);
+        GVUtils::loadAnimationFile(file);
     }
 }
 

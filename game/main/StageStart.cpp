@@ -49,7 +49,7 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
     if (!files->fullPathForFilename(kHudSheet).empty()) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kHudSheet);
     }
-    GVUtils::loadAnimationsFile("ability_arrow_animations.plist");
+    GVUtils::loadAnimationFile("ability_arrow_animations.plist");
     // The art of every stage, the world's common art (its props among it)
     // and the stage's own group (its comic and dialogue sheets), as the
     // loading scene loads them before one of its stages.

@@ -245,11 +245,12 @@ void GVCOTrap::detonate() {
     GVTarget* target = getTarget();
     if (target != nullptr) {
         target->update(GVTarget::kLookAhead);
-        GVLayerEntities* entities = GVLayerEntities::current();
+        GVStage* scene = GVStage::current();
+        GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
         if (entities != nullptr && getParent() != entities) {
             retain();
             removeFromParentAndCleanup(false);
-            entities->addChild(this, 0);
+            scene->addToEntitiesLayer(this, 0);
             release();
         }
         setPosition(target->getPosition() + Vec2(0.0f, -1.0f));

@@ -196,7 +196,7 @@ void GVPowerCard::buildTowerAt(float x, float y) {
     const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_upgrade_tower", 1);
     if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
             effect, engine::Vec2(x, y), nullptr, nullptr)) {
-        entities->addChild(object, 0);
+        scene->addToEntitiesLayer(object, 0);
     }
     if (entities->findHolderCacheAt(x, y) == nullptr) {
         GVHolderCache* cache = GVHolderCache::create(Vec2(x, y));

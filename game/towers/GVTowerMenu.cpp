@@ -72,8 +72,7 @@ void GVTower::performMenuAction(const std::string& type, const std::string& key,
         const Vec2 at = getTargetPosition();
         if (GVGameObject* object = makeCommonObject(effect, engine::Vec2(at.x, at.y - kEffectDrop),
                                                     nullptr, nullptr)) {
-            if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr)
-                layer->addChild(object, 0);
+            if (scene) scene->addToEntitiesLayer(object, 0);
         }
         playSound("vl_sfx_recicleTower");
         if (scene) scene->setSelectedObject(nullptr);

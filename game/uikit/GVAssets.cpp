@@ -119,7 +119,7 @@ void loadAssets(const ValueMap& entry) {
     }
     GVUtils::log(kLoadTag, "animations");
     for (const auto& [file, unused] : section(entry, "animations")) {
-        GVUtils::loadAnimationsFile(file);
+        GVUtils::loadAnimationFile(file);
     }
     for (const auto& [list, unused] : section(entry, "sounds")) GVSoundHooks::preload(list);
     GVUtils::log(kLoadTag, "finish");
@@ -127,7 +127,7 @@ void loadAssets(const ValueMap& entry) {
 
 void unloadAssets(const ValueMap& entry) {
     for (const auto& [file, unused] : section(entry, "animations")) {
-        GVUtils::unloadAnimationsFile(file);
+        GVUtils::unloadAnimationFile(file);
     }
     for (const auto& [sheet, unused] : section(entry, "textures")) {
         GVUtils::log(kUnloadTag, "texture: " + sheet);
@@ -168,7 +168,7 @@ void loadAnimationFilesOf(const engine::ValueMap& definitions) {
         }
         const engine::ValueMap& entry = animations->second.asValueMap();
         const auto file = entry.find("animations_file");
-        if (file != entry.end()) GVUtils::loadAnimationsFile(file->second.asString());
+        if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
     }
 }
 

@@ -14,6 +14,6 @@ void loadSkeletonFiles(const std::vector<std::string>& keys) {
     }
     GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
     for (const std::string& key : keys) {
-        if (cache->find(key) == nullptr) GVUtils::loadAnimationsFile(key + "_animations.plist");
+        if (cache->find(key) == nullptr) GVUtils::loadAnimationFile(key + "_animations.plist");
     }
 }

@@ -417,7 +417,7 @@ public:
     static engine::Animation* createRotatedAnimation(engine::Animation* animation, int start);
     // Loads a skeleton from a skeleton file's root map and stores it in the
     // skeleton cache under `key`.
-    static void loadExoSkeleton(const engine::ValueMap& root, const std::string& key);
+    static void registerExoSkeletonData(const engine::ValueMap& root, const std::string& key);
     // A program state (one reference, the caller's) of the standard
     // position-texture-colour vertex shader and the fragment shader read
     // from the file, laid out for 24-byte textured vertices; null (logged)
@@ -570,7 +570,7 @@ public:
     // Reads the file (by the search paths), hands a copy of its map to the
     // animation file sink, registers its contents and loads its includes. A
     // file met again through its own includes is loaded once.
-    static void loadAnimationsFile(const std::string& file);
+    static void loadAnimationFile(const std::string& file);
     // Where the loaded files' maps go: the game settings, which sit above
     // this library, keep them for bodies built later and install the sink
     // when they are made. Files loaded before then reach the sink when it is
@@ -579,7 +579,7 @@ public:
         std::function<void(const std::string& file, const engine::ValueMap& plist)>;
     static void setAnimationFileSink(AnimationFileSink sink);
     // Removes what loading the file (and its includes) registered.
-    static void unloadAnimationsFile(const std::string& file);
+    static void unloadAnimationFile(const std::string& file);
     // The skeletal-data key of a file: its name up to "_animations.plist",
     // or the whole name.
     static std::string skeletonKeyForFile(const std::string& file);

@@ -51,7 +51,7 @@ engine::Animation* GVUtils::createShiftedAnimation(engine::Animation* animation,
     return createRotatedAnimation(animation, start);
 }
 
-void GVUtils::loadExoSkeleton(const engine::ValueMap& root, const std::string& key) {
+void GVUtils::registerExoSkeletonData(const engine::ValueMap& root, const std::string& key) {
     GVExoSkeletonDataAsset* asset = GVExoSkeletonDataAsset::create();
     if (asset == nullptr) return;
     asset->loadFromValueMap(root);

@@ -192,7 +192,7 @@ void loadAnimationFileOnce(const std::string& file, std::set<std::string>& seen)
     const ValueMap plist = readAnimationFile(file);
     handOver(file, plist);
     if (holdsValue(plist, "parts")) {
-        GVUtils::loadExoSkeleton(plist, GVUtils::skeletonKeyForFile(file));
+        GVUtils::registerExoSkeletonData(plist, GVUtils::skeletonKeyForFile(file));
     } else {
         registerFrameAnimationsOf(mapAt(plist, "animations"), file);
     }
@@ -224,12 +224,12 @@ void GVUtils::setAnimationFileSink(AnimationFileSink sink) {
     kept.waiting.clear();
 }
 
-void GVUtils::loadAnimationsFile(const std::string& file) {
+void GVUtils::loadAnimationFile(const std::string& file) {
     std::set<std::string> seen;
     loadAnimationFileOnce(file, seen);
 }
 
-void GVUtils::unloadAnimationsFile(const std::string& file) {
+void GVUtils::unloadAnimationFile(const std::string& file) {
     std::set<std::string> seen;
     unloadAnimationFileOnce(file, seen);
 }

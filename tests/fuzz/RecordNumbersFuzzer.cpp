@@ -60,7 +60,7 @@ const Settings* pristine() {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
         }
         sample_stage::loadStageArt();
-        GVUtils::loadAnimationsFile("barracks_animations.plist");
+        GVUtils::loadAnimationFile("barracks_animations.plist");
         fuzz::drainPool();
         GameSettings* game = GameSettings::getInstance();
         return new Settings{game->unitsSettings, game->towersSettings};

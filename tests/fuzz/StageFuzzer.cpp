@@ -56,7 +56,7 @@ bool ready() {
             }
             const engine::ValueMap& entry = animations->second.asValueMap();
             const auto file = entry.find("animations_file");
-            if (file != entry.end()) GVUtils::loadAnimationsFile(file->second.asString());
+            if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
         }
         fuzz::drainPool();
         return true;

@@ -107,10 +107,10 @@ void loadStageArt(const std::string& world, int stage) {
         if (definition.getType() != Value::Type::MAP) continue;
         const ValueMap& animations = mapIn(definition.asValueMap(), "animations");
         const auto file = animations.find("animations_file");
-        if (file != animations.end()) GVUtils::loadAnimationsFile(file->second.asString());
+        if (file != animations.end()) GVUtils::loadAnimationFile(file->second.asString());
     }
     frames->addSpriteFramesWithFile(kHudSheet);
-    GVUtils::loadAnimationsFile("ability_arrow_animations.plist");
+    GVUtils::loadAnimationFile("ability_arrow_animations.plist");
     const ValueMap groups = files->getValueMapFromFile(files->fullPathForFilename(kStageAssets));
     for (const std::string& group :
          {std::string("common"), "common_" + world, world + "_level_" + std::to_string(stage)}) {

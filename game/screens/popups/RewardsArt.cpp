@@ -37,13 +37,13 @@ void load() {
     const engine::ValueMap& read = GameSettings::getInstance()->animationCache;
     for (const std::string& key : kSkeletons) {
         const std::string file = key + "_animations.plist";
-        if (read.count(file) == 0) GVUtils::loadAnimationsFile(file);
+        if (read.count(file) == 0) GVUtils::loadAnimationFile(file);
     }
 }
 
 void unload() {
     for (const std::string& key : kSkeletons) {
-        GVUtils::unloadAnimationsFile(key + "_animations.plist");
+        GVUtils::unloadAnimationFile(key + "_animations.plist");
     }
 }
 

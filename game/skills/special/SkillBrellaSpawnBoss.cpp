@@ -117,7 +117,7 @@ void SkillBrellaSpawnBoss::spawnVfx(const ValueMap& description, int path, int n
     if (boolOr(data, "flip_objects_to_parent", false)) {
         effect->setFlippedX(effect->getPositionX() > self->getPositionX());
     }
-    if (engine::Node* layer = GVUtils::getLayerByName("entities")) layer->addChild(effect, 0);
+    if (GVStage* scene = GVStage::current()) scene->addToEntitiesLayer(effect, 0);
     melee_effects::applyColorGrading(effect);
 }
 

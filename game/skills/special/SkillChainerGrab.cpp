@@ -84,10 +84,9 @@ void SkillChainerGrab::throwChain() {
         if (chain == nullptr) return;
         chain->loadAnimationsFromData("chainer_chain_animations.plist");
         chain->setAnchorPoint(kChainAnchor);
-        engine::Node* layer = GVUtils::getLayerByName("entities");
-        if (layer == nullptr) layer = self->getParent();
-        if (layer == nullptr) return;
-        layer->addChild(chain, 0);
+        GVStage* scene = GVStage::current();
+        if (scene == nullptr) return;
+        scene->addToEntitiesLayer(chain, 0);
         chainObject = chain;
     }
     target->update(kTargetPrediction);

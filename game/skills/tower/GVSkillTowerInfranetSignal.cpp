@@ -98,10 +98,10 @@ void GVSkillTowerInfranetSignal::start() {
 void GVSkillTowerInfranetSignal::fireVolley() {
     volleyCounter = 1;
     const GVGameObject* ownerObject = getOwner();
-    GVLayerEntities* layer = entities();
-    if (ownerObject == nullptr || layer == nullptr) return;
+    GVStage* scene = GVStage::current();
+    if (ownerObject == nullptr || scene == nullptr) return;
     const Vec2 from = ownerObject->getPosition();
-    layer->visitTowersNear(
+    scene->hasAtLeastTowersNear(
         towerArmy(), kVolleyTowers, [this](GVTower* tower) { return trySignalTower(tower); },
         false, from.x, from.y);
 }

@@ -176,9 +176,8 @@ void GVSkillTowerSimpleAnimationRangeLocked::shootBeamAt(GVTarget* aim) {
     if (bullet == nullptr) return;
     bullet->setHeight(bullet->getPositionY() - ownerObject->getPositionY() + 1.0f);
     beams.push_back(bullet);
-    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
-    if (layer != nullptr) {
-        layer->addChild(bullet, 0);
+    if (scene != nullptr && scene->getLayerEntities() != nullptr) {
+        scene->addToEntitiesLayer(bullet, 0);
     } else if (GVGameObject* node = animationNode(); node && node->getParent()) {
         node->getParent()->addChild(bullet, 0);
     }

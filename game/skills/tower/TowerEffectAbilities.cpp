@@ -332,10 +332,9 @@ bool SkillTowerBaseAbilityCommandCenter::startAbility() {
         timedAnimation(tower->createAnimateAction(stringAt(data, "animation_start"))),
         engine::CallFunc::create(guardCall([this] { finish(); }))));
     GVStage* scene = GVStage::current();
-    GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
-    if (entities) {
+    if (scene) {
         const Vec2 at = tower->getPosition();
-        entities->visitTowersNear(
+        scene->hasAtLeastTowersNear(
             tower->getArmyType(), maxTowers, [this](GVTower* other) { return boostTower(other); },
             false, at.x, at.y);
     }

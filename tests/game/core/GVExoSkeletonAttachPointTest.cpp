@@ -39,7 +39,7 @@ void loadSkeleton() {
         frame(Value(ValueVector{point("hand", matrix(1, 1, 10, 20), 0.5f)})),
         frame(Value(ValueVector{point("head", matrix(1, 1, 0, 0), 1.0f)})),
         frame(Value(ValueVector{point("hand", matrix(2, 3, 0, 0), 1.0f)}))};
-    GVUtils::loadExoSkeleton(
+    GVUtils::registerExoSkeletonData(
         ValueMap{{"parts", Value(ValueVector{})},
                  {"animations", Value(ValueVector{Value(ValueMap{{"name", Value("pose")},
                                                                  {"frames", Value(frames)}})})}},

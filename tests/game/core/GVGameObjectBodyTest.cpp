@@ -67,10 +67,10 @@ protected:
             dir, "mixed_animations.plist",
             ValueMap{{"animations", Value(ValueMap{{"a_idle", frames("goblin_walk", 1, 1)},
                                                    {"b_walk", layers("orc_walk", 1, 2, 1, 2)}})}});
-        for (const char* file : kFiles) GVUtils::loadAnimationsFile(file);
+        for (const char* file : kFiles) GVUtils::loadAnimationFile(file);
     }
     void TearDown() override {
-        for (const char* file : kFiles) GVUtils::unloadAnimationsFile(file);
+        for (const char* file : kFiles) GVUtils::unloadAnimationFile(file);
         engine::SpriteFrameCache::destroyInstance();
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
         GameplayTest::TearDown();
@@ -173,13 +173,13 @@ TEST_F(BodyTest, SharedShortNameKeepsTheFirstEntryAndEverySet) {
         dir, "pair_animations.plist",
         ValueMap{{"animations", Value(ValueMap{{"b_walk", layers("orc_attack", 1, 2, 1, 2)},
                                                {"a_walk", layers("orc_walk", 1, 2, 1, 2)}})}});
-    GVUtils::loadAnimationsFile("pair_animations.plist");
+    GVUtils::loadAnimationFile("pair_animations.plist");
     GVGameObject* object = withFile("pair_animations.plist");
     EXPECT_EQ(object->getLayeredBody()->getAnimations().size(), 2);
     object->showAnimationFrame("walk", 0);
     EXPECT_EQ(object->getLayeredBody()->getLayerSprites()[0]->getSpriteFrame(),
               sheetFrame(frameName("orc_walk1", 1)));
-    GVUtils::unloadAnimationsFile("pair_animations.plist");
+    GVUtils::unloadAnimationFile("pair_animations.plist");
 }
 
 TEST_F(BodyTest, BodiesWithoutTheAnimationGiveNoActionAndNothingBreaks) {
@@ -376,7 +376,7 @@ ValueMap knightFile() {
 
 TEST_F(BodyTest, SkeletalFileBuildsASkeletonWithItsAttachPoints) {
     animation_test::writePlist(dir, "knight_animations.plist", knightFile());
-    GVUtils::loadAnimationsFile("knight_animations.plist");
+    GVUtils::loadAnimationFile("knight_animations.plist");
     ValueMap record{
         {"create_animations_on_init", Value(true)},
         {"animations", Value(ValueMap{{"animations_file", Value("knight_animations.plist")}})},
@@ -448,7 +448,7 @@ TEST_F(BodyTest, SkeletalFileBuildsASkeletonWithItsAttachPoints) {
     knight->showAnimationFrame("idle", 1);
     EXPECT_TRUE(knight->hitTest(&onMovedPart, nullptr, false, true, 0, false));
 
-    GVUtils::unloadAnimationsFile("knight_animations.plist");
+    GVUtils::unloadAnimationFile("knight_animations.plist");
 }
 
 TEST_F(BodyTest, MaskingOtherBodiesDoesNothing) {
@@ -479,12 +479,12 @@ protected:
             dir, "draw_goblin_animations.plist",
             ValueMap{
                 {"animations", Value(ValueMap{{"goblin_walk", frames("goblin_walk", 1, 3)}})}});
-        GVUtils::loadAnimationsFile("draw_orc_animations.plist");
-        GVUtils::loadAnimationsFile("draw_goblin_animations.plist");
+        GVUtils::loadAnimationFile("draw_orc_animations.plist");
+        GVUtils::loadAnimationFile("draw_goblin_animations.plist");
     }
     void TearDown() override {
-        GVUtils::unloadAnimationsFile("draw_orc_animations.plist");
-        GVUtils::unloadAnimationsFile("draw_goblin_animations.plist");
+        GVUtils::unloadAnimationFile("draw_orc_animations.plist");
+        GVUtils::unloadAnimationFile("draw_goblin_animations.plist");
         engine::SpriteFrameCache::destroyInstance();
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
         CanvasTest::TearDown();

@@ -158,7 +158,7 @@ protected:
             ValueMap{{"animations",
                       Value(ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}})},
                      {"disabledTouchLayers", Value(disabledLayers)}});
-        GVUtils::loadAnimationsFile("flyer_animations.plist");
+        GVUtils::loadAnimationFile("flyer_animations.plist");
         GVGameObject* bat = GVGameObject::create();
         bat->loadAnimationsFromData("flyer_animations.plist");
         bat->showAnimationFrame("fly", 0);

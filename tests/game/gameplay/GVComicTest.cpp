@@ -72,7 +72,7 @@ protected:
         ValueVector animations;
         for (int i = 1; i <= 5; ++i) animations.push_back(Value(animation("frame" + std::to_string(i), 10.0f * i)));
         for (int i = 1; i <= 2; ++i) animations.push_back(Value(animation("page" + std::to_string(i), 100.0f * i)));
-        GVUtils::loadExoSkeleton(
+        GVUtils::registerExoSkeletonData(
             ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(animations)}},
             kSkeleton);
     }

@@ -45,11 +45,11 @@ protected:
         SampleStageTest::SetUp();
         useWastelandStagesOnScreen();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("dialogue.plist");
-        GVUtils::loadAnimationsFile("comic_wasteland2_animations.plist");
+        GVUtils::loadAnimationFile("comic_wasteland2_animations.plist");
     }
     void TearDown() override {
         DialogueSystem::destroyInstance();
-        GVUtils::unloadAnimationsFile("comic_wasteland2_animations.plist");
+        GVUtils::unloadAnimationFile("comic_wasteland2_animations.plist");
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("dialogue.plist");
         SampleStageTest::TearDown();
     }

@@ -69,7 +69,7 @@ TEST_F(ForeverAnimationTest, PausesLastFromTheWholeMinimumToTheMaximum) {
 // A blink starts from nothing, a skeletal body's own factor included, and
 // rises to the one opacity it drew.
 TEST_F(ForeverAnimationTest, ABlinkStartsTransparentSkeletonIncluded) {
-    GVUtils::loadExoSkeleton(
+    GVUtils::registerExoSkeletonData(
         ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
         "blink_body");
     const ValueMap blink{{"out_min_delay", Value(0.1f)}, {"out_max_delay", Value(0.1f)},

@@ -48,7 +48,7 @@ protected:
         for (const char* file :
              {"grunt_animations.plist", "brute_animations.plist", "explosion_animations.plist",
               "camp_fire_animations.plist", "teleport_portal_animations.plist"}) {
-            GVUtils::loadAnimationsFile(file);
+            GVUtils::loadAnimationFile(file);
         }
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         layer = stage->getLayerEntities();
@@ -177,7 +177,7 @@ namespace {
 // The bundle's burning floor, rock shower and drone, made from their
 // records on the stage: each is its class, and each ends by itself.
 TEST_F(SampleStageEffects, TheSampleAreaObjectsActAndEndByThemselves) {
-    GVUtils::loadAnimationsFile("burning_floor_animations.plist");
+    GVUtils::loadAnimationFile("burning_floor_animations.plist");
     const Vec2 at(600, 300);
     struct Case {
         const char* name;

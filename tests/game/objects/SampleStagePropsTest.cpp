@@ -29,7 +29,7 @@ protected:
         }
         for (const char* file : {"grunt_animations.plist", "road_sign_animations.plist",
                                  "water_wave_animations.plist"}) {
-            GVUtils::loadAnimationsFile(file);
+            GVUtils::loadAnimationFile(file);
         }
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
     }

@@ -45,7 +45,7 @@ protected:
              {"grunt_animations.plist", "gold_chest_animations.plist", "tap_crate_animations.plist",
               "popup_mole_animations.plist", "stage_lamp_animations.plist",
               "warm_barrel_animations.plist"}) {
-            GVUtils::loadAnimationsFile(file);
+            GVUtils::loadAnimationFile(file);
         }
         GVUtils::seedRandom(7);
         stage = GVGameplayScene::createForStage("wasteland", 4, {});

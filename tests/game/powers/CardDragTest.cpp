@@ -519,7 +519,7 @@ TEST_F(CardDragTest, TheDragOffsetShiftsTheGhostBelowTheFingerForTouchesOnly) {
 TEST_F(CardDragTest, AFingerOnACardOverAUnitIsTheCardsUntilTheCardLeavesTheHand) {
     ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GV4/Sprites/HD/testland-units.plist");
-    GVUtils::loadAnimationsFile("grunt_animations.plist");
+    GVUtils::loadAnimationFile("grunt_animations.plist");
     GVPowerCard* card = cardOf("tower_a");
     const Vec2 face = worldOf(card);
     GVUnit* unit = GVUnitFactory::getInstance()->createUnit("grunt", nullptr, 1, 0, 0, 1, mapOf(face));

@@ -21,11 +21,11 @@ public:
         engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
         const std::vector<std::string> paths = fileUtils->getSearchPathsAsGiven();
         fileUtils->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
-        for (const std::string& file : files_) GVUtils::loadAnimationsFile(file);
+        for (const std::string& file : files_) GVUtils::loadAnimationFile(file);
         fileUtils->setSearchPaths(paths);
     }
     ~BundleAnimations() {
-        for (const std::string& file : files_) GVUtils::unloadAnimationsFile(file);
+        for (const std::string& file : files_) GVUtils::unloadAnimationFile(file);
     }
     BundleAnimations(const BundleAnimations&) = delete;
     BundleAnimations& operator=(const BundleAnimations&) = delete;

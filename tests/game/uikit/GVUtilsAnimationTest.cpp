@@ -142,7 +142,7 @@ TEST_F(AnimationFileTest, IncludesLoadAndUnloadTogetherEvenInALoop) {
         dir, "hero_a_animations.plist",
         ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}});
 
-    GVUtils::loadAnimationsFile("main_animations.plist");
+    GVUtils::loadAnimationFile("main_animations.plist");
     AnimationCache* cache = AnimationCache::getInstance();
     EXPECT_NE(cache->getAnimation("spark"), nullptr);
     EXPECT_NE(cache->getAnimation("back"), nullptr);
@@ -153,7 +153,7 @@ TEST_F(AnimationFileTest, IncludesLoadAndUnloadTogetherEvenInALoop) {
         EXPECT_EQ(stored.count(file), 1u) << file;
     }
 
-    GVUtils::unloadAnimationsFile("main_animations.plist");
+    GVUtils::unloadAnimationFile("main_animations.plist");
     EXPECT_EQ(cache->getAnimation("spark"), nullptr);
     EXPECT_EQ(cache->getAnimation("back"), nullptr);
     EXPECT_EQ(GVExoSkeletonDataCache::getInstance()->find("hero_a"), nullptr);
@@ -162,8 +162,8 @@ TEST_F(AnimationFileTest, IncludesLoadAndUnloadTogetherEvenInALoop) {
 }
 
 TEST_F(AnimationFileTest, MissingFileLeavesNothingRegistered) {
-    GVUtils::loadAnimationsFile("absent_animations.plist");
-    GVUtils::unloadAnimationsFile("absent_animations.plist");
+    GVUtils::loadAnimationFile("absent_animations.plist");
+    GVUtils::unloadAnimationFile("absent_animations.plist");
     EXPECT_EQ(GVExoSkeletonDataCache::getInstance()->find("absent"), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST_F(AnimationFileTest, OutOfRangeNumbersLeaveTheAnimationOutNamingFileAndKey)
             dir, "damaged_animations.plist",
             ValueMap{{"animations", Value(ValueMap{{"broken", c.definition},
                                                    {"other", frames("spark", 1, 2)}})}});
-        GVUtils::loadAnimationsFile("damaged_animations.plist");
+        GVUtils::loadAnimationFile("damaged_animations.plist");
         AnimationCache* cache = AnimationCache::getInstance();
         EXPECT_EQ(cache->getAnimation("broken"), nullptr);
         EXPECT_EQ(cache->getAnimation("broken1"), nullptr);
@@ -208,7 +208,7 @@ TEST_F(AnimationFileTest, OutOfRangeNumbersLeaveTheAnimationOutNamingFileAndKey)
                    line.find(std::string("\"") + c.key + "\"") != std::string::npos;
         });
         EXPECT_TRUE(named) << (lines.empty() ? "no log line" : lines.front());
-        GVUtils::unloadAnimationsFile("damaged_animations.plist");
+        GVUtils::unloadAnimationFile("damaged_animations.plist");
     }
     engine::setLogForwarder(nullptr);
     gAnimationLog = nullptr;

@@ -69,7 +69,7 @@ GVExoSkeletonDataAsset* SheetTest::loadFixture() {
     const std::string path = test::fixturePath(kFixture);
     const engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(path);
     const std::string key = GVExoSkeletonDataCache::keyForFileName(kFixture);
-    GVUtils::loadExoSkeleton(root, key);
+    GVUtils::registerExoSkeletonData(root, key);
     return GVExoSkeletonDataCache::getInstance()->find(key);
 }
 

@@ -84,8 +84,8 @@ bool GVSkillTargetTowerAnimationModifier::applyTowerModifier(GVTower* tower) {
 
 void GVSkillTargetTowerAnimationModifier::execAction() {
     GVGameObject* self = getOwner();
-    GVLayerEntities* layer = GVLayerEntities::current();
-    if (self == nullptr || layer == nullptr) return;
+    GVStage* scene = GVStage::current();
+    if (self == nullptr || scene == nullptr) return;
     if (skill_record::isMap(get(data, "decal"))) {
         ValueMap record = get(data, "decal").asValueMap();
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, level);
@@ -93,15 +93,14 @@ void GVSkillTargetTowerAnimationModifier::execAction() {
         if (self->isFlippedX()) offset.x = -offset.x;
         GVCommonObject* decal = GVCommonObjectFactory::getInstance()->createObject(
             resolved, self->getPosition() + offset, nullptr, nullptr);
-        GVStage* scene = GVStage::current();
-        if (decal != nullptr && scene != nullptr) {
+        if (decal != nullptr) {
             scene->addDecal(decal);
             GVStage::gradeColours(decal);
         }
     }
     addExperience();
     const Vec2 at = self->getPosition();
-    layer->visitTowersNear(
+    scene->hasAtLeastTowersNear(
         towerArmy(), maxTowers, [this](GVTower* tower) { return applyTowerModifier(tower); },
         skill_record::boolOr(data, "random_search", false), at.x, at.y);
 }
@@ -168,14 +167,15 @@ bool GVSkillTargetTowerPasiveAura::canStart() {
 void GVSkillTargetTowerPasiveAura::start() {
     resetCooldown();
     GVGameObject* self = getOwner();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
-    if (self == nullptr || layer == nullptr) return;
+    if (self == nullptr || scene == nullptr || layer == nullptr) return;
     const int previous = affectedTowers + affectedUnits;
     affectedTowers = 0;
     affectedUnits = 0;
     const Vec2 at = self->getPosition();
     const Value modifier = withItems(get(data, "modifier"), getCustomData());
-    layer->visitTowersNear(
+    scene->hasAtLeastTowersNear(
         towerArmy(), maxTowers,
         [this, self, &modifier](GVTower* tower) {
             if (!isValidAuraTower(tower)) return false;
@@ -216,11 +216,11 @@ void GVSkillTargetTowerPasiveAura::postSizeChange() {
 
 void GVSkillTargetTowerPasiveAura::showAffected() {
     GVGameObject* self = getOwner();
-    GVLayerEntities* layer = GVLayerEntities::current();
-    if (self == nullptr || layer == nullptr) return;
+    GVStage* scene = GVStage::current();
+    if (self == nullptr || scene == nullptr) return;
     const int nextRange = GVUtils::getIntForLevel(level + 1, get(baseData, "range"));
     const Vec2 at = self->getPosition();
-    layer->visitTowersNear(
+    scene->hasAtLeastTowersNear(
         towerArmy(), maxTowers,
         [this, nextRange](GVTower* tower) {
             if (!isValidTargetObject(tower)) return false;

@@ -311,7 +311,7 @@ void GVSkillUnitObjectsSpawner::spawnCommonObjectEntry(const ValueMap& entry, gv
         object->getPositionX() > self->getPositionX()) {
         object->setFlippedX(true);
     }
-    if (GVLayerEntities* layer = scene->getLayerEntities()) layer->addChild(object, 0);
+    scene->addToEntitiesLayer(object, 0);
     melee_effects::applyColorGrading(object);
 }
 

@@ -38,7 +38,7 @@ protected:
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         for (const char* file : {"grunt_animations.plist", "twister_animations.plist"}) {
-            GVUtils::loadAnimationsFile(file);
+            GVUtils::loadAnimationFile(file);
         }
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         ValueMap record = GameSettings::getInstance()->getDefinition("sand_storm", 1);

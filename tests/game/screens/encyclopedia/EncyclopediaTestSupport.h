@@ -44,7 +44,7 @@ protected:
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-popups.plist");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("encyclopedia.plist");
         for (const char* world : {"wasteland", "swamp", "unknown"}) {
-            GVUtils::loadAnimationsFile(std::string("encyclopedia_polaroids_") + world +
+            GVUtils::loadAnimationFile(std::string("encyclopedia_polaroids_") + world +
                                         "_animations.plist");
         }
         // The sample units as the bundle defines them, whatever another

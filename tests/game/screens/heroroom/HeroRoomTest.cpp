@@ -563,7 +563,7 @@ TEST_F(HeroRoomTest, ThePortraitsBadgeAndClockLastWhatTheyShow) {
 // they must fade with the room rather than linger over the map.
 TEST_F(HeroRoomTest, TheBoosterClocksSkeletonsFadeAwayWithTheRoom) {
     const std::vector<std::string> art = {"daily_gift_reloj_animations.plist", "daily_gift_relojfire_animations.plist"};
-    for (const std::string& file : art) GVUtils::loadAnimationsFile(file);
+    for (const std::string& file : art) GVUtils::loadAnimationFile(file);
     int64_t now = 1000000;
     GameBoosters* boosters = startRespawnBooster(now, 600);
     setStandardHeroes();
@@ -592,7 +592,7 @@ TEST_F(HeroRoomTest, TheBoosterClocksSkeletonsFadeAwayWithTheRoom) {
     run(0.2f);
     boosters->clearActiveBoosters(true);
     MetaClock::setSource(nullptr);
-    for (const std::string& file : art) GVUtils::unloadAnimationsFile(file);
+    for (const std::string& file : art) GVUtils::unloadAnimationFile(file);
 }
 
 TEST_F(HeroRoomTest, ASkillPastTheUpgradeLimitIsOnlySelected) {

@@ -262,7 +262,7 @@ TEST_F(MapLayerUITest, ANotificationShownTwiceFadesInOnce) {
     EXPECT_FALSE(note->isShown());
     EXPECT_EQ(note->getLabel()->getOpacity(), 0);
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(note), 0u) << "hiding stops the loop too";
-    GVUtils::unloadAnimationsFile(std::string(MapNewCardNotification::kSkeleton) +
+    GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) +
                                   "_animations.plist");
 }
 
@@ -271,7 +271,7 @@ TEST_F(MapLayerUITest, TheNotificationsCaptionRidesTheBadgesAttachPoint) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPathsAsGiven();
     files->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
-    GVUtils::loadAnimationsFile(std::string(MapNewCardNotification::kSkeleton) +
+    GVUtils::loadAnimationFile(std::string(MapNewCardNotification::kSkeleton) +
                                 "_animations.plist");
     files->setSearchPaths(paths);
     MapLayerUI* hud = hudAfter(1);
@@ -507,7 +507,7 @@ TEST_F(MapLayerUITest, TheSkillUpgradeLessonKeepsTheHeroRoomTooltipAndNewCardNot
     }
     DeckTutorial::resetInstanceForTesting();
     cards->load(savedCards);
-    GVUtils::unloadAnimationsFile(std::string(MapNewCardNotification::kSkeleton) +
+    GVUtils::unloadAnimationFile(std::string(MapNewCardNotification::kSkeleton) +
                                   "_animations.plist");
 }
 

@@ -27,7 +27,7 @@ protected:
         engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
         const std::vector<std::string> paths = fileUtils->getSearchPathsAsGiven();
         fileUtils->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
-        for (const std::string& file : files) GVUtils::loadAnimationsFile(file);
+        for (const std::string& file : files) GVUtils::loadAnimationFile(file);
         fileUtils->setSearchPaths(paths);
         loaded_ = files;
     }
@@ -37,7 +37,7 @@ protected:
         engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
         const std::vector<std::string> paths = fileUtils->getSearchPathsAsGiven();
         fileUtils->addSearchPath(fnd::sourceTreePath() + "/bundle/animations/");
-        for (const std::string& file : loaded_) GVUtils::unloadAnimationsFile(file);
+        for (const std::string& file : loaded_) GVUtils::unloadAnimationFile(file);
         fileUtils->setSearchPaths(paths);
         loaded_.clear();
     }

@@ -92,7 +92,7 @@ TEST_F(UnlockableSkills, APowerUpAppliesEveryEffectAllowingDuplicates) {
 // the medal took off the tower with all its effects, is back once.
 TEST_F(UnlockableSkills, TheMedalRunsTheOtherUnlocksAgainForTheNewUnit) {
     const ValueMap boost{{"key", Value("probe_copy")}, {"id", Value("boost")}, {"duration", Value(100.0f)}};
-    GVUtils::loadExoSkeleton(
+    GVUtils::registerExoSkeletonData(
         ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
         "medal_body");
     GameSettings::getInstance()->unitsSettings["medal_unit"] = ValueMap{

@@ -93,7 +93,7 @@ TEST_F(PassiveSpawnTest, UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
 // skeletal body; one without stays on the owner, alone or in a list, made
 // with no source.
 TEST_F(PassiveSpawnTest, AnEffectOnAnAttachPointRidesTheOwnersSkeleton) {
-    GVUtils::loadExoSkeleton(
+    GVUtils::registerExoSkeletonData(
         ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
         "spawner_body");
     GVCommonObjectFactory::getInstance()->registerObject(

@@ -180,7 +180,7 @@ TEST_F(SpawnOnDeathTest, ATowerSoldierWaitsHiddenWhileItsSubstituteStandsIn) {
 // point of its skeletal body and one on the unit itself, both made with
 // the spawned unit as their source.
 TEST_F(SpawnOnDeathTest, EffectsOnTheSpawnedUnitHaveItAsTheirSource) {
-    GVUtils::loadExoSkeleton(
+    GVUtils::registerExoSkeletonData(
         ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}},
         "mite_body");
     GameSettings::getInstance()->unitsSettings["mite"].asValueMap()["animations"] =
