@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Sprite.h"
@@ -104,13 +105,14 @@ protected:
             worlds.emplace_back(ValueMap{{"key", Value(world)}, {"map", Value(ValueMap{{"flags", Value(flags)}})}});
         }
         GameWorlds::getInstance()->setWorldsConfig(worlds);
-        GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
+        soundsBefore = GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
         heroChanges = director->getEventDispatcher()->addCustomEventListener(
             UIMapHeroRoom::kChangeHeroEvent, [this](engine::EventCustom*) { ++changes; });
     }
     void TearDown() override {
         director->getEventDispatcher()->removeEventListener(heroChanges);
-        GVSoundHooks::install({});
+        // The game's sound engine hears the later cases again.
+        GVSoundHooks::install(std::move(soundsBefore));
         GameBoosters::getInstance()->setSettings({});
         CardManager::getInstance()->setSettings({});
         GameSettings::getInstance()->tooltipSettings = savedTooltips;
@@ -192,6 +194,7 @@ protected:
     int played(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
 
     std::vector<std::string> sounds;
+    GVSoundHooks::Calls soundsBefore;
     int changes = 0;
     engine::EventListenerCustom* heroChanges = nullptr;
     ValueMap savedTooltips;

@@ -18,6 +18,7 @@
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/CaseSounds.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -369,6 +370,10 @@ TEST_F(MapUIFlagTest, EveryKindShowsEveryPresentationWithTheBundlesArt) {
             show(flag);
             ASSERT_NE(flag->getExoSkeleton(), nullptr);
             run(7.0f, 0.1f);
+            // Its stars' sounds end, as a device ends them: on the loopback
+            // device a case before may have turned on, they would play on
+            // and fill their profile for the next presentation.
+            test::stopCaseSounds();
             EXPECT_FALSE(flag->isAnimating());
             EXPECT_EQ(flag->getBase()->getExoSkeleton()->getOpacityFactor(), 1.0f) << "the base faded in";
             flag->getBase()->removeFromParent();
