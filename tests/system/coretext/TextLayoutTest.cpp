@@ -8,6 +8,7 @@
 #include "system/coretext/AttributedString.h"
 #include "system/coretext/BitmapContext.h"
 #include "system/foundation/SourceTree.h"
+#include "tests/support/TempDir.h"
 
 namespace ct {
 namespace {
@@ -41,10 +42,10 @@ TEST(FontTest, NamesFindFacesAndUnknownNamesFindNothing) {
 TEST(FontTest, AFontFileIsReadWholeAndWhatIsNoFontGivesNone) {
     auto system = Font::systemFontOfSize(12);
     ASSERT_TRUE(system);
-    const std::filesystem::path directory =
-        std::filesystem::path(testing::TempDir()) / "coretext-font-files";
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
+    // A directory of its own: two runs of this program side by side must not
+    // empty each other's.
+    const test::TempDir folder;
+    const std::filesystem::path& directory = folder.path();
     const std::filesystem::path copy = directory / "copy.ttf";
     std::filesystem::copy_file(system->filePath(), copy);
     const std::filesystem::path empty = directory / "empty.ttf";
@@ -58,7 +59,6 @@ TEST(FontTest, AFontFileIsReadWholeAndWhatIsNoFontGivesNone) {
     for (const std::filesystem::path& path : {empty, directory, directory / "missing.ttf"}) {
         EXPECT_FALSE(Font::fontWithFile(path.string(), 12)) << path;
     }
-    std::filesystem::remove_all(directory);
 }
 
 TEST(TextLayoutTest, LinesBreakBetweenWordsOrInsideWordsTooLongForALine) {
